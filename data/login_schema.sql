@@ -1,0 +1,26 @@
+-- The login database: account-set list, installation settings, window positions, operation log.
+CREATE TABLE Login (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  Name TEXT COLLATE NOCASE,
+  CoName TEXT COLLATE NOCASE,
+  Path TEXT COLLATE NOCASE
+);
+CREATE TABLE SystemIni (
+  sName TEXT COLLATE NOCASE,
+  sValue TEXT COLLATE NOCASE
+);
+CREATE TABLE SaveForm (
+  Caption TEXT COLLATE NOCASE,
+  "Top" INTEGER DEFAULT 0,
+  "Left" INTEGER DEFAULT 0,
+  Width INTEGER DEFAULT 0,
+  Height INTEGER DEFAULT 0,
+  State TEXT COLLATE NOCASE,
+  GridVBand INTEGER DEFAULT 0
+);
+CREATE TABLE OperateLog (
+  "Date" DATE,
+  PCName TEXT COLLATE NOCASE,
+  Employee TEXT COLLATE NOCASE,
+  Operate TEXT COLLATE NOCASE
+);

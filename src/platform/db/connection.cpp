@@ -1,0 +1,284 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/db_error.h"
+#include "platform/db/jet_functions.h"
+#include "platform/db/jet_translator.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+QString errorText(sqlite3* db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database is not open");
+}
+
+}  // namespace
+
+// ---- Statement ----
+
+Statement::Statement(Statement&& other) noexcept : m_stmt(other.m_stmt), m_db(other.m_db)
+{
+    other.m_stmt = nullptr;
+    other.m_db = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = other.m_stmt;
+        m_db = other.m_db;
+        other.m_stmt = nullptr;
+        other.m_db = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
+
+void Statement::bind(int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), text.size(), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DbError(errorText(m_db));
+}
+
+void Statement::bindAll(const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(i + 1, values.at(i));
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString message = errorText(m_db);
+    sqlite3_reset(m_stmt);
+    throw DbError(message);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+QString Statement::declaredType(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_decltype(m_stmt, column));
+}
+
+QString Statement::originTable(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_table_name(m_stmt, column));
+}
+
+QString Statement::originColumn(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_origin_name(m_stmt, column));
+}
+
+QVariant Statement::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
+                                          sqlite3_column_bytes(m_stmt, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, column)),
+                                   sqlite3_column_bytes(m_stmt, column)));
+    default:
+        return QVariant();
+    }
+}
+
+QString Statement::sql() const { return QString::fromUtf8(sqlite3_sql(m_stmt)); }
+
+// ---- Connection ----
+
+struct Connection::Cache {
+    explicit Cache(Connection& c) : translator(c) {}
+    JetTranslator translator;
+};
+
+Connection::Connection() = default;
+
+Connection::~Connection() { close(); }
+
+void Connection::open(const QString& path)
+{
+    close();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("找不到数据库文件: %1").arg(path));
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = errorText(handle);
+        sqlite3_close_v2(handle);
+        throw DbError(QStringLiteral("不能打开数据库 %1: %2").arg(path, message));
+    }
+    // A file that is not a database shows up at the first read.
+    char* err = nullptr;
+    if (sqlite3_exec(handle, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
+                             "PRAGMA foreign_keys=OFF; SELECT count(*) FROM sqlite_master;",
+                     nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(err ? err : "");
+        sqlite3_free(err);
+        sqlite3_close_v2(handle);
+        throw DbError(QStringLiteral("不能打开数据库 %1: %2").arg(path, message));
+    }
+    sqlite3_busy_timeout(handle, 2000);
+    registerJetFunctions(handle);
+    m_db = handle;
+    m_path = path;
+    m_cache = std::make_unique<Cache>(*this);
+}
+
+QString Connection::dataSourceOf(const QString& connectionString)
+{
+    static const QRegularExpression re(QStringLiteral("(?:^|;)\\s*Data Source\\s*=\\s*([^;]*)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto match = re.match(connectionString);
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+void Connection::openConnectionString(const QString& connectionString)
+{
+    open(dataSourceOf(connectionString));
+}
+
+void Connection::close()
+{
+    m_cache.reset();
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_path.clear();
+}
+
+QString Connection::translate(const QString& jetSql)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("数据库连接没有打开"));
+    return m_cache->translator.translate(jetSql);
+}
+
+Statement Connection::prepare(const QString& sql, Dialect dialect, const QVariantList& params)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("数据库连接没有打开"));
+    const QString text = dialect == Dialect::Jet ? translate(sql) : sql;
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
+        throw DbError(errorText(m_db));
+    if (!stmt)
+        throw DbError(QStringLiteral("空的SQL语句"));
+    Statement statement(stmt, m_db);
+    statement.bindAll(params);
+    return statement;
+}
+
+int Connection::exec(const QString& sql, Dialect dialect, const QVariantList& params)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("数据库连接没有打开"));
+    const QString text = dialect == Dialect::Jet ? translate(sql) : sql;
+    const QByteArray utf8 = text.toUtf8();
+    const char* cursor = utf8.constData();
+    const char* end = cursor + utf8.size();
+    int changes = 0;
+    bool ranAny = false;
+    while (cursor < end) {
+        sqlite3_stmt* raw = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(m_db, cursor, int(end - cursor), &raw, &tail) != SQLITE_OK)
+            throw DbError(errorText(m_db));
+        cursor = tail;
+        if (!raw)
+            continue;  // whitespace or a comment between statements
+        Statement statement(raw, m_db);
+        if (!ranAny)
+            statement.bindAll(params);
+        while (statement.step()) {
+        }
+        changes = sqlite3_changes(m_db);
+        ranAny = true;
+        const QString upper = statement.sql().trimmed().left(6).toUpper();
+        if (upper.startsWith(QLatin1String("ALTER")) || upper.startsWith(QLatin1String("CREATE")) ||
+            upper.startsWith(QLatin1String("DROP")))
+            m_cache->translator.schemaChanged();
+    }
+    if (!ranAny)
+        throw DbError(QStringLiteral("空的SQL语句"));
+    return changes;
+}
+
+qint64 Connection::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+
+void Connection::beginTransaction() { exec(QStringLiteral("BEGIN"), Dialect::Sqlite); }
+
+void Connection::commit() { exec(QStringLiteral("COMMIT"), Dialect::Sqlite); }
+
+void Connection::rollback() { exec(QStringLiteral("ROLLBACK"), Dialect::Sqlite); }
+
+bool Connection::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+QString Connection::lastError() const { return errorText(m_db); }
+
+}  // namespace db

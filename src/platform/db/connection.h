@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// Statements are written in the Jet (Access) dialect and translated before
+// SQLite sees them; statements written fresh for SQLite say so.
+enum class Dialect { Jet, Sqlite };
+
+// One prepared statement over an open connection. Move-only; finalised on destruction.
+class Statement {
+public:
+    Statement() = default;
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    bool isValid() const { return m_stmt != nullptr; }
+
+    // Binds a value to the 1-based parameter index: null, integer, real, text or bytes.
+    void bind(int index, const QVariant& value);
+    void bindAll(const QVariantList& values);
+
+    // Advances to the next row: true when a row is there, false at the end. Throws DbError.
+    bool step();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    // Declared type of the column when it comes straight from a table, else empty.
+    QString declaredType(int column) const;
+    // Table and column a result column comes from, empty for expressions.
+    QString originTable(int column) const;
+    QString originColumn(int column) const;
+    // The current row's value: invalid QVariant for NULL, qlonglong, double, QString or QByteArray.
+    QVariant value(int column) const;
+    QString sql() const;
+
+private:
+    friend class Connection;
+    Statement(sqlite3_stmt* stmt, sqlite3* db) : m_stmt(stmt), m_db(db) {}
+    sqlite3_stmt* m_stmt = nullptr;
+    sqlite3* m_db = nullptr;
+};
+
+// A connection to one database file. Opens existing files only: a missing file
+// is an error, never a new empty database.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the file, closing any file open before. Throws DbError.
+    void open(const QString& path);
+    // Opens the file named by "Data Source=" of an ADO-style connection string;
+    // the provider and the Jet password in it are not used here.
+    void openConnectionString(const QString& connectionString);
+    static QString dataSourceOf(const QString& connectionString);
+
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+
+    // Translates a Jet statement into SQLite SQL (cached by text). Throws DbError.
+    QString translate(const QString& jetSql);
+
+    // Prepares one statement. Throws DbError when it cannot be translated or prepared.
+    Statement prepare(const QString& sql, Dialect dialect = Dialect::Jet,
+                      const QVariantList& params = {});
+    // Runs every statement of the text; returns the rows changed by the last one. Throws DbError.
+    int exec(const QString& sql, Dialect dialect = Dialect::Jet, const QVariantList& params = {});
+
+    // The AutoNumber the last insert on this connection received.
+    qint64 lastInsertId() const;
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    QString lastError() const;
+    sqlite3* handle() const { return m_db; }
+
+private:
+    struct Cache;
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    std::unique_ptr<Cache> m_cache;
+};
+
+}  // namespace db

@@ -1,0 +1,72 @@
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/sql_quote.h"
+#include "support/program_folder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using db::Connection;
+using db::DbError;
+using db::Dialect;
+
+TEST(Connection, OpensExistingFilesOnly)
+{
+    testsupport::ProgramFolder folder;
+    Connection c;
+    EXPECT_THROW(c.open(folder.file("Missing.mdb")), DbError);
+    EXPECT_FALSE(QFile::exists(folder.file("Missing.mdb")));
+    EXPECT_FALSE(c.isOpen());
+
+    QFile junk(folder.file("junk.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("this is not a database, just some bytes that are long enough to matter");
+    junk.close();
+    EXPECT_THROW(c.open(folder.file("junk.mdb")), DbError);
+
+    c.open(folder.file("LoginDB.mdb"));
+    EXPECT_TRUE(c.isOpen());
+    db::Statement s = c.prepare("PRAGMA journal_mode", Dialect::Sqlite);
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.value(0).toString(), "delete");
+}
+
+TEST(Connection, ReadsDataSourceFromConnectionString)
+{
+    EXPECT_EQ(Connection::dataSourceOf("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;"
+                                       "Data Source=/a/b/LoginDB.mdb;User ID=Admin;"
+                                       "Jet OLEDB:Database Password=tav41576"),
+              "/a/b/LoginDB.mdb");
+    EXPECT_EQ(Connection::dataSourceOf(""), "");
+}
+
+TEST(Connection, TransactionsAndAutoNumbers)
+{
+    testsupport::ProgramFolder folder;
+    Connection c;
+    c.open(folder.file("LoginDB.mdb"));
+    c.exec("INSERT INTO Login (Name, Path) VALUES (?, ?)", Dialect::Sqlite, {"a", "/x"});
+    const qint64 first = c.lastInsertId();
+    c.beginTransaction();
+    EXPECT_TRUE(c.inTransaction());
+    c.exec("INSERT INTO Login (Name, Path) VALUES ('b', '/y')", Dialect::Sqlite);
+    const qint64 second = c.lastInsertId();
+    c.rollback();
+    EXPECT_FALSE(c.inTransaction());
+    c.exec("INSERT INTO Login (Name, Path) VALUES ('c', '/z')", Dialect::Sqlite);
+    const qint64 third = c.lastInsertId();
+    EXPECT_GT(third, first);
+    EXPECT_GE(third, second);
+    // An AutoNumber is never handed out twice, even after its row was deleted.
+    c.exec("DELETE FROM Login", Dialect::Sqlite);
+    c.exec("INSERT INTO Login (Name, Path) VALUES ('d', '/w')", Dialect::Sqlite);
+    EXPECT_GT(c.lastInsertId(), third);
+    EXPECT_THROW(c.exec("INSERT INTO NoSuchTable VALUES (1)", Dialect::Sqlite), DbError);
+}
+
+TEST(SqlQuote, DoublesQuotes)
+{
+    EXPECT_EQ(db::quoted("O'Neil"), "'O''Neil'");
+    EXPECT_EQ(db::quoted(""), "''");
+    EXPECT_EQ(db::escapeQuotes("a''b"), "a''''b");
+}
