@@ -1,0 +1,3 @@
+#include "frame/interface_state.h"
+
+int Big5Mode = 0;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace os {
+
+// The computer's host name.
+QString localHostName();
+
+}  // namespace os
