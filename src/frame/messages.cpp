@@ -1,5 +1,7 @@
 #include "frame/messages.h"
 
+#include "charset/chinese_convert.h"
+#include "frame/interface_state.h"
 #include "platform/ui/message_service.h"
 
 bool UseAgentMsg = false;
@@ -7,10 +9,9 @@ std::function<int(const QString&, int)> ShowAgentDialogHook;
 
 int ShowMsg(const QString& Text, const QString& Caption, int Flags)
 {
-    // TODO(charset): in the traditional interface (Big5Mode = 1) Text and
-    // Caption are converted to traditional characters here.
-    const QString text = Text;
-    const QString caption = Caption;
+    const bool traditional = Big5Mode == 1;
+    const QString text = traditional ? ToTraditional(Text) : Text;
+    const QString caption = traditional ? ToTraditional(Caption) : Caption;
     if (UseAgentMsg && ShowAgentDialogHook)
         return ShowAgentDialogHook(text, Flags);
     return ui::showMessage(text, caption, Flags);

@@ -8,7 +8,8 @@
 // and an optional icon (16 error, 32 question, 48 warning, 64 information; the
 // information icon when none is given). The result is the pressed button:
 // 1 OK, 2 Cancel, 6 Yes, 7 No. The constants are in platform/ui/message_service.h
-// (ui::msg).
+// (ui::msg). In the traditional interface (Big5Mode = 1) Text and Caption are
+// shown in traditional characters.
 int ShowMsg(const QString& Text, const QString& Caption, int Flags);
 
 // ShowMsg(Text, "提示", 0).

@@ -9,10 +9,11 @@ namespace msg = ui::msg;
 
 namespace {
 
-// Restores the balloon switch and hook after a test.
-struct BalloonState {
-    ~BalloonState()
+// Restores the interface switches and the balloon hook after a test.
+struct InterfaceState {
+    ~InterfaceState()
     {
+        Big5Mode = 0;
         UseAgentMsg = false;
         ShowAgentDialogHook = nullptr;
     }
@@ -40,7 +41,7 @@ TEST(ShowMsg, ShowsTheBoxAndReturnsThePressedButton)
 
 TEST(ShowMsg, BalloonAnswersOnlyWhenSwitchedOnAndInstalled)
 {
-    BalloonState restore;
+    InterfaceState restore;
     MessageDriver driver(MessageDriver::answer(msg::IdOk));
     QString balloonText;
     int balloonFlags = -1;
@@ -62,4 +63,29 @@ TEST(ShowMsg, BalloonAnswersOnlyWhenSwitchedOnAndInstalled)
     EXPECT_EQ(balloonText, "确定要退出吗？");
     EXPECT_EQ(balloonFlags, 1);
     EXPECT_EQ(driver.shown().size(), 2u);
+}
+
+TEST(ShowMsg, TraditionalInterfaceConvertsTextAndCaption)
+{
+    InterfaceState restore;
+    MessageDriver driver(MessageDriver::answer(msg::IdOk));
+    ShowMsg("进销存系统", "系统", 0);
+    Big5Mode = 1;
+    ShowMsg("进销存系统", "系统", 0);
+    ShowInfo("进销存");
+    QString balloonText;
+    UseAgentMsg = true;
+    ShowAgentDialogHook = [&](const QString& text, int) {
+        balloonText = text;
+        return 1;
+    };
+    ShowMsg("进销存", "系统", 0);
+
+    ASSERT_EQ(driver.shown().size(), 3u);
+    EXPECT_EQ(driver.shown()[0].text, "进销存系统");
+    EXPECT_EQ(driver.shown()[0].caption, "系统");
+    EXPECT_EQ(driver.shown()[1].text, "進銷存系統");
+    EXPECT_EQ(driver.shown()[1].caption, "系統");
+    EXPECT_EQ(driver.shown()[2].text, "進銷存");
+    EXPECT_EQ(balloonText, "進銷存");
 }
