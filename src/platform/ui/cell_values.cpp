@@ -1,0 +1,79 @@
+#include "platform/ui/cell_values.h"
+
+#include "platform/text/delphi_format.h"
+
+#include <QDateTime>
+
+namespace ui {
+
+QDateTime valueAsDateTime(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate: return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::QDateTime: return value.toDateTime();
+    default: break;
+    }
+    const QString s = value.toString().trimmed();
+    if (s.isEmpty()) return {};
+    QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid()) {
+        QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
+QDate valueAsDate(const QVariant& value) { return valueAsDateTime(value).date(); }
+
+double valueAsNumber(const QVariant& value, bool* ok)
+{
+    bool good = false;
+    double d = 0;
+    if (value.isValid() && !value.isNull()) {
+        if (value.typeId() == QMetaType::QString) d = value.toString().trimmed().toDouble(&good);
+        else d = value.toDouble(&good);
+    }
+    if (ok) *ok = good;
+    return good ? d : 0.0;
+}
+
+QString displayText(const GridColumn& column, FieldKind kind, const QVariant& value)
+{
+    if (column.editorKind() == EditorKind::CheckBox) return {};
+    if (!value.isValid() || value.isNull()) return {};
+    bool ok = false;
+    if (column.editorKind() == EditorKind::Money || kind == FieldKind::Money) {
+        double d = valueAsNumber(value, &ok);
+        return ok ? text::FormatFloat(QStringLiteral("0.00"), d) : value.toString();
+    }
+    if (column.editorKind() == EditorKind::Date || kind == FieldKind::Date || kind == FieldKind::DateTime) {
+        QDateTime dt = valueAsDateTime(value);
+        if (!dt.isValid()) return value.toString();
+        if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    if (kind == FieldKind::Boolean)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (column.editorKind() == EditorKind::Number || kind == FieldKind::Integer || kind == FieldKind::Float) {
+        double d = valueAsNumber(value, &ok);
+        return ok ? text::FloatToStr(d) : value.toString();
+    }
+    if (value.typeId() == QMetaType::Double) return text::FloatToStr(value.toDouble());
+    return value.toString();
+}
+
+QVariant editorValue(const GridColumn& column, FieldKind kind, const QVariant& value)
+{
+    switch (column.editorKind()) {
+    case EditorKind::Date: return valueAsDate(value);
+    case EditorKind::Number:
+    case EditorKind::Money: return displayText(column, kind, value);
+    case EditorKind::CheckBox: return column.isChecked(value);
+    default: break;
+    }
+    if (kind == FieldKind::Date || kind == FieldKind::DateTime) return displayText(column, kind, value);
+    return displayText(column, kind, value);
+}
+
+}  // namespace ui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/ui/data_source.h"
+#include "platform/ui/grid_column.h"
+
+#include <QDate>
+#include <QVariant>
+
+namespace ui {
+
+// A field value read as a date: QDate / QDateTime, or ISO text "YYYY-MM-DD[ HH:MM:SS]".
+QDate valueAsDate(const QVariant& value);
+QDateTime valueAsDateTime(const QVariant& value);
+// A field value read as a number; ok false for null or text that is no number.
+double valueAsNumber(const QVariant& value, bool* ok = nullptr);
+
+// The text a cell shows: money columns "0.00" without symbol or grouping,
+// numbers in their shortest form, dates "yyyy-MM-dd" (with " hh:mm:ss" when
+// the field holds a time), Booleans as "True"/"False" unless the column is a
+// check box (which shows no text), null as empty text.
+QString displayText(const GridColumn& column, FieldKind kind, const QVariant& value);
+
+// The value an editor starts with: QDate for date editors, a number for number
+// and money editors, text otherwise.
+QVariant editorValue(const GridColumn& column, FieldKind kind, const QVariant& value);
+
+}  // namespace ui

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+namespace ui {
+
+// What kind of value a field holds; decides display texts, cell editors and
+// how values are written to an Excel sheet.
+enum class FieldKind { Text, Memo, Integer, Float, Money, Date, DateTime, Boolean, Other };
+
+// The rows a grid, tree list or data-aware edit shows: a data set seen from the
+// views. Rows are numbered from 0 in the data set's order; the current row is
+// the data set's own. Writes go through the data set (its edit buffer and post),
+// so its events, checks and batch mode apply to edits made in a view.
+class DataSource : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual int rowCount() const = 0;
+    // The current row, -1 when there is none.
+    virtual int currentRow() const = 0;
+    virtual void setCurrentRow(int row) = 0;
+
+    virtual bool hasField(const QString& field) const = 0;
+    virtual FieldKind fieldKind(const QString& field) const = 0;
+    // The field's value in a row; an invalid QVariant for null or a missing field.
+    virtual QVariant value(int row, const QString& field) const = 0;
+
+    // Sets a field of the current row, putting the row into edit state first
+    // when it is browsed. Throws (the data set's error) when it is refused.
+    virtual void setFieldValue(const QString& field, const QVariant& value) = 0;
+    // Posts a pending edit or insert of the current row; nothing when none. Throws when refused.
+    virtual void post() = 0;
+    virtual bool isReadOnly() const = 0;
+    // True between DisableControls and the matching EnableControls: views keep
+    // what they show and follow no change until the data set enables them again.
+    virtual bool controlsDisabled() const = 0;
+
+signals:
+    // Rows were replaced, added, removed or reordered (open, requery, filter, insert, delete).
+    void dataReset();
+    // Values of one row changed.
+    void rowChanged(int row);
+    void currentRowChanged(int row);
+    // Controls were enabled again: views refresh everything.
+    void controlsEnabled();
+};
+
+}  // namespace ui

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/ui/grid_column.h"
+
+#include <QWidget>
+#include <functional>
+
+class QHeaderView;
+
+namespace ui {
+
+class DataSource;
+
+// The footer text of a column: its text hook when it has one; else a sum over
+// every row of the data set (numbers only, null and text ignored) or the number
+// of rows, written with the column's summary format (FormatFloat: "0.00",
+// "记录条数: 0"; a mask without digit placeholders shows as it stands). Empty
+// for a column without summary.
+QString footerText(const GridColumn& column, const DataSource* source);
+
+// The footer bar under a grid or tree list: one cell per visible column, at the
+// column's place in the header, so it scrolls and resizes with the grid.
+class FooterBar : public QWidget {
+    Q_OBJECT
+public:
+    FooterBar(GridColumns* columns, QHeaderView* header, QWidget* parent);
+
+    void setSource(const DataSource* source) { m_source = source; update(); }
+    void setLook(HeaderLook look) { m_look = look; update(); }
+    int barHeight() const;
+    // The text shown under a column (for tests and printing).
+    QString cellText(int columnIndex) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    GridColumns* m_columns;
+    QHeaderView* m_header;
+    const DataSource* m_source = nullptr;
+    HeaderLook m_look = HeaderLook::Standard;
+};
+
+}  // namespace ui
