@@ -1,8 +1,8 @@
-// Qarvelo进销存: until the application shell is in place the program opens the
-// login database, reports what it holds, and exits.
-#include "platform/db/connection.h"
+// Qarvelo进销存: until the application shell is in place the program creates
+// the data module (which opens and upgrades the login database), reports what
+// the login database holds, and exits.
+#include "frame/data_module.h"
 #include "platform/db/db_error.h"
-#include "platform/os/program_folder.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -12,21 +12,28 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qarvelo进销存"));
     QTextStream out(stdout);
-    const QString loginPath = os::programFolder() + QStringLiteral("LoginDB.mdb");
+    bool failed = false;
+    TfrmData::hooks().showUpgradeMessage = [&out](const QString& message) { out << message << Qt::endl; };
+    TfrmData::hooks().showError = [&failed](const QString& message) {
+        QTextStream(stderr) << message << Qt::endl;
+        failed = true;
+    };
+    TfrmData data;
+    if (!data.ADOConnetLogin.isOpen())
+        return 1;
     try {
-        db::Connection login;
-        login.open(loginPath);
-        auto count = [&](const QString& table) {
-            db::Statement s = login.prepare("SELECT count(*) FROM " + table, db::Dialect::Sqlite);
-            s.step();
-            return s.value(0).toLongLong();
+        db::Connection& login = data.ADOConnetLogin;
+        auto first = [&login](const QString& sql) {
+            db::Statement s = login.prepare(sql, db::Dialect::Sqlite);
+            return s.step() ? s.value(0).toString() : QString();
         };
-        out << "LoginDB.mdb: " << loginPath << "\n"
-            << "  account sets: " << count("Login") << "\n"
-            << "  settings: " << count("SystemIni") << "\n";
+        out << "LoginDB.mdb: " << login.path() << "\n"
+            << "  account sets: " << first(QStringLiteral("SELECT count(*) FROM Login")) << "\n"
+            << "  database version: " << first(QStringLiteral("SELECT sValue FROM SystemIni WHERE sName='Vision'"))
+            << "\n";
     } catch (const db::DbError& e) {
-        out << e.message() << "\n";
+        QTextStream(stderr) << e.message() << Qt::endl;
         return 1;
     }
-    return 0;
+    return failed ? 1 : 0;
 }

@@ -1,0 +1,316 @@
+#include "frame/db_services.h"
+
+#include "frame/data_module.h"
+#include "frame/login_state.h"
+#include "frame/text_convert.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/sql_quote.h"
+#include "platform/text/delphi_format.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace {
+
+db::Connection& accountSet() { return frmData->ADOConnet; }
+
+// The index of the result column named field (case-insensitive, brackets
+// allowed around the name). Throws DbError when the query has no such column.
+int columnIndex(const db::Statement& s, const QString& field)
+{
+    QString name = field.trimmed();
+    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        name = name.mid(1, name.size() - 2);
+    for (int i = 0; i < s.columnCount(); ++i)
+        if (s.columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    throw db::DbError(QStringLiteral("字段 %1 不存在").arg(field));
+}
+
+// A field value as the text the program reads: empty for null, numbers in the
+// general number form.
+QString valueText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return text::FloatToStr(value.toDouble());
+    case QMetaType::UnknownType:
+        return {};
+    default:
+        return value.toString();
+    }
+}
+
+double valueReal(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return TextToFloat(value.toString());
+    return value.toDouble();  // null reads 0
+}
+
+// A key spliced into a statement: an integer as it stands, anything else as a
+// quoted text, so a key can never break out of the statement.
+QString keyLiteral(const QString& key)
+{
+    static const QRegularExpression integer(QStringLiteral("^\\s*-?\\d+\\s*$"));
+    return integer.match(key).hasMatch() ? key.trimmed() : db::quoted(key);
+}
+
+// The first row's Field of SQL as text; empty when there is none or it fails.
+QString firstValue(db::Connection& connection, const QString& SQL, const QString& Field)
+{
+    try {
+        db::Statement s = connection.prepare(SQL);
+        if (!s.step())
+            return {};
+        return valueText(s.value(columnIndex(s, Field)));
+    } catch (const db::DbError&) {
+        return {};
+    }
+}
+
+QString settingQuery(const QString& Name)
+{
+    return QStringLiteral(" SELECT * FROM SystemIni where sName=") + db::quoted(Name);
+}
+
+}  // namespace
+
+bool ConnQueryIsEmpty(db::Connection& Connection, const QString& SQL)
+{
+    try {
+        db::Statement s = Connection.prepare(SQL);
+        return !s.step();
+    } catch (const db::DbError&) {
+        return true;
+    }
+}
+
+bool QueryIsEmpty(const QString& SQL) { return ConnQueryIsEmpty(accountSet(), SQL); }
+
+int GetConnRecordCount(db::Connection& Connection, const QString& SQL)
+{
+    db::Statement s = Connection.prepare(SQL);
+    int count = 0;
+    while (s.step())
+        ++count;
+    return count;
+}
+
+int GetRecordCount(const QString& SQL) { return GetConnRecordCount(accountSet(), SQL); }
+
+bool ExecConnSQL(db::Connection& Connection, const QString& SQL)
+{
+    if (IsBlank(SQL))
+        return false;
+    try {
+        Connection.exec(SQL);
+        return true;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+bool ExecSQL(const QString& SQL) { return ExecConnSQL(accountSet(), SQL); }
+
+int CountByValue(const QString& Table, const QString& Field, const QString& Value)
+{
+    try {
+        return GetRecordCount(QStringLiteral("SELECT ") + Field + QStringLiteral(" FROM ") + Table +
+                              QStringLiteral(" WHERE ") + Field + QStringLiteral(" = ") + db::quoted(Value));
+    } catch (const db::DbError&) {
+        return 0;
+    }
+}
+
+QString GetSysIni(db::Connection& Connection, const QString& Name)
+{
+    if (Name.isEmpty())
+        return {};
+    return firstValue(Connection, settingQuery(Name), QStringLiteral("sValue"));
+}
+
+bool SetSysIni(db::Connection& Connection, const QString& Name, const QString& Value)
+{
+    if (Name.isEmpty())
+        return false;
+    if (ConnQueryIsEmpty(Connection, settingQuery(Name)))
+        return ExecConnSQL(Connection, QStringLiteral("INSERT INTO SystemIni (sName,sValue)VALUES(") +
+                                           db::quoted(Name) + QLatin1Char(',') + db::quoted(Value) +
+                                           QLatin1Char(')'));
+    return ExecConnSQL(Connection, QStringLiteral(" update SystemIni Set sValue=") + db::quoted(Value) +
+                                       QStringLiteral(" Where sName=") + db::quoted(Name));
+}
+
+int GetCurPeriod() { return TextToInt(GetSysIni(accountSet(), QStringLiteral("Period"))); }
+
+QString GetFieldByKey(const QString& Table, const QString& Key, const QString& KeyField, const QString& Field)
+{
+    if (Table.isEmpty() || Key.isEmpty() || Field.isEmpty())
+        return {};
+    if (Table.compare(QLatin1String("BaseInfo"), Qt::CaseInsensitive) == 0)
+        return Key;
+    if (Key == QLatin1String("0"))
+        return {};
+    return firstValue(accountSet(),
+                      QStringLiteral(" SELECT ") + Field + QStringLiteral(" FROM ") + Table +
+                          QStringLiteral(" where ") + KeyField + QLatin1Char('=') + keyLiteral(Key),
+                      Field);
+}
+
+QString GetNameByID(const QString& Table, const QString& ID, const QString& Field)
+{
+    return GetFieldByKey(Table, ID, QStringLiteral("ID"), Field);
+}
+
+QString GetQueryValue(const QString& SQL, const QString& Field)
+{
+    if (SQL.isEmpty() || Field.isEmpty())
+        return {};
+    return firstValue(accountSet(), SQL, Field);
+}
+
+namespace {
+
+// Folds the values of Field over the rows of SQL; 0 when the query fails.
+template <typename Fold>
+double foldValues(const QString& SQL, const QString& Field, Fold fold)
+{
+    try {
+        db::Statement s = accountSet().prepare(SQL);
+        int column = -1;
+        bool first = true;
+        double result = 0;
+        while (s.step()) {
+            if (column < 0)
+                column = columnIndex(s, Field);
+            result = fold(result, valueReal(s.value(column)), first);
+            first = false;
+        }
+        return result;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+double GetMaxValue(const QString& SQL, const QString& Field)
+{
+    return foldValues(SQL, Field, [](double result, double v, bool) { return v > result ? v : result; });
+}
+
+double GetMinValue(const QString& SQL, const QString& Field)
+{
+    return foldValues(SQL, Field, [](double result, double v, bool first) {
+        return first || v < result ? v : result;
+    });
+}
+
+int GetFreeNumber(const QString& Table, const QString& Field)
+{
+    try {
+        db::Statement s = accountSet().prepare(QStringLiteral("SELECT [") + Field + QStringLiteral("] FROM ") +
+                                               Table + QStringLiteral(" Order By [") + Field +
+                                               QStringLiteral("]"));
+        qint64 candidate = 0;
+        while (s.step()) {
+            const qint64 v = qint64(valueReal(s.value(0)));
+            if (candidate == 0)
+                candidate = v;
+            if (v > candidate)
+                break;
+            ++candidate;
+        }
+        return int(candidate);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void UpdateSeedCount(const QString& Table, int ParentID)
+{
+    if (Table.isEmpty() || ParentID <= 0)
+        return;
+    try {
+        const int n = GetRecordCount(QStringLiteral("SELECT ID FROM ") + Table +
+                                     QStringLiteral(" where TreeParent=") + QString::number(ParentID));
+        ExecSQL(QStringLiteral(" Update ") + Table + QStringLiteral(" Set SeedCount=") + QString::number(n) +
+                QStringLiteral(" where ID=") + QString::number(ParentID));
+    } catch (const db::DbError&) {
+    }
+}
+
+bool JoinQueryFields(const QString& SQL, QString& F1, QString& F2, QString& F3, const QString& Sep)
+{
+    if (SQL.isEmpty())
+        return true;
+    const QString names[3] = {F1, F2, F3};
+    QString lists[3];
+    bool anyRow = false;
+    try {
+        db::Statement s = accountSet().prepare(SQL);
+        int columns[3] = {-1, -1, -1};
+        while (s.step()) {
+            if (!anyRow) {
+                for (int i = 0; i < 3; ++i)
+                    if (!names[i].isEmpty())
+                        columns[i] = columnIndex(s, names[i]);
+                anyRow = true;
+            }
+            for (int i = 0; i < 3; ++i)
+                if (columns[i] >= 0)
+                    lists[i] += TrimBlanks(valueText(s.value(columns[i]))) + Sep;
+        }
+    } catch (const db::DbError&) {
+        // A query that cannot run reads as one without rows.
+        anyRow = false;
+    }
+    F1 = lists[0];
+    F2 = lists[1];
+    F3 = lists[2];
+    if (!anyRow)
+        F1.clear(), F2.clear(), F3.clear();
+    return anyRow;
+}
+
+void BeginTrans() { accountSet().beginTransaction(); }
+
+void CommitTrans() { accountSet().commit(); }
+
+void RollbackTrans() { accountSet().rollback(); }
+
+bool WriteOperateLog(const QString& Caption)
+{
+    const QString option = GetSysIni(accountSet(), QStringLiteral("OperateLog"));
+    if (IsBlank(option) || !TextToBool(option))
+        return false;
+    return ExecConnSQL(frmData->ADOConnetLogin,
+                       QStringLiteral("INSERT INTO OperateLog ([Date],[PCName],[Employee],[Operate]) VALUES(#") +
+                           DateToText(QDate::currentDate()) + QStringLiteral("#,") +
+                           db::quoted(GetLocalHostName()) + QLatin1Char(',') + db::quoted(CurUserName) +
+                           QLatin1Char(',') + db::quoted(Caption) + QLatin1Char(')'));
+}
+
+QString GetHostNameByAddr(const QString& Address)
+{
+    if (Address.trimmed().isEmpty())
+        return QSysInfo::machineHostName();
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    if (inet_pton(AF_INET, Address.trimmed().toLatin1().constData(), &addr.sin_addr) != 1)
+        return {};
+    char host[NI_MAXHOST] = {};
+    if (getnameinfo(reinterpret_cast<const sockaddr*>(&addr), sizeof addr, host, sizeof host, nullptr, 0,
+                    NI_NAMEREQD) != 0)
+        return {};
+    return QString::fromLocal8Bit(host);
+}
+
+QString GetLocalHostName() { return GetHostNameByAddr(QString()); }

@@ -1,0 +1,187 @@
+// The data module: connection strings, the template copy, and the version
+// upgrade that runs once per start.
+#include "frame/data_module.h"
+#include "frame/login_state.h"
+#include "support/program_folder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what the data module shows while it starts.
+struct StartRecorder {
+    QStringList upgradeMessages;
+    QStringList errors;
+    int styleLoads = 0;
+
+    StartRecorder()
+    {
+        TfrmData::hooks().showUpgradeMessage = [this](const QString& m) { upgradeMessages << m; };
+        TfrmData::hooks().showError = [this](const QString& e) { errors << e; };
+        TfrmData::hooks().loadSysStyle = [this] { ++styleLoads; };
+    }
+    ~StartRecorder() { TfrmData::hooks() = {}; }
+};
+
+void execOn(const QString& file, const QString& sql, const QVariantList& params = {})
+{
+    db::Connection c;
+    c.open(file);
+    c.exec(sql, db::Dialect::Sqlite, params);
+}
+
+QStringList versionRows(const QString& loginFile)
+{
+    db::Connection c;
+    c.open(loginFile);
+    db::Statement s = c.prepare("SELECT sValue FROM SystemIni WHERE sName='Vision'", db::Dialect::Sqlite);
+    QStringList rows;
+    while (s.step())
+        rows << s.value(0).toString();
+    return rows;
+}
+
+void listAccountSet(const testsupport::ProgramFolder& folder, const QString& name, const QString& path)
+{
+    execOn(folder.file("LoginDB.mdb"), "INSERT INTO Login (Name, Path) VALUES (?, ?)", {name, path});
+}
+
+}  // namespace
+
+TEST(DataModule, ConnectionStrings)
+{
+    EXPECT_EQ(GetConnStr("/p/a.RDB"),
+              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/p/a.RDB;User ID=Admin;Jet OLEDB:Database Password=;");
+    EXPECT_EQ(GetPassConnStr("/p/LoginDB.mdb"),
+              "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=/p/LoginDB.mdb;"
+              "User ID=Admin;Jet OLEDB:Database Password=tav41576");
+    EXPECT_EQ(GetSQLConnStr("srv", "cat", "usr", "pw"),
+              "Provider=SQLOLEDB.1;Persist Security Info=True;Initial Catalog=cat;User ID=usr;Password=pw;"
+              "Data Source=srv");
+    EXPECT_EQ(GetConnStr(""), "");
+    EXPECT_EQ(GetPassConnStr(""), "");
+    EXPECT_EQ(GetSQLConnStr("", "cat", "usr", "pw"), "");
+    EXPECT_EQ(db::Connection::dataSourceOf(GetPassConnStr("/p/LoginDB.mdb")), "/p/LoginDB.mdb");
+    EXPECT_EQ(db::Connection::dataSourceOf(GetConnStr("/p/a.RDB")), "/p/a.RDB");
+}
+
+TEST(DataModule, CopyAccountTemplateReplacesTheTarget)
+{
+    testsupport::ProgramFolder folder;
+    const QString target = folder.file("Data/New.RDB");
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older file at the target");
+    old.close();
+
+    EXPECT_TRUE(CopyAccountTemplate(folder.path(), target));
+    QFile copy(target), original(folder.file("MainDB.mdb"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), original.readAll());
+
+    EXPECT_FALSE(CopyAccountTemplate(folder.file("NoSuchFolder/"), folder.file("Data/Other.RDB")));
+    EXPECT_FALSE(QFile::exists(folder.file("Data/Other.RDB")));
+}
+
+TEST(DataModule, CurrentAccountLocation)
+{
+    EXPECT_TRUE(SetCurAccount("/p/Data/A.RDB", "A"));
+    EXPECT_EQ(GetCurAccountPath(), "/p/Data/A.RDB");
+    EXPECT_EQ(CurAccountName, "A");
+    SetCurAccount("", "");
+}
+
+TEST(DataModule, StartWithoutVersionUpgradesAndWritesTheVersionOnce)
+{
+    testsupport::ProgramFolder folder;
+    listAccountSet(folder, "A", folder.newAccountSet("Data/A.RDB"));
+    listAccountSet(folder, "B", folder.newAccountSet("Data/B.RDB"));
+    StartRecorder recorder;
+    {
+        TfrmData data;
+        EXPECT_EQ(frmData, &data);
+        EXPECT_TRUE(data.ADOConnetLogin.isOpen());
+        EXPECT_FALSE(data.ADOConnet.isOpen());
+    }
+    EXPECT_EQ(frmData, nullptr);
+    EXPECT_EQ(recorder.errors, QStringList());
+    EXPECT_EQ(recorder.upgradeMessages, QStringList{"正在将系统数据库由[ 2006.01.01 ] 升级到 [ 1.01.01 ]"});
+    EXPECT_EQ(recorder.styleLoads, 1);
+    EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{"2006.04.25"});
+
+    // The next start finds the version and does nothing.
+    TfrmData again;
+    EXPECT_EQ(recorder.upgradeMessages.size(), 1);
+    EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{"2006.04.25"});
+}
+
+TEST(DataModule, VersionAtOrAfterTheCurrentOneSkipsTheUpgrade)
+{
+    for (const char* version : {"2006.04.25", "2007.01.01", "3"}) {
+        testsupport::ProgramFolder folder;
+        execOn(folder.file("LoginDB.mdb"), "INSERT INTO SystemIni (sName, sValue) VALUES ('Vision', ?)", {version});
+        listAccountSet(folder, "Gone", folder.file("Data/Gone.RDB"));  // would be an error if it were opened
+        StartRecorder recorder;
+        TfrmData data;
+        EXPECT_EQ(recorder.upgradeMessages, QStringList()) << version;
+        EXPECT_EQ(recorder.errors, QStringList()) << version;
+        EXPECT_EQ(recorder.styleLoads, 1);
+        EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{version});
+    }
+}
+
+TEST(DataModule, MissingAccountSetIsReportedAndTheUpgradeRunsAgainNextTime)
+{
+    testsupport::ProgramFolder folder;
+    execOn(folder.file("LoginDB.mdb"), "INSERT INTO SystemIni (sName, sValue) VALUES ('Vision', '2006.01.01')");
+    const QString missing = folder.file("Data/Missing.RDB");
+    listAccountSet(folder, "Missing", missing);
+    listAccountSet(folder, "Present", folder.newAccountSet("Data/Present.RDB"));
+    {
+        StartRecorder recorder;
+        TfrmData data;
+        ASSERT_EQ(recorder.errors.size(), 1);
+        EXPECT_TRUE(recorder.errors.first().contains(missing));
+        EXPECT_EQ(recorder.styleLoads, 1);
+        EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{"2006.01.01"});
+        EXPECT_FALSE(QFile::exists(missing));  // never created by the attempt
+    }
+    folder.newAccountSet("Data/Missing.RDB");
+    StartRecorder recorder;
+    TfrmData data;
+    EXPECT_EQ(recorder.errors, QStringList());
+    EXPECT_EQ(recorder.upgradeMessages.size(), 1);
+    EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{"2006.04.25"});
+}
+
+TEST(DataModule, EmptyListUpgradesOnlyTheTemplate)
+{
+    testsupport::ProgramFolder folder;
+    StartRecorder recorder;
+    TfrmData data;
+    EXPECT_EQ(recorder.errors, QStringList());
+    EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{"2006.04.25"});
+
+    // Without the template the version stays unwritten.
+    testsupport::ProgramFolder bare;
+    QFile::remove(bare.file("MainDB.mdb"));
+    StartRecorder second;
+    TfrmData again;
+    EXPECT_EQ(second.errors.size(), 1);
+    EXPECT_EQ(versionRows(bare.file("LoginDB.mdb")), QStringList());
+}
+
+TEST(DataModule, MissingLoginDatabaseIsReportedAndStartGoesOn)
+{
+    testsupport::ProgramFolder folder;
+    QFile::remove(folder.file("LoginDB.mdb"));
+    StartRecorder recorder;
+    TfrmData data;
+    ASSERT_EQ(recorder.errors.size(), 1);
+    EXPECT_TRUE(recorder.errors.first().contains("LoginDB.mdb"));
+    EXPECT_FALSE(data.ADOConnetLogin.isOpen());
+    EXPECT_EQ(recorder.styleLoads, 1);
+    EXPECT_FALSE(QFile::exists(folder.file("LoginDB.mdb")));
+}
