@@ -1,0 +1,8 @@
+#include "frame/py_code.h"
+
+#include "frame/im_code.h"
+
+QString GetPYCode(const QString& text)
+{
+    return MakeIMCode(text, 0, 20).toLower();
+}
