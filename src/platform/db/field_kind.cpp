@@ -1,0 +1,80 @@
+#include "platform/db/field_kind.h"
+
+#include <QStringList>
+
+namespace db {
+
+FieldKind kindFromDeclaredType(const QString& declaredType)
+{
+    QString type = declaredType.trimmed().toUpper();
+    if (type.isEmpty())
+        return FieldKind::Unknown;
+    if (type.contains(QLatin1String("AUTOINCREMENT")) || type.startsWith(QLatin1String("COUNTER")) ||
+        type.startsWith(QLatin1String("AUTONUMBER")))
+        return FieldKind::AutoInc;
+    const int paren = type.indexOf(QLatin1Char('('));
+    if (paren >= 0)
+        type = type.left(paren).trimmed();
+
+    static const struct {
+        const char* name;
+        FieldKind kind;
+    } exact[] = {
+        {"MONEY", FieldKind::Currency},     {"CURRENCY", FieldKind::Currency},
+        {"DECIMAL", FieldKind::Bcd},        {"NUMERIC", FieldKind::Bcd},
+        {"BIT", FieldKind::Boolean},        {"YESNO", FieldKind::Boolean},
+        {"BOOLEAN", FieldKind::Boolean},    {"BOOL", FieldKind::Boolean},
+        {"LOGICAL", FieldKind::Boolean},    {"DATE", FieldKind::Date},
+        {"DATETIME", FieldKind::DateTime},  {"TIMESTAMP", FieldKind::DateTime},
+        {"TIME", FieldKind::DateTime},      {"SMALLINT", FieldKind::SmallInt},
+        {"SHORT", FieldKind::SmallInt},     {"TINYINT", FieldKind::SmallInt},
+        {"BYTE", FieldKind::SmallInt},      {"INTEGER1", FieldKind::SmallInt},
+        {"INTEGER2", FieldKind::SmallInt},  {"INTEGER", FieldKind::Integer},
+        {"INT", FieldKind::Integer},        {"LONG", FieldKind::Integer},
+        {"BIGINT", FieldKind::Integer},     {"INTEGER4", FieldKind::Integer},
+        {"DOUBLE", FieldKind::Float},       {"DOUBLE PRECISION", FieldKind::Float},
+        {"FLOAT", FieldKind::Float},        {"REAL", FieldKind::Float},
+        {"SINGLE", FieldKind::Float},       {"NUMBER", FieldKind::Float},
+        {"MEMO", FieldKind::Memo},          {"LONGTEXT", FieldKind::Memo},
+        {"NOTE", FieldKind::Memo},          {"LONGCHAR", FieldKind::Memo},
+        {"CLOB", FieldKind::Memo},          {"BLOB", FieldKind::Blob},
+        {"BINARY", FieldKind::Blob},        {"VARBINARY", FieldKind::Blob},
+        {"IMAGE", FieldKind::Blob},         {"OLEOBJECT", FieldKind::Blob},
+        {"LONGBINARY", FieldKind::Blob},    {"GENERAL", FieldKind::Blob},
+    };
+    for (const auto& entry : exact) {
+        if (type == QLatin1String(entry.name))
+            return entry.kind;
+    }
+    // Anything else by SQLite's affinity rules.
+    if (type.contains(QLatin1String("INT")))
+        return FieldKind::Integer;
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT")) ||
+        type.contains(QLatin1String("STRING")))
+        return FieldKind::String;
+    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) ||
+        type.contains(QLatin1String("DOUB")))
+        return FieldKind::Float;
+    return FieldKind::Unknown;
+}
+
+bool isNumericKind(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Integer:
+    case FieldKind::SmallInt:
+    case FieldKind::Float:
+    case FieldKind::Currency:
+    case FieldKind::Bcd:
+    case FieldKind::AutoInc:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDateKind(FieldKind kind) { return kind == FieldKind::Date || kind == FieldKind::DateTime; }
+
+bool isTextKind(FieldKind kind) { return kind == FieldKind::String || kind == FieldKind::Memo; }
+
+}  // namespace db

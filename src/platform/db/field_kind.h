@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// The kind of a data-set field, from the column's declared type (the Jet type
+// names such as MONEY, YESNO, DATE or DECIMAL(19,4) are kept as declared) or,
+// for an expression without a declared type, from the values it yields.
+enum class FieldKind {
+    Unknown,   // no declared type and no value to tell
+    String,
+    Integer,
+    SmallInt,
+    Float,
+    Currency,  // MONEY, CURRENCY: rounded to 4 decimals when written
+    Bcd,       // DECIMAL, NUMERIC: rounded to 4 decimals when written
+    Boolean,   // Yes/No: 0 or 1, never NULL
+    Date,
+    DateTime,
+    Memo,
+    AutoInc,   // the AutoNumber key
+    Blob,
+};
+
+// The kind a declared column type names; Unknown for an empty declaration.
+FieldKind kindFromDeclaredType(const QString& declaredType);
+
+bool isNumericKind(FieldKind kind);  // integer, small integer, float, money, BCD, AutoNumber
+bool isDateKind(FieldKind kind);     // date, date-time
+bool isTextKind(FieldKind kind);     // string, memo
+
+}  // namespace db
