@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace db::jet {
+
+enum class Tok {
+    End,
+    Ident,   // a bare name or keyword
+    Quoted,  // a name in brackets or back quotes; text is the name
+    String,  // text is the value, quotes removed
+    Number,
+    Date,    // text is the canonical ISO value
+    Param,   // ?
+    Op,      // punctuation and operators
+};
+
+struct Token {
+    Tok kind = Tok::End;
+    QString text;
+    int pos = 0;  // offset in the statement, for messages
+
+    bool isOp(const char* op) const { return kind == Tok::Op && text == QLatin1String(op); }
+    // A bare word compared without case; brackets make a word a name, never a keyword.
+    bool isWord(const char* word) const
+    {
+        return kind == Tok::Ident && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+};
+
+// Splits a Jet statement into tokens. Jet knows no comments, so "--" is two
+// minus signs. Throws DbError for an unterminated quote, bracket or date.
+std::vector<Token> lex(const QString& sql);
+
+// The canonical ISO text of the body of a #...# literal ("2006/4/25",
+// "2006-04-25 10:30", "4/25/2006"), or an empty text when it is no valid date.
+QString canonicalDate(const QString& body);
+
+}  // namespace db::jet

@@ -1,0 +1,308 @@
+#include "jet_test_fixture.h"
+#include "platform/db/db_error.h"
+
+#include <gtest/gtest.h>
+
+using db::DbError;
+using db::Dialect;
+using jettest::Fixture;
+
+namespace {
+
+struct Case {
+    const char* what;
+    const char* jet;
+    const char* rows;
+};
+
+void runCases(Fixture& f, const std::vector<Case>& cases)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            EXPECT_EQ(f.rows(QString::fromUtf8(c.jet)), QString::fromUtf8(c.rows))
+                << f.connection().translate(QString::fromUtf8(c.jet)).toStdString();
+        } catch (const DbError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+}  // namespace
+
+TEST(JetTranslator, PlainStatementsOfTheSystem)
+{
+    Fixture f;
+    runCases(f, {
+        {"NOCASE text comparison", "SELECT Name FROM Ware WHERE UserCode='w01'", "苹果"},
+        {"double-quoted string", "SELECT Name FROM Ware WHERE Name=\"PEAR\"", "Pear"},
+        {"bracketed names, lower-case keywords", "select [Name] from [Ware] where [ID]=3", "Nut"},
+        {"reserved word after a dot, alias without AS",
+         " SELECT Ws.ID,0 as TreeParent, W.UserCode, W.Name, WS.Number, WS.Price, Sum(WS.Number*WS.Price) AS SumTotal,"
+         " WS.Order FROM Ware AS W INNER JOIN WareStock AS WS ON W.ID = WS.WareID WHERE W.ID=1"
+         " GROUP BY Ws.ID,W.UserCode, W.Name, WS.Number, WS.Price, WS.Order",
+         "1|0|W01|苹果|10|3|30|1;2|0|W01|苹果|5|3|15|2"},
+        {"True and <>", "SELECT Count(*) FROM Employe WHERE Quit<>True", "3"},
+        {"bracketed reserved column and FALSE", "SELECT UserCode FROM FixedAssets WHERE [Delete]=FALSE", "F1"},
+        {"comma join with aliases without AS",
+         "SELECT bi.UserCode, e.Name FROM BillIndex bi, Employe e WHERE bi.UnitID = e.ID ORDER BY bi.ID",
+         "B1|张三;B2|张三"},
+        {"left join, order by desc",
+         "SELECT W.Name, WS.Number FROM Ware AS W LEFT JOIN WareStock AS WS ON W.ID = WS.WareID ORDER BY W.ID DESC, WS.Number",
+         "Nut|NULL;Pear|4;苹果|5;苹果|10"},
+        {"parenthesised joins",
+         "SELECT W.Name, D.Name FROM (WareStock AS K INNER JOIN Ware AS W ON K.WareID=W.ID) INNER JOIN Depot AS D"
+         " ON K.DepotID=D.ID WHERE K.Number>4 ORDER BY K.ID",
+         "苹果|东库;苹果|西库"},
+        {"dates with slashes and dashes",
+         "SELECT UserCode FROM BillIndex WHERE BillDate >= #2006/04/25# AND BillDate < #2006-5-1# ORDER BY ID", "B1"},
+        {"date literal with a time", "SELECT #2006/4/5 10:30#, #2006/04/05 00:00:00#, #4/5/2006#",
+         "2006-04-05 10:30:00|2006-04-05|2006-04-05"},
+        {"Between on dates", "SELECT UserCode FROM BillIndex WHERE BillDate Between #2006/5/1# And #2006/5/2#", "B2"},
+        {"+ on texts concatenates", "SELECT Name+'(完成)' FROM BillIndex WHERE ID=1", "单据一(完成)"},
+        {"+ on numbers adds", "SELECT Price1+1, Price1+Price1 FROM Ware WHERE ID=2", "3|4"},
+        {"+ of a numeric text and a number", "SELECT '12'+1, 1+'2.5'", "13|3.5"},
+        {"+ with Null", "SELECT Name+Null FROM Ware WHERE ID=1", "NULL"},
+        {"real division", "SELECT 2/3*100, 7/2, Number/3 FROM WareStock WHERE ID=2", "66.6666666666667|3.5|1.66666666666667"},
+        {"minus of a negative number is no comment",
+         "SELECT SumNumber FROM (SELECT Sum(Number)AS SumNumber FROM WareStock WHERE  WareID=1) WHERE (SumNumber--5)>=0",
+         "15"},
+        {"minus minus", "SELECT 3--5, 3 - -5", "8|8"},
+        {"IIf and IsNull",
+         " SELECT W.Name, iif(isNull(S.Number),0,S.Number) as N FROM Ware AS W Left JOIN WareStock AS S ON W.ID = S.WareID"
+         " AND S.DepotID=2 ORDER BY W.ID",
+         "苹果|5;Pear|0;Nut|0"},
+        {"Is Null and Is Not Null", "SELECT Count(*) FROM OperateLog WHERE PCName Is Null or PCName Is Not Null", "0"},
+        {"In and Not In", "SELECT Name FROM Ware WHERE ID In (1,3) AND NOT ID In (3)", "苹果"},
+        {"In a subquery", "SELECT Name FROM Ware WHERE ID In (SELECT WareID FROM WareStock WHERE DepotID=1) ORDER BY ID",
+         "苹果;Pear"},
+        {"Not with precedence", "SELECT Count(*) FROM Ware WHERE Not Price1 > 3 AND UserCode <> 'x'", "1"},
+        {"TOP", "SELECT TOP 2 Name FROM Ware ORDER BY ID DESC", "Nut;Pear"},
+        {"DISTINCT and DISTINCTROW", "SELECT DISTINCT Sort FROM Ware ORDER BY Sort", "干货;水果"},
+        {"DISTINCTROW over a join",
+         "SELECT DISTINCTROW W.* FROM Ware AS W INNER JOIN WareStock AS K ON K.WareID=W.ID ORDER BY W.ID",
+         "1|W01|苹果|水果|斤|3.5|0;2|w02|Pear|水果|斤|2|0"},
+        {"UNION", " SELECT ID FROM BillStock WHERE IndexID=2 UNION SELECT ID FROM WareStock WHERE WareID=1", "1;2;3"},
+        {"UNION ALL with order", "SELECT Name FROM Ware WHERE ID=1 UNION ALL SELECT Name FROM Depot ORDER BY Name",
+         "东库;空库;苹果;西库"},
+        {"scalar subquery and Exists",
+         "SELECT bs.Total FROM BillStock bs WHERE bs.indexid=(select max(indexid) from billstock where OtherID=1)"
+         " AND Exists (SELECT * FROM Ware WHERE ID=1)",
+         "30;99"},
+        {"HAVING", "SELECT WareID, Sum(Number) AS N FROM WareStock GROUP BY WareID HAVING Sum(Number)>5", "1|15"},
+        {"moving average cost",
+         "SELECT Sum(Total)/iif(Sum(Number)=0,1,Sum(Number)) as TempPrice FROM  WareStock WS WHERE WS.WareID=1", "3"},
+        {"bang as qualifier", "SELECT W!Name FROM Ware W WHERE W!ID=2", "Pear"},
+        {"trailing semicolon", "SELECT Name FROM Ware WHERE ID=3;", "Nut"},
+    });
+}
+
+TEST(JetTranslator, ReportQueries)
+{
+    Fixture f;
+    runCases(f, {
+        {"alias reused later in the select list wins over the column",
+         " SELECT T1.ID, T1.UserCode, T1.AllTotal,iif(isnull(T2.YFTotal),0,T2.YFTotal) as YFTotal,"
+         " (T1.AllTotal-YFTotal) AS WFTotal FROM (SELECT I.ID,I.UserCode, Sum(S.Total)as AllTotal FROM BillIndex as I,"
+         "BillStock as S WHERE S.[Type]<>4 and S.[Type] <> 5 and I.ID=S.IndexID And I.UnitID=1 And I.Mode=101"
+         " GROUP BY I.ID,I.UserCode) T1 LEFT JOIN (SELECT S.OtherID,Sum(S.Total)as YFTotal FROM BillStock as S "
+         " where S.[Type]<>4 and S.[Type] <> 5 GROUP BY S.OtherID) T2 on T1.ID=T2.OtherID "
+         " WHERE not (T1.AllTotal<>0 and T1.AllTotal-iif(isnull(T2.YFTotal),0,T2.YFTotal)=0) ORDER BY T1.ID",
+         "1|B1|100|30|70;2|B2|50|0|50"},
+        {"bracketed derived table and real division of a count",
+         " SELECT 0 as ID,E.Learning, Count(E.ID) AS [count], [Count]/AC.AllCount*100 as [Percent] FROM Employe E ,"
+         "[Select Count(ID)as AllCount,admin From Employe GROUP BY admin]. AS AC WHERE E.Admin<>1 and ac.Admin<>1"
+         " GROUP BY E.Learning, AC.AllCount ORDER BY E.Learning",
+         "0|大专|1|33.3333333333333;0|本科|2|66.6666666666667"},
+        {"right join swapped into a left join",
+         "SELECT E.ID, E.Name, U.LimitStr FROM UserLimit AS U RIGHT JOIN Employe AS E ON U.UserID = E.ID"
+         " WHERE (U.LimitStr<>'' or E.Admin=1) AND (E.Quit<>True) ",
+         "1|张三|NULL;2|李四|abc"},
+        {"right join keeps every row of the right side",
+         "SELECT I.UserCode,E.Name as EName FROM Employe AS E RIGHT JOIN BillIndex AS I ON E.ID = I.UnitID + 1"
+         " ORDER BY I.ID",
+         "B1|李四;B2|李四"},
+        {"date range of the operation log", " SELECT * FROM OperateLog  WHERE (date >= #2006/01/01# AND date <=#2006/12/31#)",
+         ""},
+    });
+    // SELECT * over a right join keeps the written order of the tables
+    EXPECT_EQ(f.columnNames("SELECT * FROM UserLimit AS U RIGHT JOIN Employe AS E ON U.UserID = E.ID").first(), "ID");
+    EXPECT_EQ(f.columnNames("SELECT * FROM UserLimit AS U RIGHT JOIN Employe AS E ON U.UserID = E.ID").at(1), "UserID");
+    EXPECT_EQ(f.columnNames("SELECT Count(*), Name FROM Ware GROUP BY Name"), QStringList({"Expr1000", "Name"}));
+}
+
+TEST(JetTranslator, CrosstabHasOneColumnPerPivotValue)
+{
+    Fixture f;
+    const QString sql = " TRANSFORM Sum(K.Number) SELECT W.ID,W.UserCode,W.Name FROM WareStock AS K,Ware AS W,Depot AS D"
+                        " WHERE K.WareID=W.ID and K.DepotID=D.ID GROUP BY W.ID,W.UserCode,W.Name PIVOT D.Name";
+    EXPECT_EQ(f.columnNames(sql), QStringList({"ID", "UserCode", "Name", "东库", "西库"}));
+    EXPECT_EQ(f.rows(sql), "1|W01|苹果|10|5;2|w02|Pear|4|NULL");
+    // the columns follow the data: a warehouse gets its column once it holds stock
+    f.connection().exec("INSERT INTO WareStock (WareID, DepotID, Number) VALUES (3, 3, 7)", Dialect::Sqlite);
+    EXPECT_EQ(f.columnNames(sql), QStringList({"ID", "UserCode", "Name", "东库", "空库", "西库"}));
+    EXPECT_EQ(f.rows(sql), "1|W01|苹果|10|NULL|5;2|w02|Pear|4|NULL|NULL;3|W03|Nut|NULL|7|NULL");
+    // fixed column list and Count
+    EXPECT_EQ(f.rows("TRANSFORM Count(*) SELECT K.WareID FROM WareStock K GROUP BY K.WareID PIVOT K.DepotID In (1, 2)"),
+              "1|1|1;2|1|0;3|0|0");
+}
+
+TEST(JetTranslator, DataChanges)
+{
+    Fixture f;
+    db::Connection& c = f.connection();
+    c.exec("INSERT INTO OperateLog ([Date],[PCName],[Employee],[Operate]) VALUES(#2006/04/25#,'pc','张三','窗口')");
+    EXPECT_EQ(f.rows("SELECT [Date], PCName FROM OperateLog"), "2006-04-25|pc");
+    c.exec("insert into OperateLog(PCName,Operate) Values(\"it's\",'x')");
+    EXPECT_EQ(f.rows("SELECT Count(*) FROM OperateLog WHERE PCName='IT''S'"), "1");
+
+    EXPECT_EQ(c.exec("Update BillIndex Set Type=4,Name=Name+'(被红冲)' WHERE ID=1"), 1);
+    EXPECT_EQ(f.rows("SELECT Type, Name FROM BillIndex WHERE ID=1"), "4|单据一(被红冲)");
+    c.exec(" Update FixedAssets Set [Delete]=TRUE Where ID=1");
+    EXPECT_EQ(f.rows("SELECT [Delete] FROM FixedAssets ORDER BY ID"), "1;1");
+    c.exec("UPDATE Ware AS W INNER JOIN WareStock AS K ON K.WareID = W.ID SET W.Price1 = K.Price WHERE K.DepotID = 2");
+    EXPECT_EQ(f.rows("SELECT Price1 FROM Ware ORDER BY ID"), "3;2;10");
+    c.exec("INSERT INTO Depot (Name) SELECT Name FROM Ware WHERE ID=3");
+    EXPECT_EQ(f.rows("SELECT Name FROM Depot WHERE ID=4"), "Nut");
+
+    EXPECT_EQ(c.exec("DELETE FROM WareStock WHERE WareID=1"), 2);
+    EXPECT_EQ(c.exec("DELETE * FROM BillStock WHERE Total>50"), 2);
+    EXPECT_EQ(f.rows("SELECT Count(*) FROM WareStock"), "1");
+
+    // AutoNumbers are never handed out again, not even after the highest was deleted
+    c.exec("INSERT INTO Ware (UserCode, Name) VALUES ('W04', 'Fig')");
+    const qint64 fig = c.lastInsertId();
+    EXPECT_EQ(fig, 4);
+    c.exec("DELETE FROM Ware WHERE ID=" + QString::number(fig));
+    c.exec("INSERT INTO Ware (UserCode, Name) VALUES ('W05', 'Kiwi')");
+    EXPECT_GT(c.lastInsertId(), fig);
+}
+
+TEST(JetTranslator, ConsoleOperatorsAndFunctions)
+{
+    Fixture f;
+    runCases(f, {
+        {"integer division, Mod, power, Jet precedence",
+         "SELECT 7\\2, 7 Mod 3, 2^3, -2^2, 2+3*4^2\\5 Mod 4, 10/4, -7 Mod 3, 5.5\\2", "3|1|8|-4|3|2.5|-1|3"},
+        {"& treats Null as empty and writes numbers as Jet does", "SELECT 'a' & 1 & Null & 2.5, Null & Null", "a12.5|NULL"},
+        {"& binds looser than +", "SELECT 1+2 & 3", "33"},
+        {"Like with Jet wildcards, without case",
+         "SELECT Count(*) FROM Ware WHERE UserCode Like 'w0*'", "3"},
+        {"Like with ? # and lists", "SELECT Name FROM Ware WHERE UserCode Like '?0#' AND UserCode Like 'W0[!3]'"
+         " ORDER BY ID", "苹果;Pear"},
+        {"Not Like", "SELECT Name FROM Ware WHERE Name Not Like '*e*' ORDER BY ID", "苹果;Nut"},
+        {"Like pattern from a column", "SELECT Count(*) FROM Ware W WHERE 'xx' & W.UserCode Like '*' & W.UserCode",
+         "3"},
+        {"text functions",
+         "SELECT Mid('abcdef',2,3), Left$('abc',2), Right('abc',2), InStr('abc','C'), InStr(3,'abcabc','a'),"
+         " Len('中文'), Trim('  a  '), UCase('ab'), LCase('AB'), Space(2) & '|', Replace('aXbX','X','-')",
+         "bcd|ab|bc|3|4|2|a|AB|ab|  ||a-b-"},
+        {"conversions", "SELECT Val(' 12 3abc'), Val('x'), CStr(2.50), CDbl('1.5'), CInt(2.5), CInt(3.5), CLng(-2.5),"
+         " Int(-2.5), Fix(-2.5), Round(2.345, 2), Round(2.5), Nz(Null, 5), Nz(3, 5), Sgn(-3), Abs(-2)",
+         "123|0|2.5|1.5|2|4|-2|-3|-2|2.34|2|5|3|-1|2"},
+        {"Format", "SELECT Format(1234.5,'#,##0.00'), Format(0.5,'0%'), Format(#2006/4/5 13:07:09#,'yyyy年mm月dd日 hh:nn:ss'),"
+         " Format(3,'000'), Format(#2006/4/5#,'yyyy-mm-dd'), Format(2.5, '0')",
+         "1,234.50|50%|2006年04月05日 13:07:09|003|2006-04-05|3"},
+        {"date parts", "SELECT Year(BillDate), Month(BillDate), Day(BillDate), Hour(BillDate), Minute(BillDate),"
+         " Weekday(BillDate) FROM BillIndex WHERE ID=2",
+         "2006|5|1|9|30|2"},
+        {"date arithmetic",
+         "SELECT DateAdd('m',1,#2006/1/31#), DateAdd('d',-1,#2006/3/1#), DateDiff('d',#2006/1/1#,#2006/3/1#),"
+         " DateDiff('m',#2006/1/31#,#2006/2/1#), DatePart('q',#2006/5/1#), DateSerial(2006,13,1), DateValue('2006/4/5'),"
+         " #2006/1/31# + 1, #2006/3/1# - #2006/1/1#",
+         "2006-02-28|2006-02-28|59|1|2|2007-01-01|2006-04-05|2006-02-01|59"},
+        {"Now, Date and Time are current", "SELECT Len(Now()) , Date() = Format(Now(), 'yyyy-mm-dd'), Len(Time())",
+         "19|1|8"},
+        {"aggregates First, Last, StDev, Var",
+         "SELECT First(Number), Last(Number), Var(Number), StDev(Number) FROM (SELECT Number FROM WareStock ORDER BY ID)",
+         "10|4|10.3333333333333|3.21455025366432"},
+    });
+}
+
+TEST(JetTranslator, ReportsWhatItCannotTranslate)
+{
+    Fixture f;
+    const char* const bad[] = {
+        "SELECT Foo(1) FROM Ware",            // unknown function
+        "SELECT Name FROM Ware WHERE Name='abc",  // unterminated text
+        "SELECT #2006/13/45#",                // no such date
+        "SELECT FROM Ware",                   // no select list
+        "SELECT Name Price1 FROM Ware",       // alias without AS in the select list
+        "SELECT TOP 10 PERCENT Name FROM Ware",
+        "SELECT Name FROM Ware; DELETE FROM Ware",  // one statement only
+        "SELECT Mid('abc') FROM Ware",        // wrong number of arguments
+        "SELECT [Name FROM Ware",
+        "VACUUM",
+        "",
+    };
+    for (const char* sql : bad) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(f.connection().translate(QString::fromUtf8(sql)), DbError);
+        EXPECT_THROW(f.connection().exec(QString::fromUtf8(sql)), DbError);
+    }
+    EXPECT_EQ(f.rows("SELECT Count(*) FROM Ware"), "3");
+    // a translated statement that SQLite refuses is an error too, never passed on half-translated
+    EXPECT_THROW(f.rows("SELECT NoSuchColumn FROM Ware"), DbError);
+    // a run-time type error of a Jet operator
+    EXPECT_THROW(f.rows("SELECT 'abc' + 1"), DbError);
+    EXPECT_THROW(f.rows("SELECT 1 \\ 0"), DbError);
+}
+
+TEST(JetTranslator, AlterColumnKeepsRowsAndIsIdempotent)
+{
+    Fixture f;
+    db::Connection& c = f.connection();
+    c.exec("CREATE INDEX ExistListIndex ON ExistList (IndexID)", Dialect::Sqlite);
+    c.exec("INSERT INTO ExistList (IndexID, Number) VALUES (2, 9)", Dialect::Sqlite);
+    c.exec("DELETE FROM ExistList WHERE ID=3", Dialect::Sqlite);  // the counter stays at 3
+
+    const QStringList upgrade = {" alter table ExistList alter column [Number] MONEY ",
+                                 " alter table ExistList alter column ToNumber Money ",
+                                 " alter table ExistList alter column UnNumber Money "};
+    for (const QString& sql : upgrade)
+        c.exec(sql);
+    EXPECT_EQ(f.rows("SELECT type FROM pragma_table_info('ExistList') WHERE name='Number'", Dialect::Sqlite), "REAL");
+    EXPECT_EQ(f.rows("SELECT ID, Number, ToNumber, Memo FROM ExistList ORDER BY ID"), "1|5|2.5|a;2|7|0|b");
+    EXPECT_EQ(f.rows("SELECT typeof(Number) FROM ExistList WHERE ID=1", Dialect::Sqlite), "real");
+    EXPECT_EQ(f.rows("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='ExistList'", Dialect::Sqlite),
+              "ExistListIndex");
+    const QString schemaAfterFirst =
+        f.rows("SELECT sql FROM sqlite_master WHERE name='ExistList'", Dialect::Sqlite);
+
+    // the second run of the upgrade changes nothing
+    for (const QString& sql : upgrade)
+        c.exec(sql);
+    EXPECT_EQ(f.rows("SELECT sql FROM sqlite_master WHERE name='ExistList'", Dialect::Sqlite), schemaAfterFirst);
+    EXPECT_EQ(f.rows("SELECT Count(*) FROM ExistList"), "2");
+
+    c.exec("INSERT INTO ExistList (IndexID, Number) VALUES (3, 1.25)");
+    EXPECT_EQ(c.lastInsertId(), 4);
+    EXPECT_EQ(f.rows("SELECT Number FROM ExistList WHERE ID=4"), "1.25");
+
+    // to text and back again; a missing table or column is an error
+    c.exec("ALTER TABLE ExistList ALTER COLUMN IndexID TEXT(20)");
+    EXPECT_EQ(f.rows("SELECT IndexID FROM ExistList WHERE IndexID='1' ORDER BY ID"), "1;1");
+    EXPECT_THROW(c.exec("ALTER TABLE NoSuchTable ALTER COLUMN X MONEY"), DbError);
+    EXPECT_THROW(c.exec("ALTER TABLE ExistList ALTER COLUMN NoSuchColumn MONEY"), DbError);
+    EXPECT_THROW(c.exec("ALTER TABLE ExistList ALTER COLUMN Number NOSUCHTYPE"), DbError);
+    EXPECT_FALSE(c.inTransaction());
+
+    // the cached translations follow the schema change: + on IndexID is text concatenation now
+    EXPECT_EQ(f.rows("SELECT IndexID + IndexID FROM ExistList WHERE ID=1"), "11");
+}
+
+TEST(JetTranslator, OtherSchemaStatements)
+{
+    Fixture f;
+    db::Connection& c = f.connection();
+    c.exec("CREATE TABLE Extra (ID COUNTER PRIMARY KEY, Name TEXT(50), Amount MONEY, Done YESNO, Day DATETIME)");
+    c.exec("INSERT INTO Extra (Name) VALUES ('ABC')");
+    EXPECT_EQ(f.rows("SELECT ID, Amount, Done, Day FROM Extra WHERE Name='abc'"), "1|0|0|NULL");
+    c.exec("ALTER TABLE Extra ADD COLUMN Memo MEMO");
+    c.exec("CREATE UNIQUE INDEX ByName ON Extra (Name)");
+    EXPECT_THROW(c.exec("INSERT INTO Extra (Name) VALUES ('abc')"), DbError);
+    c.exec("DROP INDEX ByName ON Extra");
+    c.exec("ALTER TABLE Extra DROP COLUMN Memo");
+    c.exec("DROP TABLE Extra");
+    EXPECT_THROW(f.rows("SELECT * FROM Extra"), DbError);
+}
