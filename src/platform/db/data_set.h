@@ -184,7 +184,6 @@ private:
     void refilter();
     void bindFilter(AdoFilter& filter, std::vector<int>& fields) const;
     bool passesFilter(const Row& row) const;
-    int viewIndexOf(const Row* row) const;
     void removeCurrentFromView();
     void eraseRow(const Row* row);
     void resolveUpdateTarget();

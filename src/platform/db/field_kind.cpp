@@ -42,9 +42,13 @@ FieldKind kindFromDeclaredType(const QString& declaredType)
         {"IMAGE", FieldKind::Blob},         {"OLEOBJECT", FieldKind::Blob},
         {"LONGBINARY", FieldKind::Blob},    {"GENERAL", FieldKind::Blob},
     };
-    for (const auto& entry : exact) {
-        if (type == QLatin1String(entry.name))
-            return entry.kind;
+    // The Jet name leads ("YESNO INTEGER", "MONEY REAL"); a SQLite name may follow it.
+    const QString firstWord = type.section(QLatin1Char(' '), 0, 0);
+    for (const QString& name : {type, firstWord}) {
+        for (const auto& entry : exact) {
+            if (name == QLatin1String(entry.name))
+                return entry.kind;
+        }
     }
     // Anything else by SQLite's affinity rules.
     if (type.contains(QLatin1String("INT")))

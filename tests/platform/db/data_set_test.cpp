@@ -22,9 +22,9 @@ protected:
         conn.open(folder.newAccountSet());
         conn.exec(R"(
             CREATE TABLE TestWare (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT COLLATE NOCASE,
-              Code TEXT COLLATE NOCASE NOT NULL DEFAULT '', Price MONEY DEFAULT 0, Qty INTEGER DEFAULT 0,
+              Code TEXT COLLATE NOCASE NOT NULL DEFAULT '', Price MONEY REAL DEFAULT 0, Qty INTEGER DEFAULT 0,
               Small SMALLINT DEFAULT 0, Rate DOUBLE DEFAULT 0, Amount DECIMAL(19,4) DEFAULT 0,
-              Active YESNO NOT NULL DEFAULT 0, Made DATE, Stamp DATETIME, Memo MEMO, Pic BLOB);
+              Active YESNO INTEGER NOT NULL DEFAULT 0, Made DATE, Stamp DATETIME, Memo MEMO, Pic BLOB);
             CREATE TABLE TestStock (ID INTEGER PRIMARY KEY AUTOINCREMENT, WareID INTEGER, Number DOUBLE DEFAULT 0);
             CREATE TABLE TestIni (sName TEXT COLLATE NOCASE, sValue TEXT COLLATE NOCASE);
             INSERT INTO TestWare (Name, Code, Price, Qty, Made) VALUES ('Pen', 'P1', 2.5, 10, '2024-01-05');
@@ -59,6 +59,25 @@ protected:
 };
 
 }  // namespace
+
+TEST(FieldKind, FromDeclaredTypes)
+{
+    const struct {
+        const char* declared;
+        FieldKind kind;
+    } cases[] = {
+        {"YESNO INTEGER", FieldKind::Boolean}, {"MONEY REAL", FieldKind::Currency},
+        {"CURRENCY", FieldKind::Currency},     {"DECIMAL(19,4)", FieldKind::Bcd},
+        {"TEXT(50)", FieldKind::String},       {"varchar(20)", FieldKind::String},
+        {"DOUBLE PRECISION", FieldKind::Float}, {"BIT", FieldKind::Boolean},
+        {"DATE", FieldKind::Date},             {"DATETIME", FieldKind::DateTime},
+        {"SMALLINT", FieldKind::SmallInt},     {"INTEGER", FieldKind::Integer},
+        {"COUNTER", FieldKind::AutoInc},       {"MEMO", FieldKind::Memo},
+        {"", FieldKind::Unknown},              {"WHATEVER", FieldKind::Unknown},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::kindFromDeclaredType(c.declared), c.kind) << c.declared;
+}
 
 TEST_F(DataSetTest, FieldKindsFromDeclaredTypesAndValues)
 {
