@@ -37,7 +37,7 @@ protected:
 
     void openWares(DataSet& ds, const QString& where = QString())
     {
-        ds.open("SELECT * FROM TestWare" + where + " ORDER BY ID", Dialect::Sqlite);
+        ds.open("SELECT * FROM TestWare" + where + " ORDER BY ID");
     }
 
     QVariant stored(const QString& sql)
@@ -95,9 +95,8 @@ TEST_F(DataSetTest, FieldKindsFromDeclaredTypesAndValues)
     for (const auto& c : declared)
         EXPECT_EQ(ds.fieldByName(c.field).kind(), c.kind) << c.field;
 
-    ds.open("SELECT Qty * 2 AS Twice, Price / 4 AS Quarter, Name || '!' AS Loud, "
-            "(SELECT Max(Made) FROM TestWare) AS Latest, NULL AS Empty, ID + 0 AS N FROM TestWare",
-            Dialect::Sqlite);
+    ds.open("SELECT Qty * 2 AS Twice, Price / 4 AS Quarter, Name & '!' AS Loud, "
+            "(SELECT Max(Made) FROM TestWare) AS Latest, Null AS Empty, ID + 0 AS N FROM TestWare");
     const struct {
         const char* field;
         FieldKind kind;
@@ -302,9 +301,8 @@ TEST_F(DataSetTest, ValuesAreConvertedForTheirColumns)
 TEST_F(DataSetTest, JoinWritesOnlyTheUpdateTable)
 {
     DataSet ds(conn);
-    const QString join = "SELECT S.ID, S.WareID, S.Number, W.Name FROM TestStock S "
-                         "INNER JOIN TestWare W ON W.ID = S.WareID ORDER BY S.ID";
-    ds.open(join, Dialect::Sqlite);
+    ds.open("SELECT S.ID, S.WareID, S.Number, W.Name FROM TestStock AS S "
+            "INNER JOIN TestWare AS W ON W.ID = S.WareID ORDER BY S.ID");
     ds.edit();
     ds.fieldByName("Number").setValue(9);
     EXPECT_THROW(ds.post(), DbError);  // two tables and none named
@@ -328,9 +326,8 @@ TEST_F(DataSetTest, JoinWritesOnlyTheUpdateTable)
     EXPECT_EQ(stored("SELECT WareID FROM TestStock WHERE ID = 3"), 3);
 
     // A grouped query written through its update table, as the batch picker does.
-    ds.open("SELECT WS.ID, W.Name, WS.Number, Sum(WS.Number * W.Price) AS SumTotal FROM TestWare W "
-            "INNER JOIN TestStock WS ON W.ID = WS.WareID GROUP BY WS.ID, W.Name, WS.Number ORDER BY WS.ID",
-            Dialect::Sqlite);
+    ds.open("SELECT WS.ID, W.Name, WS.Number, Sum(WS.Number*W.Price) AS SumTotal FROM TestWare AS W "
+            "INNER JOIN TestStock AS WS ON W.ID = WS.WareID GROUP BY WS.ID, W.Name, WS.Number ORDER BY WS.ID");
     ds.setUpdateTable("TestStock");
     ds.setRecNo(2);
     ds.edit();
@@ -343,7 +340,7 @@ TEST_F(DataSetTest, JoinWritesOnlyTheUpdateTable)
 TEST_F(DataSetTest, TableWithoutIdIsKeyedByRowid)
 {
     DataSet ds(conn);
-    ds.open("SELECT sName, sValue FROM TestIni ORDER BY sName", Dialect::Sqlite);
+    ds.open("SELECT sName, sValue FROM TestIni ORDER BY sName");
     ASSERT_TRUE(ds.locate("sName", "Period"));
     ds.edit();
     ds.fieldByName("sValue").setValue("4");
@@ -401,7 +398,9 @@ TEST_F(DataSetTest, FailedPostThrowsAndKeepsTheRow)
     EXPECT_EQ(ds.state(), DataSetState::Edit);
     EXPECT_EQ(stored("SELECT Qty FROM TestWare WHERE ID = 2"), 3);
 
-    EXPECT_THROW(ds.open("SELECT * FROM NoSuchTable", Dialect::Sqlite), DbError);
+    EXPECT_THROW(ds.open("SELECT * FROM NoSuchTable"), DbError);
+    EXPECT_FALSE(ds.isOpen());
+    EXPECT_THROW(ds.open("SELECT Name FROM TestWare WHERE"), DbError);
     EXPECT_FALSE(ds.isOpen());
 }
 
