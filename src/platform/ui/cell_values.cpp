@@ -38,29 +38,45 @@ double valueAsNumber(const QVariant& value, bool* ok)
     return good ? d : 0.0;
 }
 
-QString displayText(const GridColumn& column, FieldKind kind, const QVariant& value)
+QString valueText(FieldKind kind, const QVariant& value)
 {
-    if (column.editorKind() == EditorKind::CheckBox) return {};
     if (!value.isValid() || value.isNull()) return {};
     bool ok = false;
-    if (column.editorKind() == EditorKind::Money || kind == FieldKind::Money) {
+    switch (kind) {
+    case FieldKind::Money: {
         double d = valueAsNumber(value, &ok);
         return ok ? text::FormatFloat(QStringLiteral("0.00"), d) : value.toString();
     }
-    if (column.editorKind() == EditorKind::Date || kind == FieldKind::Date || kind == FieldKind::DateTime) {
+    case FieldKind::Date:
+    case FieldKind::DateTime: {
         QDateTime dt = valueAsDateTime(value);
         if (!dt.isValid()) return value.toString();
         if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
         return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
-    if (kind == FieldKind::Boolean)
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    if (column.editorKind() == EditorKind::Number || kind == FieldKind::Integer || kind == FieldKind::Float) {
+    case FieldKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldKind::Integer:
+    case FieldKind::Float: {
         double d = valueAsNumber(value, &ok);
         return ok ? text::FloatToStr(d) : value.toString();
     }
+    default: break;
+    }
     if (value.typeId() == QMetaType::Double) return text::FloatToStr(value.toDouble());
     return value.toString();
+}
+
+QString displayText(const GridColumn& column, FieldKind kind, const QVariant& value)
+{
+    switch (column.editorKind()) {
+    case EditorKind::CheckBox: return {};
+    case EditorKind::Money: return valueText(FieldKind::Money, value);
+    case EditorKind::Date:
+        return valueText(kind == FieldKind::DateTime ? FieldKind::DateTime : FieldKind::Date, value);
+    case EditorKind::Number:
+        return valueText(kind == FieldKind::Money ? FieldKind::Money : FieldKind::Float, value);
+    default: return valueText(kind, value);
+    }
 }
 
 QVariant editorValue(const GridColumn& column, FieldKind kind, const QVariant& value)
@@ -72,7 +88,6 @@ QVariant editorValue(const GridColumn& column, FieldKind kind, const QVariant& v
     case EditorKind::CheckBox: return column.isChecked(value);
     default: break;
     }
-    if (kind == FieldKind::Date || kind == FieldKind::DateTime) return displayText(column, kind, value);
     return displayText(column, kind, value);
 }
 

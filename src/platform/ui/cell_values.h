@@ -14,7 +14,12 @@ QDateTime valueAsDateTime(const QVariant& value);
 // A field value read as a number; ok false for null or text that is no number.
 double valueAsNumber(const QVariant& value, bool* ok = nullptr);
 
-// The text a cell shows: money columns "0.00" without symbol or grouping,
+// The text of a field value by its kind: money "0.00" without symbol or
+// grouping, numbers in their shortest form, dates "yyyy-MM-dd" (with
+// " hh:mm:ss" when there is a time), Booleans "True"/"False", null empty.
+QString valueText(FieldKind kind, const QVariant& value);
+
+// The text a cell shows, by the column's editor first, then the field kind: money columns "0.00" without symbol or grouping,
 // numbers in their shortest form, dates "yyyy-MM-dd" (with " hh:mm:ss" when
 // the field holds a time), Booleans as "True"/"False" unless the column is a
 // check box (which shows no text), null as empty text.

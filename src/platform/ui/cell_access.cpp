@@ -1,0 +1,112 @@
+#include "platform/ui/cell_access.h"
+
+#include "platform/ui/cell_values.h"
+
+#include <exception>
+#include <optional>
+
+namespace ui {
+
+CellStyle CellAccess::style(int row, const GridColumn& column) const
+{
+    CellStyle s;
+    s.background = column.color();
+    if (rowStyleHook) rowStyleHook(row, s);
+    if (cellStyleHook) cellStyleHook(row, column, s);
+    return s;
+}
+
+QVariant CellAccess::data(int row, int column, int role) const
+{
+    GridColumn* c = m_columns->at(column);
+    if (!c || !m_source || row < 0 || row >= m_source->rowCount()) return {};
+    if (role == SourceRowRole) return row;
+    const QString& field = c->fieldName();
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(*c, m_source->fieldKind(field), m_source->value(row, field));
+    case Qt::EditRole:
+        return editorValue(*c, m_source->fieldKind(field), m_source->value(row, field));
+    case Qt::CheckStateRole:
+        if (c->editorKind() != EditorKind::CheckBox) return {};
+        return c->isChecked(m_source->value(row, field)) ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole: return int(c->alignment());
+    case Qt::BackgroundRole: {
+        CellStyle s = style(row, *c);
+        return s.background.isValid() ? QVariant(s.background) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        CellStyle s = style(row, *c);
+        return s.foreground.isValid() ? QVariant(s.foreground) : QVariant();
+    }
+    case Qt::FontRole: {
+        CellStyle s = style(row, *c);
+        return s.fontSet ? QVariant(s.font) : QVariant();
+    }
+    default: return {};
+    }
+}
+
+Qt::ItemFlags CellAccess::flags(int column, bool viewReadOnly) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    GridColumn* c = m_columns->at(column);
+    if (!c || !m_source || viewReadOnly || c->isReadOnly() || m_source->isReadOnly()) return f;
+    if (c->editorKind() == EditorKind::CheckBox) return f | Qt::ItemIsUserCheckable;
+    return f | Qt::ItemIsEditable;
+}
+
+namespace {
+// The value an editor's result stores: numbers as doubles (empty text is null),
+// dates as QDate, check states as the column's values, text as it stands.
+std::optional<QVariant> storedValue(const GridColumn& c, FieldKind kind, const QVariant& edited, int role)
+{
+    if (role == Qt::CheckStateRole) {
+        bool on = edited.toInt() == Qt::Checked;
+        return on ? c.checkedValue() : c.uncheckedValue();
+    }
+    const bool numeric = c.editorKind() == EditorKind::Number || c.editorKind() == EditorKind::Money ||
+                         kind == FieldKind::Integer || kind == FieldKind::Float || kind == FieldKind::Money;
+    if (edited.typeId() == QMetaType::QDate) return edited.toDate().isValid() ? edited : QVariant();
+    if (c.editorKind() == EditorKind::Date || kind == FieldKind::Date || kind == FieldKind::DateTime) {
+        QDate d = valueAsDate(edited);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    if (numeric && c.editorKind() != EditorKind::PickList && c.editorKind() != EditorKind::Button) {
+        const QString t = edited.toString().trimmed();
+        if (t.isEmpty()) return {};
+        bool ok = false;
+        double d = t.toDouble(&ok);
+        if (!ok) return std::nullopt;
+        if (kind == FieldKind::Integer && d == qRound64(d)) return qlonglong(d);
+        return d;
+    }
+    return edited.toString();
+}
+}  // namespace
+
+bool CellAccess::setData(int row, int column, const QVariant& value, int role, QString* error)
+{
+    GridColumn* c = m_columns->at(column);
+    if (!c || !m_source || (role != Qt::EditRole && role != Qt::CheckStateRole)) return false;
+    const FieldKind kind = m_source->fieldKind(c->fieldName());
+    const std::optional<QVariant> checked = storedValue(*c, kind, value, role);
+    if (!checked) {
+        if (error) *error = QStringLiteral("'%1' 不是有效的数值").arg(value.toString());
+        return false;
+    }
+    const QVariant& stored = *checked;
+    try {
+        if (m_source->currentRow() != row) m_source->setCurrentRow(row);
+        if (m_source->currentRow() != row) return false;
+        if (m_source->value(row, c->fieldName()) == stored && stored.isValid()) return true;
+        m_source->setFieldValue(c->fieldName(), stored);
+        m_source->post();
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ui

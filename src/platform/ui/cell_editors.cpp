@@ -1,0 +1,124 @@
+#include "platform/ui/cell_editors.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+
+namespace ui {
+
+ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("edit"));
+    m_button = new QToolButton(this);
+    m_button->setObjectName(QStringLiteral("ellipsis"));
+    m_button->setText(QStringLiteral("…"));
+    m_button->setAccessibleName(QStringLiteral("…"));
+    m_button->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(m_edit, 1);
+    layout->addWidget(m_button);
+    setFocusProxy(m_edit);
+    connect(m_button, &QToolButton::clicked, this, &ButtonEdit::buttonClicked);
+    connect(m_edit, &QLineEdit::returnPressed, this, &ButtonEdit::buttonClicked);
+    connect(m_edit, &QLineEdit::textEdited, this, &ButtonEdit::textEdited);
+}
+
+QString ButtonEdit::text() const { return m_edit->text(); }
+void ButtonEdit::setText(const QString& text) { m_edit->setText(text); }
+void ButtonEdit::setReadOnly(bool readOnly) { m_edit->setReadOnly(readOnly); }
+
+CellEditorDelegate::CellEditorDelegate(GridColumns* columns, QObject* parent)
+    : QStyledItemDelegate(parent), m_columns(columns)
+{
+}
+
+QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const
+{
+    GridColumn* column = m_columns->at(index.column());
+    if (!column) return QStyledItemDelegate::createEditor(parent, option, index);
+    switch (column->editorKind()) {
+    case EditorKind::CheckBox: return nullptr;
+    case EditorKind::Number:
+    case EditorKind::Money: {
+        auto* e = new QLineEdit(parent);
+        static const QRegularExpression number(QStringLiteral("^[-+]?\\d*\\.?\\d*$"));
+        e->setValidator(new QRegularExpressionValidator(number, e));
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return e;
+    }
+    case EditorKind::Date: {
+        auto* e = new QDateEdit(parent);
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        return e;
+    }
+    case EditorKind::Button: {
+        auto* e = new ButtonEdit(parent);
+        QPointer<ButtonEdit> guard(e);
+        const QPersistentModelIndex at(index);
+        connect(e, &ButtonEdit::buttonClicked, this, [this, guard, at, column] {
+            if (!at.isValid()) return;
+            emit column->buttonClicked(at.data(SourceRowRole).toInt());
+            // The handler may have written the cell: show what it holds now.
+            if (guard && at.isValid()) setEditorData(guard, at);
+        });
+        return e;
+    }
+    case EditorKind::PickList: {
+        auto* e = new QComboBox(parent);
+        e->addItems(column->pickItems());
+        return e;
+    }
+    case EditorKind::Text: break;
+    }
+    return new QLineEdit(parent);
+}
+
+void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QVariant v = index.data(Qt::EditRole);
+    if (auto* e = qobject_cast<QDateEdit*>(editor)) {
+        QDate d = v.toDate();
+        e->setDate(d.isValid() ? d : QDate::currentDate());
+    } else if (auto* e = qobject_cast<ButtonEdit*>(editor)) {
+        e->setText(v.toString());
+    } else if (auto* e = qobject_cast<QComboBox*>(editor)) {
+        int i = e->findText(v.toString());
+        if (i < 0 && !v.toString().isEmpty()) {
+            e->addItem(v.toString());
+            i = e->count() - 1;
+        }
+        e->setCurrentIndex(i);
+    } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        e->setText(v.toString());
+    } else {
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+}
+
+void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (auto* e = qobject_cast<QDateEdit*>(editor)) model->setData(index, e->date(), Qt::EditRole);
+    else if (auto* e = qobject_cast<ButtonEdit*>(editor)) model->setData(index, e->text(), Qt::EditRole);
+    else if (auto* e = qobject_cast<QComboBox*>(editor)) model->setData(index, e->currentText(), Qt::EditRole);
+    else if (auto* e = qobject_cast<QLineEdit*>(editor)) model->setData(index, e->text(), Qt::EditRole);
+    else QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void CellEditorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    GridColumn* column = m_columns->at(index.column());
+    if (m_paintHook && column && m_paintHook(painter, option, index.data(SourceRowRole).toInt(), *column)) return;
+    QStyledItemDelegate::paint(painter, option, index);
+}
+
+}  // namespace ui

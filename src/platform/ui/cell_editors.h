@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/ui/cell_access.h"
+
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace ui {
+
+// A text box with an ellipsis button; a click on the button or Enter in the
+// text raises buttonClicked.
+class ButtonEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit ButtonEdit(QWidget* parent = nullptr);
+    QLineEdit* lineEdit() const { return m_edit; }
+    QToolButton* button() const { return m_button; }
+    QString text() const;
+    void setText(const QString& text);
+    void setReadOnly(bool readOnly);
+
+signals:
+    void buttonClicked();
+    void textEdited(const QString& text);
+
+private:
+    QLineEdit* m_edit;
+    QToolButton* m_button;
+};
+
+// The in-place editors of grid and tree-list cells, chosen by the column's
+// editor kind: text; number and money (digits, sign and point; money shown
+// "0.00"); date with a calendar; ellipsis button (raises the column's
+// buttonClicked with the data-set row, then shows the cell's new value); a
+// drop-down list of the column's items. Check-box cells toggle without an editor.
+class CellEditorDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    CellEditorDelegate(GridColumns* columns, QObject* parent);
+
+    void setCellPaintHook(CellPaintHook hook) { m_paintHook = std::move(hook); }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    GridColumns* m_columns;
+    CellPaintHook m_paintHook;
+};
+
+}  // namespace ui

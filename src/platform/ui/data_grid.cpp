@@ -1,0 +1,174 @@
+#include "platform/ui/data_grid.h"
+
+#include "platform/ui/cell_editors.h"
+#include "platform/ui/grid_view_support.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+namespace ui {
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
+{
+    m_columns = new GridColumns(this);
+    m_model = new DataSetModel(m_columns, this);
+    m_header = new BandHeader(m_columns, this);
+    m_indicator = new IndicatorHeader(this);
+    setHorizontalHeader(m_header);
+    setVerticalHeader(m_indicator);
+    setModel(m_model);
+    m_delegate = new CellEditorDelegate(m_columns, this);
+    setItemDelegate(m_delegate);
+    m_sync = new ColumnHeaderSync(m_columns, m_header, this);
+    m_link = new CurrentRowLink(
+        this, m_columns, [this](int row, int column) { return m_model->index(row, column); },
+        [](const QModelIndex& i) { return i.row(); });
+    m_footer = new FooterBar(m_columns, m_header, this);
+    m_footer->hide();
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setAccessibleName(QStringLiteral("grid"));
+    connect(m_model, &DataSetModel::modelReset, this, &DataGrid::modelWasReset);
+    connect(m_model, &DataSetModel::editFailed, this, &DataGrid::editFailed);
+    connect(m_model, &DataSetModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_header, &BandHeader::heightChanged, this, &DataGrid::updateGeometries);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setSource(DataSource* source)
+{
+    m_link->setSource(source);
+    m_model->setSource(source);
+    m_footer->setSource(source);
+}
+
+DataSource* DataGrid::source() const { return m_model->source(); }
+
+void DataGrid::modelWasReset()
+{
+    m_sync->apply();
+    m_indicator->setCurrentRow(-1);
+    m_link->showSourceCurrent();
+    m_footer->update();
+}
+
+bool DataGrid::bandsVisible() const { return m_header->bandsVisible(); }
+void DataGrid::setBandsVisible(bool visible) { m_header->setBandsVisible(visible); }
+
+void DataGrid::setFooterVisible(bool visible)
+{
+    m_footerVisible = visible;
+    m_footer->setVisible(visible);
+    updateGeometries();
+}
+
+void DataGrid::setIndicatorVisible(bool visible)
+{
+    m_indicatorVisible = visible;
+    m_indicator->setVisible(visible);
+    updateGeometries();
+}
+
+void DataGrid::setRuledEmptyRows(bool ruled)
+{
+    m_ruled = ruled;
+    m_indicator->setRuledRows(ruled);
+    viewport()->update();
+}
+
+void DataGrid::setLook(HeaderLook look)
+{
+    m_header->setLook(look);
+    m_indicator->setLook(look);
+    m_footer->setLook(look);
+}
+
+void DataGrid::setHeaderColor(const QColor& color)
+{
+    m_header->setHeaderColor(color);
+    m_indicator->setColor(color);
+}
+
+void DataGrid::setBandColor(const QColor& color) { m_header->setBandColor(color); }
+
+void DataGrid::setReadOnly(bool readOnly) { m_model->setReadOnly(readOnly); }
+
+void DataGrid::setRowStyleHook(RowStyleHook hook)
+{
+    m_model->cells().rowStyleHook = std::move(hook);
+    viewport()->update();
+}
+
+void DataGrid::setCellStyleHook(CellStyleHook hook)
+{
+    m_model->cells().cellStyleHook = std::move(hook);
+    viewport()->update();
+}
+
+void DataGrid::setCellPaintHook(CellPaintHook hook)
+{
+    m_delegate->setCellPaintHook(std::move(hook));
+    viewport()->update();
+}
+
+GridColumn* DataGrid::focusedColumn() const
+{
+    return currentIndex().isValid() ? m_columns->at(currentIndex().column()) : nullptr;
+}
+
+QString DataGrid::cellText(int row, int column) const
+{
+    return m_model->data(m_model->index(row, column), Qt::DisplayRole).toString();
+}
+
+QList<QVariantList> DataGrid::exportRows() const { return ui::exportRows(*m_columns, source()); }
+
+void DataGrid::updateGeometries()
+{
+    // The base lays out the headers and resets the viewport margins; the footer
+    // takes its strip under the viewport after it. Nested calls (from the
+    // viewport resizing) are left to the outer one.
+    if (m_inGeometry) return;
+    m_inGeometry = true;
+    QTableView::updateGeometries();
+    const QMargins m = viewportMargins();
+    const int footerHeight = m_footerVisible ? m_footer->barHeight() : 0;
+    setViewportMargins(m.left(), m.top(), m.right(), footerHeight);
+    if (m_footerVisible) {
+        const QRect vp = viewport()->geometry();
+        m_footer->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), footerHeight);
+        m_footer->raise();
+        m_footer->update();
+    }
+    m_inGeometry = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_indicator) m_indicator->setCurrentRow(current.isValid() ? current.row() : -1);
+    if (m_link) m_link->viewCurrentChanged(current);
+}
+
+void DataGrid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    const int rows = m_model->rowCount();
+    if (!m_ruled || rows == 0) return;
+    const int last = rows - 1;
+    const int h = rowHeight(last);
+    if (h <= 0) return;
+    QPainter p(viewport());
+    p.setPen(QColor(192, 192, 192));
+    for (int y = rowViewportPosition(last) + h; y < viewport()->height(); y += h) {
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            if (isColumnHidden(c)) continue;
+            p.drawRect(columnViewportPosition(c), y, columnWidth(c) - 1, h - 1);
+        }
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/ui/band_header.h"
+#include "platform/ui/cell_access.h"
+#include "platform/ui/data_set_model.h"
+#include "platform/ui/grid_footer.h"
+
+#include <QTableView>
+
+namespace ui {
+
+class CellEditorDelegate;
+class ColumnHeaderSync;
+class CurrentRowLink;
+class IndicatorHeader;
+
+// A data grid: a table view over a data set, with the column model, a two-tier
+// band header, a footer bar, an indicator column, row and cell style hooks and
+// ruled empty rows below the last row. Its current row follows the data set
+// and moves it; edits go through the data set.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    GridColumns* columns() const { return m_columns; }
+    DataSetModel* dataModel() const { return m_model; }
+    BandHeader* bandHeader() const { return m_header; }
+    FooterBar* footer() const { return m_footer; }
+    IndicatorHeader* indicator() const { return m_indicator; }
+
+    void setSource(DataSource* source);
+    DataSource* source() const;
+
+    bool bandsVisible() const;
+    void setBandsVisible(bool visible);
+    bool footerVisible() const { return m_footerVisible; }
+    void setFooterVisible(bool visible);
+    bool indicatorVisible() const { return m_indicatorVisible; }
+    void setIndicatorVisible(bool visible);
+    bool ruledEmptyRows() const { return m_ruled; }
+    void setRuledEmptyRows(bool ruled);
+    HeaderLook look() const { return m_header->look(); }
+    void setLook(HeaderLook look);
+    // Header and indicator fill colour, band fill colour.
+    void setHeaderColor(const QColor& color);
+    void setBandColor(const QColor& color);
+    // No cell can be edited (check boxes included).
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_model->isReadOnly(); }
+
+    void setRowStyleHook(RowStyleHook hook);
+    void setCellStyleHook(CellStyleHook hook);
+    void setCellPaintHook(CellPaintHook hook);
+
+    // The column of the focused cell, null when none.
+    GridColumn* focusedColumn() const;
+    // The text a row shows in a column.
+    QString cellText(int row, int column) const;
+    // Visible columns in display order, captions first, all rows of the data set.
+    QList<QVariantList> exportRows() const;
+
+signals:
+    // An edit was refused; the text is the data set's message.
+    void editFailed(const QString& message);
+
+protected:
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void modelWasReset();
+
+    GridColumns* m_columns = nullptr;
+    DataSetModel* m_model = nullptr;
+    BandHeader* m_header = nullptr;
+    IndicatorHeader* m_indicator = nullptr;
+    FooterBar* m_footer = nullptr;
+    CellEditorDelegate* m_delegate = nullptr;
+    ColumnHeaderSync* m_sync = nullptr;
+    CurrentRowLink* m_link = nullptr;
+    bool m_footerVisible = false;
+    bool m_indicatorVisible = true;
+    bool m_ruled = false;
+    bool m_inGeometry = false;
+};
+
+}  // namespace ui

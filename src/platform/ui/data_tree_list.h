@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/ui/band_header.h"
+#include "platform/ui/cell_access.h"
+#include "platform/ui/grid_footer.h"
+#include "platform/ui/tree_model.h"
+
+#include <QTreeView>
+
+namespace ui {
+
+class CellEditorDelegate;
+class ColumnHeaderSync;
+class CurrentRowLink;
+
+// A data tree list: a tree view over a data set's rows by "ID" and "TreeParent"
+// (root value -1), with the column model of the data grid, a band header, a
+// footer bar, node images and style hooks. Its current node follows the data
+// set's current row and moves it; edits go through the data set.
+class DataTreeList : public QTreeView {
+    Q_OBJECT
+public:
+    explicit DataTreeList(QWidget* parent = nullptr);
+    ~DataTreeList() override;
+
+    GridColumns* columns() const { return m_columns; }
+    DataTreeModel* treeModel() const { return m_model; }
+    BandHeader* bandHeader() const { return m_header; }
+    FooterBar* footer() const { return m_footer; }
+
+    void setSource(DataSource* source);
+    DataSource* source() const;
+    void setKeyFields(const QString& keyField, const QString& parentField, const QVariant& rootValue);
+
+    // `normal` for leaves and collapsed nodes, `expanded` for open nodes with children.
+    void setNodeImages(const QIcon& normal, const QIcon& expanded);
+    bool footerVisible() const { return m_footerVisible; }
+    void setFooterVisible(bool visible);
+    void setBandsVisible(bool visible) { m_header->setBandsVisible(visible); }
+    void setLook(HeaderLook look);
+    void setReadOnly(bool readOnly) { m_model->setReadOnly(readOnly); }
+    void setRowStyleHook(RowStyleHook hook);
+    void setCellStyleHook(CellStyleHook hook);
+    void setCellPaintHook(CellPaintHook hook);
+
+    GridColumn* focusedColumn() const;
+    // Data-set row of the focused node, -1 when none.
+    int focusedRow() const;
+    bool isRowExpanded(int sourceRow) const;
+    void setRowExpanded(int sourceRow, bool expanded);
+    QString cellText(int sourceRow, int column) const;
+    QList<QVariantList> exportRows() const;
+
+signals:
+    void editFailed(const QString& message);
+
+protected:
+    void updateGeometries() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void modelWasReset();
+    void placeTreeColumn();
+
+    GridColumns* m_columns = nullptr;
+    DataTreeModel* m_model = nullptr;
+    BandHeader* m_header = nullptr;
+    FooterBar* m_footer = nullptr;
+    CellEditorDelegate* m_delegate = nullptr;
+    ColumnHeaderSync* m_sync = nullptr;
+    CurrentRowLink* m_link = nullptr;
+    bool m_footerVisible = false;
+    bool m_inGeometry = false;
+};
+
+}  // namespace ui

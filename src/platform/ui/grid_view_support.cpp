@@ -1,0 +1,178 @@
+#include "platform/ui/grid_view_support.h"
+
+#include "platform/ui/cell_values.h"
+#include "platform/ui/header_paint.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+
+namespace ui {
+
+ColumnHeaderSync::ColumnHeaderSync(GridColumns* columns, QHeaderView* header, QObject* parent)
+    : QObject(parent), m_columns(columns), m_header(header)
+{
+    connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (m_applying) return;
+        if (GridColumn* c = m_columns->at(logical); c && !m_header->isSectionHidden(logical)) c->setWidth(size);
+    });
+    // Queued: the header is still inside its own drag handling when it reports the move.
+    connect(header, &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+        if (m_applying) return;
+        m_applying = true;
+        m_header->moveSection(to, from);
+        m_applying = false;
+        QMetaObject::invokeMethod(this, [this, from, to] { m_columns->move(from, to); }, Qt::QueuedConnection);
+    });
+    connect(columns, &GridColumns::columnChanged, this, &ColumnHeaderSync::applyColumn);
+}
+
+void ColumnHeaderSync::applyColumn(int index)
+{
+    GridColumn* c = m_columns->at(index);
+    if (!c || index >= m_header->count()) return;
+    m_applying = true;
+    m_header->setSectionHidden(index, !c->isVisible());
+    if (c->isVisible()) m_header->resizeSection(index, c->width());
+    m_applying = false;
+}
+
+void ColumnHeaderSync::apply()
+{
+    for (int i = 0; i < m_columns->count(); ++i) applyColumn(i);
+}
+
+CurrentRowLink::CurrentRowLink(QAbstractItemView* view, GridColumns* columns, IndexOfRow indexOfRow, RowOfIndex rowOf)
+    : QObject(view), m_view(view), m_columns(columns), m_indexOfRow(std::move(indexOfRow)), m_rowOf(std::move(rowOf))
+{
+}
+
+void CurrentRowLink::setSource(DataSource* source)
+{
+    for (const auto& c : m_links) disconnect(c);
+    m_links.clear();
+    m_source = source;
+    if (!source) return;
+    m_links << connect(source, &DataSource::currentRowChanged, this, [this] {
+        if (!m_source->controlsDisabled()) showSourceCurrent();
+    });
+    m_links << connect(source, &DataSource::controlsEnabled, this, &CurrentRowLink::showSourceCurrent);
+}
+
+void CurrentRowLink::viewCurrentChanged(const QModelIndex& current)
+{
+    if (m_syncing || !m_source || m_source->controlsDisabled() || !current.isValid()) return;
+    const int row = m_rowOf(current);
+    if (row < 0 || row == m_source->currentRow()) return;
+    m_syncing = true;
+    m_source->setCurrentRow(row);
+    m_syncing = false;
+    // The data set may have stayed where it was (a refused post): show where it is.
+    if (m_source->currentRow() != row) showSourceCurrent();
+}
+
+void CurrentRowLink::showSourceCurrent()
+{
+    if (!m_source || m_syncing) return;
+    int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : -1;
+    if (column < 0 || !m_columns->at(column) || !m_columns->at(column)->isVisible()) {
+        column = 0;
+        for (int i = 0; i < m_columns->count(); ++i)
+            if (m_columns->at(i)->isVisible()) { column = i; break; }
+    }
+    const QModelIndex target = m_indexOfRow(m_source->currentRow(), column);
+    m_syncing = true;
+    if (target.isValid()) {
+        m_view->setCurrentIndex(target);
+        m_view->scrollTo(target);
+    } else if (m_view->selectionModel()) {
+        m_view->selectionModel()->clearCurrentIndex();
+    }
+    m_syncing = false;
+}
+
+IndicatorHeader::IndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
+{
+    setSectionResizeMode(QHeaderView::Fixed);
+    setSectionsClickable(false);
+    setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+void IndicatorHeader::setCurrentRow(int row)
+{
+    m_current = row;
+    viewport()->update();
+}
+
+QSize IndicatorHeader::sizeHint() const { return QSize(12, QHeaderView::sizeHint().height()); }
+
+void IndicatorHeader::drawCell(QPainter& p, const QRect& r) const
+{
+    p.fillRect(r, m_color.isValid() ? m_color : palette().button().color());
+    drawRaisedFrame(p, r.adjusted(0, 0, -1, -1), m_look, palette());
+}
+
+void IndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    painter->save();
+    drawCell(*painter, rect);
+    if (logicalIndex == m_current) {
+        const QPoint c = rect.center();
+        const QPoint tri[3] = {QPoint(c.x() - 2, c.y() - 4), QPoint(c.x() + 2, c.y()), QPoint(c.x() - 2, c.y() + 4)};
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().text());
+        painter->drawPolygon(tri, 3);
+    }
+    painter->restore();
+}
+
+void IndicatorHeader::paintEvent(QPaintEvent* event)
+{
+    QHeaderView::paintEvent(event);
+    if (!m_ruled || count() == 0) return;
+    const int last = count() - 1;
+    const int h = sectionSize(last);
+    if (h <= 0) return;
+    QPainter p(viewport());
+    for (int y = sectionViewportPosition(last) + h; y < viewport()->height(); y += h)
+        drawCell(p, QRect(0, y, viewport()->width(), h));
+}
+
+QVariant exportValue(const GridColumn& column, FieldKind kind, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) return {};
+    const EditorKind e = column.editorKind();
+    if (e == EditorKind::CheckBox || kind == FieldKind::Boolean) {
+        if (e == EditorKind::CheckBox && value.typeId() == QMetaType::QString) return value;
+        return e == EditorKind::CheckBox ? QVariant(column.isChecked(value)) : QVariant(value.toBool());
+    }
+    if (e == EditorKind::Number || e == EditorKind::Money || kind == FieldKind::Integer ||
+        kind == FieldKind::Float || kind == FieldKind::Money) {
+        bool ok = false;
+        double d = valueAsNumber(value, &ok);
+        if (ok) return d;
+    }
+    if (e == EditorKind::Date || kind == FieldKind::Date || kind == FieldKind::DateTime) {
+        QDateTime dt = valueAsDateTime(value);
+        if (dt.isValid()) return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+    }
+    return displayText(column, kind, value);
+}
+
+QList<QVariantList> exportRows(const GridColumns& columns, const DataSource* source)
+{
+    const QList<GridColumn*> visible = columns.visibleColumns();
+    QList<QVariantList> rows;
+    QVariantList captions;
+    for (GridColumn* c : visible) captions << c->caption();
+    rows << captions;
+    if (!source) return rows;
+    for (int r = 0, n = source->rowCount(); r < n; ++r) {
+        QVariantList row;
+        for (GridColumn* c : visible)
+            row << exportValue(*c, source->fieldKind(c->fieldName()), source->value(r, c->fieldName()));
+        rows << row;
+    }
+    return rows;
+}
+
+}  // namespace ui

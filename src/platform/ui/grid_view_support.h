@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/ui/data_source.h"
+#include "platform/ui/grid_column.h"
+
+#include <QHeaderView>
+#include <QPointer>
+#include <functional>
+
+class QAbstractItemView;
+
+namespace ui {
+
+// Keeps a header's sections in step with the column model: widths and
+// visibility both ways, and a column dragged in the header moves in the
+// column list (so display order and column order stay one).
+class ColumnHeaderSync : public QObject {
+    Q_OBJECT
+public:
+    ColumnHeaderSync(GridColumns* columns, QHeaderView* header, QObject* parent);
+    // Applies every column's width and visibility to the header.
+    void apply();
+
+private:
+    void applyColumn(int index);
+    GridColumns* m_columns;
+    QHeaderView* m_header;
+    bool m_applying = false;
+};
+
+// Keeps a view's current row and the data set's current row in step both ways.
+class CurrentRowLink : public QObject {
+    Q_OBJECT
+public:
+    using IndexOfRow = std::function<QModelIndex(int row, int column)>;
+    using RowOfIndex = std::function<int(const QModelIndex& index)>;
+    CurrentRowLink(QAbstractItemView* view, GridColumns* columns, IndexOfRow indexOfRow, RowOfIndex rowOf);
+
+    void setSource(DataSource* source);
+    DataSource* source() const { return m_source; }
+    // The view's current index moved (called from the view's currentChanged).
+    void viewCurrentChanged(const QModelIndex& current);
+    // Moves the view to the data set's current row, keeping the focused column.
+    void showSourceCurrent();
+
+private:
+    QAbstractItemView* m_view;
+    GridColumns* m_columns;
+    IndexOfRow m_indexOfRow;
+    RowOfIndex m_rowOf;
+    QPointer<DataSource> m_source;
+    QList<QMetaObject::Connection> m_links;
+    bool m_syncing = false;
+};
+
+// The narrow indicator column at the left of a grid: a triangle on the current
+// row; cells for the ruled empty rows below the last row when asked.
+class IndicatorHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit IndicatorHeader(QWidget* parent);
+    void setLook(HeaderLook look) { m_look = look; viewport()->update(); }
+    void setColor(const QColor& color) { m_color = color; viewport()->update(); }
+    void setCurrentRow(int row);
+    void setRuledRows(bool ruled) { m_ruled = ruled; viewport()->update(); }
+    QSize sizeHint() const override;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void drawCell(QPainter& p, const QRect& r) const;
+    HeaderLook m_look = HeaderLook::Standard;
+    QColor m_color;
+    int m_current = -1;
+    bool m_ruled = false;
+};
+
+// The value a visible column gives an exported sheet: numbers for number and
+// money columns, dates for date columns, Booleans, else the cell's text; null stays empty.
+QVariant exportValue(const GridColumn& column, FieldKind kind, const QVariant& value);
+
+// The rows an export writes: the captions of the visible columns in display
+// order, then one row per data-set row (all rows, in the data set's order).
+QList<QVariantList> exportRows(const GridColumns& columns, const DataSource* source);
+
+}  // namespace ui

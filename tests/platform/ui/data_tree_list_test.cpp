@@ -1,0 +1,119 @@
+#include "memory_source.h"
+#include "platform/ui/data_tree_list.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+
+// ID, TreeParent, Name
+MemorySource* treeRows(QObject* owner)
+{
+    auto* s = new MemorySource({"ID", "TreeParent", "Name", "Total"},
+                               {
+                                   {1, -1, "五金", 0.0},        // root value: top
+                                   {2, 1, "螺丝", 1.5},
+                                   {3, 2, "大螺丝", 2.0},
+                                   {4, 0, "电器", 0.0},         // 0: top
+                                   {5, QVariant(), "杂项", 0.0}, // null: top
+                                   {6, 99, "孤儿", 1.0},        // missing parent: top
+                                   {7, 7, "自指", 1.0},         // own parent: top
+                                   {8, 9, "环甲", 1.0},         // 8 -> 9 -> 8: a loop
+                                   {9, 8, "环乙", 1.0},
+                                   {10, 1, "钉子", 3.0},
+                                   {11, "4", "灯泡", 4.0},      // parent as text
+                               },
+                               {{"ID", FieldKind::Integer}, {"TreeParent", FieldKind::Integer}, {"Total", FieldKind::Money}});
+    s->setParent(owner);
+    return s;
+}
+
+struct TreeFixture {
+    QWidget window;
+    DataTreeList* tree;
+    MemorySource* source;
+    TreeFixture()
+    {
+        window.resize(500, 400);
+        tree = new DataTreeList(&window);
+        tree->setObjectName("treeMain");
+        tree->setGeometry(0, 0, 500, 400);
+        source = treeRows(&window);
+        for (const char* f : {"ID", "Name", "Total"}) tree->columns()->add(f)->setCaption(f);
+        tree->columns()->at(0)->setVisible(false);
+        tree->setSource(source);
+        window.show();
+    }
+    QList<int> children(int row) const { return tree->treeModel()->childRows(row); }
+};
+
+}  // namespace
+
+TEST(DataTreeList, ParentingRules)
+{
+    TreeFixture f;
+    DataTreeModel* m = f.tree->treeModel();
+    // Rows are data-set rows (ID - 1).
+    EXPECT_EQ(f.children(-1), (QList<int>{0, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(f.children(0), (QList<int>{1, 9}));
+    EXPECT_EQ(f.children(1), (QList<int>{2}));
+    EXPECT_EQ(f.children(3), (QList<int>{10}));
+    // The loop is broken at its first row, which goes to the top with the other under it.
+    EXPECT_EQ(f.children(7), (QList<int>{8}));
+    EXPECT_EQ(m->rowCount(), 6);
+    EXPECT_EQ(m->index(1, 1, m->indexOfRow(0)).data().toString(), "钉子");
+    EXPECT_EQ(m->parent(m->indexOfRow(2)), m->indexOfRow(1));
+
+    // A changed parent moves the node.
+    f.source->setValueDirect(9, "TreeParent", 4);
+    EXPECT_EQ(f.children(0), (QList<int>{1}));
+    EXPECT_EQ(f.children(3), (QList<int>{9, 10}));
+
+    // Other key fields and root value.
+    f.tree->setKeyFields("ID", "TreeParent", 0);
+    EXPECT_EQ(m->parentRow(0), -1);
+}
+
+TEST(DataTreeList, CurrentNodeFollowsTheDataSetAndNodeImagesFollowExpansion)
+{
+    TreeFixture f;
+    QPixmap red(8, 8), blue(8, 8);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    const QIcon normal(red), open(blue);
+    f.tree->setNodeImages(normal, open);
+    DataTreeModel* m = f.tree->treeModel();
+    auto imageColor = [&](int row) {
+        QIcon icon = m->indexOfRow(row, 1).data(Qt::DecorationRole).value<QIcon>();
+        return icon.pixmap(8, 8).toImage().pixelColor(4, 4);
+    };
+    EXPECT_EQ(imageColor(0), QColor(Qt::red));
+
+    // The data set moves to a nested row: its ancestors open and the node is current.
+    f.source->setCurrentRow(2);
+    EXPECT_EQ(f.tree->focusedRow(), 2);
+    EXPECT_TRUE(f.tree->isRowExpanded(0));
+    EXPECT_TRUE(f.tree->isRowExpanded(1));
+    EXPECT_EQ(f.tree->focusedColumn()->fieldName(), "Name");  // the tree column, "ID" being hidden
+    EXPECT_EQ(imageColor(0), QColor(Qt::blue));
+    EXPECT_EQ(imageColor(2), QColor(Qt::red));  // a leaf
+    f.tree->setRowExpanded(0, false);
+    EXPECT_EQ(imageColor(0), QColor(Qt::red));
+
+    f.tree->setCurrentIndex(m->indexOfRow(3, 1));
+    EXPECT_EQ(f.source->currentRow(), 3);
+
+    // Edits go through the data set; the footer sums all rows.
+    EXPECT_TRUE(m->setData(m->indexOfRow(3, 1), "家电", Qt::EditRole));
+    EXPECT_EQ(f.source->stored(3, "Name").toString(), "家电");
+    GridColumn* total = f.tree->columns()->byField("Total");
+    total->setSummaryType(SummaryType::Sum);
+    total->setSummaryFormat("0.00");
+    f.tree->setFooterVisible(true);
+    QApplication::processEvents();
+    EXPECT_EQ(f.tree->footer()->cellText(2), "14.50");
+    EXPECT_EQ(f.tree->footer()->geometry().top(), f.tree->viewport()->geometry().bottom() + 1);
+}
