@@ -3,6 +3,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/field_value.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <sqlite3.h>
@@ -38,6 +39,11 @@ bool sameValue(const QVariant& a, const QVariant& b)
     if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
         return a.toByteArray() == b.toByteArray();
     return a.toString() == b.toString();
+}
+
+QString rowKey(const QString& table, const QVariant& id)
+{
+    return table.toLower() + QLatin1Char('\n') + id.toString();
 }
 
 QString quoteName(const QString& name)
@@ -319,6 +325,12 @@ void DataSet::open()
 
 void DataSet::open(const QString& sql, Dialect dialect, const QVariantList& params)
 {
+    // Rows read again keep their bookmarks when the update table's ID tells them apart.
+    QHash<QString, Bookmark> previous;
+    if (isOpen() && m_keyField >= 0) {
+        for (const auto& row : m_rows)
+            previous.insert(rowKey(m_targetTable, row->values.at(m_keyField)), row->bookmark);
+    }
     close();
     m_sql = sql;
     m_dialect = dialect;
@@ -376,6 +388,15 @@ void DataSet::open(const QString& sql, Dialect dialect, const QVariantList& para
         m_rows.push_back(std::move(row));
     }
     resolveUpdateTarget();
+    if (m_keyField >= 0 && !previous.isEmpty()) {
+        for (const auto& row : m_rows) {
+            const auto found = previous.constFind(rowKey(m_targetTable, row->values.at(m_keyField)));
+            if (found != previous.constEnd()) {
+                row->bookmark = *found;
+                previous.erase(found);
+            }
+        }
+    }
     m_state = DataSetState::Browse;
     try {
         bindFilter(m_filter, m_filterFields);
@@ -391,11 +412,7 @@ void DataSet::requery()
 {
     checkOpen();
     checkBrowseMode();
-    QVariant key;
-    if (m_current >= 0 && m_keyField >= 0)
-        key = m_view[size_t(m_current)]->values.at(m_keyField);
-    const int keyField = m_keyField;
-    const QString keyName = keyField >= 0 ? m_fields[size_t(keyField)]->name() : QString();
+    const Bookmark current = bookmark();
     const int recNo = this->recNo();
     disableControls();
     try {
@@ -404,8 +421,8 @@ void DataSet::requery()
         enableControls();
         throw;
     }
-    if (!isNull(key) && findField(keyName))
-        locate(keyName, key);
+    if (bookmarkValid(current))
+        gotoBookmark(current);
     else
         setRecNo(recNo);
     enableControls();

@@ -22,7 +22,8 @@ enum class LockType { ReadOnly, Optimistic, Batch };
 enum class LocateOption { CaseInsensitive = 1, PartialKey = 2 };
 Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 
-// A row's identity that survives navigation, filtering and edits; 0 is no row.
+// A row's identity that survives navigation, filtering and edits, and opening the
+// query again when its rows have the update table's ID; 0 is no row.
 using Bookmark = quint64;
 
 // The rows of one query held in memory with a current row, like a client-side

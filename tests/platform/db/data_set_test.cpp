@@ -597,3 +597,30 @@ TEST_F(DataSetTest, NotifiesViewsUnlessDisabled)
     ds.enableControls();  // unbalanced: nothing
     EXPECT_EQ(seen, QStringList({"reset"}));
 }
+
+TEST_F(DataSetTest, RequeryShowsNewDataAndKeepsTheRow)
+{
+    DataSet ds(conn);
+    openWares(ds);
+    ds.setRecNo(2);
+    const db::Bookmark ink = ds.bookmark();
+    conn.exec("UPDATE TestWare SET Qty = 99 WHERE ID = 2; INSERT INTO TestWare (ID, Name) VALUES (0, 'Top')",
+              Dialect::Sqlite);
+    ds.requery();
+    EXPECT_EQ(ds.recordCount(), 4);
+    EXPECT_EQ(ds.recNo(), 3);  // still on Ink, found by its ID
+    EXPECT_EQ(ds.fieldByName("Qty").asInteger(), 99);
+
+    // Opening the query again keeps the bookmarks of rows with the same ID.
+    ds.first();
+    openWares(ds);
+    ASSERT_TRUE(ds.bookmarkValid(ink));
+    ds.gotoBookmark(ink);
+    EXPECT_EQ(ds.fieldByName("Name").asString(), "Ink");
+
+    // Without an ID the record number is kept.
+    ds.open("SELECT Name FROM TestWare ORDER BY Name");
+    ds.setRecNo(2);
+    ds.requery();
+    EXPECT_EQ(ds.recNo(), 2);
+}
