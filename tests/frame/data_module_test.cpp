@@ -42,6 +42,27 @@ QStringList versionRows(const QString& loginFile)
     return rows;
 }
 
+// Gives a database the stock-bill lines of older versions, whose quantities
+// were integers, with one line of quantity 3.
+void makeOldLayout(const QString& file)
+{
+    execOn(file, "DROP TABLE ExistList");
+    execOn(file, "CREATE TABLE ExistList (ID INTEGER PRIMARY KEY AUTOINCREMENT, IndexID INTEGER DEFAULT 0, "
+                 "\"Number\" INTEGER DEFAULT 0, ToNumber INTEGER DEFAULT 0, UnNumber INTEGER DEFAULT 0)");
+    execOn(file, "INSERT INTO ExistList (IndexID, \"Number\", ToNumber, UnNumber) VALUES (1, 3, 2, 1)");
+}
+
+// The storage classes of the quantities of that line: "real|real|real" once upgraded.
+QString quantityTypes(const QString& file)
+{
+    db::Connection c;
+    c.open(file);
+    db::Statement s = c.prepare("SELECT typeof(\"Number\") || '|' || typeof(ToNumber) || '|' || typeof(UnNumber) "
+                                "|| '|' || \"Number\" FROM ExistList",
+                                db::Dialect::Sqlite);
+    return s.step() ? s.value(0).toString() : QString();
+}
+
 void listAccountSet(const testsupport::ProgramFolder& folder, const QString& name, const QString& path)
 {
     execOn(folder.file("LoginDB.mdb"), "INSERT INTO Login (Name, Path) VALUES (?, ?)", {name, path});
@@ -96,8 +117,12 @@ TEST(DataModule, CurrentAccountLocation)
 TEST(DataModule, StartWithoutVersionUpgradesAndWritesTheVersionOnce)
 {
     testsupport::ProgramFolder folder;
-    listAccountSet(folder, "A", folder.newAccountSet("Data/A.RDB"));
-    listAccountSet(folder, "B", folder.newAccountSet("Data/B.RDB"));
+    const QStringList databases = {folder.newAccountSet("Data/A.RDB"), folder.newAccountSet("Data/B.RDB"),
+                                   folder.file("MainDB.mdb")};
+    for (const QString& file : databases)
+        makeOldLayout(file);
+    listAccountSet(folder, "A", databases[0]);
+    listAccountSet(folder, "B", databases[1]);
     StartRecorder recorder;
     {
         TfrmData data;
@@ -110,6 +135,8 @@ TEST(DataModule, StartWithoutVersionUpgradesAndWritesTheVersionOnce)
     EXPECT_EQ(recorder.upgradeMessages, QStringList{"正在将系统数据库由[ 2006.01.01 ] 升级到 [ 1.01.01 ]"});
     EXPECT_EQ(recorder.styleLoads, 1);
     EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{"2006.04.25"});
+    for (const QString& file : databases)
+        EXPECT_EQ(quantityTypes(file), "real|real|real|3.0") << file.toStdString();
 
     // The next start finds the version and does nothing.
     TfrmData again;
@@ -138,7 +165,9 @@ TEST(DataModule, MissingAccountSetIsReportedAndTheUpgradeRunsAgainNextTime)
     execOn(folder.file("LoginDB.mdb"), "INSERT INTO SystemIni (sName, sValue) VALUES ('Vision', '2006.01.01')");
     const QString missing = folder.file("Data/Missing.RDB");
     listAccountSet(folder, "Missing", missing);
-    listAccountSet(folder, "Present", folder.newAccountSet("Data/Present.RDB"));
+    const QString present = folder.newAccountSet("Data/Present.RDB");
+    makeOldLayout(present);
+    listAccountSet(folder, "Present", present);
     {
         StartRecorder recorder;
         TfrmData data;
@@ -147,13 +176,17 @@ TEST(DataModule, MissingAccountSetIsReportedAndTheUpgradeRunsAgainNextTime)
         EXPECT_EQ(recorder.styleLoads, 1);
         EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{"2006.01.01"});
         EXPECT_FALSE(QFile::exists(missing));  // never created by the attempt
+        EXPECT_EQ(quantityTypes(present), "real|real|real|3.0");  // the others were upgraded
     }
     folder.newAccountSet("Data/Missing.RDB");
+    makeOldLayout(missing);
     StartRecorder recorder;
     TfrmData data;
     EXPECT_EQ(recorder.errors, QStringList());
     EXPECT_EQ(recorder.upgradeMessages.size(), 1);
     EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{"2006.04.25"});
+    EXPECT_EQ(quantityTypes(missing), "real|real|real|3.0");
+    EXPECT_EQ(quantityTypes(present), "real|real|real|3.0");  // a second pass changes nothing
 }
 
 TEST(DataModule, EmptyListUpgradesOnlyTheTemplate)

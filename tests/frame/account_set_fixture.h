@@ -1,0 +1,42 @@
+#pragma once
+
+// A fresh program folder with the data module created and a new account set
+// open on its account-set connection.
+#include "frame/data_module.h"
+#include "platform/db/connection.h"
+#include "support/program_folder.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+class AccountSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = std::make_unique<TfrmData>();
+        data->ADOConnet.open(folder.newAccountSet());
+    }
+
+    // Rows of a plain SQLite query (on the account set unless told), columns joined by "|".
+    QStringList rows(const QString& sql, db::Connection* c = nullptr)
+    {
+        db::Statement s = (c ? *c : data->ADOConnet).prepare(sql, db::Dialect::Sqlite);
+        QStringList out;
+        while (s.step()) {
+            QStringList cols;
+            for (int i = 0; i < s.columnCount(); ++i)
+                cols << s.value(i).toString();
+            out << cols.join('|');
+        }
+        return out;
+    }
+
+    void sqlite(const QString& sql, const QVariantList& params = {})
+    {
+        data->ADOConnet.exec(sql, db::Dialect::Sqlite, params);
+    }
+
+    testsupport::ProgramFolder folder;
+    std::unique_ptr<TfrmData> data;
+};
