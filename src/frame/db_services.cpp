@@ -1,9 +1,11 @@
 #include "frame/db_services.h"
 
 #include "frame/data_module.h"
+#include "frame/data_set_services.h"
 #include "frame/login_state.h"
 #include "frame/text_convert.h"
 #include "platform/db/connection.h"
+#include "platform/db/data_set.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_quote.h"
 #include "platform/text/delphi_format.h"
@@ -251,33 +253,19 @@ bool JoinQueryFields(const QString& SQL, QString& F1, QString& F2, QString& F3, 
 {
     if (SQL.isEmpty())
         return true;
-    const QString names[3] = {F1, F2, F3};
-    QString lists[3];
-    bool anyRow = false;
-    try {
-        db::Statement s = accountSet().prepare(SQL);
-        int columns[3] = {-1, -1, -1};
-        while (s.step()) {
-            if (!anyRow) {
-                for (int i = 0; i < 3; ++i)
-                    if (!names[i].isEmpty())
-                        columns[i] = columnIndex(s, names[i]);
-                anyRow = true;
-            }
-            for (int i = 0; i < 3; ++i)
-                if (columns[i] >= 0)
-                    lists[i] += TrimBlanks(valueText(s.value(columns[i]))) + Sep;
-        }
-    } catch (const db::DbError&) {
+    db::DataSet dataSet(accountSet());
+    dataSet.setLockType(db::LockType::ReadOnly);
+    if (!OpenQuery(dataSet, SQL)) {
         // A query that cannot run reads as one without rows.
-        anyRow = false;
-    }
-    F1 = lists[0];
-    F2 = lists[1];
-    F3 = lists[2];
-    if (!anyRow)
         F1.clear(), F2.clear(), F3.clear();
-    return anyRow;
+        return false;
+    }
+    try {
+        return JoinDataSetFields(dataSet, F1, F2, F3, Sep);
+    } catch (const db::DbError&) {
+        F1.clear(), F2.clear(), F3.clear();
+        return false;
+    }
 }
 
 void BeginTrans() { accountSet().beginTransaction(); }
