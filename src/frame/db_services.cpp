@@ -7,8 +7,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_error.h"
+#include "platform/db/field_kind.h"
+#include "platform/db/field_value.h"
 #include "platform/db/sql_quote.h"
-#include "platform/text/delphi_format.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -35,18 +36,11 @@ int columnIndex(const db::Statement& s, const QString& field)
     throw db::DbError(QStringLiteral("字段 %1 不存在").arg(field));
 }
 
-// A field value as the text the program reads: empty for null, numbers in the
-// general number form.
-QString valueText(const QVariant& value)
+// A column's value of the current row as the text a data-set field gives:
+// empty for null, numbers in the general number form, Yes/No as True/False.
+QString valueText(const db::Statement& s, int column)
 {
-    switch (value.typeId()) {
-    case QMetaType::Double:
-        return text::FloatToStr(value.toDouble());
-    case QMetaType::UnknownType:
-        return {};
-    default:
-        return value.toString();
-    }
+    return db::fieldValueText(db::kindFromDeclaredType(s.declaredType(column)), s.value(column));
 }
 
 double valueReal(const QVariant& value)
@@ -71,7 +65,7 @@ QString firstValue(db::Connection& connection, const QString& SQL, const QString
         db::Statement s = connection.prepare(SQL);
         if (!s.step())
             return {};
-        return valueText(s.value(columnIndex(s, Field)));
+        return valueText(s, columnIndex(s, Field));
     } catch (const db::DbError&) {
         return {};
     }

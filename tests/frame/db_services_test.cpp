@@ -41,12 +41,14 @@ TEST_F(DbServices, SettingsReadInsertAndUpdate)
 
 TEST_F(DbServices, LookupsByKey)
 {
-    sqlite("INSERT INTO Ware (ID, Name, Pos_Price) VALUES (5, 'Pen', 2.5)");
+    sqlite("INSERT INTO Ware (ID, Name, Pos_Price, Use) VALUES (5, 'Pen', 2.5, 1)");
     struct Case {
         QString table, key, keyField, field, expected;
     } cases[] = {
         {"Ware", "5", "ID", "Name", "Pen"},
         {"Ware", "5", "ID", "Pos_Price", "2.5"},
+        {"Ware", "5", "ID", "Use", "True"},
+        {"Ware", "5", "ID", "Scale", "0"},
         {"Ware", "6", "ID", "Name", ""},
         {"Ware", "0", "ID", "Name", ""},
         {"BaseInfo", "箱", "Name1", "Name2", "箱"},  // simple master data: the name is the answer
