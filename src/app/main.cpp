@@ -2,6 +2,7 @@
 // the data module (which opens and upgrades the login database), reports what
 // the login database holds, and exits.
 #include "frame/data_module.h"
+#include "frame/db_services.h"
 #include "platform/db/db_error.h"
 
 #include <QApplication>
@@ -22,15 +23,10 @@ int main(int argc, char** argv)
     if (!data.ADOConnetLogin.isOpen())
         return 1;
     try {
-        db::Connection& login = data.ADOConnetLogin;
-        auto first = [&login](const QString& sql) {
-            db::Statement s = login.prepare(sql, db::Dialect::Sqlite);
-            return s.step() ? s.value(0).toString() : QString();
-        };
-        out << "LoginDB.mdb: " << login.path() << "\n"
-            << "  account sets: " << first(QStringLiteral("SELECT count(*) FROM Login")) << "\n"
-            << "  database version: " << first(QStringLiteral("SELECT sValue FROM SystemIni WHERE sName='Vision'"))
-            << "\n";
+        out << "LoginDB.mdb: " << data.ADOConnetLogin.path() << "\n"
+            << "  account sets: " << GetConnRecordCount(data.ADOConnetLogin, QStringLiteral("SELECT ID FROM Login"))
+            << "\n"
+            << "  database version: " << GetSysIni(data.ADOConnetLogin, QStringLiteral("Vision")) << "\n";
     } catch (const db::DbError& e) {
         QTextStream(stderr) << e.message() << Qt::endl;
         return 1;
