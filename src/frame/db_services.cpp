@@ -10,10 +10,10 @@
 #include "platform/db/field_kind.h"
 #include "platform/db/field_value.h"
 #include "platform/db/sql_quote.h"
+#include "platform/os/host_name.h"
 
 #include <QDate>
 #include <QRegularExpression>
-#include <QSysInfo>
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -283,7 +283,7 @@ bool WriteOperateLog(const QString& Caption)
 QString GetHostNameByAddr(const QString& Address)
 {
     if (Address.trimmed().isEmpty())
-        return QSysInfo::machineHostName();
+        return os::localHostName();
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     if (inet_pton(AF_INET, Address.trimmed().toLatin1().constData(), &addr.sin_addr) != 1)
