@@ -1,6 +1,7 @@
 #include "platform/db/jet_printer.h"
 
 #include "platform/db/db_error.h"
+#include "platform/db/jet_lexer.h"
 #include "platform/db/sql_quote.h"
 
 #include <QHash>
@@ -195,6 +196,31 @@ QString headingOf(const QVariant& v)
     return v.toString();
 }
 
+// A text literal compared with or stored into a date column: Jet reads it as a
+// date, so it becomes the canonical ISO text when it is one.
+Out asDateIfLiteral(const Expr& e, const Out& o)
+{
+    if (e.kind != Expr::Kind::String)
+        return o;
+    const QString canonical = canonicalDate(e.text);
+    return canonical.isEmpty() ? o : Out{quoted(canonical), VType::Date};
+}
+
+// Jet compares texts without case: texts that meet in a comparison are
+// compared under NOCASE, whatever collation their source has.
+QString collatedLeft(const Out& left, const std::vector<const Out*>& others)
+{
+    bool text = left.type == VType::Text;
+    bool number = left.type == VType::Number;
+    for (const Out* o : others) {
+        text = text || o->type == VType::Text;
+        number = number || o->type == VType::Number;
+    }
+    if (!text || number)
+        return left.sql;
+    return u'(' + left.sql + QLatin1String(" COLLATE NOCASE)");
+}
+
 class Printer {
 public:
     Printer(SchemaCache& schema, const ColumnQuery& runQuery) : m_schema(schema), m_runQuery(runQuery) {}
@@ -268,24 +294,39 @@ public:
             return call(e, scope);
         case K::Between: {
             const Out a = expr(*e.args[0], scope);
-            const Out lo = expr(*e.args[1], scope);
-            const Out hi = expr(*e.args[2], scope);
-            return {u'(' + a.sql + (e.negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN ")) +
+            Out lo = expr(*e.args[1], scope);
+            Out hi = expr(*e.args[2], scope);
+            if (a.type == VType::Date) {
+                lo = asDateIfLiteral(*e.args[1], lo);
+                hi = asDateIfLiteral(*e.args[2], hi);
+            }
+            return {u'(' + collatedLeft(a, {&lo, &hi}) + (e.negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN ")) +
                         lo.sql + QLatin1String(" AND ") + hi.sql + u')',
                     VType::Number};
         }
         case K::In: {
             const Out a = expr(*e.args[0], scope);
             QString list;
+            std::vector<Out> values;
             if (e.sub) {
-                list = query(*e.sub, &scope).sql;
+                const QueryOut sub = query(*e.sub, &scope);
+                list = sub.sql;
+                values.push_back({QString(), sub.columns.empty() ? VType::Unknown : sub.columns.front().type});
             } else {
                 QStringList items;
-                for (size_t i = 1; i < e.args.size(); ++i)
-                    items << expr(*e.args[i], scope).sql;
+                for (size_t i = 1; i < e.args.size(); ++i) {
+                    Out v = expr(*e.args[i], scope);
+                    if (a.type == VType::Date)
+                        v = asDateIfLiteral(*e.args[i], v);
+                    items << v.sql;
+                    values.push_back(v);
+                }
                 list = items.join(QLatin1String(", "));
             }
-            return {u'(' + a.sql + (e.negated ? QLatin1String(" NOT IN (") : QLatin1String(" IN (")) + list +
+            std::vector<const Out*> others;
+            for (const Out& v : values)
+                others.push_back(&v);
+            return {u'(' + collatedLeft(a, others) + (e.negated ? QLatin1String(" NOT IN (") : QLatin1String(" IN (")) + list +
                         QLatin1String("))"),
                     VType::Number};
         }
@@ -313,6 +354,14 @@ public:
         for (const SourcePtr& s : from)
             parts << source(*s, scope, outer);
         return parts.join(QLatin1String(", "));
+    }
+
+    // A value stored into a column: a text that reads as a date goes into a
+    // date column as the canonical ISO text.
+    QString storedValue(const ColumnInfo* column, const Expr& e, Scope& scope)
+    {
+        const Out o = expr(e, scope);
+        return column && column->type == VType::Date ? asDateIfLiteral(e, o).sql : o.sql;
     }
 
     void addTable(Scope& scope, const QString& table, const QString& alias)
@@ -563,7 +612,13 @@ private:
         if (op == QLatin1String("IMP"))
             return {QLatin1String("((NOT ") + a.sql + QLatin1String(") OR ") + b.sql + u')', VType::Number};
         // comparisons
-        return infix(op, VType::Number);
+        Out left = a;
+        Out right = b;
+        if (left.type == VType::Date)
+            right = asDateIfLiteral(*e.args[1], right);
+        if (right.type == VType::Date)
+            left = asDateIfLiteral(*e.args[0], left);
+        return {u'(' + collatedLeft(left, {&right}) + u' ' + op + u' ' + right.sql + u')', VType::Number};
     }
 
     Out like(const Expr& e, Scope& scope)
@@ -656,9 +711,10 @@ QString updateStatement(const Statement& st, Printer& p)
     QString head;
     QStringList extraFrom;
     QStringList conditions;
-    QString targetAlias;
+    const TableInfo* updatedTable = nullptr;
     if (target.kind == Source::Kind::Table) {
         p.addTable(scope, target.table, target.alias);
+        updatedTable = scope.sources.back().table;
         head = quoteName(target.table) + (target.alias.isEmpty() ? QString() : QLatin1String(" AS ") + quoteName(target.alias));
     } else if (target.kind == Source::Kind::Join) {
         // UPDATE a INNER JOIN b ON ... SET a.x = ...: SQLite's UPDATE ... FROM
@@ -696,8 +752,10 @@ QString updateStatement(const Statement& st, Printer& p)
         for (const Source* t : tables) {
             p.addTable(scope, t->table, t->alias);
             const QString text = quoteName(t->table) + (t->alias.isEmpty() ? QString() : QLatin1String(" AS ") + quoteName(t->alias));
-            if (t == updated)
+            if (t == updated) {
                 head = text;
+                updatedTable = scope.sources.back().table;
+            }
             else
                 extraFrom << text;
         }
@@ -707,8 +765,10 @@ QString updateStatement(const Statement& st, Printer& p)
         fail(QStringLiteral("UPDATE 的对象必须是表"));
     }
     QStringList sets;
-    for (const auto& a : st.assignments)
-        sets << quoteName(a.first->text) + QLatin1String(" = ") + p.expr(*a.second, scope).sql;
+    for (const auto& a : st.assignments) {
+        const ColumnInfo* column = updatedTable ? updatedTable->find(a.first->text) : nullptr;
+        sets << quoteName(a.first->text) + QLatin1String(" = ") + p.storedValue(column, *a.second, scope);
+    }
     QString sql = QLatin1String("UPDATE ") + head + QLatin1String(" SET ") + sets.join(QLatin1String(", "));
     if (!extraFrom.isEmpty())
         sql += QLatin1String(" FROM ") + extraFrom.join(QLatin1String(", "));
@@ -743,8 +803,15 @@ Translation printStatement(const Statement& st, SchemaCache& schema, const Colum
         } else {
             Scope scope;
             QStringList values;
-            for (const ExprPtr& v : st.values.front())
-                values << p.expr(*v, scope).sql;
+            const std::vector<ExprPtr>& row = st.values.front();
+            for (size_t i = 0; i < row.size(); ++i) {
+                const ColumnInfo* column = nullptr;
+                if (info && !st.columns.empty() && i < st.columns.size())
+                    column = info->find(st.columns[i]);
+                else if (info && st.columns.empty() && i < info->columns.size())
+                    column = &info->columns[i];
+                values << p.storedValue(column, *row[i], scope);
+            }
             if (!st.columns.empty() && values.size() != int(st.columns.size()))
                 fail(QStringLiteral("INSERT 的列数和值的个数不一致"));
             sql += QLatin1String(" VALUES (") + values.join(QLatin1String(", ")) + u')';

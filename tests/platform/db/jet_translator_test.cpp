@@ -58,6 +58,12 @@ TEST(JetTranslator, PlainStatementsOfTheSystem)
          "SELECT UserCode FROM BillIndex WHERE BillDate >= #2006/04/25# AND BillDate < #2006-5-1# ORDER BY ID", "B1"},
         {"date literal with a time", "SELECT #2006/4/5 10:30#, #2006/04/05 00:00:00#, #4/5/2006#",
          "2006-04-05 10:30:00|2006-04-05|2006-04-05"},
+        {"a date written as text against a date column",
+         "SELECT UserCode FROM BillIndex WHERE BillDate = '2006/4/25' OR BillDate In ('2006-5-1 9:30')", "B1;B2"},
+        {"texts compare without case also when they are not columns",
+         "SELECT Count(*) FROM Ware WHERE Trim(Name) = 'PEAR' AND 'abc' = 'ABC' AND UCase(Name) In ('pear')"
+         " AND LCase(Name) Between 'PE' And 'PF'",
+         "1"},
         {"Between on dates", "SELECT UserCode FROM BillIndex WHERE BillDate Between #2006/5/1# And #2006/5/2#", "B2"},
         {"+ on texts concatenates", "SELECT Name+'(完成)' FROM BillIndex WHERE ID=1", "单据一(完成)"},
         {"+ on numbers adds", "SELECT Price1+1, Price1+Price1 FROM Ware WHERE ID=2", "3|4"},
@@ -153,11 +159,14 @@ TEST(JetTranslator, DataChanges)
     db::Connection& c = f.connection();
     c.exec("INSERT INTO OperateLog ([Date],[PCName],[Employee],[Operate]) VALUES(#2006/04/25#,'pc','张三','窗口')");
     EXPECT_EQ(f.rows("SELECT [Date], PCName FROM OperateLog"), "2006-04-25|pc");
-    c.exec("insert into OperateLog(PCName,Operate) Values(\"it's\",'x')");
+    c.exec("insert into OperateLog(PCName,Operate,[Date]) Values(\"it's\",'x','2006/4/5')");
+    EXPECT_EQ(f.rows("SELECT [Date] FROM OperateLog WHERE Operate='X'"), "2006-04-05");
     EXPECT_EQ(f.rows("SELECT Count(*) FROM OperateLog WHERE PCName='IT''S'"), "1");
 
     EXPECT_EQ(c.exec("Update BillIndex Set Type=4,Name=Name+'(被红冲)' WHERE ID=1"), 1);
     EXPECT_EQ(f.rows("SELECT Type, Name FROM BillIndex WHERE ID=1"), "4|单据一(被红冲)");
+    c.exec("UPDATE BillIndex SET BillDate='2006/5/2' WHERE ID=1");
+    EXPECT_EQ(f.rows("SELECT BillDate FROM BillIndex WHERE ID=1"), "2006-05-02");
     c.exec(" Update FixedAssets Set [Delete]=TRUE Where ID=1");
     EXPECT_EQ(f.rows("SELECT [Delete] FROM FixedAssets ORDER BY ID"), "1;1");
     c.exec("UPDATE Ware AS W INNER JOIN WareStock AS K ON K.WareID = W.ID SET W.Price1 = K.Price WHERE K.DepotID = 2");
