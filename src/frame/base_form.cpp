@@ -1,0 +1,72 @@
+#include "frame/base_form.h"
+
+#include "frame/db_services.h"
+#include "frame/form_position.h"
+#include "frame/login_state.h"
+#include "platform/ui/accessibility.h"
+#include "platform/ui/fonts.h"
+
+#include <QShowEvent>
+
+TfrmBaseForm::TfrmBaseForm(QWidget* parent) : QDialog(parent)
+{
+    // FormCreate
+    setWindowTitle(QStringLiteral("窗口基类"));
+    setFont(ui::designFont(QStringLiteral("宋体"), 12));
+    LogOnClose = true;
+    if (skinFormHook())
+        skinFormHook()(this);
+}
+
+TfrmBaseForm::~TfrmBaseForm() = default;
+
+std::function<void(QWidget*)>& TfrmBaseForm::skinFormHook()
+{
+    static std::function<void(QWidget*)> hook;
+    return hook;
+}
+
+std::function<void(QWidget*)>& TfrmBaseForm::convertFormTextHook()
+{
+    static std::function<void(QWidget*)> hook;
+    return hook;
+}
+
+void TfrmBaseForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmBaseForm::FormShow()
+{
+    m_closing = false;
+    FormCaption = windowTitle();
+    GridVBand = 1;
+    LoadFormPos(this);
+    ui::applyAccessibleNames(this);
+    if (convertFormTextHook())
+        convertFormTextHook()(this);
+}
+
+void TfrmBaseForm::done(int result)
+{
+    if (!m_closing) {
+        m_closing = true;
+        FormCloseQuery();
+        FormClose();
+    }
+    QDialog::done(result);
+}
+
+void TfrmBaseForm::FormCloseQuery()
+{
+    SaveFormPos(this);
+    // The operation log is written only for an account set chosen from the
+    // list in this run; the service itself checks the option "OperateLog".
+    if (LogOnClose && CurAccountID > 0)
+        WriteOperateLog(windowTitle());
+}
+
+void TfrmBaseForm::FormClose() {}

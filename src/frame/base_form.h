@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QCloseEvent;
+class QShowEvent;
+
+// Base of every window except the main window, the splash window, the About
+// box, the message balloon and the print holder. It restores and stores the
+// window's position per caption, skins the window, converts its captions in
+// the traditional-character interface and writes the operation log on close.
+//
+// The handlers keep the names of the original windows. A derived window that
+// declares a handler of the same name calls the base one first.
+class TfrmBaseForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmBaseForm(QWidget* parent = nullptr);
+    ~TfrmBaseForm() override;
+
+    // The caption at the moment the window was shown; print templates use it
+    // as their file base name.
+    QString FormCaption;
+    // Write an operation-log row when the window closes.
+    bool LogOnClose = true;
+    // Whether the window's grid bands are shown (1) or hidden (0); stored with the position.
+    int GridVBand = 1;
+
+    // Closing goes through here whatever closes the window (accept, reject,
+    // the close button): the close request runs once before the window hides.
+    void done(int result) override;
+
+    // Hooks that the look-and-feel layer fills: attach the skin and the common
+    // grid look to a window's controls, and convert its captions to traditional
+    // characters when that interface is on. Empty hooks do nothing.
+    static std::function<void(QWidget*)>& skinFormHook();
+    static std::function<void(QWidget*)>& convertFormTextHook();
+
+protected:
+    virtual void FormShow();
+    // The close is always allowed.
+    virtual void FormCloseQuery();
+    virtual void FormClose();
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_closing = false;
+};

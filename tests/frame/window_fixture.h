@@ -1,0 +1,52 @@
+#pragma once
+
+// A program folder with the data module's two connections open on its login
+// database and a fresh account set, for the tests of the base windows and
+// dialogs. The login state is reset and restored.
+
+#include "frame/data_module.h"
+#include "frame/login_state.h"
+#include "support/program_folder.h"
+
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <memory>
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = std::make_unique<TfrmData>();
+        data->ADOConnetLogin.open(folder.file(QStringLiteral("LoginDB.mdb")));
+        data->ADOConnet.open(folder.newAccountSet());
+        frmData = data.get();
+        CurAccountID = 0;
+        CurUserName = QStringLiteral("张三");
+    }
+    void TearDown() override
+    {
+        frmData = nullptr;
+        CurAccountID = 0;
+    }
+
+    QVariant loginValue(const QString& sql)
+    {
+        db::Statement st = data->ADOConnetLogin.prepare(sql, db::Dialect::Sqlite);
+        return st.step() ? st.value(0) : QVariant();
+    }
+    QVariant accountValue(const QString& sql)
+    {
+        db::Statement st = data->ADOConnet.prepare(sql, db::Dialect::Sqlite);
+        return st.step() ? st.value(0) : QVariant();
+    }
+    void setAccountIni(const QString& key, const QString& value)
+    {
+        data->ADOConnet.exec(QStringLiteral("DELETE FROM SystemIni WHERE sName=?"), db::Dialect::Sqlite, {key});
+        data->ADOConnet.exec(QStringLiteral("INSERT INTO SystemIni(sName,sValue) VALUES(?,?)"), db::Dialect::Sqlite,
+                             {key, value});
+    }
+    int operateLogRows() { return loginValue(QStringLiteral("SELECT COUNT(*) FROM OperateLog")).toInt(); }
+
+    testsupport::ProgramFolder folder;
+    std::unique_ptr<TfrmData> data;
+};
