@@ -6,6 +6,8 @@
 #include "frame/list_form.h"
 #include "frame/window_fixture.h"
 
+#include "platform/db/data_set.h"
+#include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 
 using ui::ModalDriver;
 
@@ -130,6 +133,42 @@ TEST_F(EditForm, EnterMovesToTheNextControlAndEscCloses)
     second->move(0, 30);
     // Enter would otherwise press the dialog's default button.
     EXPECT_EQ(ui::runModal(&form), QDialog::Rejected);
+}
+
+TEST_F(EditForm, NavigatingFromAnUnsavedNewRowAsksFirst)
+{
+    addGoods(data->ADOConnet);
+    db::DataSet set(data->ADOConnet);
+    set.open(QStringLiteral("SELECT ID, Name FROM Ware ORDER BY ID"), db::Dialect::Sqlite);
+    TfrmEditForm form;
+    form.NavDataSet = &set;
+    EXPECT_TRUE(form.sbbFirst->isHidden());
+
+    form.sbbLastClick();
+    EXPECT_EQ(set.recNo(), 4);
+    set.append();
+    set.fieldByName(QStringLiteral("Name")).setValue(QStringLiteral("新商品"));
+    {
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdCancel));
+        form.sbbFirstClick();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, QStringLiteral("你没有保存数据，确定要继续吗？"));
+        EXPECT_EQ(set.state(), db::DataSetState::Insert);  // the new row stays
+    }
+    {
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+        form.sbbFirstClick();
+        EXPECT_EQ(set.state(), db::DataSetState::Browse);
+        EXPECT_EQ(set.recordCount(), 4);  // discarded, not posted
+        EXPECT_EQ(set.recNo(), 1);
+        form.sbbNextClick();
+        form.sbbNextClick();
+        form.sbbPriorClick();
+        EXPECT_EQ(set.recNo(), 2);
+        EXPECT_TRUE(messages.shown().empty());
+    }
+    set.close();
+    form.sbbNextClick();  // a closed dataset: nothing
 }
 
 using ListForm = WindowFixture;

@@ -50,3 +50,19 @@ protected:
     testsupport::ProgramFolder folder;
     std::unique_ptr<TfrmData> data;
 };
+
+// A few goods rows in the account set, for the dialogs that work on a dataset.
+inline void addGoods(db::Connection& account)
+{
+    const char* rows[][4] = {
+        {"A01", "红富士苹果", "箱", "12.5"},
+        {"A02", "Apple Juice", "瓶", "3"},
+        {"B01", "香蕉", "斤", "2.25"},
+        {"B02", "apple pie", "个", "8"},
+    };
+    for (auto& r : rows)
+        account.exec(QStringLiteral("INSERT INTO Ware (UserCode, Name, Unit, Pos_Price, Memo) VALUES (?, ?, ?, ?, ?)"),
+                     db::Dialect::Sqlite,
+                     {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]),
+                      QString::fromUtf8(r[3]).toDouble(), QStringLiteral("仅备注里有")});
+}

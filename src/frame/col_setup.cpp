@@ -1,0 +1,280 @@
+#include "frame/col_setup.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "frame/data_module.h"
+#include "frame/messages.h"
+#include "platform/db/data_set.h"
+#include "platform/ui/grid_column.h"
+#include "platform/ui/message_service.h"
+#include "platform/ui/modal_runner.h"
+
+namespace {
+
+// The caption and the field names are bound as parameters, so a caption with a
+// quote keeps its layout.
+const QString kSelect = QStringLiteral("SELECT * FROM ColSetup WHERE Caption = ? ORDER BY ColOrder");
+const QString kDelete = QStringLiteral("DELETE FROM ColSetup WHERE Caption = ?");
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& hint, QStyle::StandardPixmap icon)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    button->setIcon(parent->style()->standardIcon(icon));
+    return button;
+}
+
+}  // namespace
+
+TfrmColSetup::TfrmColSetup(QWidget* parent) : TfrmEditForm(parent)
+{
+    setWindowTitle(QStringLiteral("通用表格列设置"));
+    SeSkinPanel1 = new QGroupBox(QStringLiteral("表格配置"), this);
+    SeSkinPanel1->setObjectName(QStringLiteral("SeSkinPanel1"));
+    sbRevert = toolButton(this, "sbRevert", QStringLiteral("恢复所用改变"), QStyle::SP_BrowserReload);
+    sbUnName = toolButton(this, "sbUnName", QStringLiteral("恢复名称"), QStyle::SP_DialogResetButton);
+    sbVisible = toolButton(this, "sbVisible", QStringLiteral("全部显示"), QStyle::SP_DialogApplyButton);
+    sbUp = toolButton(this, "sbUp", QStringLiteral("上移一行"), QStyle::SP_ArrowUp);
+    sbDown = toolButton(this, "sbDown", QStringLiteral("下移一行"), QStyle::SP_ArrowDown);
+    bbOk = new QPushButton(QStringLiteral("确  定"), this);
+    bbOk->setObjectName(QStringLiteral("bbOk"));
+    bbOk->setToolTip(QStringLiteral("保   存"));
+    bbExit = new QPushButton(QStringLiteral("取  消"), this);
+    bbExit->setObjectName(QStringLiteral("bbExit"));
+    bbOk->setAutoDefault(false);
+    bbExit->setAutoDefault(false);
+
+    new QVBoxLayout(SeSkinPanel1);
+    auto* tools = new QHBoxLayout;
+    for (QToolButton* b : {sbRevert, sbUnName, sbVisible, sbUp, sbDown})
+        tools->addWidget(b);
+    tools->addStretch();
+    tools->addWidget(bbOk);
+    tools->addWidget(bbExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SeSkinPanel1, 1);
+    layout->addLayout(tools);
+    resize(360, 380);
+
+    connect(bbOk, &QPushButton::clicked, this, &TfrmColSetup::bbOkClick);
+    connect(bbExit, &QPushButton::clicked, this, &TfrmColSetup::bbExitClick);
+    connect(sbRevert, &QToolButton::clicked, this, &TfrmColSetup::sbRevertClick);
+    connect(sbUnName, &QToolButton::clicked, this, &TfrmColSetup::sbUnNameClick);
+    connect(sbVisible, &QToolButton::clicked, this, &TfrmColSetup::sbVisibleClick);
+    connect(sbUp, &QToolButton::clicked, this, &TfrmColSetup::sbUpClick);
+    connect(sbDown, &QToolButton::clicked, this, &TfrmColSetup::sbDownClick);
+}
+
+TfrmColSetup::~TfrmColSetup() = default;
+
+bool TfrmColSetup::OpenSetup()
+{
+    if (!frmData)
+        return false;
+    try {
+        if (!DataSet) {
+            DataSet = std::make_unique<db::DataSet>(frmData->ADOConnet);
+            DataSet->setLockType(db::LockType::Batch);
+        }
+        DataSet->open(kSelect, db::Dialect::Sqlite, {CaptionKey.trimmed()});
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TfrmColSetup::save()
+{
+    if (DataSet->state() == db::DataSetState::Edit || DataSet->state() == db::DataSetState::Insert)
+        DataSet->post();
+    DataSet->applyUpdates();
+}
+
+void TfrmColSetup::deleteRows()
+{
+    frmData->ADOConnet.exec(kDelete, db::Dialect::Sqlite, {CaptionKey.trimmed()});
+}
+
+void TfrmColSetup::RebuildColSetup()
+{
+    deleteRows();
+    if (!OpenSetup())
+        return;
+    for (int i = 1; i < Columns->count(); ++i) {
+        const ui::GridColumn* column = Columns->at(i);
+        DataSet->append();
+        DataSet->fieldByName(QStringLiteral("Caption")).setValue(CaptionKey.trimmed());
+        DataSet->fieldByName(QStringLiteral("FieldName")).setValue(column->fieldName().trimmed());
+        DataSet->fieldByName(QStringLiteral("SysName")).setValue(column->caption().trimmed());
+        DataSet->fieldByName(QStringLiteral("UserName")).setValue(column->caption());
+        DataSet->fieldByName(QStringLiteral("Width")).setValue(column->width());
+        DataSet->fieldByName(QStringLiteral("Visible")).setValue(1);
+        DataSet->fieldByName(QStringLiteral("ColOrder")).setValue(i);
+        DataSet->post();
+    }
+    save();
+    DataSet->first();
+}
+
+void TfrmColSetup::ApplyColSetup()
+{
+    if (!Columns || !DataSet || !DataSet->isOpen())
+        return;
+    try {
+        if (Columns->count() != DataSet->recordCount() + 1)
+            RebuildColSetup();
+        DataSet->first();
+        while (!DataSet->eof()) {
+            const QString field = DataSet->fieldByName(QStringLiteral("FieldName")).asString().trimmed();
+            for (int i = 1; i < Columns->count(); ++i) {
+                ui::GridColumn* column = Columns->at(i);
+                if (column->fieldName().trimmed() != field)
+                    continue;
+                column->setCaption(DataSet->fieldByName(QStringLiteral("UserName")).asString());
+                column->setWidth(int(DataSet->fieldByName(QStringLiteral("Width")).asInteger()));
+                column->setVisible(DataSet->fieldByName(QStringLiteral("Visible")).asInteger() >= 0);
+                const int order = int(DataSet->fieldByName(QStringLiteral("ColOrder")).asInteger());
+                if (order >= 0 && order < Columns->count())
+                    Columns->move(i, order);
+                break;
+            }
+            DataSet->next();
+        }
+        DataSet->first();
+    } catch (const std::exception&) {
+        // The grid keeps what was applied so far.
+    }
+}
+
+void TfrmColSetup::MoveColSetupRow(bool up)
+{
+    if (!DataSet || DataSet->isEmpty())
+        return;
+    const int row = DataSet->recNo();
+    const int neighbour = up ? row - 1 : row + 1;
+    if (neighbour < 1 || neighbour > DataSet->recordCount())
+        return;
+    db::Field& order = DataSet->fieldByName(QStringLiteral("ColOrder"));
+    const qlonglong p = order.asInteger();
+    DataSet->setRecNo(neighbour);
+    const qlonglong q = order.asInteger();
+    DataSet->edit();
+    order.setValue(p);
+    DataSet->post();
+    DataSet->setRecNo(row);
+    DataSet->edit();
+    order.setValue(q);
+    DataSet->post();
+    // Stored at once: every pending change of the dialog reaches the table now.
+    save();
+    if (!OpenSetup())
+        return;
+    DataSet->setRecNo(neighbour);
+}
+
+void TfrmColSetup::bbOkClick()
+{
+    try {
+        save();
+    } catch (const std::exception& e) {
+        ui::showErrorBox(e);
+        return;
+    }
+    ApplyColSetup();
+    accept();
+}
+
+void TfrmColSetup::bbExitClick()
+{
+    if (DataSet && DataSet->isOpen()) {
+        if (DataSet->state() != db::DataSetState::Browse)
+            DataSet->cancel();
+        DataSet->cancelUpdates();
+    }
+    reject();
+}
+
+void TfrmColSetup::sbRevertClick()
+{
+    if (ShowMsg(QStringLiteral("你确定要恢复所有改变,回到原始设置吗?？"), QStringLiteral("提示"), ui::msg::OkCancel)
+        != ui::msg::IdOk)
+        return;
+    DataSet->cancelUpdates();
+    deleteRows();
+    accept();
+}
+
+void TfrmColSetup::sbUnNameClick()
+{
+    if (!DataSet || DataSet->isEmpty())
+        return;
+    const int row = DataSet->recNo();
+    DataSet->first();
+    while (!DataSet->eof()) {
+        DataSet->edit();
+        DataSet->fieldByName(QStringLiteral("UserName"))
+            .setValue(DataSet->fieldByName(QStringLiteral("SysName")).value());
+        DataSet->post();
+        DataSet->next();
+    }
+    DataSet->setRecNo(row);
+}
+
+void TfrmColSetup::sbVisibleClick()
+{
+    if (!DataSet || DataSet->isEmpty())
+        return;
+    const int row = DataSet->recNo();
+    DataSet->first();
+    while (!DataSet->eof()) {
+        DataSet->edit();
+        DataSet->fieldByName(QStringLiteral("Visible")).setValue(1);
+        DataSet->post();
+        DataSet->next();
+    }
+    DataSet->setRecNo(row);
+}
+
+void TfrmColSetup::sbUpClick() { MoveColSetupRow(true); }
+void TfrmColSetup::sbDownClick() { MoveColSetupRow(false); }
+
+bool ShowColSetupForm(const QString& caption, ui::GridColumns* columns, int applyFlag)
+{
+    TfrmColSetup form;
+    form.CaptionKey = caption;
+    form.Columns = columns;
+    form.ApplyFlag = applyFlag;
+    form.setWindowTitle(QStringLiteral("通用表格列设置"));
+    if (!form.OpenSetup())
+        return false;
+    if (applyFlag != 0)
+        form.ApplyColSetup();
+    else
+        ui::runModal(&form);
+    if (form.DataSet)
+        form.DataSet->close();
+    return false;
+}
+
+int SaveColSetupWidths(const QString& caption, const ui::GridColumns* columns)
+{
+    if (!frmData || !columns)
+        return 1;
+    for (const ui::GridColumn* column : columns->all()) {
+        try {
+            frmData->ADOConnet.exec(
+                QStringLiteral("UPDATE ColSetup SET Width = ? WHERE Caption = ? AND FieldName = ?"),
+                db::Dialect::Sqlite, {column->width(), caption.trimmed(), column->fieldName().trimmed()});
+        } catch (const std::exception&) {
+            // A width that cannot be stored keeps the old one.
+        }
+    }
+    return 1;
+}

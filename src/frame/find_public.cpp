@@ -1,0 +1,147 @@
+#include "frame/find_public.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "frame/messages.h"
+#include "platform/db/data_set.h"
+#include "platform/ui/accessibility.h"
+#include "platform/ui/grid_column.h"
+#include "platform/ui/modal_runner.h"
+
+TfrmFindPublic::TfrmFindPublic(QWidget* parent) : TfrmBaseForm(parent)
+{
+    LogOnClose = false;
+    setWindowTitle(QStringLiteral("万能查找"));
+    lblName = new QLabel(QStringLiteral("查找内容："), this);
+    lblCaption = new QLabel(QStringLiteral("查找字段："), this);
+    lblDirection = new QLabel(QStringLiteral("搜索方向："), this);
+    edtName = new QLineEdit(this);
+    edtName->setObjectName(QStringLiteral("edtName"));
+    edtCaption = new QComboBox(this);
+    edtCaption->setObjectName(QStringLiteral("edtCaption"));
+    edtField = new QComboBox(this);
+    edtField->setObjectName(QStringLiteral("edtField"));
+    edtField->hide();
+    edtDirection = new QComboBox(this);
+    edtDirection->setObjectName(QStringLiteral("edtDirection"));
+    edtDirection->addItems({QStringLiteral("全部数据"), QStringLiteral("当前行向下")});
+    ui::bindLabel(lblName, edtName);
+    ui::bindLabel(lblCaption, edtCaption);
+    ui::bindLabel(lblDirection, edtDirection);
+    checkAll = new QCheckBox(QStringLiteral("全字匹配"), this);
+    checkAll->setObjectName(QStringLiteral("checkAll"));
+    bbFind = new QPushButton(QStringLiteral("查  找(&F)"), this);
+    bbFind->setObjectName(QStringLiteral("bbFind"));
+    bbFindDown = new QPushButton(QStringLiteral("下一个(&D)"), this);
+    bbFindDown->setObjectName(QStringLiteral("bbFindDown"));
+    bbNo = new QPushButton(QStringLiteral("取  消(&F)"), this);
+    bbNo->setObjectName(QStringLiteral("bbNo"));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(lblName, 0, 0);
+    grid->addWidget(edtName, 0, 1);
+    grid->addWidget(lblCaption, 1, 0);
+    grid->addWidget(edtCaption, 1, 1);
+    grid->addWidget(lblDirection, 2, 0);
+    grid->addWidget(edtDirection, 2, 1);
+    grid->addWidget(checkAll, 3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {bbFind, bbFindDown, bbNo}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    bbFind->setDefault(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(bbFind, &QPushButton::clicked, this, &TfrmFindPublic::bbFindClick);
+    connect(bbFindDown, &QPushButton::clicked, this, &TfrmFindPublic::bbFindDownClick);
+    connect(bbNo, &QPushButton::clicked, this, &TfrmFindPublic::bbNoClick);
+}
+
+void TfrmFindPublic::Setup(const ui::GridColumns& columns, db::DataSet* dataSet, const QString& text,
+                           int columnIndex)
+{
+    m_dataSet = dataSet;
+    FindText = text;
+    FindColumn = columnIndex;
+    edtDirection->setCurrentIndex(0);
+    edtName->setText(text);
+    edtCaption->clear();
+    edtField->clear();
+    for (const ui::GridColumn* column : columns.visibleColumns()) {
+        edtCaption->addItem(column->caption());
+        edtField->addItem(column->fieldName());
+    }
+    if (edtCaption->count() > 0) {
+        edtCaption->setCurrentIndex(0);
+        if (columnIndex >= 0 && columnIndex < edtCaption->count())
+            edtCaption->setCurrentIndex(columnIndex);
+    }
+}
+
+bool TfrmFindPublic::Search(bool fromNext)
+{
+    const int column = edtCaption->currentIndex();
+    const QString text = edtName->text();
+    FindColumn = column;
+    FindText = text;
+    if (!m_dataSet || !m_dataSet->isOpen())
+        return false;
+
+    const int start = m_dataSet->recNo();
+    const QString field = edtField->itemText(column);
+    const db::Field* bound = column >= 0 ? m_dataSet->findField(field) : nullptr;
+    const bool whole = checkAll->isChecked();
+    bool found = false;
+    if (bound) {
+        const int first = fromNext ? start + 1 : 1;
+        m_dataSet->disableControls();
+        if (first <= m_dataSet->recordCount()) {
+            m_dataSet->setRecNo(first);
+            while (!m_dataSet->eof()) {
+                const QString value = m_dataSet->fieldByName(field).asString();
+                // As the original's Pos: an empty text is contained nowhere.
+                found = whole ? value == text : (!text.isEmpty() && value.contains(text, Qt::CaseSensitive));
+                if (found)
+                    break;
+                m_dataSet->next();
+            }
+        }
+        if (!found && start > 0)
+            m_dataSet->setRecNo(start);
+        m_dataSet->enableControls();
+    }
+    if (!found)
+        ShowMsg(QStringLiteral("数据没找到，请重新输入条件!"), QStringLiteral("提示"), 0);
+    return found;
+}
+
+void TfrmFindPublic::bbFindClick()
+{
+    if (Search(edtDirection->currentIndex() == 1))
+        accept();
+}
+
+void TfrmFindPublic::bbFindDownClick() { Search(true); }
+
+void TfrmFindPublic::bbNoClick() { reject(); }
+
+bool ShowFindPublic(const ui::GridColumns& columns, db::DataSet* dataSet, QString& text, int& columnIndex)
+{
+    TfrmFindPublic form;
+    form.Setup(columns, dataSet, text, columnIndex);
+    ui::runModal(&form);
+    text = form.FindText;
+    columnIndex = form.FindColumn;
+    return false;
+}
