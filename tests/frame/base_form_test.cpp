@@ -161,6 +161,8 @@ TEST_F(EditForm, NavigatingFromAnUnsavedNewRowAsksFirst)
         EXPECT_EQ(set.state(), db::DataSetState::Browse);
         EXPECT_EQ(set.recordCount(), 4);  // discarded, not posted
         EXPECT_EQ(set.recNo(), 1);
+        EXPECT_EQ(messages.shown().size(), 1u);
+        messages.clear();
         form.sbbNextClick();
         form.sbbNextClick();
         form.sbbPriorClick();
