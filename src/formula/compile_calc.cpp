@@ -1,0 +1,570 @@
+// The compiler's driver, function table, symbols, token reader and the
+// operator-precedence parse that turns the token string into postfix code.
+#include "formula/compile_calc.h"
+
+#include "formula/constant_fold.h"
+#include "formula/interpreter.h"
+#include "formula/native_x64.h"
+#include "formula/x87.h"
+
+#include <cfloat>
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+using formula::Code;
+using formula::Instr;
+using formula::Op;
+
+namespace {
+
+std::string upper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string withPrefix(const std::string& name, char prefix)
+{
+    std::string n = upper(name);
+    if (n.empty() || n[0] != prefix)
+        n.insert(n.begin(), prefix);
+    return n;
+}
+
+bool isAdditiveOp(Op op)
+{
+    return op == Op::Add || op == Op::Sub || op == Op::FFSys0 || op == Op::FFLoopHead || op == Op::FFLoopTail;
+}
+
+}  // namespace
+
+TCompile::TCompile()
+{
+    InitFunctions();
+}
+
+TCompile::~TCompile() = default;
+
+void TCompile::AddFunction(const std::string& name, Op emitter, int arity)
+{
+    Functions.push_back({withPrefix(name, '@'), emitter, arity});
+}
+
+void TCompile::InitFunctions()
+{
+    Functions.reserve(128);
+    AddFunction("@Add", Op::Add, 2);
+    AddFunction("@Sub", Op::Sub, 2);
+    AddFunction("@Mul", Op::Mul, 2);
+    AddFunction("@Div", Op::Div, 2);
+    AddFunction("@DivE", Op::DivE, 2);
+    AddFunction("@Mod", Op::Mod, 2);
+    AddFunction("@Power", Op::Power, 2);
+    AddFunction("@Max", Op::Max, 2);
+    AddFunction("@Min", Op::Min, 2);
+    AddFunction("@Bracket", Op::Bracket, 1);
+    AddFunction("@Sqr", Op::Sqr, 1);
+    AddFunction("@Sqrt", Op::Sqrt, 1);
+    AddFunction("@Rev", Op::Rev, 1);
+    AddFunction("@Sin", Op::Sin, 1);
+    AddFunction("@Cos", Op::Cos, 1);
+    AddFunction("@Tan", Op::Tan, 1);
+    AddFunction("@tg", Op::Tan, 1);
+    AddFunction("@ArcSin", Op::ArcSin, 1);
+    AddFunction("@ArcCos", Op::ArcCos, 1);
+    AddFunction("@ArcTan", Op::ArcTan, 1);
+    AddFunction("@Arctg", Op::ArcTan, 1);
+    AddFunction("@ArcTan2", Op::ArcTan2, 2);
+    AddFunction("@Arctg2", Op::ArcTan2, 2);
+    AddFunction("@Ln", Op::Ln, 1);
+    AddFunction("@Log", Op::Log10, 1);
+    AddFunction("@Log10", Op::Log10, 1);
+    AddFunction("@Log2", Op::Log2, 1);
+    AddFunction("@Abs", Op::Abs, 1);
+    AddFunction("@Floor", Op::Floor, 1);
+    AddFunction("@Int", Op::Floor, 1);
+    AddFunction("@Trunc", Op::Trunc, 1);
+    AddFunction("@Round", Op::Round, 1);
+    AddFunction("@Sgn", Op::Sgn, 1);
+    AddFunction("@Exp", Op::Exp, 1);
+    AddFunction("@Ctg", Op::Ctg, 1);
+    AddFunction("@Cot", Op::Ctg, 1);
+    AddFunction("@Sec", Op::Sec, 1);
+    AddFunction("@Csc", Op::Csc, 1);
+    AddFunction("@Hypot", Op::Hypot, 2);
+    AddFunction("@SinH", Op::SinH, 1);
+    AddFunction("@CosH", Op::CosH, 1);
+    AddFunction("@TanH", Op::TanH, 1);
+    AddFunction("@tgH", Op::TanH, 1);
+    AddFunction("@ArcCosH", Op::ArcCosH, 1);
+    AddFunction("@ArcSinH", Op::ArcSinH, 1);
+    AddFunction("@ArcTanH", Op::ArcTanH, 1);
+    AddFunction("@ArctgH", Op::ArcTanH, 1);
+    AddFunction("@SecH", Op::SecH, 1);
+    AddFunction("@CscH", Op::CscH, 1);
+    AddFunction("@CtgH", Op::CtgH, 1);
+    AddFunction("@CotH", Op::CtgH, 1);
+    AddFunction("@ArcSec", Op::ArcSec, 1);
+    AddFunction("@ArcCsc", Op::ArcCsc, 1);
+    AddFunction("@ArcCtg", Op::ArcCtg, 1);
+    AddFunction("@ArcCot", Op::ArcCtg, 1);
+    AddFunction("@ArcSecH", Op::ArcSecH, 1);
+    AddFunction("@ASecH", Op::ArcSecH, 1);
+    AddFunction("@ArcCscH", Op::ArcCscH, 1);
+    AddFunction("@ACscH", Op::ArcCscH, 1);
+    AddFunction("@ArcCotH", Op::ArcCotH, 1);
+    AddFunction("@ACotH", Op::ArcCotH, 1);
+    AddFunction("@RND", Op::Rnd, 1);
+    AddFunction("@Rand", Op::Rnd, 1);
+    AddFunction("@Random", Op::Rnd, 1);
+    AddFunction("@FF_SYS_0", Op::FFSys0, 2);
+    AddFunction("@FF_SYS_1", Op::FFLoopHead, 2);
+    AddFunction("@FF_SYS_2", Op::FFLoopTail, 2);
+}
+
+bool TCompile::IsFFName(const std::string& name)
+{
+    std::string n = upper(name);
+    return (n.size() >= 8 && n.compare(0, 7, "FF_SYS_") == 0) || (n.size() >= 9 && n.compare(0, 8, "@FF_SYS_") == 0);
+}
+
+std::string TCompile::NormalizeFFName(const std::string& name)
+{
+    std::string n = withPrefix(name, '@');
+    return n.substr(0, 9);
+}
+
+int TCompile::FindFunction(const std::string& name) const
+{
+    std::string n = withPrefix(name, '@');
+    if (IsFFName(n))
+        n = NormalizeFFName(n);
+    for (std::size_t i = 0; i < Functions.size(); ++i)
+        if (Functions[i].FuncName == n)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool TCompile::IsFunction(const std::string& name) const
+{
+    return FindFunction(name) >= 0;
+}
+
+// ---- symbols ----
+
+int TCompile::AddSymbol(const std::string& name, long double value, bool isConst, bool internal)
+{
+    if (Params.size() >= formula::kMaxSymbols)
+        throw std::length_error("too many symbols");
+    int index = static_cast<int>(Params.size());
+    Params.push_back({name, formula::Frame::slotOffset(index), isConst ? 1 : 0, value, internal});
+    return index;
+}
+
+int TCompile::FindSymbol(const std::string& name, bool internal) const
+{
+    std::string n = withPrefix(name, '&');
+    for (std::size_t i = 0; i < Params.size(); ++i)
+        if (Params[i].Internal == internal && Params[i].ParamName == n)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TCompile::DeclareVar(const std::string& name)
+{
+    int existing = FindSymbol(name, false);
+    if (existing >= 0)
+        return existing;
+    std::string n = withPrefix(name, '&');
+    long double value = 0.0L;
+    if (n == "&PI")
+        value = formula::x87::fldpi();
+    else if (n == "&E")
+        value = 2.71828182845904523536028747135266250L;
+    return AddSymbol(n, value, false, false);
+}
+
+std::string TCompile::AddConst(long double value)
+{
+    std::string name = "&CONST_SYS_" + std::to_string(Params.size());
+    AddSymbol(name, value, true, true);
+    return name;
+}
+
+int TCompile::InternalConst(long double value)
+{
+    return FindConst(AddConst(value));
+}
+
+int TCompile::FindConst(const std::string& name) const
+{
+    int i = FindSymbol(name, true);
+    return i >= 0 && Params[i].IsConst ? i : -1;
+}
+
+bool TCompile::VarExists(const std::string& name) const
+{
+    return FindSymbol(name, false) >= 0;
+}
+
+int TCompile::FFVariable(int level)
+{
+    std::string name = "&CONST_FF_SYS_X_" + std::to_string(level);
+    int i = FindSymbol(name, true);
+    return i >= 0 ? i : AddSymbol(name, 0.0L, false, true);
+}
+
+const long double* TCompile::GetVarAddress(const std::string& name) const
+{
+    int i = FindSymbol(name, false);
+    if (i < 0)
+        return nullptr;
+    if (frame_.allocated())
+        return &frame_.values()[i].value;
+    return &Params[i].Value;
+}
+
+int TCompile::GetVarOffset(const std::string& name) const
+{
+    int i = FindSymbol(name, false);
+    return i >= 0 ? Params[i].DataOffset : -1;
+}
+
+// ---- compilation ----
+
+bool TCompile::CompileText(const QString& text)
+{
+    SourceText = text.isEmpty() ? QStringLiteral("0.0") : text;
+    try {
+        return Compile();
+    } catch (const std::exception&) {
+        if (ErrorCode == 0)
+            ErrorCode = 1;
+        compiled_ = false;
+        return false;
+    }
+}
+
+bool TCompile::Compile()
+{
+    formula::x87::ControlWordScope fpu;
+    ErrorCode = 0;
+    compiled_ = false;
+    LastToken = nullptr;
+    FFLevel = 0;
+    Params.clear();
+    OperatorStack.clear();
+    Tokens.clear();
+    TokenPos = 0;
+    OperandInfoStack.clear();
+    OpenLoops.clear();
+    MaxDepth = 0;
+    program_ = formula::Program{};
+    native_.reset();
+    nativeTried_ = false;
+    frame_ = formula::Frame{};
+
+    std::string text;
+    const QString& source = SourceText;
+    text.reserve(static_cast<std::size_t>(source.size()));
+    for (QChar ch : source)
+        text.push_back(ch.unicode() < 128 ? static_cast<char>(ch.unicode()) : '\x80');
+
+    if (!Preprocess(text))
+        return false;
+
+    Token incoming;
+    if (!ReadToken(incoming) || ErrorCode != 0)
+        return false;
+    Token end;
+    end.kind = Token::End;
+    PushOperator(end);
+    while (ErrorCode == 0) {
+        int relation = Precedence(TopOperator(), incoming);
+        if (relation == -1) {
+            PushOperator(incoming);
+            if (!ReadToken(incoming))
+                break;
+        } else if (relation == 1) {
+            GenerateOperator(PopOperator());
+        } else if (relation == 0) {
+            if (TopOperator().kind == Token::End)
+                break;
+            GenerateOperator(PopOperator());
+            if (ErrorCode == 0 && !ReadToken(incoming))
+                break;
+        } else {
+            ErrorCode = 8;
+        }
+    }
+    if (ErrorCode != 0)
+        return false;
+    Finish();
+    compiled_ = true;
+    return true;
+}
+
+TCompile::Token TCompile::PopOperator()
+{
+    Token t = OperatorStack.back();
+    OperatorStack.pop_back();
+    return t;
+}
+
+bool TCompile::ReadToken(Token& op)
+{
+    while (ErrorCode == 0) {
+        if (TokenPos >= Tokens.size()) {
+            ErrorCode = 1;
+            return false;
+        }
+        const Token& t = Tokens[TokenPos];
+        if (t.kind != Token::End)
+            ++TokenPos;
+        if (!CheckAdjacent(LastToken, t))
+            return false;
+        LastTokenValue = t;
+        LastToken = &LastTokenValue;
+        if (t.kind == Token::Operand) {
+            EmitLoadOperand(t.symbol);
+            continue;
+        }
+        op = t;
+        return ErrorCode == 0;
+    }
+    return false;
+}
+
+TCompile::Group TCompile::GroupOf(const Token& token) const
+{
+    switch (token.kind) {
+    case Token::Operand: return Group::Operand;
+    case Token::End: return Group::End;
+    case Token::Operator: break;
+    }
+    if (token.special == Token::Open)
+        return Group::Opener;
+    if (token.special == Token::Close)
+        return Group::Closer;
+    const TFunctionList& f = Functions[static_cast<std::size_t>(token.function)];
+    if (f.Arity == 1)
+        return Group::Opener;
+    if (isAdditiveOp(f.Emitter))
+        return Group::Additive;
+    if (f.Emitter == Op::Power)
+        return Group::Power;
+    return Group::Multiplicative;
+}
+
+bool TCompile::CheckAdjacent(const Token* previous, const Token& current)
+{
+    Group prev = previous ? GroupOf(*previous) : Group::None;
+    Group cur = GroupOf(current);
+    bool curInfix = cur == Group::Additive || cur == Group::Multiplicative || cur == Group::Power;
+    bool ok;
+    if (prev == Group::Operand || prev == Group::Closer)
+        ok = curInfix || cur == Group::Closer || cur == Group::End;
+    else
+        ok = !(curInfix || cur == Group::Closer || cur == Group::End);
+    if (!ok)
+        ErrorCode = 7;
+    return ok;
+}
+
+int TCompile::Precedence(const Token& top, const Token& incoming) const
+{
+    Group t = GroupOf(top);
+    Group in = GroupOf(incoming);
+    bool plainAdditive = in == Group::Additive && incoming.function >= 0
+        && (Functions[static_cast<std::size_t>(incoming.function)].Emitter == Op::Add
+            || Functions[static_cast<std::size_t>(incoming.function)].Emitter == Op::Sub);
+    bool closing = in == Group::Closer || in == Group::End;
+    switch (t) {
+    case Group::Additive:
+        return in == Group::Additive || closing ? 1 : -1;
+    case Group::Multiplicative:
+        return plainAdditive || in == Group::Multiplicative || closing ? 1 : -1;
+    case Group::Power:
+        return plainAdditive || in == Group::Multiplicative || in == Group::Power || closing ? 1 : -1;
+    case Group::Opener:
+        if (in == Group::Closer)
+            return 0;
+        return in == Group::End ? -2 : -1;
+    case Group::End:
+        if (in == Group::End)
+            return 0;
+        return in == Group::Closer ? -2 : -1;
+    default:
+        return -2;
+    }
+}
+
+// ---- code generation ----
+
+bool TCompile::PushOperandInfo(const TOperandInfo& info)
+{
+    if (OperandInfoStack.size() >= static_cast<std::size_t>(formula::kOperandStackSlots)) {
+        ErrorCode = 10;
+        return false;
+    }
+    OperandInfoStack.push_back(info);
+    if (static_cast<int>(OperandInfoStack.size()) > MaxDepth)
+        MaxDepth = static_cast<int>(OperandInfoStack.size());
+    return true;
+}
+
+void TCompile::EmitLoadOperand(int symbol)
+{
+    const TParameterList& p = Params[static_cast<std::size_t>(symbol)];
+    if (!PushOperandInfo({p.IsConst == 1, p.Value}))
+        return;
+    program_.code.push_back({Code::Load, Op::Bracket, symbol});
+}
+
+void TCompile::EmitFoldedConst(int arity, long double value)
+{
+    for (int i = 0; i < arity; ++i) {
+        program_.code.pop_back();
+        OperandInfoStack.pop_back();
+    }
+    int symbol = InternalConst(value);
+    EmitLoadOperand(symbol);
+}
+
+void TCompile::GenerateOperator(const Token& token)
+{
+    if (token.special == Token::Open)
+        return;  // a parenthesis: the value inside stays
+    const TFunctionList& f = Functions[static_cast<std::size_t>(token.function)];
+    const Op op = f.Emitter;
+    const std::size_t depth = OperandInfoStack.size();
+    auto fault = [&](int code) {
+        if (ErrorCode == 0)
+            ErrorCode = code;
+    };
+
+    switch (op) {
+    case Op::Bracket:
+    case Op::FFSys0:
+        return;  // both bounds stay pending for the loop head
+    case Op::FFLoopHead: {
+        if (depth < 3)
+            return fault(10);
+        const TOperandInfo& n = OperandInfoStack[depth - 1];
+        if (n.IsConst) {
+            long double passes = std::nearbyint(n.ConstValue);
+            if (!(passes <= formula::kMaxFFPasses && passes >= -LDBL_MAX))
+                return fault(12);
+        }
+        OperandInfoStack.resize(depth - 3);
+        int variable = FFVariable(token.ffLevel);
+        OpenLoops.push_back(static_cast<int>(program_.code.size()));
+        program_.code.push_back({Code::FFHead, op, token.ffLevel, variable, 0});
+        return;
+    }
+    case Op::FFLoopTail: {
+        if (depth < 1 || OpenLoops.empty())
+            return fault(10);
+        int head = OpenLoops.back();
+        OpenLoops.pop_back();
+        int self = static_cast<int>(program_.code.size());
+        program_.code[static_cast<std::size_t>(head)].arg3 = self;
+        const Instr& h = program_.code[static_cast<std::size_t>(head)];
+        program_.code.push_back({Code::FFTail, op, h.arg, h.arg2, head});
+        OperandInfoStack.back() = TOperandInfo{};
+        return;
+    }
+    default: break;
+    }
+
+    if (f.Arity == 2) {
+        if (depth < 2)
+            return fault(10);
+        const TOperandInfo a = OperandInfoStack[depth - 2];
+        const TOperandInfo b = OperandInfoStack[depth - 1];
+        if (a.IsConst && b.IsConst && formula::foldable(op)) {
+            long double r;
+            if (!formula::foldBinary(op, a.ConstValue, b.ConstValue, r))
+                return fault(10);
+            return EmitFoldedConst(2, r);
+        }
+        OperandInfoStack.pop_back();
+        OperandInfoStack.back() = TOperandInfo{};
+        program_.code.push_back({Code::Binary, op});
+        return;
+    }
+    if (depth < 1)
+        return fault(10);
+    const TOperandInfo x = OperandInfoStack[depth - 1];
+    if (x.IsConst && formula::foldable(op)) {
+        long double r;
+        if (!formula::foldUnary(op, x.ConstValue, r))
+            return fault(10);
+        return EmitFoldedConst(1, r);
+    }
+    OperandInfoStack.back() = TOperandInfo{};
+    program_.code.push_back({Code::Unary, op});
+}
+
+void TCompile::Finish()
+{
+    program_.maxDepth = MaxDepth;
+    frame_.allocate(Params.size());
+    for (std::size_t i = 0; i < Params.size(); ++i) {
+        frame_.values()[i].value = Params[i].Value;
+        double d = static_cast<double>(Params[i].Value);
+        frame_.doubles()[i] = d;
+    }
+}
+
+// ---- running ----
+
+TCompile::Backend TCompile::backend() const
+{
+    if (qEnvironmentVariableIntValue("QARVELO_FORMULA_INTERPRETER") == 1)
+        return Backend::Interpreter;
+    const_cast<TCompile*>(this)->EnsureNative();
+    return native_ ? Backend::Native : Backend::Interpreter;
+}
+
+void TCompile::EnsureNative()
+{
+    if (nativeTried_ || !compiled_)
+        return;
+    nativeTried_ = true;
+    native_ = formula::NativeCode::generate(program_, Params, frame_);
+}
+
+bool TCompile::HasNativeCode() const
+{
+    const_cast<TCompile*>(this)->EnsureNative();
+    return native_ != nullptr;
+}
+
+long double TCompile::RunInterpreted()
+{
+    if (!compiled_)
+        return __builtin_nanl("");
+    frame_.seed() = RandSeed & 0xFFFFFFFFu;
+    long double r = formula::interpret(program_, frame_);
+    RandSeed = frame_.seed() & 0xFFFFFFFFu;
+    return r;
+}
+
+long double TCompile::RunNative()
+{
+    if (!HasNativeCode())
+        return RunInterpreted();
+    frame_.seed() = RandSeed & 0xFFFFFFFFu;
+    long double r = native_->run(frame_);
+    RandSeed = frame_.seed() & 0xFFFFFFFFu;
+    return r;
+}
+
+long double TCompile::Run()
+{
+    return backend() == Backend::Native ? RunNative() : RunInterpreted();
+}
