@@ -5,38 +5,44 @@
 #include "platform/text/gbk_codec.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <vector>
 
 namespace {
 
-// What becomes of each UTF-16 unit. 0: unchanged; 1: two spaces; 2: the text
-// held in `longer`; any other value: that unit.
-constexpr char16_t kSame = 0;
-constexpr char16_t kSpaces = 1;
-constexpr char16_t kLonger = 2;
-
+// What becomes of each UTF-16 unit: the unit it becomes (itself when it is
+// unchanged), or 0 when it becomes two spaces or more than one unit, or is
+// U+0000 itself: then `longer` holds what it becomes.
 struct CharMap {
-    std::vector<char16_t> units = std::vector<char16_t>(0x10000, kSame);
-    QHash<char16_t, QString> longer;
+    std::vector<char16_t> units = identity();
+    QHash<char16_t, QString> longer = {{u'\0', QString(QChar(u'\0'))}};
+
+    static std::vector<char16_t> identity()
+    {
+        std::vector<char16_t> units(0x10000);
+        for (int i = 0; i < 0x10000; ++i)
+            units[i] = char16_t(i);
+        return units;
+    }
 
     void set(const QString& from, quint16 entry, QString (*decodeTarget)(QByteArrayView))
     {
-        if (from.size() != 1 || units[from[0].unicode()] != kSame)
+        if (from.size() != 1 || from[0].isNull() || done_.contains(from[0].unicode()))
             return;  // a character outside the BMP (none in the charts), or already set
         const char16_t key = from[0].unicode();
-        if (entry == 0x2020) {
-            units[key] = kSpaces;
-            return;
-        }
-        const QString to = decodeTarget(WordToStr(entry));
-        if (to.size() == 1 && to[0].unicode() > kLonger) {
+        done_.insert(key);
+        const QString to = entry == 0x2020 ? QStringLiteral("  ") : decodeTarget(WordToStr(entry));
+        if (to.size() == 1 && !to[0].isNull()) {
             units[key] = to[0].unicode();
         } else {
-            units[key] = kLonger;
+            units[key] = 0;
             longer.insert(key, to);
         }
     }
+
+private:
+    QSet<char16_t> done_;
 };
 
 // Built once from the byte tables: each assigned cell's character maps to the
@@ -83,20 +89,18 @@ QString convert(const CharMap& map, const QString& text)
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = src[i];
         const char16_t m = map.units[c];
-        if (m == kSame) {
-            dst[o++] = c;
-        } else if (m > kLonger) {
+        if (m != 0) [[likely]] {
             dst[o++] = m;
-        } else {
-            const QString extra = m == kSpaces ? QStringLiteral("  ") : map.longer.value(c);
-            const qsizetype needed = o + extra.size() + (n - i - 1);
-            if (needed > out.size()) {
-                out.resize(qMax(needed, out.size() + out.size() / 2));
-                dst = reinterpret_cast<char16_t*>(out.data());
-            }
-            for (QChar e : extra)
-                dst[o++] = e.unicode();
+            continue;
         }
+        const QString extra = map.longer.value(c);
+        const qsizetype needed = o + extra.size() + (n - i - 1);
+        if (needed > out.size()) {
+            out.resize(qMax(needed, out.size() + out.size() / 2));
+            dst = reinterpret_cast<char16_t*>(out.data());
+        }
+        for (QChar e : extra)
+            dst[o++] = e.unicode();
     }
     out.truncate(o);
     return out;

@@ -1,5 +1,9 @@
 #include "charset/gb_big5.h"
 
+#include <QtEndian>
+
+#include <vector>
+
 namespace {
 
 // Byte tests and indexes on a lead and trail byte. A missing trail byte is 0,
@@ -28,31 +32,53 @@ inline int big5Index(uchar lead, uchar trail)
     return -1;
 }
 
+// The table entry of every two-byte value as it lies in memory (both bytes read
+// as one native word), the entry itself stored in the byte order of the text;
+// 0 where the two bytes are no pair of the table (table entries are never 0).
+// Built once, so that each step of the scan is one look-up.
 template <bool (*IsPair)(uchar, uchar), int (*Index)(uchar, uchar)>
-QByteArray convert(const QByteArray& text, const quint16* table, int size)
+std::vector<quint16> directTable(const quint16* table, int size)
+{
+    std::vector<quint16> direct(0x10000, 0);
+    for (int lead = 0; lead < 0x100; ++lead) {
+        for (int trail = 0; trail < 0x100; ++trail) {
+            if (!IsPair(uchar(lead), uchar(trail)))
+                continue;
+            const int index = Index(uchar(lead), uchar(trail));
+            if (index < 0 || index >= size)
+                continue;
+            const uchar key[2] = {uchar(lead), uchar(trail)};
+            quint16 word;
+            qToBigEndian(table[index], &word);
+            direct[qFromUnaligned<quint16>(key)] = word;
+        }
+    }
+    return direct;
+}
+
+QByteArray convert(const QByteArray& text, const std::vector<quint16>& direct)
 {
     // Every step writes as many bytes as it reads: the result has the text's length.
     QByteArray out(text.size(), Qt::Uninitialized);
     const auto* in = reinterpret_cast<const uchar*>(text.constData());
     auto* dst = reinterpret_cast<uchar*>(out.data());
+    const quint16* entries = direct.data();
+    auto entryAt = [&](qsizetype at) { return entries[qFromUnaligned<quint16>(in + at)]; };
+    auto put = [&](qsizetype at, quint16 word) { qToUnaligned(word, dst + at); };
     const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i < n) {
-        const uchar lead = in[i];
-        const uchar trail = i + 1 < n ? in[i + 1] : 0;
-        if (IsPair(lead, trail)) {
-            const int index = Index(lead, trail);
-            if (index >= 0 && index < size) {
-                const quint16 word = table[index];
-                dst[i] = uchar(word >> 8);
-                dst[i + 1] = uchar(word & 0xFF);
-                i += 2;
-                continue;
-            }
+    while (i + 1 < n) {
+        const quint16 word = entryAt(i);
+        if (word != 0) {
+            put(i, word);
+            i += 2;
+        } else {
+            dst[i] = in[i];
+            ++i;
         }
-        dst[i] = lead;
-        ++i;
     }
+    if (i < n)
+        dst[i] = in[i];  // a last byte pairs with the terminating zero: never a pair
     return out;
 }
 
@@ -65,12 +91,15 @@ uchar byteAt(const QByteArray& text, int i)
 
 QByteArray GBToBig5(const QByteArray& text)
 {
-    return convert<isGBPair, gbIndex>(text, GBToBig5Table, GBTableSize);
+    static const std::vector<quint16> direct = directTable<isGBPair, gbIndex>(GBToBig5Table, GBTableSize);
+    return convert(text, direct);
 }
 
 QByteArray Big5ToGB(const QByteArray& text)
 {
-    return convert<isBig5Pair, big5Index>(text, Big5ToGBTable, Big5TableSize);
+    static const std::vector<quint16> direct =
+        directTable<isBig5Pair, big5Index>(Big5ToGBTable, Big5TableSize);
+    return convert(text, direct);
 }
 
 int GBIndex(const QByteArray& pair)

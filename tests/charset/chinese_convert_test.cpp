@@ -20,6 +20,7 @@ TEST(ChineseConvert, Texts)
         {u"a\u3000b"_s, u"a  b"_s},         // ideographic space: two spaces
         {u"А1"_s, u"  1"_s},                // Cyrillic: no counterpart
         {u"丂😀"_s, u"丂😀"_s},              // outside GB2312: unchanged
+        {u"国"_s + QChar(0) + u"a"_s, u"國"_s + QChar(0) + u"a"_s},  // NUL passes
     };
     for (const Case& c : toTraditional)
         EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified.toStdString();

@@ -155,3 +155,40 @@ TEST(GbBig5Convert, IndexesAndPairTests)
     EXPECT_EQ(WordToStr(0xB0A1), bytes({0xB0, 0xA1}));
     EXPECT_EQ(WordToStr(0x2020), QByteArray("  "));
 }
+
+// The scan step by step, with the public pair tests and indexes, against the
+// conversion functions on random byte strings.
+TEST(GbBig5Convert, AgreesWithTheStepwiseScan)
+{
+    auto stepwise = [](const QByteArray& text, bool (*isPair)(const QByteArray&),
+                       int (*index)(const QByteArray&), const quint16* table, int size) {
+        QByteArray out;
+        const QByteArray padded = text + '\0';  // the terminating zero after the last byte
+        for (qsizetype i = 0; i < text.size();) {
+            const QByteArray pair = padded.mid(i, 2);
+            const int at = isPair(pair) ? index(pair) : -1;
+            if (at >= 0 && at < size) {
+                out += WordToStr(table[at]);
+                i += 2;
+            } else {
+                out += text[i];
+                i += 1;
+            }
+        }
+        return out;
+    };
+    quint32 seed = 7;
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray text;
+        const int length = round % 40;
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            const quint32 r = seed >> 16;
+            text += char(r % 4 == 0 ? 0x20 + r % 0x60 : 0x80 + r % 0x80);  // mostly high bytes
+        }
+        ASSERT_EQ(GBToBig5(text), stepwise(text, IsGBPair, GBIndex, GBToBig5Table, GBTableSize))
+            << text.toHex().toStdString();
+        ASSERT_EQ(Big5ToGB(text), stepwise(text, IsBig5Pair, Big5Index, Big5ToGBTable, Big5TableSize))
+            << text.toHex().toStdString();
+    }
+}
