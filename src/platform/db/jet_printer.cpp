@@ -245,12 +245,22 @@ public:
                 QStringList terms;
                 for (const OrderItem& o : q.orderBy) {
                     QString term;
-                    if (o.expr->kind == Expr::Kind::Column)
+                    VType type = VType::Unknown;
+                    if (o.expr->kind == Expr::Kind::Column) {
                         term = quoteName(o.expr->text);
-                    else if (o.expr->kind == Expr::Kind::Number)
+                        for (const ColumnInfo& c : first.columns)
+                            if (c.name.compare(o.expr->text, Qt::CaseInsensitive) == 0)
+                                type = c.type;
+                    } else if (o.expr->kind == Expr::Kind::Number) {
                         term = o.expr->text;
-                    else
+                        const int index = o.expr->text.toInt() - 1;
+                        if (index >= 0 && index < int(first.columns.size()))
+                            type = first.columns[size_t(index)].type;
+                    } else {
                         fail(QStringLiteral("UNION 查询只能按结果列排序"));
+                    }
+                    if (type == VType::Text)
+                        term += QLatin1String(" COLLATE NOCASE");
                     terms << term + (o.desc ? QLatin1String(" DESC") : QLatin1String(""));
                 }
                 sql += terms.join(QLatin1String(", "));
@@ -380,8 +390,12 @@ private:
     QString orderList(const std::vector<OrderItem>& items, const std::shared_ptr<Scope>& scope)
     {
         QStringList terms;
-        for (const OrderItem& o : items)
-            terms << expr(*o.expr, *scope).sql + (o.desc ? QLatin1String(" DESC") : QLatin1String(""));
+        for (const OrderItem& o : items) {
+            const Out term = expr(*o.expr, *scope);
+            // Jet sorts texts without case, computed ones too
+            terms << term.sql + (term.type == VType::Text ? QLatin1String(" COLLATE NOCASE") : QLatin1String("")) +
+                         (o.desc ? QLatin1String(" DESC") : QLatin1String(""));
+        }
         return terms.join(QLatin1String(", "));
     }
 

@@ -57,6 +57,7 @@ QString cellText(const QVariant& v)
 Fixture::Fixture()
 {
     m_connection.open(m_folder.newAccountSet());
+    m_connection.beginTransaction();
     for (const char* table : kTables) {
         const QString definition = QString::fromUtf8(table);
         const QString name = definition.left(definition.indexOf(u' '));
@@ -65,6 +66,7 @@ Fixture::Fixture()
     }
     for (const char* rows : kRows)
         m_connection.exec(QString::fromUtf8(rows), db::Dialect::Sqlite);
+    m_connection.commit();
 }
 
 QString Fixture::rows(const QString& sql, db::Dialect dialect)

@@ -44,6 +44,10 @@ TEST(JetTranslator, PlainStatementsOfTheSystem)
          "1|0|W01|苹果|10|3|30|1;2|0|W01|苹果|5|3|15|2"},
         {"True and <>", "SELECT Count(*) FROM Employe WHERE Quit<>True", "3"},
         {"bracketed reserved column and FALSE", "SELECT UserCode FROM FixedAssets WHERE [Delete]=FALSE", "F1"},
+        {"reserved word Delete after a dot", "SELECT F.UserCode FROM FixedAssets AS F WHERE (F.Delete=False)", "F1"},
+        {"computed texts sort without case", "SELECT UCase(Left(Name,1)) & LCase(Mid(Name,2)) AS N FROM Ware WHERE ID>1"
+         " UNION ALL SELECT 'nz' FROM Ware WHERE ID=1 ORDER BY N",
+         "Nut;nz;Pear"},
         {"comma join with aliases without AS",
          "SELECT bi.UserCode, e.Name FROM BillIndex bi, Employe e WHERE bi.UnitID = e.ID ORDER BY bi.ID",
          "B1|张三;B2|张三"},
