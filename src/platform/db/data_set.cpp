@@ -338,6 +338,8 @@ void DataSet::open(const QString& sql, Dialect dialect, const QVariantList& para
 
     Statement statement = m_connection->prepare(sql, dialect, params);
     const int columns = statement.columnCount();
+    if (columns == 0)  // a statement that changes data is run through Connection::exec, never here
+        throw DbError(QStringLiteral("不是查询语句: %1").arg(sql));
     std::vector<QVariantList> values;
     while (statement.step()) {
         QVariantList row;

@@ -32,9 +32,11 @@ using Bookmark = quint64;
 //
 // A post writes back to one table: the only table of the query, or the one set
 // with setUpdateTable for joined or grouped queries. It writes only the columns
-// that come from that table, keyed by its ID column (or the rowid when the table
-// has none); the other fields change in memory only. A new row reads its
-// AutoNumber and the table's defaults back.
+// that come from that table, keyed by its ID column (or, when the table has none,
+// the rowid of the row found by the values it was read with); the other fields
+// change in memory only. A new row reads its AutoNumber and the table's defaults
+// back. A change to table columns of a query over several tables with no update
+// table named cannot be posted.
 class DataSet : public QObject {
     Q_OBJECT
 

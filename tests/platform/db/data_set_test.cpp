@@ -401,6 +401,8 @@ TEST_F(DataSetTest, FailedPostThrowsAndKeepsTheRow)
     EXPECT_THROW(ds.open("SELECT * FROM NoSuchTable"), DbError);
     EXPECT_FALSE(ds.isOpen());
     EXPECT_THROW(ds.open("SELECT Name FROM TestWare WHERE"), DbError);
+    EXPECT_THROW(ds.open("DELETE FROM TestWare", Dialect::Sqlite), DbError);  // not a query: not run
+    EXPECT_EQ(stored("SELECT count(*) FROM TestWare"), 3);
     EXPECT_FALSE(ds.isOpen());
 }
 
