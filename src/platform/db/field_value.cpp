@@ -1,6 +1,7 @@
 #include "platform/db/field_value.h"
 
 #include "platform/db/db_error.h"
+#include "platform/text/delphi_format.h"
 
 #include <QRegularExpression>
 #include <cfloat>
@@ -42,13 +43,6 @@ bool isNumberType(const QVariant& value)
 bool isIntegerType(const QVariant& value) { return isNumberType(value) && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float; }
 
 bool isNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
-
-QString numberText(double value)
-{
-    if (value == 0)
-        return QStringLiteral("0");
-    return QString::number(value, 'g', 15);
-}
 
 [[noreturn]] void badValue(const QVariant& value, const QString& fieldName, const char* what)
 {
@@ -232,7 +226,7 @@ QString fieldValueText(FieldKind kind, const QVariant& value)
         return flag.value_or(false) ? QStringLiteral("True") : QStringLiteral("False");
     }
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        return numberText(value.toDouble());
+        return text::FloatToStr(value.toDouble());
     return value.toString();
 }
 

@@ -34,8 +34,8 @@ std::optional<double> parseNumber(const QVariant& value);
 // naming the field, when the value does not fit the kind.
 QVariant normalizeFieldValue(FieldKind kind, const QVariant& value, const QString& fieldName);
 
-// The text of a kept value: numbers in their shortest form (15 significant
-// digits), Yes/No as "True"/"False", dates as kept, NULL as an empty text.
+// The text of a kept value: reals as text::FloatToStr writes them, Yes/No as
+// "True"/"False", dates as kept, NULL as an empty text.
 QString fieldValueText(FieldKind kind, const QVariant& value);
 
 }  // namespace db
