@@ -12,7 +12,8 @@ namespace db::jet {
 
 namespace {
 
-enum class TypeClass { Text, Integer, Real, Date, YesNo, Counter, Blob, Unknown };
+// The Jet kinds of the column type convention of the account set.
+enum class TypeClass { Text, Integer, SmallInt, Double, Money, Decimal, Date, YesNo, Counter, Blob, Unknown };
 
 [[noreturn]] void fail(const QString& what)
 {
@@ -28,16 +29,16 @@ TypeClass classOfJetType(const QString& type)
         {QStringLiteral("NOTE"), TypeClass::Text},         {QStringLiteral("LONGCHAR"), TypeClass::Text},
         {QStringLiteral("NVARCHAR"), TypeClass::Text},     {QStringLiteral("NCHAR"), TypeClass::Text},
         {QStringLiteral("INTEGER"), TypeClass::Integer},   {QStringLiteral("INT"), TypeClass::Integer},
-        {QStringLiteral("LONG"), TypeClass::Integer},      {QStringLiteral("SMALLINT"), TypeClass::Integer},
-        {QStringLiteral("SHORT"), TypeClass::Integer},     {QStringLiteral("BYTE"), TypeClass::Integer},
-        {QStringLiteral("TINYINT"), TypeClass::Integer},   {QStringLiteral("INTEGER1"), TypeClass::Integer},
-        {QStringLiteral("INTEGER2"), TypeClass::Integer},  {QStringLiteral("INTEGER4"), TypeClass::Integer},
-        {QStringLiteral("MONEY"), TypeClass::Real},        {QStringLiteral("CURRENCY"), TypeClass::Real},
-        {QStringLiteral("DOUBLE"), TypeClass::Real},       {QStringLiteral("FLOAT"), TypeClass::Real},
-        {QStringLiteral("FLOAT8"), TypeClass::Real},       {QStringLiteral("FLOAT4"), TypeClass::Real},
-        {QStringLiteral("REAL"), TypeClass::Real},         {QStringLiteral("SINGLE"), TypeClass::Real},
-        {QStringLiteral("NUMERIC"), TypeClass::Real},      {QStringLiteral("DECIMAL"), TypeClass::Real},
-        {QStringLiteral("NUMBER"), TypeClass::Real},       {QStringLiteral("DATETIME"), TypeClass::Date},
+        {QStringLiteral("LONG"), TypeClass::Integer},      {QStringLiteral("INTEGER4"), TypeClass::Integer},
+        {QStringLiteral("SMALLINT"), TypeClass::SmallInt}, {QStringLiteral("SHORT"), TypeClass::SmallInt},
+        {QStringLiteral("INTEGER2"), TypeClass::SmallInt}, {QStringLiteral("BYTE"), TypeClass::SmallInt},
+        {QStringLiteral("TINYINT"), TypeClass::SmallInt},  {QStringLiteral("INTEGER1"), TypeClass::SmallInt},
+        {QStringLiteral("MONEY"), TypeClass::Money},       {QStringLiteral("CURRENCY"), TypeClass::Money},
+        {QStringLiteral("DOUBLE"), TypeClass::Double},     {QStringLiteral("FLOAT"), TypeClass::Double},
+        {QStringLiteral("FLOAT8"), TypeClass::Double},     {QStringLiteral("FLOAT4"), TypeClass::Double},
+        {QStringLiteral("REAL"), TypeClass::Double},       {QStringLiteral("SINGLE"), TypeClass::Double},
+        {QStringLiteral("NUMBER"), TypeClass::Double},     {QStringLiteral("NUMERIC"), TypeClass::Decimal},
+        {QStringLiteral("DECIMAL"), TypeClass::Decimal},   {QStringLiteral("DATETIME"), TypeClass::Date},
         {QStringLiteral("DATE"), TypeClass::Date},         {QStringLiteral("TIME"), TypeClass::Date},
         {QStringLiteral("TIMESTAMP"), TypeClass::Date},    {QStringLiteral("BIT"), TypeClass::YesNo},
         {QStringLiteral("YESNO"), TypeClass::YesNo},       {QStringLiteral("LOGICAL"), TypeClass::YesNo},
@@ -50,32 +51,35 @@ TypeClass classOfJetType(const QString& type)
     return types.value(type.toUpper(), TypeClass::Unknown);
 }
 
-// The class of a declared SQLite type, for comparison with a requested Jet type:
-// Yes/No and AutoNumber columns are integers there.
+// The Jet kind of a declared SQLite type ("MONEY REAL", "YESNO INTEGER", "DOUBLE", ...).
 TypeClass classOfDeclared(const QString& declared)
 {
     const QString t = declared.toUpper();
-    if (t.contains(QLatin1String("INT")) || t.contains(QLatin1String("BIT")) || t.contains(QLatin1String("BOOL")) ||
-        t.contains(QLatin1String("YESNO")) || t.contains(QLatin1String("COUNTER")))
+    auto has = [&](const char* word) { return t.contains(QLatin1String(word)); };
+    if (has("MONEY") || has("CURRENCY"))
+        return TypeClass::Money;
+    if (has("YESNO") || has("BIT") || has("BOOL") || has("LOGICAL"))
+        return TypeClass::YesNo;
+    if (has("SMALLINT") || has("SHORT") || has("TINYINT") || has("BYTE"))
+        return TypeClass::SmallInt;
+    if (has("INT") || has("COUNTER"))
         return TypeClass::Integer;
-    switch (typeOfDeclared(t)) {
-    case VType::Text:
+    if (has("CHAR") || has("TEXT") || has("CLOB") || has("MEMO"))
         return TypeClass::Text;
-    case VType::Date:
+    if (has("DATE") || has("TIME"))
         return TypeClass::Date;
-    case VType::Number:
-        return TypeClass::Real;
-    case VType::Unknown:
-        break;
-    }
-    if (t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("BINARY")))
+    if (has("DEC") || has("NUMERIC"))
+        return TypeClass::Decimal;
+    if (has("DOUB") || has("FLOA") || has("REAL") || has("SINGLE"))
+        return TypeClass::Double;
+    if (has("BLOB") || has("BINARY"))
         return TypeClass::Blob;
     return TypeClass::Unknown;
 }
 
 TypeClass comparable(TypeClass c)
 {
-    return c == TypeClass::YesNo || c == TypeClass::Counter ? TypeClass::Integer : c;
+    return c == TypeClass::Counter ? TypeClass::Integer : c;  // an AutoNumber key is declared INTEGER
 }
 
 // Splits the body of a CREATE TABLE text at its top-level commas.
@@ -161,9 +165,14 @@ QString convertedValue(const QString& column, TypeClass target)
     case TypeClass::Text:
         return QLatin1String("jet_cstr(") + c + u')';
     case TypeClass::Integer:
+    case TypeClass::SmallInt:
         return QLatin1String("CAST(") + c + QLatin1String(" AS INTEGER)");
-    case TypeClass::Real:
+    case TypeClass::Double:
         return QLatin1String("CAST(") + c + QLatin1String(" AS REAL)");
+    case TypeClass::Money:
+        return QLatin1String("round(CAST(") + c + QLatin1String(" AS REAL), 4)");
+    case TypeClass::Decimal:
+        return QLatin1String("CAST(") + c + QLatin1String(" AS NUMERIC)");
     case TypeClass::YesNo:
         return QLatin1String("(CASE WHEN ") + c + QLatin1String(" IS NULL OR ") + c + QLatin1String(" = 0 THEN 0 ELSE 1 END)");
     default:
@@ -252,14 +261,23 @@ QString sqliteColumnType(const ColumnDef& column)
     case TypeClass::Integer:
         type = QStringLiteral("INTEGER DEFAULT 0");
         break;
-    case TypeClass::Real:
-        type = QStringLiteral("REAL DEFAULT 0");
+    case TypeClass::SmallInt:
+        type = QStringLiteral("SMALLINT DEFAULT 0");
+        break;
+    case TypeClass::Double:
+        type = QStringLiteral("DOUBLE DEFAULT 0");
+        break;
+    case TypeClass::Money:
+        type = QStringLiteral("MONEY REAL DEFAULT 0");
+        break;
+    case TypeClass::Decimal:
+        type = QStringLiteral("DECIMAL(19,4) DEFAULT 0");
         break;
     case TypeClass::Date:
         type = QStringLiteral("DATE");
         break;
     case TypeClass::YesNo:
-        return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+        return QStringLiteral("YESNO INTEGER NOT NULL DEFAULT 0");
     case TypeClass::Counter:
         return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     case TypeClass::Blob:

@@ -13,9 +13,11 @@ namespace db::jet {
 // rows, indexes and AutoNumber counter. Throws DbError.
 QString translateSchemaChange(const Statement& st, SchemaCache& schema, sqlite3* db);
 
-// The SQLite column definition for a Jet type: texts COLLATE NOCASE, numbers
-// REAL or INTEGER with default 0, Yes/No 0/1 never NULL, AutoNumber keys
-// AUTOINCREMENT, dates as DATE (ISO text). Throws DbError for an unknown type.
+// The SQLite column definition for a Jet type, in the column type convention
+// of the account set: TEXT COLLATE NOCASE, INTEGER, SMALLINT, DOUBLE,
+// MONEY REAL, DECIMAL(19,4) (numbers default 0), YESNO INTEGER NOT NULL
+// DEFAULT 0, DATE, AutoNumber keys INTEGER PRIMARY KEY AUTOINCREMENT.
+// Throws DbError for an unknown type.
 QString sqliteColumnType(const ColumnDef& column);
 
 }  // namespace db::jet

@@ -367,11 +367,18 @@ public:
     }
 
     // A value stored into a column: a text that reads as a date goes into a
-    // date column as the canonical ISO text.
+    // date column as the canonical ISO text, money is rounded to 4 decimals.
     QString storedValue(const ColumnInfo* column, const Expr& e, Scope& scope)
     {
         const Out o = expr(e, scope);
-        return column && column->type == VType::Date ? asDateIfLiteral(e, o).sql : o.sql;
+        if (!column || e.kind == Expr::Kind::Null)
+            return o.sql;
+        if (column->type == VType::Date)
+            return asDateIfLiteral(e, o).sql;
+        // currency keeps four decimals, rounded as Jet rounds it
+        if (column->declaredType.contains(QLatin1String("MONEY"), Qt::CaseInsensitive))
+            return QLatin1String("jet_ccur(") + o.sql + u')';
+        return o.sql;
     }
 
     void addTable(Scope& scope, const QString& table, const QString& alias)

@@ -23,7 +23,7 @@ const char* const kTables[] = {
     " \"Delete\" INTEGER NOT NULL DEFAULT 0)",
     "OperateLog (\"Date\" DATE, PCName TEXT COLLATE NOCASE, Employee TEXT COLLATE NOCASE, Operate TEXT COLLATE NOCASE)",
     "ExistList (ID INTEGER PRIMARY KEY AUTOINCREMENT, IndexID INTEGER DEFAULT 0, Number INTEGER DEFAULT 0,"
-    " ToNumber REAL DEFAULT 0, UnNumber REAL DEFAULT 0, Memo TEXT COLLATE NOCASE)",
+    " ToNumber MONEY REAL DEFAULT 0, UnNumber MONEY REAL DEFAULT 0, Memo TEXT COLLATE NOCASE)",
 };
 
 const char* const kRows[] = {

@@ -274,7 +274,8 @@ TEST(JetTranslator, AlterColumnKeepsRowsAndIsIdempotent)
                                  " alter table ExistList alter column UnNumber Money "};
     for (const QString& sql : upgrade)
         c.exec(sql);
-    EXPECT_EQ(f.rows("SELECT type FROM pragma_table_info('ExistList') WHERE name='Number'", Dialect::Sqlite), "REAL");
+    EXPECT_EQ(f.rows("SELECT type FROM pragma_table_info('ExistList') WHERE name='Number'", Dialect::Sqlite),
+              "MONEY REAL");
     EXPECT_EQ(f.rows("SELECT ID, Number, ToNumber, Memo FROM ExistList ORDER BY ID"), "1|5|2.5|a;2|7|0|b");
     EXPECT_EQ(f.rows("SELECT typeof(Number) FROM ExistList WHERE ID=1", Dialect::Sqlite), "real");
     EXPECT_EQ(f.rows("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='ExistList'", Dialect::Sqlite),
@@ -288,9 +289,11 @@ TEST(JetTranslator, AlterColumnKeepsRowsAndIsIdempotent)
     EXPECT_EQ(f.rows("SELECT sql FROM sqlite_master WHERE name='ExistList'", Dialect::Sqlite), schemaAfterFirst);
     EXPECT_EQ(f.rows("SELECT Count(*) FROM ExistList"), "2");
 
-    c.exec("INSERT INTO ExistList (IndexID, Number) VALUES (3, 1.25)");
+    // money is written with four decimals
+    c.exec("INSERT INTO ExistList (IndexID, Number) VALUES (3, 1.23456)");
     EXPECT_EQ(c.lastInsertId(), 4);
-    EXPECT_EQ(f.rows("SELECT Number FROM ExistList WHERE ID=4"), "1.25");
+    c.exec("UPDATE ExistList SET ToNumber = Number * 2 + 0.00001 WHERE ID = 4");
+    EXPECT_EQ(f.rows("SELECT Number, ToNumber FROM ExistList WHERE ID=4"), "1.2346|2.4692");
 
     // to text and back again; a missing table or column is an error
     c.exec("ALTER TABLE ExistList ALTER COLUMN IndexID TEXT(20)");
@@ -308,9 +311,19 @@ TEST(JetTranslator, OtherSchemaStatements)
 {
     Fixture f;
     db::Connection& c = f.connection();
-    c.exec("CREATE TABLE Extra (ID COUNTER PRIMARY KEY, Name TEXT(50), Amount MONEY, Done YESNO, Day DATETIME)");
+    c.exec("CREATE TABLE Extra (ID COUNTER PRIMARY KEY, Name TEXT(50), Amount MONEY, Done YESNO, Day DATETIME,"
+           " N SHORT, X FLOAT, D DECIMAL(19,4))");
+    EXPECT_EQ(f.rows("SELECT group_concat(type, ',') FROM pragma_table_info('Extra')", Dialect::Sqlite),
+              "INTEGER,TEXT,MONEY REAL,YESNO INTEGER,DATE,SMALLINT,DOUBLE,DECIMAL(19,4)");
     c.exec("INSERT INTO Extra (Name) VALUES ('ABC')");
     EXPECT_EQ(f.rows("SELECT ID, Amount, Done, Day FROM Extra WHERE Name='abc'"), "1|0|0|NULL");
+    // a Double column asked to become Money is rebuilt, a Yes/No column asked to be Yes/No is left alone
+    c.exec("INSERT INTO Extra (Name, X) VALUES ('b', 1.234567)");
+    c.exec("ALTER TABLE Extra ALTER COLUMN X CURRENCY");
+    c.exec("ALTER TABLE Extra ALTER COLUMN Done BIT");
+    EXPECT_EQ(f.rows("SELECT group_concat(type, ',') FROM pragma_table_info('Extra')", Dialect::Sqlite),
+              "INTEGER,TEXT,MONEY REAL,YESNO INTEGER,DATE,SMALLINT,MONEY REAL,DECIMAL(19,4)");
+    EXPECT_EQ(f.rows("SELECT X FROM Extra WHERE Name='b'"), "1.2346");
     c.exec("ALTER TABLE Extra ADD COLUMN Memo MEMO");
     c.exec("CREATE UNIQUE INDEX ByName ON Extra (Name)");
     EXPECT_THROW(c.exec("INSERT INTO Extra (Name) VALUES ('abc')"), DbError);
