@@ -999,7 +999,7 @@ void DataSet::cancelUpdates()
                 current = nullptr;
             continue;
         }
-        if (row->status == Row::Modified) {
+        if (row->status == Row::Modified || row->status == Row::Deleted) {  // a deleted row may have been edited
             for (int i = 0; i < m_dataFieldCount; ++i)
                 row->values[i] = row->original.at(i);
             calculate(*row);

@@ -415,7 +415,10 @@ TEST_F(DataSetTest, BatchHoldsChangesUntilApplied)
     ds.fieldByName("Qty").setValue(11);
     ds.post();
     ds.next();
-    ds.deleteRecord();  // Ink
+    ds.edit();
+    ds.fieldByName("Qty").setValue(33);
+    ds.post();
+    ds.deleteRecord();  // Ink, edited before
     ds.append();
     ds.fieldByName("Name").setValue("Glue");
     ds.post();
