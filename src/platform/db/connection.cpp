@@ -244,25 +244,36 @@ int Connection::exec(const QString& sql, Dialect dialect, const QVariantList& pa
     const char* end = cursor + utf8.size();
     int changes = 0;
     bool ranAny = false;
-    while (cursor < end) {
-        sqlite3_stmt* raw = nullptr;
-        const char* tail = nullptr;
-        if (sqlite3_prepare_v2(m_db, cursor, int(end - cursor), &raw, &tail) != SQLITE_OK)
-            throw DbError(errorText(m_db));
-        cursor = tail;
-        if (!raw)
-            continue;  // whitespace or a comment between statements
-        Statement statement(raw, m_db);
-        if (!ranAny)
-            statement.bindAll(params);
-        while (statement.step()) {
+    const bool ownTransaction = sqlite3_get_autocommit(m_db) != 0;
+    try {
+        while (cursor < end) {
+            sqlite3_stmt* raw = nullptr;
+            const char* tail = nullptr;
+            if (sqlite3_prepare_v2(m_db, cursor, int(end - cursor), &raw, &tail) != SQLITE_OK)
+                throw DbError(errorText(m_db));
+            cursor = tail;
+            if (!raw)
+                continue;  // whitespace or a comment between statements
+            Statement statement(raw, m_db);
+            if (!ranAny)
+                statement.bindAll(params);
+            while (statement.step()) {
+            }
+            changes = sqlite3_changes(m_db);
+            ranAny = true;
+            const QString upper = statement.sql().trimmed().left(6).toUpper();
+            if (upper.startsWith(QLatin1String("ALTER")) || upper.startsWith(QLatin1String("CREATE")) ||
+                upper.startsWith(QLatin1String("DROP")))
+                m_cache->translator.schemaChanged();
         }
-        changes = sqlite3_changes(m_db);
-        ranAny = true;
-        const QString upper = statement.sql().trimmed().left(6).toUpper();
-        if (upper.startsWith(QLatin1String("ALTER")) || upper.startsWith(QLatin1String("CREATE")) ||
-            upper.startsWith(QLatin1String("DROP")))
+    } catch (const DbError&) {
+        // A text that fails half-way (a table rebuilt for ALTER COLUMN) leaves
+        // no transaction of its own open behind it.
+        if (ownTransaction && !sqlite3_get_autocommit(m_db)) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             m_cache->translator.schemaChanged();
+        }
+        throw;
     }
     if (!ranAny)
         throw DbError(QStringLiteral("空的SQL语句"));

@@ -307,6 +307,22 @@ TEST(JetTranslator, AlterColumnKeepsRowsAndIsIdempotent)
     EXPECT_EQ(f.rows("SELECT IndexID + IndexID FROM ExistList WHERE ID=1"), "11");
 }
 
+TEST(JetTranslator, FailedAlterColumnChangesNothing)
+{
+    Fixture f;
+    db::Connection& c = f.connection();
+    // the copied rows break a CHECK of the table, so the rebuild fails half-way
+    c.exec("CREATE TABLE Checked (ID INTEGER PRIMARY KEY AUTOINCREMENT, B INTEGER DEFAULT 0,"
+           " CHECK (typeof(B) = 'integer'))",
+           Dialect::Sqlite);
+    c.exec("INSERT INTO Checked (B) VALUES (5)", Dialect::Sqlite);
+    EXPECT_THROW(c.exec("ALTER TABLE Checked ALTER COLUMN B TEXT"), DbError);
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(f.rows("SELECT type FROM pragma_table_info('Checked') WHERE name='B'", Dialect::Sqlite), "INTEGER");
+    EXPECT_EQ(f.rows("SELECT count(*) FROM sqlite_master WHERE name LIKE 'jet_rebuild%'", Dialect::Sqlite), "0");
+    EXPECT_EQ(f.rows("SELECT B + 1 FROM Checked"), "6");
+}
+
 TEST(JetTranslator, OtherSchemaStatements)
 {
     Fixture f;
