@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QTime>
 
@@ -13,6 +14,31 @@ namespace {
 
 bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// Words that end an expression or a source, so they are never taken as a bare
+// name or an alias. Brackets make any of them a name; after a dot they are names too.
+bool isReservedWord(const QString& word)
+{
+    static const QSet<QString> words = {
+        QStringLiteral("SELECT"),  QStringLiteral("FROM"),     QStringLiteral("WHERE"),
+        QStringLiteral("GROUP"),   QStringLiteral("BY"),       QStringLiteral("ORDER"),
+        QStringLiteral("HAVING"),  QStringLiteral("UNION"),    QStringLiteral("ALL"),
+        QStringLiteral("AS"),      QStringLiteral("ON"),       QStringLiteral("INNER"),
+        QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),    QStringLiteral("OUTER"),
+        QStringLiteral("JOIN"),    QStringLiteral("AND"),      QStringLiteral("OR"),
+        QStringLiteral("NOT"),     QStringLiteral("XOR"),      QStringLiteral("EQV"),
+        QStringLiteral("IMP"),     QStringLiteral("MOD"),      QStringLiteral("LIKE"),
+        QStringLiteral("IN"),      QStringLiteral("IS"),       QStringLiteral("BETWEEN"),
+        QStringLiteral("NULL"),    QStringLiteral("TRUE"),     QStringLiteral("FALSE"),
+        QStringLiteral("DISTINCT"), QStringLiteral("DISTINCTROW"), QStringLiteral("TOP"),
+        QStringLiteral("INTO"),    QStringLiteral("VALUES"),   QStringLiteral("SET"),
+        QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),   QStringLiteral("INSERT"),
+        QStringLiteral("TRANSFORM"), QStringLiteral("PIVOT"),  QStringLiteral("EXISTS"),
+        QStringLiteral("ASC"),     QStringLiteral("DESC"),     QStringLiteral("YES"),
+        QStringLiteral("NO"),      QStringLiteral("ON"),       QStringLiteral("FULL"),
+    };
+    return words.contains(word.toUpper());
+}
 
 [[noreturn]] void fail(const QString& what, int pos)
 {
@@ -99,6 +125,7 @@ std::vector<Token> lex(const QString& sql)
             while (i < n && isNameChar(sql[i]))
                 ++i;
             Token t{Tok::Ident, sql.mid(start, i - start), start};
+            t.reserved = isReservedWord(t.text);
             if (i < n && sql[i] == u'$')  // Left$, Mid$: the text-only forms of the functions
                 ++i;
             out.push_back(std::move(t));

@@ -20,6 +20,7 @@ struct Token {
     Tok kind = Tok::End;
     QString text;
     int pos = 0;  // offset in the statement, for messages
+    bool reserved = false;  // a bare word that is never a name: SELECT, FROM, AND, ...
 
     bool isOp(const char* op) const { return kind == Tok::Op && text == QLatin1String(op); }
     // A bare word compared without case; brackets make a word a name, never a keyword.

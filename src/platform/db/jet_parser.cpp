@@ -3,36 +3,10 @@
 #include "platform/db/db_error.h"
 #include "platform/db/jet_lexer.h"
 
-#include <QSet>
 
 namespace db::jet {
 
 namespace {
-
-// Words that end an expression or a source, so they are never taken as a bare
-// name or an alias. Brackets make any of them a name; after a dot they are names too.
-bool isReserved(const QString& word)
-{
-    static const QSet<QString> words = {
-        QStringLiteral("SELECT"),  QStringLiteral("FROM"),     QStringLiteral("WHERE"),
-        QStringLiteral("GROUP"),   QStringLiteral("BY"),       QStringLiteral("ORDER"),
-        QStringLiteral("HAVING"),  QStringLiteral("UNION"),    QStringLiteral("ALL"),
-        QStringLiteral("AS"),      QStringLiteral("ON"),       QStringLiteral("INNER"),
-        QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),    QStringLiteral("OUTER"),
-        QStringLiteral("JOIN"),    QStringLiteral("AND"),      QStringLiteral("OR"),
-        QStringLiteral("NOT"),     QStringLiteral("XOR"),      QStringLiteral("EQV"),
-        QStringLiteral("IMP"),     QStringLiteral("MOD"),      QStringLiteral("LIKE"),
-        QStringLiteral("IN"),      QStringLiteral("IS"),       QStringLiteral("BETWEEN"),
-        QStringLiteral("NULL"),    QStringLiteral("TRUE"),     QStringLiteral("FALSE"),
-        QStringLiteral("DISTINCT"), QStringLiteral("DISTINCTROW"), QStringLiteral("TOP"),
-        QStringLiteral("INTO"),    QStringLiteral("VALUES"),   QStringLiteral("SET"),
-        QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),   QStringLiteral("INSERT"),
-        QStringLiteral("TRANSFORM"), QStringLiteral("PIVOT"),  QStringLiteral("EXISTS"),
-        QStringLiteral("ASC"),     QStringLiteral("DESC"),     QStringLiteral("YES"),
-        QStringLiteral("NO"),      QStringLiteral("ON"),       QStringLiteral("FULL"),
-    };
-    return words.contains(word.toUpper());
-}
 
 class Parser {
 public:
@@ -126,7 +100,7 @@ private:
     bool atName() const
     {
         const Token& t = peek();
-        return t.kind == Tok::Quoted || (t.kind == Tok::Ident && !isReserved(t.text));
+        return t.kind == Tok::Quoted || (t.kind == Tok::Ident && !t.reserved);
     }
     QString name(const char* what)
     {
@@ -589,7 +563,7 @@ private:
                 return e;
             }
             // Left( and Right( are functions; the join words never stand before "("
-            if (peek(1).isOp("(") && (!isReserved(t.text) || t.isWord("LEFT") || t.isWord("RIGHT"))) {
+            if (peek(1).isOp("(") && (!t.reserved || t.isWord("LEFT") || t.isWord("RIGHT"))) {
                 e->kind = Expr::Kind::Call;
                 e->text = next().text;
                 next();  // (

@@ -9,6 +9,29 @@ class Connection;
 
 // Translates statements of the Jet (Access) dialect into SQLite SQL for one
 // connection, looking table columns up in that connection's schema.
+//
+// What the translation does beyond spelling:
+// - #yyyy/mm/dd# and #yyyy-mm-dd# dates become 'YYYY-MM-DD' (' HH:MM:SS' only
+//   with a time); a text that reads as a date is taken as one against, or when
+//   written into, a date column. True/False are 1/0.
+// - "+" adds numbers and joins texts, decided by the column types (jet_add at
+//   run time when a side is unknown); "/" divides as reals; "&", "\", Mod and
+//   "^" as Jet does. Texts compare and sort without case.
+// - An alias of the select list used later in the same list stands for its
+//   expression; [SELECT ...]. AS x is a derived table; RIGHT JOIN becomes a
+//   LEFT JOIN with the sides swapped; TOP n becomes LIMIT n; DISTINCTROW over
+//   several tables becomes DISTINCT.
+// - TRANSFORM ... PIVOT asks the database for the pivot values first: one
+//   column per value, so such a translation is never cached.
+// - Like takes Jet's * ? # [list] (and %, _); without case.
+// - Money columns get values rounded to 4 decimals. Unnamed expressions in a
+//   select list are named Expr1000, Expr1001, ... as Jet names them.
+// - ALTER TABLE ... ALTER COLUMN to the column's own type changes nothing;
+//   to another type the table is rebuilt with its rows, indexes and
+//   AutoNumber counter. CREATE TABLE uses the column type convention of the
+//   account set.
+// Translations are kept by text (most recently used, a few hundred), so a
+// repeated text costs a hash lookup; schemaChanged() forgets them.
 class JetTranslator {
 public:
     explicit JetTranslator(Connection& connection);
