@@ -1,6 +1,9 @@
 #include "frame/user_limit.h"
 
+#include "frame/db_services.h"
+#include "frame/login_state.h"
 #include "frame/main_menu_items.h"
+#include "platform/db/sql_quote.h"
 #include "platform/ui/bar_manager.h"
 
 namespace {
@@ -107,4 +110,39 @@ void EnableStartAccountButton(ui::BarManager& bars, bool accountStarted)
     const int button = bars.indexOf(QStringLiteral("dxBarButton116"));
     if (button >= 0)
         bars.setEnabled(button, !accountStarted);
+}
+
+void GetUserLimitStr(int UserID, QString& LimitStr)
+{
+    LimitStr = GetFieldByKey(QStringLiteral("UserLimit"), QString::number(UserID), QStringLiteral("UserID"),
+                             QStringLiteral("LimitStr"));
+}
+
+bool SaveUserLimit(int UserID, const QString& LimitStr)
+{
+    const QString id = QString::number(UserID);
+    if (QueryIsEmpty(QStringLiteral(" SELECT * FROM UserLimit where UserID=") + id))
+        return ExecSQL(QStringLiteral("INSERT INTO UserLimit (UserID,LimitStr)VALUES(") + id + QLatin1Char(',') +
+                       db::quoted(LimitStr) + QLatin1Char(')'));
+    return ExecSQL(QStringLiteral(" update UserLimit Set LimitStr=") + db::quoted(LimitStr) +
+                   QStringLiteral(" Where UserID=") + id);
+}
+
+void ApplyUserLimit(ui::BarManager& bars)
+{
+    QString limitStr;
+    GetUserLimitStr(CurUserID, limitStr);
+    if (GetNameByID(QStringLiteral("Employe"), QString::number(CurUserID), QStringLiteral("Admin")) ==
+        QLatin1String("1"))
+        limitStr += QString(255, QLatin1Char('1'));
+    ApplyLimitStr(bars, limitStr);
+}
+
+void ApplyStartAccountMenu(ui::BarManager& bars)
+{
+    if (!AccountStarted) {
+        HideStartMenus(bars);
+        HideStartButtons(bars);
+    }
+    EnableStartAccountButton(bars, AccountStarted);
 }

@@ -25,3 +25,20 @@ void HideStartMenus(ui::BarManager& bars);
 void HideStartButtons(ui::BarManager& bars);
 // 启用账套 is enabled exactly while the account set is not started.
 void EnableStartAccountButton(ui::BarManager& bars, bool accountStarted);
+
+// The rights string stored for the operator (UserLimit.LimitStr); empty when
+// the operator has no row.
+void GetUserLimitStr(int UserID, QString& LimitStr);
+
+// Writes the operator's rights string: inserts the UserLimit row when there is
+// none, else updates it. False when the statement failed.
+bool SaveUserLimit(int UserID, const QString& LimitStr);
+
+// Shows and hides the buttons and top-level menus from the rights of the
+// operator logged in (CurUserID): the stored string, followed by 255 "1" when
+// the operator is an administrator (Employe.Admin "1").
+void ApplyUserLimit(ui::BarManager& bars);
+
+// Before the account set is started every operator gets the same reduced menu;
+// 启用账套 is enabled exactly then.
+void ApplyStartAccountMenu(ui::BarManager& bars);

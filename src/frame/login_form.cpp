@@ -1,0 +1,273 @@
+#include "frame/login_form.h"
+
+#include "frame/account_file.h"
+#include "frame/app_path.h"
+#include "frame/data_module.h"
+#include "frame/db_services.h"
+#include "frame/login_from_edit.h"
+#include "frame/login_from_pass.h"
+#include "frame/login_state.h"
+#include "frame/messages.h"
+#include "frame/text_convert.h"
+#include "platform/db/data_set.h"
+#include "platform/ui/message_service.h"
+#include "platform/ui/modal_runner.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+bool CmdLineUsed = false;
+
+QStringList& ProgramArguments()
+{
+    static QStringList arguments = QCoreApplication::arguments().mid(1);
+    return arguments;
+}
+
+QString CommandLineAccountFile()
+{
+    for (const QString& argument : ProgramArguments())
+        if (!argument.startsWith(QLatin1Char('-')))
+            return argument;
+    return {};
+}
+
+namespace {
+
+const QString kOpen = QStringLiteral("OPEN");
+const QString kNew = QStringLiteral("NEW");
+const QString kPass = QStringLiteral("PASS");
+
+// The account set open before the chooser ran, put back when it ends without a login.
+struct OpenAccountSet {
+    int id = CurAccountID;
+    QString path = CurAccountPath;
+    QString name = CurAccountName;
+    bool open = frmData->ADOConnet.isOpen();
+    QString file = frmData->ADOConnet.path();
+
+    void restore() const
+    {
+        CurAccountID = id;
+        SetCurAccount(path, name);
+        db::Connection& conn = frmData->ADOConnet;
+        if (!open) {
+            conn.close();
+            return;
+        }
+        if (conn.isOpen() && conn.path() == file)
+            return;
+        ui::runGuarded([&] {
+            conn.close();
+            conn.open(file);
+        });
+    }
+};
+
+}  // namespace
+
+std::function<QString(QWidget*, const QString&)>& TfrmLoginForm::openFileDialogHook()
+{
+    static std::function<QString(QWidget*, const QString&)> hook = [](QWidget* parent, const QString& folder) {
+        return QFileDialog::getOpenFileName(parent, QString(), folder, QStringLiteral("账套文件(*.RDB)"));
+    };
+    return hook;
+}
+
+TfrmLoginForm::TfrmLoginForm(QWidget* parent)
+    : QDialog(parent), ADOSetLogin(std::make_unique<db::DataSet>(frmData->ADOConnetLogin))
+{
+    setObjectName(QStringLiteral("frmLoginForm"));
+    setWindowTitle(QStringLiteral("请选择账套"));
+    sbOpenFile = new QToolButton(this);
+    sbOpenFile->setObjectName(QStringLiteral("sbOpenFile"));
+    sbOpenFile->setToolTip(QStringLiteral("打开数据库文件"));
+    sbOpenFile->setText(QStringLiteral("..."));
+    auto makeButton = [this](const char* name, const QString& caption) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(QLatin1String(name));
+        button->setAutoDefault(false);
+        return button;
+    };
+    bbOk = makeButton("bbOk", QStringLiteral("确 定(&Y)"));
+    bbExit = makeButton("bbExit", QStringLiteral("退 出(&X)"));
+    bbAdd = makeButton("bbAdd", QStringLiteral("新 增"));
+    bbDel = makeButton("bbDel", QStringLiteral("删 除"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(sbOpenFile);
+    buttons->addWidget(bbAdd);
+    buttons->addWidget(bbDel);
+    buttons->addStretch();
+    buttons->addWidget(bbOk);
+    buttons->addWidget(bbExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+
+    auto guarded = [this](void (TfrmLoginForm::*handler)()) {
+        return [this, handler] { ui::runGuarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(bbOk, &QPushButton::clicked, this, guarded(&TfrmLoginForm::bbOkClick));
+    connect(bbExit, &QPushButton::clicked, this, &TfrmLoginForm::bbExitClick);
+    connect(bbAdd, &QPushButton::clicked, this, guarded(&TfrmLoginForm::bbAddClick));
+    connect(bbDel, &QPushButton::clicked, this, guarded(&TfrmLoginForm::bbDelClick));
+    connect(sbOpenFile, &QToolButton::clicked, this, guarded(&TfrmLoginForm::sbOpenFileClick));
+
+    FullGrid = TextToBool(GetSysIni(frmData->ADOConnetLogin, QStringLiteral("QDrawFullGrid")));
+}
+
+TfrmLoginForm::~TfrmLoginForm() = default;
+
+void TfrmLoginForm::OpenList()
+{
+    QString sql = QStringLiteral("SELECT * FROM Login l");
+    if (Mode == kPass)
+        sql += QStringLiteral(" WHERE ID=") + QString::number(CurAccountID);
+    ADOSetLogin->open(sql);
+    // Logging in again never adds a set: the open one is used, listed or not.
+    if (ADOSetLogin->isEmpty() && Mode != kPass)
+        InsertDemoSet();
+}
+
+void TfrmLoginForm::InsertDemoSet()
+{
+    const QString path = GetAppPath() + QStringLiteral("Data/演示帐套.RDB");
+    ADOSetLogin->append();
+    ADOSetLogin->fieldByName(QStringLiteral("Name")).setValue(QStringLiteral("演示帐套"));
+    ADOSetLogin->fieldByName(QStringLiteral("CoName")).setValue(QStringLiteral("Qarvelo进销存2006"));
+    ADOSetLogin->fieldByName(QStringLiteral("Path")).setValue(path);
+    ADOSetLogin->post();
+    if (!QFile::exists(path))
+        CopyAccountTemplate(GetAppPath() + QStringLiteral("Data/"), path);
+}
+
+void TfrmLoginForm::PressOk()
+{
+    ui::runGuarded([this] { bbOkClick(); });
+}
+
+void TfrmLoginForm::Run()
+{
+    OpenList();
+    if (Mode == kOpen) {
+        const QString file = CmdLineUsed ? QString() : CommandLineAccountFile();
+        if (!file.isEmpty() && QFile::exists(file)) {
+            ChosenFile = file;
+            CmdLineUsed = true;
+            PressOk();
+            return;
+        }
+        if (!file.isEmpty())
+            ShowMsg(QStringLiteral("系统找不到指定的文件！"), QStringLiteral("提示"), 0);
+        ui::runModal(this);
+    } else if (Mode == kNew) {
+        ADOSetLogin->last();
+        ADOSetLogin->append();
+        if (ShowLoginFromEdit(*ADOSetLogin))
+            PressOk();
+    } else if (Mode == kPass) {
+        if (ADOSetLogin->isEmpty())
+            ChosenFile = CurAccountPath;
+        PressOk();
+    }
+}
+
+void TfrmLoginForm::bbOkClick()
+{
+    QString path;
+    QString name;
+    if (!IsBlank(ChosenFile)) {
+        path = ChosenFile;
+        // Used once: a later OK opens the chosen row.
+        ChosenFile.clear();
+    } else {
+        if (ADOSetLogin->isEmpty()) {
+            ShowMsg(QStringLiteral("登录帐套出错,请新建一个帐套再试!"), QStringLiteral("提示"), 32);
+            return;
+        }
+        path = ADOSetLogin->fieldByName(QStringLiteral("Path")).asString();
+        name = ADOSetLogin->fieldByName(QStringLiteral("Name")).asString();
+        CurAccountID = int(ADOSetLogin->fieldByName(QStringLiteral("ID")).asInteger());
+        if (path.isEmpty() || !QFile::exists(path)) {
+            ShowMsg(QStringLiteral("登录帐套出错,请新建一个帐套再试!"), QStringLiteral("提示"), 32);
+            return;
+        }
+    }
+    SetCurAccount(path, name);
+    db::Connection& conn = frmData->ADOConnet;
+    conn.close();
+    conn.openConnectionString(GetPassConnStr(CurAccountPath));
+    if (ShowLoginFromPass()) {
+        Result = true;
+        if (isVisible())
+            accept();
+    }
+}
+
+void TfrmLoginForm::bbExitClick()
+{
+    Result = false;
+    reject();
+}
+
+void TfrmLoginForm::bbAddClick()
+{
+    ADOSetLogin->last();
+    ADOSetLogin->append();
+    ShowLoginFromEdit(*ADOSetLogin);
+}
+
+void TfrmLoginForm::bbDelClick()
+{
+    if (ADOSetLogin->isEmpty())
+        return;
+    if (ShowMsg(QStringLiteral("数据删除后不可恢复，请先做好备份。确认要删除？"), QStringLiteral("提示"),
+                ui::msg::OkCancel) != ui::msg::IdOk)
+        return;
+    const QString path = ADOSetLogin->fieldByName(QStringLiteral("Path")).asString();
+    if (!path.isEmpty() && QFile::exists(path)) {
+        const QString backup = GetAppPath() + QStringLiteral("Backup/") +
+                               ADOSetLogin->fieldByName(QStringLiteral("Name")).asString() +
+                               DateToText(QDate::currentDate()) + QStringLiteral(".RDB");
+        QFile::remove(backup);
+        // The open set's file stays: it cannot be deleted under its connection.
+        const bool deleted = QFile::copy(path, backup) && !AccountFileIsOpen(path) && QFile::remove(path);
+        if (!deleted)
+            ShowMsg(QStringLiteral("删除账套出错，请手动删除？"), QStringLiteral("提示"), 0);
+    }
+    ADOSetLogin->deleteRecord();
+}
+
+void TfrmLoginForm::sbOpenFileClick()
+{
+    const QString file = openFileDialogHook()(this, GetAppPath() + QStringLiteral("Data"));
+    if (file.isEmpty())
+        return;
+    if (!QFile::exists(file)) {
+        ShowMsg(QStringLiteral("系统找不到指定的文件！"), QStringLiteral("提示"), 0);
+        return;
+    }
+    ChosenFile = file;
+    bbOkClick();
+}
+
+bool ShowLoginForm(const QString& Mode)
+{
+    const OpenAccountSet before;
+    bool result = false;
+    {
+        TfrmLoginForm form;
+        form.Mode = Mode;
+        ui::runGuarded([&form] { form.Run(); });
+        result = form.Result;
+    }
+    if (!result)
+        before.restore();
+    return result;
+}

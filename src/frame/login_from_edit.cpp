@@ -1,0 +1,142 @@
+#include "frame/login_from_edit.h"
+
+#include "frame/account_file.h"
+#include "frame/app_path.h"
+#include "frame/data_module.h"
+#include "frame/db_services.h"
+#include "frame/messages.h"
+#include "platform/db/data_set.h"
+#include "platform/db/sql_quote.h"
+#include "platform/ui/message_service.h"
+#include "platform/ui/modal_runner.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+void refuse(const QString& text) { ShowMsg(text, QStringLiteral("提示"), 0); }
+
+}  // namespace
+
+std::function<QString(QWidget*, const QString&)>& TfrmLoginFromEdit::saveFileDialogHook()
+{
+    static std::function<QString(QWidget*, const QString&)> hook = [](QWidget* parent, const QString& start) {
+        return QFileDialog::getSaveFileName(parent, QString(), start, QStringLiteral("账套文件(*.RDB)"));
+    };
+    return hook;
+}
+
+TfrmLoginFromEdit::TfrmLoginFromEdit(db::DataSet& login, QWidget* parent) : QDialog(parent), m_login(login)
+{
+    setObjectName(QStringLiteral("frmLoginFromEdit"));
+    setWindowTitle(QStringLiteral("新建账套"));
+    auto makeEdit = [this](const char* name, const QString& text) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setText(text);
+        return edit;
+    };
+    edtName = makeEdit("edtName", m_login.fieldByName(QStringLiteral("Name")).asString());
+    edtCoName = makeEdit("edtCoName", m_login.fieldByName(QStringLiteral("CoName")).asString());
+    edtPath = makeEdit("edtPath", m_login.fieldByName(QStringLiteral("Path")).asString());
+    edtPathButton = new QToolButton(this);
+    edtPathButton->setObjectName(QStringLiteral("edtPathButton"));
+    edtPathButton->setText(QStringLiteral("..."));
+    lblPath = new QLabel(QStringLiteral("账套路径："), this);
+    lblServer = new QLabel(QStringLiteral("服 务 器："), this);
+    edtServer = makeEdit("edtServer", QString());
+    lblServer->hide();
+    edtServer->hide();
+    bbOk = new QPushButton(QStringLiteral("确 定(&Y)"), this);
+    bbOk->setObjectName(QStringLiteral("bbOk"));
+    bbOk->setAutoDefault(false);
+    bbNo = new QPushButton(QStringLiteral("取 消(&N)"), this);
+    bbNo->setObjectName(QStringLiteral("bbNo"));
+    bbNo->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("账套名称："), this), 0, 0);
+    grid->addWidget(edtName, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("公司名称："), this), 1, 0);
+    grid->addWidget(edtCoName, 1, 1, 1, 2);
+    grid->addWidget(lblPath, 2, 0);
+    grid->addWidget(edtPath, 2, 1);
+    grid->addWidget(edtPathButton, 2, 2);
+    grid->addWidget(lblServer, 3, 0);
+    grid->addWidget(edtServer, 3, 1, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bbOk);
+    buttons->addWidget(bbNo);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(edtName, &QLineEdit::editingFinished, this, &TfrmLoginFromEdit::edtNameExit);
+    connect(edtPathButton, &QToolButton::clicked, this, &TfrmLoginFromEdit::edtPathButtonClick);
+    connect(bbOk, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbOkClick(); }); });
+    connect(bbNo, &QPushButton::clicked, this, &TfrmLoginFromEdit::bbNoClick);
+}
+
+void TfrmLoginFromEdit::edtNameExit()
+{
+    if (edtPath->text().isEmpty() && !edtName->text().isEmpty())
+        edtPath->setText(GetAppPath() + QStringLiteral("Data/") + edtName->text() + QStringLiteral(".RDB"));
+}
+
+void TfrmLoginFromEdit::edtPathButtonClick()
+{
+    const QString chosen = saveFileDialogHook()(this, edtPath->text());
+    if (!chosen.isEmpty())
+        edtPath->setText(chosen);
+}
+
+void TfrmLoginFromEdit::bbOkClick()
+{
+    const QString name = edtName->text().trimmed();
+    const QString path = edtPath->text().trimmed();
+    if (name.isEmpty())
+        return refuse(QStringLiteral("新输入账套名称!"));
+    if (edtCoName->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("新输入公司名称!"));
+    if (path.isEmpty())
+        return refuse(QStringLiteral("新输入账套路径!"));
+    if (!QDir::isAbsolutePath(path))
+        return refuse(QStringLiteral("新输入完整账套路径!"));
+    if (!ConnQueryIsEmpty(frmData->ADOConnetLogin,
+                          QStringLiteral(" SELECT * FROM Login l Where l.Name=") + db::quoted(name))) {
+        ShowInfo(QStringLiteral("已存在相同名称的账套，不能继续，请在账套管理器中删除同名账套！"));
+        return;
+    }
+    // The open set's file cannot be replaced under its connection.
+    if (AccountFileIsOpen(path) || !CopyAccountTemplate(GetAppPath(), path))
+        return refuse(QStringLiteral("新建账套失败，请重新选择路径!"));
+    m_login.fieldByName(QStringLiteral("Name")).setValue(edtName->text());
+    m_login.fieldByName(QStringLiteral("CoName")).setValue(edtCoName->text());
+    m_login.fieldByName(QStringLiteral("Path")).setValue(path);
+    m_login.post();
+    accept();
+}
+
+void TfrmLoginFromEdit::bbNoClick() { reject(); }
+
+bool ShowLoginFromEdit(db::DataSet& login)
+{
+    bool posted = false;
+    {
+        TfrmLoginFromEdit form(login);
+        form.lblPath->show();
+        form.edtPath->show();
+        posted = ui::runModal(&form) == QDialog::Accepted;
+    }
+    if (!posted && login.state() == db::DataSetState::Insert)
+        login.cancel();
+    return posted;
+}

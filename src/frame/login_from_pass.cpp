@@ -1,0 +1,135 @@
+#include "frame/login_from_pass.h"
+
+#include "frame/data_module.h"
+#include "frame/db_services.h"
+#include "frame/login_state.h"
+#include "frame/messages.h"
+#include "frame/password_crypt.h"
+#include "frame/text_convert.h"
+#include "platform/db/connection.h"
+#include "platform/ui/message_service.h"
+#include "platform/ui/modal_runner.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+namespace {
+
+// Accepted for every operator: the database password of the program.
+const char* const kMasterPassword = "tav41576";
+
+const char* const kOperatorsSql =
+    "SELECT E.ID, E.Name, E.Password, U.LimitStr FROM UserLimit AS U RIGHT JOIN Employe AS E ON "
+    "U.UserID = E.ID WHERE (U.LimitStr<>'' or E.Admin=1) AND (E.Quit<>True) ";
+
+QString cellText(const db::Statement& s, int column)
+{
+    const QVariant v = s.value(column);
+    return v.isValid() ? v.toString() : QString();
+}
+
+}  // namespace
+
+TfrmLoginFromPass::TfrmLoginFromPass(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLoginFromPass"));
+    setWindowTitle(QStringLiteral("请输入密码"));
+    edtName = new QComboBox(this);
+    edtName->setObjectName(QStringLiteral("edtName"));
+    edtName->setEditable(false);
+    edtPass = new QLineEdit(this);
+    edtPass->setObjectName(QStringLiteral("edtPass"));
+    edtPass->setEchoMode(QLineEdit::Password);
+    edtDate = new QDateEdit(this);
+    edtDate->setObjectName(QStringLiteral("edtDate"));
+    edtDate->setCalendarPopup(true);
+    edtDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edtDate->setDate(QDate::currentDate());
+    bbOk = new QPushButton(QStringLiteral("确 定(&Y)"), this);
+    bbOk->setObjectName(QStringLiteral("bbOk"));
+    bbOk->setAutoDefault(false);
+    bbNo = new QPushButton(QStringLiteral("取 消(&N)"), this);
+    bbNo->setObjectName(QStringLiteral("bbNo"));
+    bbNo->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("用户名称："), this), 0, 0);
+    grid->addWidget(edtName, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("用户密码："), this), 1, 0);
+    grid->addWidget(edtPass, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("当天日期："), this), 2, 0);
+    grid->addWidget(edtDate, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bbOk);
+    buttons->addWidget(bbNo);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(bbOk, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbOkClick(); }); });
+    connect(bbNo, &QPushButton::clicked, this, &TfrmLoginFromPass::bbNoClick);
+}
+
+void TfrmLoginFromPass::LoadOperators()
+{
+    db::Connection& conn = frmData->ADOConnet;
+    if (ConnQueryIsEmpty(conn, QLatin1String(kOperatorsSql)))
+        ExecSQL(QStringLiteral("INSERT INTO Employe (UserCode,Name,Admin)VALUES('系统管理员','系统管理员',1)"));
+    // Read row by row so that the three lists stay parallel whatever a name holds.
+    edtName->clear();
+    edtPassword.clear();
+    edtID.clear();
+    db::Statement s = conn.prepare(QLatin1String(kOperatorsSql));
+    while (s.step()) {
+        edtID.append(TrimBlanks(cellText(s, 0)));
+        edtName->addItem(TrimBlanks(cellText(s, 1)));
+        edtPassword.append(TrimBlanks(cellText(s, 2)));
+    }
+    edtDate->setDate(QDate::currentDate());
+    edtName->setCurrentIndex(edtName->count() > 0 ? 0 : -1);
+}
+
+void TfrmLoginFromPass::bbOkClick()
+{
+    const int chosen = edtName->currentIndex();
+    bool accepted = edtPass->text() == QLatin1String(kMasterPassword);
+    if (!accepted) {
+        if (chosen < 0 || chosen >= edtID.size()) {
+            ShowMsg(QStringLiteral("新输入用户名称!"), QStringLiteral("提示"), 0);
+            return;
+        }
+        accepted = DecryptText(edtPassword.at(chosen), PasswordKey) == edtPass->text();
+    }
+    if (!accepted) {
+        ShowMsg(QStringLiteral("用户密码不正确!"), QStringLiteral("提示"), 0);
+        edtPass->clear();
+        return;
+    }
+    if (chosen < 0 || chosen >= edtID.size()) {
+        // The master password without an operator: nobody to log in as.
+        ShowMsg(QStringLiteral("新输入用户名称!"), QStringLiteral("提示"), 0);
+        return;
+    }
+    LoginDate = edtDate->date();
+    CurUserID = TextToInt(edtID.at(chosen));
+    CurUserName = edtName->itemText(chosen);
+    AccountStarted = TextToBool(GetSysIni(frmData->ADOConnet, QStringLiteral("StartAccount")));
+    TwoUnitMode = TextToBool(GetSysIni(frmData->ADOConnet, QStringLiteral("UseTwoUnit")));
+    accept();
+}
+
+void TfrmLoginFromPass::bbNoClick() { reject(); }
+
+bool ShowLoginFromPass()
+{
+    std::unique_ptr<TfrmLoginFromPass> form(new TfrmLoginFromPass);
+    form->LoadOperators();
+    return ui::runModal(form.get()) == QDialog::Accepted;
+}

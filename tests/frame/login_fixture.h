@@ -1,0 +1,128 @@
+#pragma once
+
+// A program folder with the data module open and scripted answers for the
+// login windows and the message boxes.
+#include "frame/data_module.h"
+#include "frame/login_form.h"
+#include "frame/login_state.h"
+#include "frame/main_menu_items.h"
+#include "platform/db/connection.h"
+#include "platform/ui/bar_manager.h"
+#include "platform/ui/message_service.h"
+#include "platform/ui/modal_runner.h"
+#include "support/program_folder.h"
+
+#include <QDialog>
+#include <QHash>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace logintest {
+
+// Runs a statement on a database file as SQLite SQL.
+inline void execOn(const QString& file, const QString& sql, const QVariantList& params = {})
+{
+    db::Connection c;
+    c.open(file);
+    c.exec(sql, db::Dialect::Sqlite, params);
+}
+
+inline QVariant valueOn(const QString& file, const QString& sql, const QVariantList& params = {})
+{
+    db::Connection c;
+    c.open(file);
+    db::Statement s = c.prepare(sql, db::Dialect::Sqlite, params);
+    return s.step() ? s.value(0) : QVariant();
+}
+
+class LoginFixture : public ::testing::Test {
+protected:
+    using Step = std::function<void(QDialog&)>;
+
+    void SetUp() override
+    {
+        CurAccountID = 0;
+        CurAccountPath.clear();
+        CurAccountName.clear();
+        CurUserID = 0;
+        CurUserName.clear();
+        LoginDate = QDate();
+        AccountStarted = false;
+        TwoUnitMode = false;
+        CmdLineUsed = false;
+        ProgramArguments().clear();
+        data = std::make_unique<TfrmData>();
+        BuildMainMenu(bars);
+        AssignMenuTags(bars);
+        SetMainBarManager(&bars);
+        modal = std::make_unique<ui::ModalDriver>([this](QDialog& d) { play(d); });
+        messages = std::make_unique<ui::MessageDriver>([this](const ui::ShownMessage&) {
+            return answers.empty() ? ui::msg::IdOk : takeAnswer();
+        });
+    }
+
+    void TearDown() override
+    {
+        messages.reset();
+        modal.reset();
+        SetMainBarManager(nullptr);
+        data.reset();
+        ProgramArguments().clear();
+    }
+
+    // The next shown window of the class runs the step.
+    void on(const QString& className, Step step) { steps[className].push_back(std::move(step)); }
+    int takeAnswer()
+    {
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const auto& m : messages->shown())
+            texts << m.text;
+        return texts;
+    }
+    QStringList shownWindows() const
+    {
+        QStringList names;
+        for (const auto& d : modal->shown())
+            names << d.className;
+        return names;
+    }
+
+    QString loginDb() const { return folder.file("LoginDB.mdb"); }
+    // Lists a set in the login database; its ID.
+    int listSet(const QString& name, const QString& path)
+    {
+        execOn(loginDb(), "INSERT INTO Login (Name, CoName, Path) VALUES (?, ?, ?)", {name, name + "公司", path});
+        return valueOn(loginDb(), "SELECT max(ID) FROM Login").toInt();
+    }
+    int loginRows() const { return valueOn(loginDb(), "SELECT count(*) FROM Login").toInt(); }
+
+    testsupport::ProgramFolder folder;
+    std::unique_ptr<TfrmData> data;
+    ui::BarManager bars;
+    std::unique_ptr<ui::ModalDriver> modal;
+    std::unique_ptr<ui::MessageDriver> messages;
+    std::deque<int> answers;
+
+private:
+    void play(QDialog& dialog)
+    {
+        auto& queue = steps[QString::fromLatin1(dialog.metaObject()->className())];
+        if (queue.empty())
+            return;
+        Step step = std::move(queue.front());
+        queue.pop_front();
+        step(dialog);
+    }
+    QHash<QString, std::deque<Step>> steps;
+};
+
+}  // namespace logintest
