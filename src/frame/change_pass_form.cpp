@@ -15,7 +15,7 @@
 #include <QPushButton>
 
 TfrmChangePass::TfrmChangePass(QWidget* parent)
-    : QDialog(parent), DataSet(std::make_unique<db::DataSet>(frmData->ADOConnet))
+    : TfrmEditForm(parent), DataSet(std::make_unique<db::DataSet>(frmData->ADOConnet))
 {
     setObjectName(QStringLiteral("frmChangePass"));
     setWindowTitle(QStringLiteral("用户修改密码"));

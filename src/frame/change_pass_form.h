@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "frame/edit_form.h"
 #include <memory>
 
 class QLabel;
@@ -14,7 +14,7 @@ class DataSet;
 // The password dialog "用户修改密码": an operator changes the own password
 // (old password and confirmation asked), or the administrator sets an
 // operator's password (the password shown in clear, nothing else asked).
-class TfrmChangePass : public QDialog {
+class TfrmChangePass : public TfrmEditForm {
     Q_OBJECT
 public:
     explicit TfrmChangePass(QWidget* parent = nullptr);

@@ -81,7 +81,7 @@ std::function<QString(QWidget*, const QString&)>& TfrmLoginForm::openFileDialogH
 }
 
 TfrmLoginForm::TfrmLoginForm(QWidget* parent)
-    : QDialog(parent), ADOSetLogin(std::make_unique<db::DataSet>(frmData->ADOConnetLogin))
+    : TfrmEditForm(parent), ADOSetLogin(std::make_unique<db::DataSet>(frmData->ADOConnetLogin))
 {
     setObjectName(QStringLiteral("frmLoginForm"));
     setWindowTitle(QStringLiteral("请选择账套"));

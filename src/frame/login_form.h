@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "frame/edit_form.h"
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -25,7 +25,7 @@ QString CommandLineAccountFile();
 // The account-set chooser "请选择账套": the sets listed in the login database,
 // a set file opened directly, new and deleted sets. OK opens the set and runs
 // the operator login.
-class TfrmLoginForm : public QDialog {
+class TfrmLoginForm : public TfrmEditForm {
     Q_OBJECT
 public:
     explicit TfrmLoginForm(QWidget* parent = nullptr);

@@ -33,7 +33,7 @@ std::function<QString(QWidget*, const QString&)>& TfrmLoginFromEdit::saveFileDia
     return hook;
 }
 
-TfrmLoginFromEdit::TfrmLoginFromEdit(db::DataSet& login, QWidget* parent) : QDialog(parent), m_login(login)
+TfrmLoginFromEdit::TfrmLoginFromEdit(db::DataSet& login, QWidget* parent) : TfrmEditForm(parent), m_login(login)
 {
     setObjectName(QStringLiteral("frmLoginFromEdit"));
     setWindowTitle(QStringLiteral("新建账套"));
@@ -123,6 +123,15 @@ void TfrmLoginFromEdit::bbOkClick()
     m_login.fieldByName(QStringLiteral("Path")).setValue(path);
     m_login.post();
     accept();
+}
+
+bool TfrmLoginFromEdit::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focusWidget() == bbOk) {
+        bbOk->click();
+        return true;
+    }
+    return TfrmEditForm::FormKeyDown(key, modifiers);
 }
 
 void TfrmLoginFromEdit::bbNoClick() { reject(); }

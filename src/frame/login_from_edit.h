@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "frame/edit_form.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +14,7 @@ class DataSet;
 // The new-account-set dialog "新建账套" on the chooser's inserted Login row:
 // checks the entries, copies the account-set template to the path and posts
 // the row.
-class TfrmLoginFromEdit : public QDialog {
+class TfrmLoginFromEdit : public TfrmEditForm {
     Q_OBJECT
 public:
     explicit TfrmLoginFromEdit(db::DataSet& login, QWidget* parent = nullptr);
@@ -32,6 +32,9 @@ public:
     // The file dialog of the path button; returns the chosen file name, empty
     // when cancelled. Tests replace it.
     static std::function<QString(QWidget* parent, const QString& start)>& saveFileDialogHook();
+
+    // Enter on 确 定 presses it; elsewhere it moves to the next control.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
 public slots:
     void edtNameExit();

@@ -36,10 +36,11 @@ QString cellText(const db::Statement& s, int column)
 
 }  // namespace
 
-TfrmLoginFromPass::TfrmLoginFromPass(QWidget* parent) : QDialog(parent)
+TfrmLoginFromPass::TfrmLoginFromPass(QWidget* parent) : TfrmEditForm(parent)
 {
     setObjectName(QStringLiteral("frmLoginFromPass"));
     setWindowTitle(QStringLiteral("请输入密码"));
+    LogOnClose = false;
     edtName = new QComboBox(this);
     edtName->setObjectName(QStringLiteral("edtName"));
     edtName->setEditable(false);
@@ -123,6 +124,15 @@ void TfrmLoginFromPass::bbOkClick()
     AccountStarted = TextToBool(GetSysIni(frmData->ADOConnet, QStringLiteral("StartAccount")));
     TwoUnitMode = TextToBool(GetSysIni(frmData->ADOConnet, QStringLiteral("UseTwoUnit")));
     accept();
+}
+
+bool TfrmLoginFromPass::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focusWidget() == bbOk) {
+        bbOk->click();
+        return true;
+    }
+    return TfrmEditForm::FormKeyDown(key, modifiers);
 }
 
 void TfrmLoginFromPass::bbNoClick() { reject(); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "frame/edit_form.h"
 #include <QStringList>
 
 class QComboBox;
@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 
 // The operator login "请输入密码" for the open account set.
-class TfrmLoginFromPass : public QDialog {
+class TfrmLoginFromPass : public TfrmEditForm {
     Q_OBJECT
 public:
     explicit TfrmLoginFromPass(QWidget* parent = nullptr);
@@ -26,6 +26,9 @@ public:
     // Fills the operator list from the account set; inserts an administrator
     // "系统管理员" without password when nobody may log in.
     void LoadOperators();
+
+    // Enter on 确 定 presses it; elsewhere it moves to the next control.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
 public slots:
     void bbOkClick();

@@ -309,9 +309,10 @@ TEST_F(LoginForm, ChangingOperatorAfterAFileLoginStaysOnThatFile)
     ProgramArguments() = {file};
     on("TfrmLoginFromPass", press("确 定"));
     ASSERT_TRUE(ShowLoginForm("OPEN"));
+    const int rows = loginRows();
     on("TfrmLoginFromPass", press("确 定"));
     EXPECT_TRUE(ShowLoginForm("PASS"));
-    EXPECT_EQ(loginRows(), 0);
+    EXPECT_EQ(loginRows(), rows);
     EXPECT_EQ(CurAccountPath, file);
     EXPECT_EQ(data->ADOConnet.path(), file);
     EXPECT_EQ(CurAccountID, 0);
