@@ -7,6 +7,7 @@
 #include "formula/native_x64.h"
 #include "formula/x87.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <new>
@@ -265,6 +266,7 @@ bool TCompile::Compile()
     program_ = formula::Program{};
     native_.reset();
     nativeTried_ = false;
+    runs_ = 0;
     frame_ = formula::Frame{};
 
     std::string text;
@@ -512,7 +514,13 @@ void TCompile::GenerateOperator(const Token& token)
 void TCompile::Finish()
 {
     program_.maxDepth = MaxDepth;
-    frame_.allocate(Params.size());
+    for (const Instr& in : program_.code) {
+        if (in.code == Code::FFHead) {
+            program_.hasLoops = true;
+            program_.ffLevels = std::max(program_.ffLevels, in.arg + 1);
+        }
+    }
+    frame_.allocate(Params.size(), MaxDepth, program_.ffLevels);
     for (std::size_t i = 0; i < Params.size(); ++i) {
         frame_.values()[i].value = Params[i].Value;
         double d = static_cast<double>(Params[i].Value);
@@ -525,6 +533,11 @@ void TCompile::Finish()
 TCompile::Backend TCompile::backend() const
 {
     if (qEnvironmentVariableIntValue("QARVELO_FORMULA_INTERPRETER") == 1)
+        return Backend::Interpreter;
+    // Both back ends give the same bits, so the choice is one of speed: a
+    // formula without loops is interpreted on its first run (executable pages
+    // cost more than a few interpreted steps) and runs natively from then on.
+    if (!program_.hasLoops && runs_ == 0)
         return Backend::Interpreter;
     const_cast<TCompile*>(this)->EnsureNative();
     return native_ ? Backend::Native : Backend::Interpreter;
@@ -566,5 +579,7 @@ long double TCompile::RunNative()
 
 long double TCompile::Run()
 {
-    return backend() == Backend::Native ? RunNative() : RunInterpreted();
+    const Backend b = backend();
+    ++runs_;
+    return b == Backend::Native ? RunNative() : RunInterpreted();
 }

@@ -56,8 +56,9 @@ public:
     int ErrorCode = 0;
     std::uint64_t RandSeed = 0;  // low 32 bits: the RND state
 
-    // Which back end Run uses: native code unless executable memory cannot be
-    // had or QARVELO_FORMULA_INTERPRETER=1 is set.
+    // The back end the next Run uses: native code, except for the first run of
+    // a formula without FF loops, where executable memory cannot be had, or
+    // when QARVELO_FORMULA_INTERPRETER=1 is set. Both give the same bits.
     Backend backend() const;
     // Both back ends on demand (tests and benchmarks compare them).
     long double RunInterpreted();
@@ -138,6 +139,7 @@ private:
     formula::Frame frame_;
     std::unique_ptr<formula::NativeCode> native_;
     bool nativeTried_ = false;
+    int runs_ = 0;
     bool compiled_ = false;
 };
 

@@ -24,7 +24,7 @@ void Frame::Free::operator()(std::byte* p) const
     std::free(p);
 }
 
-void Frame::allocate(std::size_t symbolCount)
+void Frame::allocate(std::size_t symbolCount, int stackSlots, int ffLevels)
 {
     auto align16 = [](std::size_t n) { return (n + 15) & ~std::size_t(15); };
     std::size_t size = symbolCount * 16;
@@ -33,9 +33,9 @@ void Frame::allocate(std::size_t symbolCount)
     doubleOffset_ = static_cast<std::int32_t>(size);
     size = align16(size + symbolCount * 8);
     scratchOffset_ = static_cast<std::int32_t>(size);
-    size += align16(kScratchBytes);
+    size += align16(static_cast<std::size_t>(ffSlot(ffLevels, 0)));
     stackOffset_ = static_cast<std::int32_t>(size);
-    size += 16 * static_cast<std::size_t>(kOperandStackSlots + 1);
+    size += 16 * static_cast<std::size_t>(stackSlots + 1);
     seedOffset_ = static_cast<std::int32_t>(size);
     size += 16;
 

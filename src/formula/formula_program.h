@@ -66,8 +66,9 @@ enum class FrameConst : int {
 class Frame {
 public:
     Frame() = default;
-    // Lays the frame out for `symbolCount` symbols; their values are set by the caller.
-    void allocate(std::size_t symbolCount);
+    // Lays the frame out for `symbolCount` symbols, `stackSlots` pending values
+    // and FF levels 0..ffLevels-1; the symbols' values are set by the caller.
+    void allocate(std::size_t symbolCount, int stackSlots, int ffLevels);
     bool allocated() const { return memory_ != nullptr; }
 
     std::byte* base() const { return memory_.get(); }
@@ -95,15 +96,16 @@ private:
     std::int32_t seedOffset_ = 0;
 };
 
-// Scratch layout: bytes 0..15 hold control words; then 96 bytes per FF
-// level: a, b, n, h and the sum at +0, +16, +32, +48, +64, the pass count
-// (a 64-bit integer) at +80.
-inline constexpr int kScratchBytes = 16 + 96 * kMaxFFLevels;
+// Scratch layout: bytes 0..15 hold control words and a temporary; then 96
+// bytes per FF level: a, b, n, h and the sum at +0, +16, +32, +48, +64, the
+// pass count (a 64-bit integer) at +80.
 inline std::int32_t ffSlot(int level, int which) { return 16 + 96 * level + 16 * which; }
 
 struct Program {
     std::vector<Instr> code;
-    int maxDepth = 0;  // most values pending at once
+    int maxDepth = 0;     // most values pending at once
+    int ffLevels = 0;     // highest FF nesting level used, plus one
+    bool hasLoops = false;
 };
 
 }  // namespace formula

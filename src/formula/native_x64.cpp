@@ -783,13 +783,34 @@ private:
         }
     }
 
-    static bool containsLoop(const Program& p, std::size_t head)
+    // Whether the loop's sum, variable and step can stay in registers: an
+    // innermost loop whose body never needs more than the five left over.
+    static bool fitsInRegisters(const Program& p, std::size_t head)
     {
         const std::size_t tail = static_cast<std::size_t>(p.code[head].arg3);
-        for (std::size_t i = head + 1; i < tail; ++i)
-            if (p.code[i].code == Code::FFHead)
-                return true;
-        return false;
+        int depth = 0;
+        for (std::size_t i = head + 1; i < tail; ++i) {
+            const Instr& in = p.code[i];
+            int used = 0;
+            switch (in.code) {
+            case Code::FFHead:
+            case Code::FFTail:
+                return false;
+            case Code::Load:
+                used = ++depth;
+                break;
+            case Code::Unary:
+                used = depth - 1 + registersNeeded(in.op);
+                break;
+            case Code::Binary:
+                used = depth - 2 + registersNeeded(in.op);
+                --depth;
+                break;
+            }
+            if (used > 5)
+                return false;
+        }
+        return true;
     }
 
     // counters: rcx, rdx, rsi, r8..r11 by nesting depth, then the level's count slot
@@ -819,7 +840,7 @@ private:
         Loop loop;
         loop.level = in.arg;
         loop.variable = in.arg2;
-        loop.inRegisters = reserved_ == 0 && !containsLoop(program_, pc);
+        loop.inRegisters = reserved_ == 0 && fitsInRegisters(program_, pc);
         loop.counter = loops_.size() < std::size(kCounters) ? kCounters[loops_.size()] : -1;
         loop.start = a_.label();
         loop.bad = a_.label();

@@ -111,11 +111,15 @@ TEST(FormulaBackends, NativeCodeIsUsedOnX86)
     TCompile c;
     ASSERT_TRUE(c.CompileText("SIN(PI)"));
     EXPECT_TRUE(c.HasNativeCode());
+    EXPECT_EQ(c.backend(), TCompile::Backend::Interpreter);  // a first run without loops
+    c.Run();
+    EXPECT_EQ(c.backend(), TCompile::Backend::Native);
+    ASSERT_TRUE(c.CompileText("FF(0,1,X,SIN(X))"));
     EXPECT_EQ(c.backend(), TCompile::Backend::Native);
     setenv("QARVELO_FORMULA_INTERPRETER", "1", 1);
     EXPECT_EQ(c.backend(), TCompile::Backend::Interpreter);
     TCompile forced;
-    ASSERT_TRUE(forced.CompileText("SIN(PI)"));
+    ASSERT_TRUE(forced.CompileText("FF(0,1,X,SIN(X))"));
     EXPECT_FALSE(forced.HasNativeCode());
     unsetenv("QARVELO_FORMULA_INTERPRETER");
     EXPECT_EQ(forced.Run(), c.Run());
