@@ -22,9 +22,10 @@ long double interpret(const Program& program, Frame& frame)
 {
     x87::ControlWordScope fpu;
     Slot* values = frame.values();
-    Slot* stack = frame.operandStack();
+    Slot* stack = frame.operandStack();  // the values below the top; slot 0 takes the empty start
     std::uint64_t& seed = frame.seed();
     LoopState loops[kMaxFFLevels];
+    long double top = 0.0L;
     int sp = 0;
 
     const Instr* code = program.code.data();
@@ -33,23 +34,33 @@ long double interpret(const Program& program, Frame& frame)
         const Instr& in = code[pc];
         switch (in.code) {
         case Code::Load:
-            stack[sp++].value = values[in.arg].value;
+            stack[sp++].value = top;
+            top = values[in.arg].value;
             break;
         case Code::Unary:
-            stack[sp - 1].value = evalUnary(in.op, stack[sp - 1].value, seed);
+            top = evalUnary(in.op, top, seed);
             break;
-        case Code::Binary:
-            --sp;
-            stack[sp - 1].value = evalBinary(in.op, stack[sp - 1].value, stack[sp].value);
+        case Code::Binary: {
+            const long double a = stack[--sp].value;
+            switch (in.op) {  // the common steps without a call
+            case Op::Add: top = a + top; break;
+            case Op::Sub: top = a - top; break;
+            case Op::Mul: top = a * top; break;
+            case Op::Div: top = a / top; break;
+            default: top = evalBinary(in.op, a, top); break;
+            }
             break;
+        }
         case Code::FFHead: {
-            const long double n = x87::frndint(stack[sp - 1].value);
-            const long double b = stack[sp - 2].value;
-            const long double a = stack[sp - 3].value;
-            sp -= 3;
+            const long double n = x87::frndint(top);
+            const long double b = stack[sp - 1].value;
+            const long double a = stack[sp - 2].value;
+            sp -= 2;
+            top = stack[--sp].value;
             if (!(kMaxFFPasses >= n) || !(n >= -LDBL_MAX)) {
                 // A pass count that is not finite or too large: the integral is NaN.
-                stack[sp++].value = __builtin_nanl("");
+                stack[sp++].value = top;
+                top = __builtin_nanl("");
                 pc = static_cast<std::size_t>(in.arg3);
                 break;
             }
@@ -63,19 +74,19 @@ long double interpret(const Program& program, Frame& frame)
         }
         case Code::FFTail: {
             LoopState& loop = loops[in.arg];
-            const long double f = stack[--sp].value;
-            loop.sum = loop.sum + f;
+            loop.sum = loop.sum + top;
             values[in.arg2].value = values[in.arg2].value + loop.h;
             if (++loop.count < loop.passes) {
+                top = stack[--sp].value;
                 pc = static_cast<std::size_t>(in.arg3);
                 break;
             }
-            stack[sp++].value = loop.sum * loop.h;
+            top = loop.sum * loop.h;
             break;
         }
         }
     }
-    return sp > 0 ? stack[sp - 1].value : 0.0L;
+    return top;
 }
 
 }  // namespace formula

@@ -277,19 +277,24 @@ private:
         ++depth_;
     }
 
+    // The ModRM reg field of "fop qword [m]" for +, -, * and / (`reversed`: m op st0), or -1.
+    static int memoryOperation(Op op, bool reversed)
+    {
+        switch (op) {
+        case Op::Add: return 0;
+        case Op::Mul: return 1;
+        case Op::Sub: return reversed ? 5 : 4;
+        case Op::Div: return reversed ? 7 : 6;
+        default: return -1;
+        }
+    }
+
     // a Load of a double constant right before +, -, * or /: use it as a memory operand
     bool constantOperand(const Instr& next, int symbol)
     {
-        if (next.code != Code::Binary || !exactDouble(symbol))
+        const int reg = next.code == Code::Binary ? memoryOperation(next.op, false) : -1;
+        if (reg < 0 || !exactDouble(symbol))
             return false;
-        int reg;
-        switch (next.op) {
-        case Op::Add: reg = 0; break;
-        case Op::Mul: reg = 1; break;
-        case Op::Sub: reg = 4; break;
-        case Op::Div: reg = 6; break;
-        default: return false;
-        }
         if (w_ == 0) {
             a_.fld80(slot(depth_ - 1));
             w_ = 1;
@@ -301,16 +306,9 @@ private:
     // c op v with c a double constant and v any operand: load v, then the reversed operation
     bool leftConstant(int symbol, const Instr& second, const Instr& op)
     {
-        if (op.code != Code::Binary || !exactDouble(symbol))
+        const int reg = op.code == Code::Binary ? memoryOperation(op.op, true) : -1;
+        if (reg < 0 || !exactDouble(symbol))
             return false;
-        int reg;
-        switch (op.op) {
-        case Op::Add: reg = 0; break;
-        case Op::Mul: reg = 1; break;
-        case Op::Sub: reg = 5; break;
-        case Op::Div: reg = 7; break;
-        default: return false;
-        }
         load(second.arg);
         a_.fop64(reg, frame_.doubleOffset(symbol));
         return true;
