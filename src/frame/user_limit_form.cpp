@@ -1,0 +1,221 @@
+#include "frame/user_limit_form.h"
+
+#include "frame/change_pass_form.h"
+#include "frame/data_module.h"
+#include "frame/grid_services.h"
+#include "frame/main_menu_items.h"
+#include "frame/messages.h"
+#include "frame/user_limit.h"
+#include "platform/db/data_set.h"
+#include "platform/ui/data_tree_list.h"
+#include "platform/ui/message_service.h"
+#include "platform/ui/modal_runner.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kLimitLength = 255;
+
+// Pages of categories whose buttons carry no function code, and the help page.
+bool pageHidden(int category)
+{
+    return category == 0 || (category >= 6 && category <= 9) || category == 12;
+}
+
+// "进货单(&B)" -> "进货单"
+QString boxCaption(const QString& caption)
+{
+    const int paren = caption.indexOf(QLatin1Char('('));
+    return (paren >= 0 ? caption.left(paren) : caption).trimmed();
+}
+
+int tagOf(const QCheckBox* box) { return box->property("Tag").toInt(); }
+
+}  // namespace
+
+TfrmUserLimit::TfrmUserLimit(QWidget* parent)
+    : TfrmListForm(parent), DataSet(std::make_unique<db::DataSet>(frmData->ADOConnet))
+{
+    setObjectName(QStringLiteral("frmUserLimit"));
+    setWindowTitle(QStringLiteral("用户权限设置"));
+    treeMain = new ui::DataTreeList(pnlForm);
+    treeMain->setObjectName(QStringLiteral("treeMain"));
+    treeMain->setKeyFields(QStringLiteral("ID"), QStringLiteral("TreeParent"), -1);
+    treeMain->setReadOnly(true);
+    PageControl = new QTabWidget(pnlForm);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->installEventFilter(this);
+    auto* layout = new QHBoxLayout(pnlForm);
+    layout->addWidget(treeMain, 1);
+    layout->addWidget(PageControl, 4);
+
+    bbPassword = new QAction(QStringLiteral("密码"), this);
+    bbPassword->setObjectName(QStringLiteral("bbPassword"));
+    bbPassword->setProperty("category", QStringLiteral("Default"));
+    bbDel->setVisible(true);
+    for (QAction* item : {bbRefresh, bbSelect, bbDel, bbAllSelect, bbAlldel, bbPassword, bbSave, bbFind, bbFilter,
+                          bbExit})
+        LinkItem(item);
+    bbSave->setEnabled(false);
+
+    auto guarded = [this](void (TfrmUserLimit::*handler)()) {
+        return [this, handler] { ui::runGuarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(bbRefresh, &QAction::triggered, this, guarded(&TfrmUserLimit::bbRefreshClick));
+    connect(bbSelect, &QAction::triggered, this, &TfrmUserLimit::bbSelectClick);
+    connect(bbDel, &QAction::triggered, this, &TfrmUserLimit::bbDelClick);
+    connect(bbAllSelect, &QAction::triggered, this, &TfrmUserLimit::bbAllSelectClick);
+    connect(bbAlldel, &QAction::triggered, this, &TfrmUserLimit::bbAlldelClick);
+    connect(bbPassword, &QAction::triggered, this, guarded(&TfrmUserLimit::bbPasswordClick));
+    connect(bbSave, &QAction::triggered, this, guarded(&TfrmUserLimit::bbSaveClick));
+}
+
+TfrmUserLimit::~TfrmUserLimit()
+{
+    // The tree reads the data set until it goes.
+    delete treeMain;
+    treeMain = nullptr;
+}
+
+void TfrmUserLimit::Prepare()
+{
+    SetTreeColumns(treeMain, QStringLiteral("Name"), QStringLiteral("员工名称"));
+    BuildPages();
+    DataSet->setLockType(db::LockType::ReadOnly);
+    DataSet->open(QStringLiteral("SELECT ID,TreeParent,Name FROM Employe where Admin<>1"));
+    ShownUserID = SelectedUserID();
+    if (ShownUserID != 0) {
+        QString limitStr;
+        GetUserLimitStr(ShownUserID, limitStr);
+        LimitStrToBoxes(limitStr);
+    }
+    bbPassword->setEnabled(!DataSet->isEmpty());
+    DataSet->afterScroll = [this](db::DataSet&) { ui::runGuarded([this] { SelectionChanged(); }); };
+}
+
+void TfrmUserLimit::BuildPages()
+{
+    const QStringList& categories = MainMenuCategories();
+    const auto& items = MainMenuItems();
+    for (int category = 0; category < categories.size(); ++category) {
+        auto* page = new QWidget(PageControl);
+        page->setObjectName(QStringLiteral("TabSheet%1").arg(category + 1));
+        int placed = 0;
+        for (int position = 0; position < int(items.size()); ++position) {
+            const TMainMenuItem& item = items[position];
+            if (item.category != category || item.action == TMenuAction::SubMenu || *item.caption == '\0')
+                continue;
+            auto* box = new QCheckBox(boxCaption(QString::fromUtf8(item.caption)), page);
+            box->setObjectName(QStringLiteral("Chx%1").arg(position));
+            box->setProperty("Tag", position);
+            box->setGeometry((placed % 4) * 120 + 20, (placed / 4) * 30 + 5, 120, 21);
+            connect(box, &QCheckBox::clicked, this, [this] { bbSave->setEnabled(true); });
+            Boxes.append(box);
+            ++placed;
+        }
+        PageControl->addTab(page, boxCaption(categories.at(category)));
+        PageControl->setTabVisible(category, !pageHidden(category));
+    }
+    for (int category = 0; category < PageControl->count(); ++category)
+        if (!pageHidden(category)) {
+            PageControl->setCurrentIndex(category);
+            break;
+        }
+}
+
+void TfrmUserLimit::LimitStrToBoxes(const QString& LimitStr)
+{
+    for (QCheckBox* box : std::as_const(Boxes))
+        box->setChecked(LimitStrGrants(LimitStr.trimmed(), tagOf(box)));
+}
+
+QString TfrmUserLimit::BoxesToLimitStr() const
+{
+    QString limitStr(kLimitLength, QLatin1Char('0'));
+    bool any = false;
+    for (const QCheckBox* box : Boxes) {
+        const int position = tagOf(box);
+        if (position < 1 || position > kLimitLength)
+            continue;
+        limitStr[position - 1] = box->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+        any = any || box->isChecked();
+    }
+    return any ? limitStr : QString();
+}
+
+int TfrmUserLimit::SelectedUserID() const
+{
+    if (!DataSet->isOpen() || DataSet->isEmpty() || DataSet->recNo() == 0)
+        return 0;
+    return int(DataSet->fieldByName(QStringLiteral("ID")).asInteger());
+}
+
+void TfrmUserLimit::SelectionChanged()
+{
+    const int selected = SelectedUserID();
+    if (selected == ShownUserID)
+        return;
+    if (ShownUserID != 0)
+        SaveUserLimit(ShownUserID, BoxesToLimitStr());
+    ShownUserID = selected;
+    QString limitStr;
+    if (selected != 0)
+        GetUserLimitStr(selected, limitStr);
+    LimitStrToBoxes(limitStr);
+}
+
+void TfrmUserLimit::TickCategory(int category, bool ticked)
+{
+    const auto& items = MainMenuItems();
+    for (QCheckBox* box : std::as_const(Boxes))
+        if (category < 0 || items.at(tagOf(box)).category == category)
+            box->setChecked(ticked);
+}
+
+void TfrmUserLimit::bbRefreshClick()
+{
+    DataSet->setFilter(QString());
+    DataSet->setFiltered(false);
+}
+
+void TfrmUserLimit::bbSelectClick() { TickCategory(PageControl->currentIndex(), true); }
+void TfrmUserLimit::bbDelClick() { TickCategory(PageControl->currentIndex(), false); }
+void TfrmUserLimit::bbAllSelectClick() { TickCategory(-1, true); }
+void TfrmUserLimit::bbAlldelClick() { TickCategory(-1, false); }
+
+void TfrmUserLimit::bbPasswordClick()
+{
+    if (const int id = SelectedUserID())
+        ShowChangePass(id, 1);
+}
+
+void TfrmUserLimit::bbSaveClick()
+{
+    const int id = SelectedUserID();
+    if (id == 0)
+        return;
+    SaveUserLimit(id, BoxesToLimitStr());
+    bbSave->setEnabled(false);
+}
+
+bool TfrmUserLimit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PageControl && event->type() == QEvent::FocusIn)
+        bbSave->setEnabled(true);
+    return TfrmListForm::eventFilter(watched, event);
+}
+
+void ShowUserLimit()
+{
+    TfrmUserLimit form;
+    form.Prepare();
+    if (!CheckUserLimit(364)) {
+        ShowInfo(QStringLiteral("对不起，你没有权限使用此功能！"));
+        return;
+    }
+    ui::runModal(&form);
+}

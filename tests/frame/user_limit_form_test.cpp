@@ -1,0 +1,180 @@
+// The rights editor: pages and boxes, strings in and out, saving on 保存 and
+// when another operator is selected.
+#include "frame/user_limit.h"
+#include "frame/user_limit_form.h"
+#include "login_fixture.h"
+#include "platform/db/data_set.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace logintest;
+
+namespace {
+
+class RightsEditor : public LoginFixture {
+protected:
+    void SetUp() override
+    {
+        LoginFixture::SetUp();
+        set = folder.newAccountSet("Data/权限.RDB");
+        data->ADOConnet.open(set);
+    }
+    int addOperator(const QString& name, int admin, const QVariant& limitStr = {})
+    {
+        execOn(set, "INSERT INTO Employe (UserCode, Name, Admin) VALUES (?, ?, ?)", {name, name, admin});
+        const int id = valueOn(set, "SELECT max(ID) FROM Employe").toInt();
+        if (limitStr.isValid())
+            execOn(set, "INSERT INTO UserLimit (UserID, LimitStr) VALUES (?, ?)", {id, limitStr});
+        return id;
+    }
+    QVariant stored(int id) const { return valueOn(set, "SELECT LimitStr FROM UserLimit WHERE UserID=?", {id}); }
+    // Runs the editor through ShowUserLimit with the step.
+    void edit(std::function<void(TfrmUserLimit&)> step)
+    {
+        on("TfrmUserLimit", [step](QDialog& d) { step(static_cast<TfrmUserLimit&>(d)); });
+        ShowUserLimit();
+    }
+    static QCheckBox* box(TfrmUserLimit& f, int position)
+    {
+        return f.findChild<QCheckBox*>(QStringLiteral("Chx%1").arg(position));
+    }
+    QString set;
+};
+
+QString ones(std::initializer_list<int> positions)
+{
+    QString s(255, QLatin1Char('0'));
+    for (int p : positions)
+        s[p - 1] = QLatin1Char('1');
+    return s;
+}
+
+}  // namespace
+
+TEST_F(RightsEditor, PagesAndBoxesFollowTheMenuTable)
+{
+    addOperator("甲", 0);
+    edit([](TfrmUserLimit& f) {
+        EXPECT_EQ(f.windowTitle(), "用户权限设置");
+        ASSERT_EQ(f.PageControl->count(), 13);
+        EXPECT_EQ(f.PageControl->currentIndex(), 1);
+        QStringList visiblePages;
+        for (int i = 0; i < f.PageControl->count(); ++i)
+            if (f.PageControl->isTabVisible(i))
+                visiblePages << f.PageControl->tabText(i);
+        EXPECT_EQ(visiblePages, (QStringList{"文件", "资料", "进货", "销售", "库存", "报表", "系统设置"}));
+        // 文件: 新建账套 (11), 更换账套 (12), 关闭账套 (13), 账套选项 (14), 启用账套 (98) ...
+        EXPECT_EQ(box(f, 11)->text(), "新建账套");
+        EXPECT_EQ(box(f, 11)->geometry(), QRect(20, 5, 120, 21));
+        EXPECT_EQ(box(f, 12)->geometry().topLeft(), QPoint(140, 5));
+        EXPECT_EQ(box(f, 98)->geometry().topLeft(), QPoint(20, 35));
+        EXPECT_EQ(box(f, 34)->text(), "零售单[POS]");
+        EXPECT_EQ(box(f, 143)->text(), "库存单据查询");
+        EXPECT_EQ(box(f, 86)->text(), "Feldrin软件");
+        EXPECT_EQ(box(f, 0), nullptr);    // sub-menus have no box
+        EXPECT_EQ(box(f, 130), nullptr);
+        EXPECT_EQ(box(f, 116), nullptr);  // unused position
+    });
+}
+
+TEST_F(RightsEditor, StringsAndBoxes)
+{
+    addOperator("甲", 0);
+    edit([](TfrmUserLimit& f) {
+        f.LimitStrToBoxes(ones({11, 30}) + "  ");
+        EXPECT_TRUE(box(f, 11)->isChecked());
+        EXPECT_TRUE(box(f, 30)->isChecked());
+        EXPECT_FALSE(box(f, 12)->isChecked());
+        EXPECT_EQ(f.BoxesToLimitStr(), ones({11, 30}));
+
+        f.LimitStrToBoxes("1");  // shorter than the positions: nothing granted
+        EXPECT_FALSE(box(f, 11)->isChecked());
+        EXPECT_EQ(f.BoxesToLimitStr(), "");
+
+        // 选择 and 删除 work on the current page (进货), 全选 on every page.
+        f.PageControl->setCurrentIndex(3);
+        f.bbSelect->trigger();
+        EXPECT_EQ(f.BoxesToLimitStr(), ones({29, 30, 31, 32, 33}));
+        f.bbAllSelect->trigger();
+        box(f, 11)->setChecked(false);
+        const QString all = f.BoxesToLimitStr();
+        EXPECT_EQ(all[10], '0');
+        for (int p : {86, 87, 89, 121, 145, 53})  // help and hidden pages included
+            EXPECT_EQ(all[p - 1], '1') << p;
+        EXPECT_EQ(all[0], '0');    // a sub-menu
+        EXPECT_EQ(all[129], '0');  // 详细基础资料, a sub-menu
+        f.bbDel->trigger();
+        EXPECT_EQ(f.BoxesToLimitStr().mid(28, 5), "00000");
+        f.bbAlldel->trigger();
+        EXPECT_EQ(f.BoxesToLimitStr(), "");
+    });
+}
+
+TEST_F(RightsEditor, SaveStoresTheBoxesAndAnAllZeroStringAsEmpty)
+{
+    const int a = addOperator("甲", 0, ones({30}));
+    const int b = addOperator("乙", 0);
+    addOperator("管理员", 1);
+    edit([&](TfrmUserLimit& f) {
+        EXPECT_EQ(f.DataSet->recordCount(), 2);  // administrators are not listed
+        EXPECT_EQ(f.ShownUserID, a);
+        EXPECT_TRUE(box(f, 30)->isChecked());
+        EXPECT_FALSE(f.bbSave->isEnabled());
+        box(f, 30)->click();
+        EXPECT_TRUE(f.bbSave->isEnabled());
+        f.bbSave->trigger();
+        EXPECT_FALSE(f.bbSave->isEnabled());
+        EXPECT_EQ(stored(a), QVariant(QString()));
+
+        // Selecting another operator saves the boxes for the one they showed.
+        box(f, 15)->click();
+        ASSERT_TRUE(f.DataSet->locate("ID", b));
+        EXPECT_EQ(f.ShownUserID, b);
+        EXPECT_EQ(stored(a).toString(), ones({15}));
+        EXPECT_FALSE(box(f, 15)->isChecked());
+        box(f, 16)->click();
+        // Closing without 保存 discards the ticks.
+    });
+    EXPECT_EQ(stored(b).toString(), "");
+    EXPECT_EQ(valueOn(set, "SELECT count(*) FROM UserLimit").toInt(), 1);
+}
+
+TEST_F(RightsEditor, WithoutOperatorsSaveDoesNothingAndPasswordIsDisabled)
+{
+    addOperator("管理员", 1);
+    edit([](TfrmUserLimit& f) {
+        EXPECT_FALSE(f.bbPassword->isEnabled());
+        f.bbAllSelect->trigger();
+        f.bbSave->setEnabled(true);
+        f.bbSave->trigger();
+    });
+    EXPECT_EQ(valueOn(set, "SELECT count(*) FROM UserLimit").toInt(), 0);
+    EXPECT_TRUE(messageTexts().isEmpty());
+}
+
+TEST_F(RightsEditor, PasswordButtonSetsTheSelectedOperatorsPassword)
+{
+    addOperator("甲", 0);
+    const int b = addOperator("乙", 0);
+    on("TfrmChangePass", [](QDialog& d) {
+        d.findChild<QLineEdit*>("edtNew1")->setText("pw");
+        ui::clickButton(&d, "确 定");
+    });
+    edit([b](TfrmUserLimit& f) {
+        ASSERT_TRUE(f.DataSet->locate("ID", b));
+        f.bbPassword->trigger();
+    });
+    EXPECT_EQ(valueOn(set, "SELECT count(*) FROM Employe WHERE Password<>''").toInt(), 1);
+    EXPECT_EQ(valueOn(set, "SELECT ID FROM Employe WHERE Password<>''").toInt(), b);
+}
+
+TEST_F(RightsEditor, RefusedWithoutTheRight)
+{
+    addOperator("甲", 0);
+    bars.setVisible(bars.indexOf("dxBarButton98"), false);  // 权限设置, code 364
+    ShowUserLimit();
+    EXPECT_EQ(messageTexts(), QStringList{"对不起，你没有权限使用此功能！"});
+    EXPECT_TRUE(shownWindows().isEmpty());
+}
