@@ -42,6 +42,7 @@ struct Expr {
     bool star = false;
     bool distinct = false;
     int pos = 0;
+    int height = 1;  // of the operator tree below, bounded by the parser
 };
 
 // One source of a FROM clause: a table, a derived table or a join of two sources.

@@ -213,13 +213,20 @@ void addOrSubtract(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool ad
 void fnAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv) { addOrSubtract(ctx, argc, argv, true); }
 void fnSub(sqlite3_context* ctx, int argc, sqlite3_value** argv) { addOrSubtract(ctx, argc, argv, false); }
 
-void fnConcat(sqlite3_context* ctx, int, sqlite3_value** argv)
+// a & b & ...: Null counts as an empty text; all Null gives Null.
+void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (isNull(argv[0]) && isNull(argv[1])) {
-        sqlite3_result_null(ctx);
-        return;
+    QString out;
+    bool any = false;
+    for (int i = 0; i < argc; ++i) {
+        if (isNull(argv[i]))
+            continue;
+        any = true;
+        out += textOf(argv[i]);
     }
-    resultText(ctx, textOf(argv[0]) + textOf(argv[1]));
+    if (!any)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, out);
 }
 
 bool integerOperands(sqlite3_context* ctx, sqlite3_value** argv, qint64& a, qint64& b, const char* name)
@@ -1064,7 +1071,7 @@ void registerJetFunctions(sqlite3* db)
     };
     static const Scalar scalars[] = {
         {"jet_add", 2, fnAdd, true},         {"jet_sub", 2, fnSub, true},
-        {"jet_concat", 2, fnConcat, true},   {"jet_intdiv", 2, fnIntDiv, true},
+        {"jet_concat", -1, fnConcat, true},   {"jet_intdiv", 2, fnIntDiv, true},
         {"jet_mod", 2, fnMod, true},         {"jet_pow", 2, fnPow, true},
         {"jet_like", 2, fnLike, true},       {"jet_sgn", 1, fnSgn, true},
         {"jet_sqr", 1, fnSqr, true},         {"jet_int", 1, fnInt, true},

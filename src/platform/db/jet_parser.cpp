@@ -48,6 +48,9 @@ private:
     const QString& m_sql;
     std::vector<Token> m_toks;
     size_t m_at = 0;
+    int m_depth = 0;
+    static constexpr int kMaxDepth = 300;
+    static constexpr int kMaxHeight = 2000;  // operators chained in one expression
 
     const Token& peek(size_t ahead = 0) const
     {
@@ -121,6 +124,7 @@ private:
 
     SelectPtr query()
     {
+        const Depth depth = enter();
         if (accept("TRANSFORM")) {
             ExprPtr agg = expr();
             SelectPtr q = query();
@@ -256,6 +260,7 @@ private:
 
     SourcePtr primarySource()
     {
+        const Depth depth = enter();
         auto s = std::make_shared<Source>();
         if (acceptOp("(")) {
             if (peek().isWord("SELECT") || peek().isWord("TRANSFORM") || peek().isOp("(")) {
@@ -298,12 +303,32 @@ private:
         auto e = std::make_shared<Expr>();
         e->kind = Expr::Kind::Binary;
         e->op = op;
+        e->height = 1 + std::max(a->height, b->height);
+        if (e->height > kMaxHeight)
+            fail(QStringLiteral("表达式太长"));
         e->args = {std::move(a), std::move(b)};
         e->pos = pos;
         return e;
     }
 
-    ExprPtr expr() { return impExpr(); }
+    // Nesting is bounded so that a text typed in the SQL console cannot exhaust the stack.
+    struct Depth {
+        int& d;
+        explicit Depth(int& depth) : d(depth) { ++d; }
+        ~Depth() { --d; }
+    };
+    Depth enter()
+    {
+        if (m_depth >= kMaxDepth)
+            fail(QStringLiteral("表达式嵌套太深"));
+        return Depth(m_depth);
+    }
+
+    ExprPtr expr()
+    {
+        const Depth depth = enter();
+        return impExpr();
+    }
 
     ExprPtr impExpr()
     {
@@ -352,6 +377,7 @@ private:
     }
     ExprPtr notExpr()
     {
+        const Depth depth = enter();
         if (peek().isWord("NOT")) {
             auto e = std::make_shared<Expr>();
             e->pos = next().pos;
@@ -465,6 +491,7 @@ private:
     }
     ExprPtr unary()
     {
+        const Depth depth = enter();
         if (peek().isOp("-") || peek().isOp("+")) {
             const Token& t = next();
             auto e = std::make_shared<Expr>();

@@ -20,6 +20,11 @@ namespace {
 struct Out {
     QString sql;
     VType type = VType::Unknown;
+    // The left-associative operator class the text is a parenthesised chain
+    // of, so that a + b + c prints as (a + b + c): SQLite's parser refuses
+    // deeply nested parentheses, and long AND/OR chains are common.
+    char chain = 0;
+    int chainLength = 1;
 };
 
 // The sources visible in one query level, and its select list for aliases.
@@ -592,26 +597,27 @@ private:
         const Out a = expr(*e.args[0], scope);
         const Out b = expr(*e.args[1], scope);
         const QString& op = e.op;
-        auto infix = [&](const QString& sqlOp, VType type) -> Out {
-            return {u'(' + a.sql + u' ' + sqlOp + u' ' + b.sql + u')', type};
+        auto infix = [&](const QString& sqlOp, VType type, char chain = 0) -> Out {
+            const QString left = chain && a.chain == chain ? a.sql.mid(1, a.sql.size() - 2) : a.sql;
+            return {u'(' + left + u' ' + sqlOp + u' ' + b.sql + u')', type, chain};
         };
         auto fn = [&](const char* name, VType type) -> Out {
             return {QLatin1String(name) + u'(' + a.sql + QLatin1String(", ") + b.sql + u')', type};
         };
         if (op == QLatin1String("+")) {
             if (a.type == VType::Number && b.type == VType::Number)
-                return infix(op, VType::Number);
+                return infix(op, VType::Number, '+');
             if (a.type == VType::Text && b.type == VType::Text)
-                return infix(QStringLiteral("||"), VType::Text);
+                return infix(QStringLiteral("||"), VType::Text, '|');
             return fn("jet_add", VType::Unknown);
         }
         if (op == QLatin1String("-")) {
             if (a.type == VType::Date || b.type == VType::Date || a.type == VType::Unknown || b.type == VType::Unknown)
                 return fn("jet_sub", VType::Unknown);
-            return infix(op, VType::Number);
+            return infix(op, VType::Number, '+');
         }
         if (op == QLatin1String("*"))
-            return infix(op, VType::Number);
+            return infix(op, VType::Number, '*');
         if (op == QLatin1String("/"))
             return {QLatin1String("(CAST(") + a.sql + QLatin1String(" AS REAL) / ") + b.sql + u')', VType::Number};
         if (op == QLatin1String("\\"))
@@ -620,10 +626,16 @@ private:
             return fn("jet_mod", VType::Number);
         if (op == QLatin1String("^"))
             return fn("jet_pow", VType::Number);
-        if (op == QLatin1String("&"))
-            return fn("jet_concat", VType::Text);
+        if (op == QLatin1String("&")) {
+            // jet_concat takes any number of arguments: a & b & c is one call
+            static const QString call = QStringLiteral("jet_concat(");
+            const bool extend = a.chain == '&' && a.chainLength < 100;  // SQLite takes up to 127 arguments
+            const QString left = extend ? a.sql.mid(call.size(), a.sql.size() - call.size() - 1) : a.sql;
+            return {call + left + QLatin1String(", ") + b.sql + u')', VType::Text, '&',
+                    extend ? a.chainLength + 1 : 2};
+        }
         if (op == QLatin1String("AND") || op == QLatin1String("OR"))
-            return infix(op, VType::Number);
+            return infix(op, VType::Number, op == QLatin1String("AND") ? 'A' : 'O');
         if (op == QLatin1String("XOR"))
             return {QLatin1String("((") + a.sql + QLatin1String(" <> 0) <> (") + b.sql + QLatin1String(" <> 0))"),
                     VType::Number};

@@ -253,6 +253,25 @@ TEST(JetTranslator, ReportsWhatItCannotTranslate)
         EXPECT_THROW(f.connection().translate(QString::fromUtf8(sql)), DbError);
         EXPECT_THROW(f.connection().exec(QString::fromUtf8(sql)), DbError);
     }
+    // deep nesting is refused, not a crash
+    const QString deep = "SELECT " + QString(100000, u'(') + "1" + QString(100000, u')');
+    EXPECT_THROW(f.connection().translate(deep), DbError);
+    const QString deepNot = "SELECT 1 FROM Ware WHERE " + QString("NOT ").repeated(100000) + "1";
+    EXPECT_THROW(f.connection().translate(deepNot), DbError);
+    EXPECT_THROW(f.connection().translate("SELECT " + QString("-").repeated(100000) + "1"), DbError);
+    EXPECT_THROW(f.connection().translate("SELECT * FROM " + QString(100000, u'(') + "Ware" + QString(100000, u')')),
+                 DbError);
+    EXPECT_THROW(f.connection().translate(QString(100000, u'(') + "SELECT 1" + QString(100000, u')')), DbError);
+    EXPECT_EQ(f.rows("SELECT " + QString(20, u'(') + "1" + QString(20, u')')), "1");
+    EXPECT_THROW(f.connection().translate("SELECT 1" + QString("+1").repeated(100000)), DbError);
+    // long chains print flat: SQLite refuses deeply nested parentheses
+    EXPECT_EQ(f.rows("SELECT 1" + QString("+1").repeated(599) + QString("-1").repeated(100) + ", 1" +
+                     QString("*1").repeated(500) + ", 'a'" + QString("&'b'").repeated(500) + ", Name" +
+                     QString("+Name").repeated(300) + " FROM Ware WHERE ID=3 AND ID<>0" +
+                     QString(" AND ID<>0").repeated(400) + " OR ID=1" + QString(" OR ID=1").repeated(400))
+                  .left(12),
+              "500|1|abbbbb");
+    EXPECT_EQ(f.rows("SELECT 10-2-3, 2*3-4*5, (1+2)*(3+4), 1-(2-3), 'a' & ('b' & Null) & Null"), "5|-14|21|2|ab");
     EXPECT_EQ(f.rows("SELECT Count(*) FROM Ware"), "3");
     // a translated statement that SQLite refuses is an error too, never passed on half-translated
     EXPECT_THROW(f.rows("SELECT NoSuchColumn FROM Ware"), DbError);
