@@ -230,6 +230,16 @@ Statement Connection::prepare(const QString& sql, Dialect dialect, const QVarian
     if (!stmt)
         throw DbError(QStringLiteral("空的SQL语句"));
     Statement statement(stmt, m_db);
+    // One statement only: a text of several (a table rebuilt for ALTER COLUMN)
+    // goes through exec, never half of it through here.
+    const char* end = utf8.constData() + utf8.size();
+    if (tail && tail < end) {
+        sqlite3_stmt* more = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &more, nullptr);
+        sqlite3_finalize(more);
+        if (rc != SQLITE_OK || more)
+            throw DbError(QStringLiteral("一次只能准备一条SQL语句: %1").arg(sql));
+    }
     statement.bindAll(params);
     return statement;
 }

@@ -320,6 +320,10 @@ TEST(JetTranslator, AlterColumnKeepsRowsAndIsIdempotent)
     EXPECT_THROW(c.exec("ALTER TABLE NoSuchTable ALTER COLUMN X MONEY"), DbError);
     EXPECT_THROW(c.exec("ALTER TABLE ExistList ALTER COLUMN NoSuchColumn MONEY"), DbError);
     EXPECT_THROW(c.exec("ALTER TABLE ExistList ALTER COLUMN Number NOSUCHTYPE"), DbError);
+    // a rebuild is several statements: prepare refuses it rather than run its first
+    EXPECT_THROW(c.prepare("ALTER TABLE ExistList ALTER COLUMN Memo INTEGER"), DbError);
+    EXPECT_THROW(c.prepare("SELECT 1; SELECT 2", Dialect::Sqlite), DbError);
+    EXPECT_NO_THROW(c.prepare("SELECT 1; -- done", Dialect::Sqlite));
     EXPECT_FALSE(c.inTransaction());
 
     // the cached translations follow the schema change: + on IndexID is text concatenation now
