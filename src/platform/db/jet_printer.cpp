@@ -372,17 +372,27 @@ public:
     }
 
     // A value stored into a column: a text that reads as a date goes into a
-    // date column as the canonical ISO text, money is rounded to 4 decimals.
+    // date column as the canonical ISO text, money is rounded to 4 decimals,
+    // Yes/No becomes 0 or 1.
     QString storedValue(const ColumnInfo* column, const Expr& e, Scope& scope)
     {
         const Out o = expr(e, scope);
-        if (!column || e.kind == Expr::Kind::Null)
+        if (!column)
             return o.sql;
+        if (e.kind == Expr::Kind::Null)
+            return column->declaredType.contains(QLatin1String("YESNO"), Qt::CaseInsensitive) ? QStringLiteral("0") : o.sql;
         if (column->type == VType::Date)
             return asDateIfLiteral(e, o).sql;
         // currency keeps four decimals, rounded as Jet rounds it
         if (column->declaredType.contains(QLatin1String("MONEY"), Qt::CaseInsensitive))
             return QLatin1String("jet_ccur(") + o.sql + u')';
+        // Yes/No holds 0 or 1, never Null; Jet's True is -1
+        if (column->declaredType.contains(QLatin1String("YESNO"), Qt::CaseInsensitive)) {
+            if (e.kind == Expr::Kind::Number || e.kind == Expr::Kind::Bool)
+                return e.text.toDouble() != 0 ? QStringLiteral("1") : QStringLiteral("0");
+            return QLatin1String("(CASE WHEN ") + o.sql + QLatin1String(" IS NULL OR ") + o.sql +
+                   QLatin1String(" = 0 THEN 0 ELSE 1 END)");
+        }
         return o.sql;
     }
 

@@ -173,6 +173,13 @@ TEST(JetTranslator, DataChanges)
     EXPECT_EQ(f.rows("SELECT BillDate FROM BillIndex WHERE ID=1"), "2006-05-02");
     c.exec(" Update FixedAssets Set [Delete]=TRUE Where ID=1");
     EXPECT_EQ(f.rows("SELECT [Delete] FROM FixedAssets ORDER BY ID"), "1;1");
+    // Yes/No is written as 0 or 1 whatever Jet code writes: -1 for True, Null, a comparison
+    c.exec("UPDATE Employe SET Quit=-1 WHERE ID=1");
+    c.exec("UPDATE Employe SET Quit=Null WHERE ID=4");
+    c.exec("UPDATE Employe SET Quit=(Admin=0) WHERE ID IN (2, 3)");
+    c.exec("INSERT INTO Employe (Name, Quit) VALUES ('x', -1)");
+    EXPECT_EQ(f.rows("SELECT Quit FROM Employe ORDER BY ID"), "1;1;1;0;1");
+    EXPECT_EQ(f.rows("SELECT Count(*) FROM Employe WHERE Quit=True"), "4");
     c.exec("UPDATE Ware AS W INNER JOIN WareStock AS K ON K.WareID = W.ID SET W.Price1 = K.Price WHERE K.DepotID = 2");
     EXPECT_EQ(f.rows("SELECT Price1 FROM Ware ORDER BY ID"), "3;2;10");
     c.exec("INSERT INTO Depot (Name) SELECT Name FROM Ware WHERE ID=3");
