@@ -162,16 +162,15 @@ int TCompile::AddSymbol(const std::string& name, long double value, bool isConst
         throw std::length_error("too many symbols");
     int index = static_cast<int>(Params.size());
     Params.push_back({name, formula::Frame::slotOffset(index), isConst ? 1 : 0, value, internal});
+    (internal ? InternalNames : UserNames).emplace(name, index);
     return index;
 }
 
 int TCompile::FindSymbol(const std::string& name, bool internal) const
 {
-    std::string n = withPrefix(name, '&');
-    for (std::size_t i = 0; i < Params.size(); ++i)
-        if (Params[i].Internal == internal && Params[i].ParamName == n)
-            return static_cast<int>(i);
-    return -1;
+    const auto& names = internal ? InternalNames : UserNames;
+    auto it = names.find(withPrefix(name, '&'));
+    return it == names.end() ? -1 : it->second;
 }
 
 int TCompile::DeclareVar(const std::string& name)
@@ -190,14 +189,12 @@ int TCompile::DeclareVar(const std::string& name)
 
 std::string TCompile::AddConst(long double value)
 {
-    std::string name = "&CONST_SYS_" + std::to_string(Params.size());
-    AddSymbol(name, value, true, true);
-    return name;
+    return Params[static_cast<std::size_t>(InternalConst(value))].ParamName;
 }
 
 int TCompile::InternalConst(long double value)
 {
-    return FindConst(AddConst(value));
+    return AddSymbol("&CONST_SYS_" + std::to_string(Params.size()), value, true, true);
 }
 
 int TCompile::FindConst(const std::string& name) const
@@ -257,6 +254,8 @@ bool TCompile::Compile()
     LastToken = nullptr;
     FFLevel = 0;
     Params.clear();
+    UserNames.clear();
+    InternalNames.clear();
     OperatorStack.clear();
     Tokens.clear();
     TokenPos = 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace formula {
@@ -117,7 +118,7 @@ private:
     const long double* GetVarAddress(const std::string& name) const;
     int GetVarOffset(const std::string& name) const;
     int AddSymbol(const std::string& name, long double value, bool isConst, bool internal);
-    int InternalConst(long double value);
+    int InternalConst(long double value);  // AddConst, giving the symbol's index
     int FFVariable(int level);
 
     void Finish();
@@ -128,6 +129,8 @@ private:
     std::vector<Token> Tokens;  // the token string
     std::size_t TokenPos = 0;
     std::vector<TParameterList> Params;
+    std::unordered_map<std::string, int> UserNames;      // user variables by "&NAME"
+    std::unordered_map<std::string, int> InternalNames;  // constants and FF variables
     const Token* LastToken = nullptr;
     Token LastTokenValue;
     int FFLevel = 0;

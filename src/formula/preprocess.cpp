@@ -451,7 +451,7 @@ bool TCompile::Tokenize(const std::string& text)
                 ErrorCode = 15;
                 return false;
             }
-            operand(FindConst(AddConst(value)));
+            operand(InternalConst(value));
             i = j;
             continue;
         }
