@@ -1,35 +1,55 @@
-// Qarvelo进销存: until the application shell is in place the program creates
-// the data module (which opens and upgrades the login database), reports what
-// the login database holds, and exits.
+// Qarvelo进销存: start-up. The splash window shows while the data module opens
+// and upgrades the login database and the main window is made; the first
+// login runs from the main window once it is on screen. The first argument
+// that is not an option names an account-set file; unknown options are ignored.
 #include "frame/data_module.h"
-#include "frame/db_services.h"
-#include "platform/db/db_error.h"
+#include "frame/forwarders.h"
+#include "frame/list_form.h"
+#include "frame/main_window.h"
+#include "frame/main_window_hooks.h"
+#include "frame/set_data_server.h"
+#include "frame/splash_form.h"
+#include "platform/ui/fonts.h"
 
 #include <QApplication>
-#include <QTextStream>
+#include <QThread>
+#include <memory>
+
+namespace {
+
+// What start-up registers with the frame: the splash's upgrade message, the
+// standard error box, the print service of the list windows and the login.
+void registerServices()
+{
+    Tfrm_Splash::InstallDataModuleHooks();
+    TfrmListForm::printFormHook() = DoPrintForm;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qarvelo进销存"));
-    QTextStream out(stdout);
-    bool failed = false;
-    TfrmData::hooks().showUpgradeMessage = [&out](const QString& message) { out << message << Qt::endl; };
-    TfrmData::hooks().showError = [&failed](const QString& message) {
-        QTextStream(stderr) << message << Qt::endl;
-        failed = true;
-    };
-    TfrmData data;
-    if (!data.ADOConnetLogin.isOpen())
-        return 1;
-    try {
-        out << "LoginDB.mdb: " << data.ADOConnetLogin.path() << "\n"
-            << "  account sets: " << GetConnRecordCount(data.ADOConnetLogin, QStringLiteral("SELECT ID FROM Login"))
-            << "\n"
-            << "  database version: " << GetSysIni(data.ADOConnetLogin, QStringLiteral("Vision")) << "\n";
-    } catch (const db::DbError& e) {
-        QTextStream(stderr) << e.message() << Qt::endl;
-        return 1;
-    }
-    return failed ? 1 : 0;
+    ui::installFontSubstitutions();
+    registerServices();
+
+    auto splash = std::make_unique<Tfrm_Splash>();
+    splash->ShowNow();
+    QThread::msleep(100);
+
+    // The data module first: the login database is open and upgraded before
+    // anything else exists.
+    auto data = std::make_unique<TfrmData>();
+    auto mainWindow = std::make_unique<TfrmMainWindow>();
+    auto setDataServer = std::make_unique<TfrmSetDataServer>(mainWindow.get());
+
+    splash.reset();
+
+    mainWindow->showMaximized();
+    const int result = QApplication::exec();
+    setDataServer.reset();
+    mainWindow.reset();
+    data.reset();
+    return result;
 }

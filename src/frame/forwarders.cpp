@@ -1,0 +1,55 @@
+#include "frame/forwarders.h"
+
+#include "frame/col_setup.h"
+#include "frame/date_form.h"
+#include "frame/find_public.h"
+#include "frame/list_box_form.h"
+#include "frame/radio_group_form.h"
+
+TForwarderHooks& ForwarderHooks()
+{
+    static TForwarderHooks hooks;
+    return hooks;
+}
+
+bool OpenSysReset()
+{
+    const auto& show = ForwarderHooks().ShowSysReset;
+    return show ? show() : false;
+}
+
+bool SelectDateRange(QDate& StartDate, QDate& EndDate) { return ShowDateForm(StartDate, EndDate); }
+
+bool DoPrintForm(QWidget* Form, int TitleMode, int Action, const QString& FileBaseName, const QString& ChartSetting)
+{
+    const auto& show = ForwarderHooks().ShowPrintForm;
+    return show ? show(Form, TitleMode, Action, FileBaseName, ChartSetting) : false;
+}
+
+bool OpenFind(const ui::GridColumns& Columns, db::DataSet* DataSet, QString& Text, int& ColumnIndex)
+{
+    return ShowFindPublic(Columns, DataSet, Text, ColumnIndex);
+}
+
+bool OpenBillSetup(int Mode)
+{
+    const auto& show = ForwarderHooks().ShowBillSetupForm;
+    return show ? show(Mode) : false;
+}
+
+int SelectRadio(const QString& ItemsText, int Current) { return ShowRadioGroupForm(ItemsText, Current); }
+
+int SelectListItem(const QString& Caption, const QString& Items, int Current, const QString& Style)
+{
+    return ShowListBoxForm(Caption, Items, Current, Style);
+}
+
+bool OpenColSetup(const QString& CaptionKey, ui::GridColumns* Columns, int ApplyOnly)
+{
+    return ShowColSetupForm(CaptionKey, Columns, ApplyOnly);
+}
+
+int SaveGridColWidths(const QString& CaptionKey, const ui::GridColumns* Columns)
+{
+    return SaveColSetupWidths(CaptionKey, Columns);
+}

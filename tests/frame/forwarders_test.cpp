@@ -1,0 +1,57 @@
+// The forwarders pass their arguments on unchanged and return the dialog's or
+// the registered service's result.
+
+#include "frame/forwarders.h"
+#include "frame/list_form.h"
+#include "frame/window_fixture.h"
+#include "platform/ui/modal_runner.h"
+
+#include <QDialog>
+
+namespace {
+
+using Forwarders = WindowFixture;
+
+TEST_F(Forwarders, RegisteredServicesGetTheArgumentsAndGiveTheirResult)
+{
+    ForwarderHooks() = {};
+    QWidget form;
+    EXPECT_FALSE(OpenSysReset());
+    EXPECT_FALSE(OpenBillSetup(200));
+    EXPECT_FALSE(DoPrintForm(&form, 1, 3, QStringLiteral("进货单"), QString()));
+
+    QStringList calls;
+    ForwarderHooks().ShowSysReset = [&] {
+        calls << QStringLiteral("reset");
+        return true;
+    };
+    ForwarderHooks().ShowBillSetupForm = [&](int mode) {
+        calls << QStringLiteral("setup %1").arg(mode);
+        return true;
+    };
+    ForwarderHooks().ShowPrintForm = [&](QWidget* w, int title, int action, const QString& name,
+                                         const QString& chart) {
+        calls << QStringLiteral("print %1 %2 %3 %4 %5").arg(w == &form).arg(title).arg(action).arg(name, chart);
+        return false;
+    };
+    EXPECT_TRUE(OpenSysReset());
+    EXPECT_TRUE(OpenBillSetup(200));
+    EXPECT_FALSE(DoPrintForm(&form, 1, 3, QStringLiteral("进货单"), QStringLiteral("1,Name,Total")));
+    EXPECT_EQ(calls, (QStringList{"reset", "setup 200", "print 1 1 3 进货单 1,Name,Total"}));
+    ForwarderHooks() = {};
+}
+
+TEST_F(Forwarders, DialogForwardersRunTheirDialogs)
+{
+    ui::ModalDriver runner;  // every dialog is closed without a choice
+    QDate start(2006, 1, 1), end(2006, 1, 31);
+    EXPECT_FALSE(SelectDateRange(start, end));
+    EXPECT_EQ(SelectRadio(QStringLiteral("甲\n乙"), 1), 0);
+    EXPECT_EQ(SelectListItem(QStringLiteral("单据类型选择"), QStringLiteral("进货单\n销售单"), 0, QString()), -1);
+    ASSERT_EQ(runner.shown().size(), 3u);
+    EXPECT_EQ(runner.shown()[0].className, QStringLiteral("TfrmDateForm"));
+    EXPECT_EQ(runner.shown()[1].className, QStringLiteral("TfrmRadioGroupForm"));
+    EXPECT_EQ(runner.shown()[2].className, QStringLiteral("TfrmListBoxForm"));
+}
+
+}  // namespace

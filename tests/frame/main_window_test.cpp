@@ -1,0 +1,316 @@
+// The main window: start-up texts, the first login, the account-set menu
+// states, the menu commands and the layout written at exit. The login is a
+// fake installed through the window's hook.
+
+#include "frame/db_services.h"
+#include "frame/dispatch.h"
+#include "frame/main_menu_items.h"
+#include "frame/main_window.h"
+#include "frame/main_window_hooks.h"
+#include "frame/messages.h"
+#include "frame/system_services.h"
+#include "frame/window_fixture.h"
+#include "platform/ui/bar_manager.h"
+#include "platform/ui/message_service.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <stdexcept>
+
+namespace {
+
+class MainWindowTest : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        MainWindowHooks() = {};
+        WindowOpeners() = {};
+        CurUserID = 0;
+        CurUserName.clear();
+        CurAccountName.clear();
+        AgentFlag = false;
+        UseAgentMsg = false;
+        MainWindowHooks().ReLogin = [this](const QString& mode) {
+            logins << mode;
+            if (!loginSucceeds)
+                return false;
+            CurAccountName = QStringLiteral("演示帐套");
+            CurUserID = 1;
+            CurUserName = QStringLiteral("系统管理员");
+            return true;
+        };
+        window = std::make_unique<TfrmMainWindow>();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        MainWindowHooks() = {};
+        WindowOpeners() = {};
+        CurUserID = 0;
+        CurUserName.clear();
+        CurAccountName.clear();
+        WindowFixture::TearDown();
+    }
+
+    int position(const char* name) const { return window->dxBarManager1->indexOf(QString::fromLatin1(name)); }
+    // Clicks a menu button as the menu does and lets the command run.
+    void click(const char* name)
+    {
+        window->dxBarManager1->click(position(name));
+        QCoreApplication::processEvents();
+    }
+    // The top-level menus the item registry shows, by object name.
+    QStringList visibleMenus() const
+    {
+        QStringList names;
+        const ui::BarManager& bars = *window->dxBarManager1;
+        for (int i = 0; i < bars.count(); ++i)
+            if (bars.item(i).category == 0 && bars.item(i).visible)
+                names << bars.item(i).name;
+        return names;
+    }
+    // The titles of the menus the menu bar shows.
+    QStringList menuBarTitles() const
+    {
+        QStringList titles;
+        for (QAction* a : window->menuBar()->actions())
+            if (a->menu())
+                titles << a->text();
+        return titles;
+    }
+    void firstLogin()
+    {
+        window->show();
+        window->Timer1Timer();
+    }
+
+    QStringList logins;
+    bool loginSucceeds = true;
+    std::unique_ptr<TfrmMainWindow> window;
+};
+
+TEST_F(MainWindowTest, TitlesAndStatusPanelsAfterTheFirstLogin)
+{
+    int alerts = 0;
+    MainWindowHooks().ShowStartupAlerts = [&] { ++alerts; };
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Qarvelo进销存2006[2006.07.05]"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Qarvelo进销存2006"));
+    EXPECT_EQ(window->StatusText(0), QStringLiteral("Qarvelo进销存单机普及版"));
+    EXPECT_EQ(window->StatusText(1), QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日")));
+    EXPECT_EQ(window->StatusText(3), QString());
+
+    firstLogin();
+    EXPECT_EQ(logins, QStringList{QStringLiteral("OPEN")});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_EQ(window->StatusText(3), QStringLiteral("当前账套：[演示帐套]"));
+    EXPECT_EQ(window->StatusText(4), QStringLiteral("操作员：[系统管理员]"));
+    EXPECT_EQ(alerts, 1);
+    // The menu bar shows the registry's menus; 账务 and 出纳 never appear.
+    EXPECT_EQ(menuBarTitles(), (QStringList{"文件(&F)", "基本资料(&B)", "进货(&J)", "销售(&X)", "库存(&E)",
+                                            "固定资产(&F)", "工资(&L)", "报表(&R)", "系统设置(&S)", "帮助(&H)"}));
+}
+
+TEST_F(MainWindowTest, CancelledFirstLoginClosesTheWindowQuietly)
+{
+    int alerts = 0;
+    MainWindowHooks().ShowStartupAlerts = [&] { ++alerts; };
+    loginSucceeds = false;
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+
+    firstLogin();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->StatusText(3), QString());
+    EXPECT_EQ(window->StatusText(4), QString());
+    EXPECT_EQ(alerts, 0);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(MainWindowTest, CloseAccountLeavesFileAndHelpAndShowsThePicture)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(folder.file(QStringLiteral("Desktop.jpg"))));
+    firstLogin();
+    ASSERT_TRUE(data->ADOConnet.isOpen());
+
+    click("dxBarButton3");
+    EXPECT_FALSE(data->ADOConnet.isOpen());
+    EXPECT_EQ(CurUserID, 0);
+    EXPECT_EQ(visibleMenus(), (QStringList{"MainSubItem1", "MainSubItem12"}));
+    EXPECT_EQ(menuBarTitles(), (QStringList{"文件(&F)", "帮助(&H)"}));
+    EXPECT_EQ(window->pnlDesktop->currentWidget(), window->pnlPic);
+    EXPECT_EQ(window->imgDesktop->pixmap().size(), QSize(40, 30));
+}
+
+TEST_F(MainWindowTest, ChangeAccountShowsTheOpenSetMenusEvenWhenCancelled)
+{
+    firstLogin();
+    click("dxBarButton3");
+    loginSucceeds = false;
+    click("dxBarButton2");
+    EXPECT_EQ(logins, (QStringList{"OPEN", "OPEN"}));
+    EXPECT_EQ(visibleMenus(), (QStringList{"MainSubItem1", "MainSubItem2", "MainSubItem3", "MainSubItem4",
+                                           "MainSubItem5", "MainSubItem6", "MainSubItem7", "MainSubItem10",
+                                           "MainSubItem11", "MainSubItem12"}));
+    EXPECT_EQ(menuBarTitles(), (QStringList{"文件(&F)", "基本资料(&B)", "进货(&J)", "销售(&X)", "库存(&E)",
+                                            "报表(&R)", "系统设置(&S)", "帮助(&H)"}));
+    // Any other state changes nothing.
+    window->SetMenuState(2);
+    EXPECT_EQ(visibleMenus().size(), 10);
+}
+
+TEST_F(MainWindowTest, NewSetAndChangeOperatorLogInAgainAndUpdateTheStatusBar)
+{
+    firstLogin();
+    const struct {
+        const char* button;
+        const char* mode;
+    } cases[] = {{"dxBarButton1", "NEW"}, {"dxBarButton96", "PASS"}};
+    for (const auto& c : cases) {
+        logins.clear();
+        CurUserName = QStringLiteral("旧操作员");
+        window->UpdateStatusBar();
+        click(c.button);
+        EXPECT_EQ(logins, QStringList{QString::fromLatin1(c.mode)});
+        EXPECT_EQ(window->StatusText(4), QStringLiteral("操作员：[系统管理员]"));
+    }
+}
+
+TEST_F(MainWindowTest, VoucherCommandsSayTheyComeInTheNextVersion)
+{
+    for (const char* name : {"dxBarButton110", "dxBarButton111", "dxBarButton112", "dxBarButton113"}) {
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+        click(name);
+        ASSERT_EQ(messages.shown().size(), 1u) << name;
+        EXPECT_EQ(messages.shown()[0].text, QStringLiteral("此功能将在下一个版本中提供！"));
+        EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("提示"));
+    }
+}
+
+TEST_F(MainWindowTest, MenuItemsDispatchByTheirCodes)
+{
+    QStringList opened;
+    WindowOpeners().ShowExistBillEdit = [&](int code, int id, QString&) {
+        opened << QStringLiteral("bill %1 %2").arg(code).arg(id);
+    };
+    WindowOpeners().ShowReadQuery = [&](int code, int kind, const QString&, QString&) {
+        opened << QStringLiteral("report %1 %2").arg(code).arg(kind);
+    };
+    WindowOpeners().ShowBase2Info = [&](int code, int select, const QString&, int, int, const QString&, QString&) {
+        opened << QStringLiteral("list %1 %2").arg(code).arg(select);
+    };
+    click("dxBarButton50");   // 变价调拨: a new bill
+    click("dxBarButton39");   // 库存商品汇总 of 库存: report 301, kind 1
+    click("dxBarButton6");    // 客户资料
+    EXPECT_EQ(opened, (QStringList{"bill 131 0", "report 301 1", "list 41 0"}));
+}
+
+TEST_F(MainWindowTest, AnErrorInACommandReachesTheErrorBoxAndTheProgramGoesOn)
+{
+    int about = 0;
+    MainWindowHooks().ShowAboutForm = [&] {
+        ++about;
+        throw std::runtime_error("关于窗口出错");
+    };
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    click("dxBarButton77");
+    click("dxBarButton77");
+    EXPECT_EQ(about, 2);
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("关于窗口出错"));
+    EXPECT_EQ(messages.shown()[0].icon, ui::msg::IconError);
+}
+
+TEST_F(MainWindowTest, CommandsOfLaterWindowsCallTheirRegisteredOpeners)
+{
+    QStringList calls;
+    // Nothing registered: nothing happens.
+    {
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+        for (const char* name : {"dxBarButton92", "dxBarButton93", "dxBarButton106", "dxBarButton85",
+                                 "dxBarButton107", "dxBarButton100", "dxBarButton71", "dxBarButton108",
+                                 "dxBarButton77", "dxBarButton116", "dxBarButton61", "dxBarButton67"})
+            click(name);
+        EXPECT_TRUE(messages.shown().empty());
+    }
+    TMainWindowHooks& hooks = MainWindowHooks();
+    hooks.ShowBackupAccount = [&](int page) { calls << QStringLiteral("backup %1").arg(page); };
+    hooks.ShowFixDepDlg = [&](char mode) { calls << QStringLiteral("depreciate %1").arg(QChar(mode)); };
+    hooks.StartAccountSet = [&](bool confirm) {
+        calls << QStringLiteral("start %1").arg(confirm);
+        return 1;
+    };
+    hooks.ShowChangePass = [&](int user, int admin) {
+        calls << QStringLiteral("password %1 %2").arg(user).arg(admin);
+        return true;
+    };
+    hooks.ShowSetFormStyle = [&](QString& mode) {
+        calls << QStringLiteral("style ") + mode;
+        return true;
+    };
+    int desktops = 0;
+    hooks.ShowDesktop = [&](TfrmMainWindow&) { ++desktops; };
+    CurUserID = 7;
+    for (const char* name : {"dxBarButton93", "dxBarButton94", "dxBarButton95", "dxBarButton100", "dxBarButton101",
+                             "dxBarButton116", "dxBarButton97", "dxBarButton71"})
+        click(name);
+    EXPECT_EQ(calls, (QStringList{"backup 0", "backup 1", "backup 2", "depreciate D", "depreciate U", "start 1",
+                                  "password 7 0", "style PIC"}));
+    EXPECT_EQ(desktops, 1);  // 设置界面 confirmed: the desktop is shown again
+}
+
+TEST_F(MainWindowTest, ExitWritesTheMenuLayoutAndKeepsTheAgentSetting)
+{
+    SetSysIni(data->ADOConnetLogin, QStringLiteral("UseAgent"), QStringLiteral("T"));
+    int cleared = 0;
+    MainWindowHooks().ClearSkinFolders = [&] { ++cleared; };
+    firstLogin();
+    EXPECT_TRUE(AgentFlag);
+    EXPECT_FALSE(UseAgentMsg);  // the assistant character never loads
+
+    click("dxBarButton4");
+    EXPECT_FALSE(window->isVisible());
+    const QString layout = GetSysDir() + QStringLiteral("KelvoMainMenu.dll");
+    EXPECT_EQ(window->LayoutFile, layout);
+    window.reset();
+    QFile file(layout);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Name=快捷工具条")));
+    EXPECT_TRUE(text.contains(QStringLiteral("[dxBarButton116]")));
+    EXPECT_EQ(GetSysIni(data->ADOConnetLogin, QStringLiteral("UseAgent")), QStringLiteral("T"));
+    EXPECT_EQ(cleared, 1);
+}
+
+TEST_F(MainWindowTest, DesktopPictureComesFromTheSettingOrTheProgramFolder)
+{
+    QImage big(64, 48, QImage::Format_RGB32), small(16, 12, QImage::Format_RGB32);
+    big.fill(Qt::blue);
+    small.fill(Qt::red);
+    ASSERT_TRUE(big.save(folder.file(QStringLiteral("Desktop.jpg"))));
+    ASSERT_TRUE(small.save(folder.file(QStringLiteral("mine.png"))));
+    const struct {
+        QString setting;
+        QSize shown;
+    } cases[] = {
+        {QString(), QSize(64, 48)},
+        {folder.file(QStringLiteral("mine.png")), QSize(16, 12)},
+        {folder.file(QStringLiteral("missing.png")), QSize(64, 48)},
+    };
+    for (const auto& c : cases) {
+        SetSysIni(data->ADOConnetLogin, QStringLiteral("DesktopPic"), c.setting);
+        window->ShowDesktopPicture();
+        EXPECT_EQ(window->imgDesktop->pixmap().size(), c.shown) << c.setting.toStdString();
+    }
+}
+
+}  // namespace
