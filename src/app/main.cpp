@@ -12,6 +12,7 @@
 #include "platform/ui/fonts.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QThread>
 #include <memory>
 
@@ -46,6 +47,9 @@ int main(int argc, char** argv)
 
     splash.reset();
 
+    // The screen's size first: a desktop without a window manager does not maximise.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        mainWindow->setGeometry(screen->availableGeometry());
     mainWindow->showMaximized();
     const int result = QApplication::exec();
     setDataServer.reset();

@@ -2,6 +2,7 @@
 
 #include "frame/app_path.h"
 #include "frame/base_form.h"
+#include "frame/change_pass_form.h"
 #include "frame/data_module.h"
 #include "frame/db_services.h"
 #include "frame/dispatch.h"
@@ -10,6 +11,7 @@
 #include "frame/main_menu_items.h"
 #include "frame/main_window_hooks.h"
 #include "frame/messages.h"
+#include "frame/relogin.h"
 #include "frame/system_services.h"
 #include "platform/os/desktop.h"
 #include "platform/ui/bar_manager.h"
@@ -300,7 +302,7 @@ bool TfrmMainWindow::LoadAgent(const QString& FileName)
 bool TfrmMainWindow::reLogin(const QString& mode)
 {
     const auto& login = MainWindowHooks().ReLogin;
-    return login ? login(mode) : false;
+    return login ? login(mode) : ReLogin(mode);
 }
 
 void TfrmMainWindow::Timer1Timer()
@@ -376,7 +378,14 @@ void TfrmMainWindow::dxBarButton95Click() { callHook(MainWindowHooks().ShowBacku
 
 void TfrmMainWindow::dxBarButton116Click() { callHook(MainWindowHooks().StartAccountSet, true); }
 
-void TfrmMainWindow::dxBarButton97Click() { callHook(MainWindowHooks().ShowChangePass, CurUserID, 0); }
+void TfrmMainWindow::dxBarButton97Click()
+{
+    const auto& show = MainWindowHooks().ShowChangePass;
+    if (show)
+        show(CurUserID, 0);
+    else
+        ShowChangePass(CurUserID, 0);
+}
 
 void TfrmMainWindow::dxBarButton98Click() { callHook(MainWindowHooks().ShowUserLimit); }
 

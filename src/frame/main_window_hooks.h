@@ -6,16 +6,16 @@
 class TfrmMainWindow;
 
 // The windows and services that the main window starts but that live in other
-// parts of the program (the login, account options, backup, the SQL console, the
+// parts of the program (account options, backup, the SQL console, the
 // importer, depreciation, the look and feel, the About box, start-up alerts,
 // the desktop page). Each registers its function here at start-up; a command
-// whose function is not registered does nothing (a login that is not
-// registered fails).
+// whose function is not registered does nothing.
 struct TMainWindowHooks {
-    // The login ("OPEN", "NEW", "PASS"), the password dialog and the rights
-    // editor of the login work.
+    // The login ("OPEN", "NEW", "PASS") and the password dialog; when empty
+    // the main window calls ReLogin and ShowChangePass themselves.
     std::function<bool(const QString& Mode)> ReLogin;
     std::function<bool(int UserID, int AdminMode)> ShowChangePass;
+    // The rights editor.
     std::function<void()> ShowUserLimit;
     std::function<void()> ShowAccountInfo;                   // 账套选项
     std::function<void(int Page)> ShowBackupAccount;         // 0 backup, 1 restore, 2 upgrade
