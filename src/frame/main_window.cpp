@@ -13,6 +13,7 @@
 #include "frame/messages.h"
 #include "frame/relogin.h"
 #include "frame/system_services.h"
+#include "frame/user_limit_form.h"
 #include "platform/os/desktop.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/fonts.h"
@@ -387,7 +388,14 @@ void TfrmMainWindow::dxBarButton97Click()
         ShowChangePass(CurUserID, 0);
 }
 
-void TfrmMainWindow::dxBarButton98Click() { callHook(MainWindowHooks().ShowUserLimit); }
+void TfrmMainWindow::dxBarButton98Click()
+{
+    const auto& show = MainWindowHooks().ShowUserLimit;
+    if (show)
+        show();
+    else
+        ShowUserLimit();
+}
 
 void TfrmMainWindow::dxBarButton67Click() { OpenSysReset(); }
 

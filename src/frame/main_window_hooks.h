@@ -11,11 +11,11 @@ class TfrmMainWindow;
 // the desktop page). Each registers its function here at start-up; a command
 // whose function is not registered does nothing.
 struct TMainWindowHooks {
-    // The login ("OPEN", "NEW", "PASS") and the password dialog; when empty
-    // the main window calls ReLogin and ShowChangePass themselves.
+    // Replacements of the login ("OPEN", "NEW", "PASS"), the password dialog
+    // and the rights editor; when empty the main window calls ReLogin,
+    // ShowChangePass and ShowUserLimit themselves.
     std::function<bool(const QString& Mode)> ReLogin;
     std::function<bool(int UserID, int AdminMode)> ShowChangePass;
-    // The rights editor.
     std::function<void()> ShowUserLimit;
     std::function<void()> ShowAccountInfo;                   // 账套选项
     std::function<void(int Page)> ShowBackupAccount;         // 0 backup, 1 restore, 2 upgrade

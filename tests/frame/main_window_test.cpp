@@ -12,6 +12,7 @@
 #include "frame/window_fixture.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/message_service.h"
+#include "platform/ui/modal_runner.h"
 
 #include <QApplication>
 #include <QDate>
@@ -311,6 +312,20 @@ TEST_F(MainWindowTest, DesktopPictureComesFromTheSettingOrTheProgramFolder)
         window->ShowDesktopPicture();
         EXPECT_EQ(window->imgDesktop->pixmap().size(), c.shown) << c.setting.toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, RightsCommandOpensTheRightsEditor)
+{
+    ui::ModalDriver runner;
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    click("dxBarButton98");
+    ASSERT_EQ(runner.shown().size(), 1u);
+    EXPECT_EQ(runner.shown()[0].className, QStringLiteral("TfrmUserLimit"));
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 }  // namespace
