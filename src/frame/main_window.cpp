@@ -141,7 +141,10 @@ void TfrmMainWindow::showEvent(QShowEvent* event)
 
 void TfrmMainWindow::FormShow()
 {
-    Timer1->start();
+    // The first login runs once, after the window first appears.
+    if (!m_shown)
+        Timer1->start();
+    m_shown = true;
     // The captions in traditional characters when that interface is on.
     if (const auto& convert = TfrmBaseForm::convertFormTextHook())
         convert(this);
@@ -149,7 +152,9 @@ void TfrmMainWindow::FormShow()
 
 void TfrmMainWindow::FormDestroy()
 {
-    if (frmData && frmData->ADOConnetLogin.isOpen())
+    // Written back only when it was read: a run that ended at the first login
+    // leaves the setting as it was.
+    if (m_agentRead && frmData && frmData->ADOConnetLogin.isOpen())
         SetSysIni(frmData->ADOConnetLogin, QStringLiteral("UseAgent"),
                   AgentFlag ? QStringLiteral("T") : QStringLiteral("F"));
     callHook(MainWindowHooks().ClearSkinFolders);
@@ -316,6 +321,7 @@ void TfrmMainWindow::Timer1Timer()
     UpdateStatusBar();
     AgentFlag = frmData && frmData->ADOConnetLogin.isOpen() &&
                 GetSysIni(frmData->ADOConnetLogin, QStringLiteral("UseAgent")) == QLatin1String("T");
+    m_agentRead = true;
     if (AgentFlag)
         UseAgentMsg = LoadAgent(GetAppPath() + QStringLiteral("ROCKY.ACS"));
     callHook(MainWindowHooks().ShowStartupAlerts);

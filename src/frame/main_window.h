@@ -96,6 +96,9 @@ private:
     void FormDestroy();
     void bindMenuHandlers();
     bool reLogin(const QString& mode);
+
+    bool m_shown = false;
+    bool m_agentRead = false;  // "UseAgent" was read after the first login
 };
 
 // The main window while it exists.

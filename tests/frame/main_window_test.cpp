@@ -108,9 +108,15 @@ TEST_F(MainWindowTest, TitlesAndStatusPanelsAfterTheFirstLogin)
     EXPECT_EQ(window->StatusText(1), QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日")));
     EXPECT_EQ(window->StatusText(3), QString());
 
-    firstLogin();
+    window->show();
+    EXPECT_TRUE(window->Timer1->isActive());
+    window->Timer1Timer();
     EXPECT_EQ(logins, QStringList{QStringLiteral("OPEN")});
     EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->Timer1->isActive());
+    // Shown again (restored after hiding): no second login.
+    window->hide();
+    window->show();
     EXPECT_FALSE(window->Timer1->isActive());
     EXPECT_EQ(window->StatusText(3), QStringLiteral("当前账套：[演示帐套]"));
     EXPECT_EQ(window->StatusText(4), QStringLiteral("操作员：[系统管理员]"));
@@ -125,6 +131,7 @@ TEST_F(MainWindowTest, CancelledFirstLoginClosesTheWindowQuietly)
     int alerts = 0;
     MainWindowHooks().ShowStartupAlerts = [&] { ++alerts; };
     loginSucceeds = false;
+    SetSysIni(data->ADOConnetLogin, QStringLiteral("UseAgent"), QStringLiteral("T"));
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
 
     firstLogin();
@@ -133,6 +140,9 @@ TEST_F(MainWindowTest, CancelledFirstLoginClosesTheWindowQuietly)
     EXPECT_EQ(window->StatusText(4), QString());
     EXPECT_EQ(alerts, 0);
     EXPECT_TRUE(messages.shown().empty());
+    // The agent setting was never read in this run and stays as it was.
+    window.reset();
+    EXPECT_EQ(GetSysIni(data->ADOConnetLogin, QStringLiteral("UseAgent")), QStringLiteral("T"));
 }
 
 TEST_F(MainWindowTest, CloseAccountLeavesFileAndHelpAndShowsThePicture)
