@@ -96,9 +96,14 @@ bool dateOf(sqlite3_value* v, QDateTime& out)
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        out = fromSerial(sqlite3_value_double(v));
+    case SQLITE_FLOAT: {
+        // a day number from Jet's day zero; years 100 to 9999 only
+        const double serial = sqlite3_value_double(v);
+        if (!(serial > -657435.0 && serial < 2958466.0))
+            return false;
+        out = fromSerial(serial);
         return true;
+    }
     case SQLITE_TEXT:
         return parseDateText(textOf(v), out);
     default:
@@ -195,14 +200,16 @@ void addOrSubtract(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool ad
     QDateTime db;
     const bool aDate = aText && dateOf(a, da);
     const bool bDate = bText && dateOf(b, db);
-    if (aDate && yNum) {
-        resultDate(ctx, fromSerial(toSerial(da) + (add ? y : -y)));
-        return;
-    }
-    if (add && bDate && xNum) {
-        resultDate(ctx, fromSerial(toSerial(db) + x));
-        return;
-    }
+    auto shifted = [&](const QDateTime& d, double days) {
+        const double serial = toSerial(d) + days;
+        if (!(serial > -657435.0 && serial < 2958466.0))
+            return sqlite3_result_error(ctx, "日期超出范围", -1);
+        resultDate(ctx, fromSerial(serial));
+    };
+    if (aDate && yNum)
+        return shifted(da, add ? y : -y);
+    if (add && bDate && xNum)
+        return shifted(db, x);
     if (!add && aDate && bDate) {
         resultNumber(ctx, toSerial(da) - toSerial(db), da.time() == QTime(0, 0) && db.time() == QTime(0, 0));
         return;
@@ -237,6 +244,10 @@ bool integerOperands(sqlite3_context* ctx, sqlite3_value** argv, qint64& a, qint
         typeMismatch(ctx, name);
         return false;
     }
+    if (std::fabs(x) >= 9.2e18 || std::fabs(y) >= 9.2e18) {
+        sqlite3_result_error(ctx, (QStringLiteral("%1: 溢出").arg(QLatin1String(name))).toUtf8().constData(), -1);
+        return false;
+    }
     a = qint64(bankersRound(x));
     b = qint64(bankersRound(y));
     if (b == 0) {
@@ -253,7 +264,7 @@ void fnIntDiv(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     qint64 a = 0;
     qint64 b = 0;
     if (integerOperands(ctx, argv, a, b, "\\"))
-        sqlite3_result_int64(ctx, a / b);
+        sqlite3_result_int64(ctx, b == -1 ? -a : a / b);  // no trap on the lowest integer
 }
 
 void fnMod(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -263,7 +274,7 @@ void fnMod(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     qint64 a = 0;
     qint64 b = 0;
     if (integerOperands(ctx, argv, a, b, "Mod"))
-        sqlite3_result_int64(ctx, a % b);
+        sqlite3_result_int64(ctx, b == -1 ? 0 : a % b);
 }
 
 void fnPow(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -375,9 +386,11 @@ void fnFix(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    const int decimals = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    const qint64 decimals = argc > 1 ? sqlite3_value_int64(argv[1]) : 0;
+    if (decimals < 0 || decimals > 15)
+        return sqlite3_result_error(ctx, "Round: 无效的参数", -1);
     numeric1(ctx, argv[0], "Round", [&](double x) {
-        const double r = bankersRound(x, decimals);
+        const double r = bankersRound(x, int(decimals));
         resultNumber(ctx, r, decimals <= 0 && sqlite3_value_type(argv[0]) != SQLITE_FLOAT ? true : false);
     });
 }
@@ -673,6 +686,8 @@ void fnDateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     double n = 0;
     if (!numberOf(argv[1], n))
         return typeMismatch(ctx, "DateAdd");
+    if (std::fabs(n) > 4e6)
+        return sqlite3_result_error(ctx, "DateAdd: 日期超出范围", -1);
     const int k = int(std::trunc(n));
     date1(ctx, argv[2], "DateAdd", [&](const QDateTime& d) {
         QDateTime r;
@@ -694,6 +709,8 @@ void fnDateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             r = d.addSecs(k);
         else
             return sqlite3_result_error(ctx, "DateAdd: 无效的时间间隔", -1);
+        if (!r.isValid() || r.date().year() < 100 || r.date().year() > 9999)
+            return sqlite3_result_error(ctx, "DateAdd: 日期超出范围", -1);
         resultDate(ctx, r);
     });
 }
@@ -775,13 +792,17 @@ void fnDateSerial(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    int y = sqlite3_value_int(argv[0]);
-    if (y >= 0 && y < 30)
+    qint64 y = sqlite3_value_int64(argv[0]);
+    const qint64 m = sqlite3_value_int64(argv[1]);
+    const qint64 d0 = sqlite3_value_int64(argv[2]);
+    if (y < 0 || y > 9999 || m > 120000 || m < -120000 || d0 > 4000000 || d0 < -4000000)
+        return sqlite3_result_error(ctx, "DateSerial: 无效的日期", -1);
+    if (y < 30)
         y += 2000;
-    else if (y >= 30 && y < 100)
+    else if (y < 100)
         y += 1900;
-    const QDate d = QDate(y, 1, 1).addMonths(sqlite3_value_int(argv[1]) - 1).addDays(sqlite3_value_int(argv[2]) - 1);
-    if (!d.isValid())
+    const QDate d = QDate(int(y), 1, 1).addMonths(int(m - 1)).addDays(d0 - 1);
+    if (!d.isValid() || d.year() < 100 || d.year() > 9999)
         return sqlite3_result_error(ctx, "DateSerial: 无效的日期", -1);
     resultText(ctx, d.toString(QStringLiteral("yyyy-MM-dd")));
 }

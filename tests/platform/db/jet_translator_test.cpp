@@ -285,6 +285,14 @@ TEST(JetTranslator, ReportsWhatItCannotTranslate)
     // a run-time type error of a Jet operator
     EXPECT_THROW(f.rows("SELECT 'abc' + 1"), DbError);
     EXPECT_THROW(f.rows("SELECT 1 \\ 0"), DbError);
+    // out-of-range arguments are errors, never a trap
+    EXPECT_THROW(f.rows("SELECT 9223372036854775807 Mod -1"), DbError);
+    EXPECT_THROW(f.rows("SELECT DateSerial(2006, -9223372036854775807, 1)"), DbError);
+    EXPECT_THROW(f.rows("SELECT DateAdd('d', 1e300, #2006/1/1#)"), DbError);
+    EXPECT_THROW(f.rows("SELECT #9999/12/31# + 1"), DbError);
+    EXPECT_THROW(f.rows("SELECT Round(1.5, 400)"), DbError);
+    EXPECT_THROW(f.rows("SELECT Year(1e300)"), DbError);
+    EXPECT_EQ(f.rows("SELECT 7 \\ -1, 7 Mod -1"), "-7|0");
 }
 
 TEST(JetTranslator, AlterColumnKeepsRowsAndIsIdempotent)
