@@ -45,6 +45,21 @@ void BarManager::setEnabled(int position, bool enabled)
 
 void BarManager::setTag(int position, int tag) { m_items[position].tag = tag; }
 
+void BarManager::convertCaptions(const std::function<QString(const QString&)>& convert)
+{
+    for (BarItem& item : m_items)
+        item.caption = convert(item.caption);
+    for (Bar& bar : m_bars)
+        for (BarLink& link : bar.links)
+            if (!link.caption.isEmpty())
+                link.caption = convert(link.caption);
+    for (QVector<BarLink>& links : m_subMenuLinks)
+        for (BarLink& link : links)
+            if (!link.caption.isEmpty())
+                link.caption = convert(link.caption);
+    itemChanged();
+}
+
 void BarManager::setOnClick(int position, std::function<void()> handler)
 {
     m_items[position].onClick = std::move(handler);

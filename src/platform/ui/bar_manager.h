@@ -51,6 +51,9 @@ public:
     void setVisible(int position, bool visible);
     void setEnabled(int position, bool enabled);
     void setTag(int position, int tag);
+    // Rewrites every item caption and link caption through convert (the
+    // traditional-character interface) and shows the result.
+    void convertCaptions(const std::function<QString(const QString&)>& convert);
     void setOnClick(int position, std::function<void()> handler);
     void click(int position) const;
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The look of the whole program, stored in the login settings and applied at
+// start and whenever the look-and-feel dialog closes: the skin and its hue
+// shift, the border of the edit controls, the look and colours of the grids,
+// and the traditional-character interface.
+
+// Applies every stored setting; writes the first-run defaults once (not with
+// "Debug.ini"). A stored style or colour that cannot be read raises
+// EConvertError, after the settings before it were applied.
+void LoadSysStyle();
+
+// Border of all edit controls: 1 flat with shadow, 2 3D, 3 single line; the
+// colour is set in all three cases; another style changes nothing. Returns Style.
+int SetControlStyle(int Style, qint32 BorderColor);
+
+// Sets the skin file of the skin engine: the empty name removes the skin (true);
+// else the file in the skins folder when it exists and is a skin (true);
+// otherwise nothing changes (false).
+bool LoadSkin(const QString& FileName);
+
+// Grid looks: 0 "lfStandard", 1 "lfFlat", 2 "lfUltraFlat". Unknown values read
+// flat; texts are compared exactly ("LFFLAT" is flat, so is "lfstandard").
+QString LookAndFeelToStr(int Value);
+int StrToLookAndFeel(const QString& Text);
+
+// A colour text as the settings hold it ("clTeal", "$00D3D2BA"); raises
+// EConvertError for any other text.
+qint32 StringToColor(const QString& Text);
+
+// The skins folder ("WinSkins" in the system folder), with a trailing "/".
+QString SkinFolder();
+// The skins shipped in "Skins" of the program folder are laid down in the skins
+// folder when it is missing. False when the folder is missing afterwards.
+bool InstallSkinFiles();
+
+// At exit: deletes "WinSkins" and "WinWWW" of the system folder with their
+// contents (never anything outside the program folder).
+void ClearSkinFolders();
+
+// The skin list of the look-and-feel dialog: names shown and files, index 0-8.
+inline constexpr int kSkinCount = 9;
+QString SkinName(int Index);
+QString SkinFileName(int Index);
+
+// Fills the hooks through which the data module and the base windows reach the
+// look and feel: LoadSysStyle at start, SkinForm and ConvertFormText for every
+// base window.
+void InstallLookAndFeelHooks();

@@ -1,0 +1,56 @@
+#pragma once
+
+// The window fixture with the look and feel put back after each test: no skin,
+// the platform palette, simplified characters and the grid defaults.
+
+#include "frame/interface_state.h"
+#include "frame/skins.h"
+#include "frame/window_fixture.h"
+#include "platform/text/delphi_color.h"
+#include "support/program_folder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStyle>
+
+class LookFixture : public WindowFixture {
+protected:
+    void TearDown() override
+    {
+        SkinEngine().SetSkinFile(QString());
+        SkinEngine().SetHue(0);
+        StyleController().Set(3, text::clTeal);
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        Big5Mode = 0;
+        DefLookAndFeel = 1;
+        DefBandColor = DefHeaderColor = 0xD3D2BA;
+        DefGridColor = text::clWindow;
+        WindowFixture::TearDown();
+    }
+
+    QString loginIni(const QString& name)
+    {
+        return loginValue(QStringLiteral("SELECT sValue FROM SystemIni WHERE sName='%1'").arg(name)).toString();
+    }
+    void setLoginIni(const QString& name, const QString& value)
+    {
+        data->ADOConnetLogin.exec(QStringLiteral("DELETE FROM SystemIni WHERE sName=?"), db::Dialect::Sqlite, {name});
+        data->ADOConnetLogin.exec(QStringLiteral("INSERT INTO SystemIni(sName,sValue) VALUES(?,?)"),
+                                  db::Dialect::Sqlite, {name, value});
+    }
+    // The skins the build made, copied into "Skins" of the test's program folder.
+    void shipSkins()
+    {
+        const QDir built(testsupport::ProgramFolder::buildProgramDir() + QStringLiteral("/Skins"));
+        QDir().mkpath(folder.file(QStringLiteral("Skins")));
+        for (const QString& name : built.entryList({QStringLiteral("*.xskn")}, QDir::Files))
+            QFile::copy(built.filePath(name), folder.file(QStringLiteral("Skins/") + name));
+    }
+    void touch(const QString& name)
+    {
+        QFile file(folder.file(name));
+        file.open(QIODevice::WriteOnly);
+    }
+};
