@@ -125,10 +125,10 @@ QPixmap Tfrm_Splash::SplashPicture()
 
     // A rising line of sales behind the boxes.
     p.setPen(QPen(QColor(0x9f, 0xe0, 0x8a), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QPoint points[] = {{300, 120}, {340, 104}, {372, 112}, {410, 80}, {446, 88}, {482, 52}};
+    const QPoint points[] = {{372, 118}, {398, 104}, {420, 110}, {446, 84}, {468, 90}, {490, 58}};
     p.drawPolyline(points, int(std::size(points)));
 
-    QFont title = ui::designFont(QStringLiteral("宋体"), 40);
+    QFont title = ui::designFont(QStringLiteral("宋体"), 34);
     title.setBold(true);
     p.setFont(title);
     p.setPen(QColor(0, 0, 0, 90));
