@@ -9,6 +9,7 @@
 #include "frame/main_window_hooks.h"
 #include "frame/set_data_server.h"
 #include "frame/splash_form.h"
+#include "frame/sys_style.h"
 #include "platform/ui/fonts.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qarvelo进销存"));
     ui::installFontSubstitutions();
+    InstallLookAndFeelHooks();
     registerServices();
 
     auto splash = std::make_unique<Tfrm_Splash>();

@@ -1,8 +1,8 @@
 #include "frame/main_window.h"
 
 #include "frame/app_path.h"
-#include "frame/base_form.h"
 #include "frame/change_pass_form.h"
+#include "frame/convert_form_text.h"
 #include "frame/data_module.h"
 #include "frame/db_services.h"
 #include "frame/dispatch.h"
@@ -12,6 +12,7 @@
 #include "frame/main_window_hooks.h"
 #include "frame/messages.h"
 #include "frame/relogin.h"
+#include "frame/sys_style.h"
 #include "frame/system_services.h"
 #include "frame/user_limit_form.h"
 #include "platform/os/desktop.h"
@@ -146,8 +147,7 @@ void TfrmMainWindow::FormShow()
         Timer1->start();
     m_shown = true;
     // The captions in traditional characters when that interface is on.
-    if (const auto& convert = TfrmBaseForm::convertFormTextHook())
-        convert(this);
+    ConvertFormText(this);
 }
 
 void TfrmMainWindow::FormDestroy()
@@ -157,7 +157,7 @@ void TfrmMainWindow::FormDestroy()
     if (m_agentRead && frmData && frmData->ADOConnetLogin.isOpen())
         SetSysIni(frmData->ADOConnetLogin, QStringLiteral("UseAgent"),
                   AgentFlag ? QStringLiteral("T") : QStringLiteral("F"));
-    callHook(MainWindowHooks().ClearSkinFolders);
+    ClearSkinFolders();
     dxBarManager1->saveLayout(LayoutFile);
 }
 

@@ -7,7 +7,7 @@ class TfrmMainWindow;
 
 // The windows and services that the main window starts but that live in other
 // parts of the program (account options, backup, the SQL console, the
-// importer, depreciation, the look and feel, the About box, start-up alerts,
+// importer, depreciation, the look-and-feel dialog, the About box, start-up alerts,
 // the desktop page). Each registers its function here at start-up; a command
 // whose function is not registered does nothing.
 struct TMainWindowHooks {
@@ -17,6 +17,7 @@ struct TMainWindowHooks {
     std::function<bool(const QString& Mode)> ReLogin;
     std::function<bool(int UserID, int AdminMode)> ShowChangePass;
     std::function<void()> ShowUserLimit;
+
     std::function<void()> ShowAccountInfo;                   // 账套选项
     std::function<void(int Page)> ShowBackupAccount;         // 0 backup, 1 restore, 2 upgrade
     std::function<void()> CompactAccount;                    // 压缩帐套
@@ -28,7 +29,6 @@ struct TMainWindowHooks {
     std::function<void()> SwitchBig5Mode;                    // 内码转换: switch and restart
     std::function<void()> ShowAboutForm;                     // 关于
     std::function<void()> ShowStartupAlerts;                 // after the first login
-    std::function<void()> ClearSkinFolders;                  // at exit
     // Decides and shows the desktop (web page or picture); without it the
     // main window shows the picture.
     std::function<void(TfrmMainWindow&)> ShowDesktop;

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -282,8 +283,8 @@ TEST_F(MainWindowTest, CommandsOfLaterWindowsCallTheirRegisteredOpeners)
 TEST_F(MainWindowTest, ExitWritesTheMenuLayoutAndKeepsTheAgentSetting)
 {
     SetSysIni(data->ADOConnetLogin, QStringLiteral("UseAgent"), QStringLiteral("T"));
-    int cleared = 0;
-    MainWindowHooks().ClearSkinFolders = [&] { ++cleared; };
+    const QString skins = GetSysDir() + QStringLiteral("WinSkins");
+    ASSERT_TRUE(QDir().mkpath(skins));
     firstLogin();
     EXPECT_TRUE(AgentFlag);
     EXPECT_FALSE(UseAgentMsg);  // the assistant character never loads
@@ -299,7 +300,7 @@ TEST_F(MainWindowTest, ExitWritesTheMenuLayoutAndKeepsTheAgentSetting)
     EXPECT_TRUE(text.contains(QStringLiteral("Name=快捷工具条")));
     EXPECT_TRUE(text.contains(QStringLiteral("[dxBarButton116]")));
     EXPECT_EQ(GetSysIni(data->ADOConnetLogin, QStringLiteral("UseAgent")), QStringLiteral("T"));
-    EXPECT_EQ(cleared, 1);
+    EXPECT_FALSE(QDir(skins).exists());  // the skins laid down at start are cleared
 }
 
 TEST_F(MainWindowTest, DesktopPictureComesFromTheSettingOrTheProgramFolder)
