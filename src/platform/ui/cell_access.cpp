@@ -30,7 +30,7 @@ QVariant CellAccess::data(int row, int column, int role) const
     case Qt::CheckStateRole:
         if (c->editorKind() != EditorKind::CheckBox) return {};
         return c->isChecked(m_source->value(row, field)) ? Qt::Checked : Qt::Unchecked;
-    case Qt::TextAlignmentRole: return int(c->alignment());
+    case Qt::TextAlignmentRole: return int(cellAlignment(*c, m_source->fieldKind(field)));
     case Qt::BackgroundRole: {
         CellStyle s = style(row, *c);
         return s.background.isValid() ? QVariant(s.background) : QVariant();

@@ -79,6 +79,15 @@ QString displayText(const GridColumn& column, FieldKind kind, const QVariant& va
     }
 }
 
+Qt::Alignment cellAlignment(const GridColumn& column, FieldKind kind)
+{
+    if (column.alignment() & Qt::AlignHorizontal_Mask) return column.alignment() | Qt::AlignVCenter;
+    const EditorKind e = column.editorKind();
+    const bool numeric = e == EditorKind::Number || e == EditorKind::Money || kind == FieldKind::Integer ||
+                         kind == FieldKind::Float || kind == FieldKind::Money;
+    return (numeric && e != EditorKind::CheckBox ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
 QVariant editorValue(const GridColumn& column, FieldKind kind, const QVariant& value)
 {
     switch (column.editorKind()) {

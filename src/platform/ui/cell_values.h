@@ -25,6 +25,9 @@ QString valueText(FieldKind kind, const QVariant& value);
 // check box (which shows no text), null as empty text.
 QString displayText(const GridColumn& column, FieldKind kind, const QVariant& value);
 
+// The column's alignment, or by the kind when it has none: numbers and money right, else left.
+Qt::Alignment cellAlignment(const GridColumn& column, FieldKind kind);
+
 // The value an editor starts with: QDate for date editors, a number for number
 // and money editors, text otherwise.
 QVariant editorValue(const GridColumn& column, FieldKind kind, const QVariant& value);

@@ -40,9 +40,11 @@ DataGrid::~DataGrid() = default;
 
 void DataGrid::setSource(DataSource* source)
 {
+    if (m_errorLink) disconnect(m_errorLink);
     m_link->setSource(source);
     m_model->setSource(source);
     m_footer->setSource(source);
+    if (source) m_errorLink = connect(source, &DataSource::errorOccurred, this, &DataGrid::editFailed);
 }
 
 DataSource* DataGrid::source() const { return m_model->source(); }

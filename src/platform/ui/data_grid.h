@@ -62,7 +62,7 @@ public:
     QList<QVariantList> exportRows() const;
 
 signals:
-    // An edit was refused; the text is the data set's message.
+    // An edit or a move was refused; the text is the data set's message.
     void editFailed(const QString& message);
 
 protected:
@@ -85,6 +85,7 @@ private:
     bool m_indicatorVisible = true;
     bool m_ruled = false;
     bool m_inGeometry = false;
+    QMetaObject::Connection m_errorLink;
 };
 
 }  // namespace ui

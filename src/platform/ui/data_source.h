@@ -47,6 +47,8 @@ signals:
     void currentRowChanged(int row);
     // Controls were enabled again: views refresh everything.
     void controlsEnabled();
+    // The data set refused something a view asked (a post when leaving a row).
+    void errorOccurred(const QString& message);
 };
 
 }  // namespace ui

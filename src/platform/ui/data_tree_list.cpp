@@ -45,9 +45,11 @@ DataTreeList::~DataTreeList() = default;
 
 void DataTreeList::setSource(DataSource* source)
 {
+    if (m_errorLink) disconnect(m_errorLink);
     m_link->setSource(source);
     m_model->setSource(source);
     m_footer->setSource(source);
+    if (source) m_errorLink = connect(source, &DataSource::errorOccurred, this, &DataTreeList::editFailed);
 }
 
 DataSource* DataTreeList::source() const { return m_model->source(); }

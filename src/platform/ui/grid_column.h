@@ -60,6 +60,8 @@ public:
     // digit placeholders ("合  计") shows as it stands. Empty: the sum's shortest form.
     QString summaryFormat() const { return m_summaryFormat; }
     void setSummaryFormat(const QString& format);
+    // Cell and footer alignment; none set (the default) aligns numbers and money
+    // to the right and everything else to the left.
     Qt::Alignment alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment alignment);
     EditorKind editorKind() const { return m_editorKind; }
@@ -104,7 +106,7 @@ private:
     int m_band = 0;
     SummaryType m_summaryType = SummaryType::None;
     QString m_summaryFormat;
-    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    Qt::Alignment m_alignment;
     EditorKind m_editorKind = EditorKind::Text;
     QStringList m_pickItems;
     QVariant m_checked = true;

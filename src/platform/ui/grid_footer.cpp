@@ -66,7 +66,8 @@ void FooterBar::paintEvent(QPaintEvent*)
         p.fillRect(box, palette().base());
         drawSunkenFrame(p, box, m_look, palette());
         p.setPen(palette().text().color());
-        const Qt::Alignment align = (c->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+        const Qt::Alignment align =
+            cellAlignment(*c, m_source ? m_source->fieldKind(c->fieldName()) : FieldKind::Text);
         p.drawText(box.adjusted(3, 0, -3, 0), int(align), text);
     }
 }

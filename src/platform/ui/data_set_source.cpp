@@ -1,0 +1,94 @@
+#include "platform/ui/data_set_source.h"
+
+#include "platform/db/data_set.h"
+#include "platform/db/db_error.h"
+
+namespace ui {
+
+DataSetSource::DataSetSource(db::DataSet* dataSet, QObject* parent) : DataSource(parent), m_dataSet(dataSet)
+{
+    auto reset = [this] {
+        m_fieldIndex.clear();
+        emit dataReset();
+    };
+    connect(dataSet, &db::DataSet::dataReset, this, reset);
+    connect(dataSet, &db::DataSet::rowInserted, this, reset);
+    connect(dataSet, &db::DataSet::rowRemoved, this, reset);
+    connect(dataSet, &db::DataSet::rowChanged, this, &DataSource::rowChanged);
+    connect(dataSet, &db::DataSet::currentRowChanged, this, &DataSource::currentRowChanged);
+}
+
+int DataSetSource::rowCount() const { return m_dataSet && m_dataSet->isOpen() ? m_dataSet->recordCount() : 0; }
+
+int DataSetSource::currentRow() const { return m_dataSet && m_dataSet->isOpen() ? m_dataSet->recNo() - 1 : -1; }
+
+void DataSetSource::setCurrentRow(int row)
+{
+    if (!m_dataSet || !m_dataSet->isOpen() || row == currentRow()) return;
+    try {
+        m_dataSet->setRecNo(row + 1);
+    } catch (const db::DbError& e) {
+        emit errorOccurred(e.message());
+    }
+}
+
+int DataSetSource::fieldIndex(const QString& field) const
+{
+    if (!m_dataSet || !m_dataSet->isOpen()) return -1;
+    if (m_fieldIndex.isEmpty()) {
+        for (int i = m_dataSet->fieldCount() - 1; i >= 0; --i)
+            m_fieldIndex.insert(m_dataSet->field(i).name().toLower(), i);
+    }
+    return m_fieldIndex.value(field.trimmed().toLower(), -1);
+}
+
+bool DataSetSource::hasField(const QString& field) const { return fieldIndex(field) >= 0; }
+
+FieldKind DataSetSource::fieldKind(const QString& field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0) return FieldKind::Other;
+    switch (m_dataSet->field(i).kind()) {
+    case db::FieldKind::String: return FieldKind::Text;
+    case db::FieldKind::Memo: return FieldKind::Memo;
+    case db::FieldKind::Integer:
+    case db::FieldKind::SmallInt:
+    case db::FieldKind::AutoInc: return FieldKind::Integer;
+    case db::FieldKind::Float: return FieldKind::Float;
+    case db::FieldKind::Currency:
+    case db::FieldKind::Bcd: return FieldKind::Money;
+    case db::FieldKind::Boolean: return FieldKind::Boolean;
+    case db::FieldKind::Date: return FieldKind::Date;
+    case db::FieldKind::DateTime: return FieldKind::DateTime;
+    case db::FieldKind::Unknown:
+    case db::FieldKind::Blob: break;
+    }
+    return FieldKind::Other;
+}
+
+QVariant DataSetSource::value(int row, const QString& field) const
+{
+    const int i = fieldIndex(field);
+    return i < 0 ? QVariant() : m_dataSet->valueAt(row, i);
+}
+
+void DataSetSource::setFieldValue(const QString& field, const QVariant& value)
+{
+    if (!m_dataSet) throw db::DbError(QStringLiteral("数据集已关闭"));
+    db::Field& f = m_dataSet->fieldByName(field);
+    if (m_dataSet->state() == db::DataSetState::Browse) m_dataSet->edit();
+    f.setValue(value);
+}
+
+void DataSetSource::post()
+{
+    if (!m_dataSet) return;
+    const db::DataSetState s = m_dataSet->state();
+    if (s == db::DataSetState::Edit || s == db::DataSetState::Insert) m_dataSet->post();
+}
+
+bool DataSetSource::isReadOnly() const { return !m_dataSet || m_dataSet->isReadOnly(); }
+
+bool DataSetSource::controlsDisabled() const { return m_dataSet && m_dataSet->controlsDisabled(); }
+
+}  // namespace ui
