@@ -8,8 +8,11 @@
 #include <QVBoxLayout>
 
 #include "frame/data_module.h"
+#include "frame/grid_services.h"
 #include "frame/messages.h"
 #include "platform/db/data_set.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/data_set_source.h"
 #include "platform/ui/grid_column.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
@@ -51,7 +54,27 @@ TfrmColSetup::TfrmColSetup(QWidget* parent) : TfrmEditForm(parent)
     bbOk->setAutoDefault(false);
     bbExit->setAutoDefault(false);
 
-    new QVBoxLayout(SeSkinPanel1);
+    // The stored rows: 原列名 as made, 新列名 and 是否显示 to edit.
+    gridMain = new ui::DataGrid(SeSkinPanel1);
+    gridMain->setObjectName(QStringLiteral("gridMain"));
+    gridMain->setAccessibleName(SeSkinPanel1->title());
+    gridMain->setLook(ui::HeaderLook::Flat);
+    gridMain->setIndicatorVisible(true);
+    gridMain->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    ui::GridColumn* sysName = gridMain->columns()->add(QStringLiteral("SysName"));
+    sysName->setCaption(QStringLiteral("原列名"));
+    sysName->setWidth(112);
+    sysName->setReadOnly(true);
+    ui::GridColumn* userName = gridMain->columns()->add(QStringLiteral("UserName"));
+    userName->setCaption(QStringLiteral("新列名"));
+    userName->setWidth(141);
+    ui::GridColumn* visible = gridMain->columns()->add(QStringLiteral("Visible"));
+    visible->setCaption(QStringLiteral("是否显示"));
+    visible->setWidth(54);
+    visible->setEditorKind(ui::EditorKind::CheckBox);
+    visible->setCheckValues(1, -1);
+    auto* panel = new QVBoxLayout(SeSkinPanel1);
+    panel->addWidget(gridMain);
     auto* tools = new QHBoxLayout;
     for (QToolButton* b : {sbRevert, sbUnName, sbVisible, sbUp, sbDown})
         tools->addWidget(b);
@@ -72,7 +95,11 @@ TfrmColSetup::TfrmColSetup(QWidget* parent) : TfrmEditForm(parent)
     connect(sbDown, &QToolButton::clicked, this, &TfrmColSetup::sbDownClick);
 }
 
-TfrmColSetup::~TfrmColSetup() = default;
+TfrmColSetup::~TfrmColSetup()
+{
+    // The grid lets go of the rows before they go.
+    gridMain->setSource(nullptr);
+}
 
 bool TfrmColSetup::OpenSetup()
 {
@@ -84,6 +111,10 @@ bool TfrmColSetup::OpenSetup()
             DataSet->setLockType(db::LockType::Batch);
         }
         DataSet->open(kSelect, db::Dialect::Sqlite, {CaptionKey.trimmed()});
+        if (!m_source) {
+            m_source = new ui::DataSetSource(DataSet.get(), this);
+            gridMain->setSource(m_source);
+        }
         return true;
     } catch (const std::exception&) {
         return false;
@@ -277,4 +308,14 @@ int SaveColSetupWidths(const QString& caption, const ui::GridColumns* columns)
         }
     }
     return 1;
+}
+
+bool ShowColSetupForm(const QString& caption, QAbstractItemView* grid, int applyFlag)
+{
+    return ShowColSetupForm(caption, GridColumnsOf(grid), applyFlag);
+}
+
+int SaveColSetupWidths(const QString& caption, QAbstractItemView* grid)
+{
+    return SaveColSetupWidths(caption, GridColumnsOf(grid));
 }

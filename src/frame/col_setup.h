@@ -8,7 +8,12 @@ class QGroupBox;
 class QPushButton;
 class QToolButton;
 namespace db { class DataSet; }
-namespace ui { class GridColumns; }
+namespace ui {
+class DataGrid;
+class DataSetSource;
+class GridColumns;
+}
+class QAbstractItemView;
 
 // "通用表格列设置": the stored column layout of a window's grid (table
 // ColSetup of the account set, keyed by the window caption and the column's
@@ -22,7 +27,7 @@ public:
     ~TfrmColSetup() override;
 
     QGroupBox* SeSkinPanel1 = nullptr;
-    QWidget* gridMain = nullptr;
+    ui::DataGrid* gridMain = nullptr;
     QToolButton* sbRevert = nullptr;
     QToolButton* sbUnName = nullptr;
     QToolButton* sbVisible = nullptr;
@@ -57,6 +62,7 @@ public slots:
 
 private:
     void save();
+    ui::DataSetSource* m_source = nullptr;
     void deleteRows();
 };
 
@@ -65,3 +71,6 @@ private:
 bool ShowColSetupForm(const QString& caption, ui::GridColumns* columns, int applyFlag);
 // Stores the width of every column of the grid in its row of the layout; 1.
 int SaveColSetupWidths(const QString& caption, const ui::GridColumns* columns);
+// The same for a data grid or tree list.
+bool ShowColSetupForm(const QString& caption, QAbstractItemView* grid, int applyFlag);
+int SaveColSetupWidths(const QString& caption, QAbstractItemView* grid);

@@ -10,7 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frame/grid_services.h"
+#include "platform/db/data_set.h"
 #include "platform/db/sql_quote.h"
+#include "platform/ui/data_set_source.h"
+#include "platform/ui/modal_runner.h"
 
 namespace {
 
@@ -244,3 +248,24 @@ void TfrmFilterPublic::bbClearClick()
 }
 
 void TfrmFilterPublic::bbNoClick() { reject(); }
+
+bool ShowFilterPublic(QAbstractItemView* grid)
+{
+    const ui::GridColumns* columns = GridColumnsOf(grid);
+    auto* source = qobject_cast<ui::DataSetSource*>(GridSourceOf(grid));
+    if (!columns || !source || !source->dataSet())
+        return false;
+    db::DataSet* dataSet = source->dataSet();
+    TfrmFilterPublic form;
+    QStringList captions, fields, kinds;
+    for (const ui::GridColumn* column : columns->visibleColumns()) {
+        captions << column->caption();
+        fields << column->fieldName();
+        kinds << GridFieldTypeName(grid, column->fieldName());
+    }
+    form.SetColumns(captions, fields, kinds);
+    form.setFilterText = [dataSet](const QString& text) { dataSet->setFilter(text); };
+    form.setFiltered = [dataSet] { dataSet->setFiltered(true); };
+    ui::runModal(&form);
+    return false;
+}

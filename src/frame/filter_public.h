@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <array>
 
+class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -62,5 +63,6 @@ private:
     QStringList m_kinds;
 };
 
-// Fills the filter dialog from the grid's visible columns and runs it.
-// Always false; no caller reads it.
+// Fills the filter dialog from the visible columns of a data grid or tree
+// list and runs it on the grid's dataset. Always false.
+bool ShowFilterPublic(QAbstractItemView* grid);

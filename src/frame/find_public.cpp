@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frame/grid_services.h"
 #include "frame/messages.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/data_set_source.h"
 #include "platform/ui/grid_column.h"
 #include "platform/ui/modal_runner.h"
 
@@ -144,4 +146,13 @@ bool ShowFindPublic(const ui::GridColumns& columns, db::DataSet* dataSet, QStrin
     text = form.FindText;
     columnIndex = form.FindColumn;
     return false;
+}
+
+bool ShowFindPublic(QAbstractItemView* grid, QString& text, int& columnIndex)
+{
+    const ui::GridColumns* columns = GridColumnsOf(grid);
+    auto* source = qobject_cast<ui::DataSetSource*>(GridSourceOf(grid));
+    if (!columns || !source)
+        return false;
+    return ShowFindPublic(*columns, source->dataSet(), text, columnIndex);
 }

@@ -2,6 +2,7 @@
 
 #include "frame/base_form.h"
 
+class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -54,3 +55,5 @@ private:
 // Runs the find dialog over the visible columns of a grid and its dataset; the
 // search text and column index are written back. Always false.
 bool ShowFindPublic(const ui::GridColumns& columns, db::DataSet* dataSet, QString& text, int& columnIndex);
+// The same on a data grid or tree list over a dataset.
+bool ShowFindPublic(QAbstractItemView* grid, QString& text, int& columnIndex);

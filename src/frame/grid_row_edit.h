@@ -43,9 +43,6 @@ private:
     QStringList m_fields;
 };
 
-// The kind name of a grid field: "Str", "Int", "Bool", "Date", empty for others.
-QString GridFieldTypeName(QAbstractItemView* grid, const QString& field);
-
 // Edits the current row of the grid's dataset; true when the values were
 // written (the row is left in edit state for the caller to post).
 bool ShowGridRowEdit(QAbstractItemView* grid);

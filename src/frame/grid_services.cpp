@@ -116,6 +116,29 @@ ui::DataSource* GridSourceOf(QAbstractItemView* grid)
     return nullptr;
 }
 
+QString GridFieldTypeName(QAbstractItemView* grid, const QString& field)
+{
+    const ui::DataSource* source = GridSourceOf(grid);
+    if (!source || !source->hasField(field))
+        return QString();
+    switch (source->fieldKind(field)) {
+    case ui::FieldKind::Text:
+    case ui::FieldKind::Memo:
+        return QStringLiteral("Str");
+    case ui::FieldKind::Integer:
+    case ui::FieldKind::Float:
+    case ui::FieldKind::Money:
+        return QStringLiteral("Int");
+    case ui::FieldKind::Boolean:
+        return QStringLiteral("Bool");
+    case ui::FieldKind::Date:
+    case ui::FieldKind::DateTime:
+        return QStringLiteral("Date");
+    default:
+        return QString();
+    }
+}
+
 bool SetGridColumns(ui::DataGrid* grid, const QString& fields, const QString& captions, const QString& widths,
                     const QString& moneyMarks)
 {

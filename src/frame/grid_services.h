@@ -25,6 +25,9 @@ class DataTreeList;
 // empty for any other view.
 ui::GridColumns* GridColumnsOf(QAbstractItemView* grid);
 ui::DataSource* GridSourceOf(QAbstractItemView* grid);
+// The kind name of a field of the grid's dataset, as GetFieldTypeName gives it
+// for a dataset field: "Str", "Int", "Bool", "Date", empty for other kinds.
+QString GridFieldTypeName(QAbstractItemView* grid, const QString& field);
 
 // Rebuilds the grid's columns from the lists: one hidden column per field, the
 // captioned ones visible, widths from the leading digits, "$" items money

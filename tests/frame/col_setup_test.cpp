@@ -4,6 +4,7 @@
 #include "frame/window_fixture.h"
 
 #include "platform/db/data_set.h"
+#include "platform/ui/data_grid.h"
 #include "platform/ui/grid_column.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
@@ -98,6 +99,12 @@ TEST_F(ColSetup, MovesAreStoredAtOnceCancelDropsTheRestAndEdgesChangeNothing)
 {
     ShowColSetupForm(caption, &columns, 1);
     dialog([](TfrmColSetup& f) {
+        // The dialog's grid shows the stored rows.
+        ASSERT_EQ(f.gridMain->model()->rowCount(), 3);
+        EXPECT_EQ(f.gridMain->cellText(1, 0), QStringLiteral("商品名称"));
+        EXPECT_TRUE(f.gridMain->columns()->at(0)->isReadOnly());
+        EXPECT_TRUE(f.gridMain->columns()->at(2)->isChecked(1));
+        EXPECT_FALSE(f.gridMain->columns()->at(2)->isChecked(-1));
         f.DataSet->first();
         f.sbUpClick();  // first row: nothing
         f.DataSet->last();

@@ -1,7 +1,14 @@
 // The filter dialog: row enabling rules and the expression it builds.
 
 #include "frame/filter_public.h"
+#include "frame/find_public.h"
+#include "frame/grid_services.h"
 #include "frame/window_fixture.h"
+
+#include "platform/db/data_set.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/data_set_source.h"
+#include "platform/ui/modal_runner.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -82,4 +89,97 @@ TEST(FilterPublic, EmptyingRowOneDisablesOnlyRowTwoAndClearEnablesOk)
     for (int r = 1; r < TfrmFilterPublic::kRows; ++r)
         EXPECT_FALSE(d.rowEnabled(r)) << r;
     EXPECT_EQ(d.FilterExpression(), QString());
+}
+
+namespace {
+
+// A grid over the goods of a fresh account set.
+class GoodsGrid : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        addGoods(data->ADOConnet);
+        set = std::make_unique<db::DataSet>(data->ADOConnet);
+        set->open(QStringLiteral("SELECT ID, UserCode, Name, Pos_Price FROM Ware ORDER BY ID"));
+        source = new ui::DataSetSource(set.get(), &window);
+        grid = new ui::DataGrid(&window);
+        grid->setObjectName(QStringLiteral("gridMain"));
+        grid->setSource(source);
+        SetGridColumns(grid, QStringLiteral("ID,UserCode,Name,Pos_Price"), QStringLiteral("ID,商品编号,商品名称,参考售价"));
+        grid->columns()->at(0)->setVisible(false);
+    }
+    QStringList names()
+    {
+        QStringList list;
+        for (int row = 0; row < set->recordCount(); ++row)
+            list << set->textAt(row, set->fieldByName(QStringLiteral("Name")).index());
+        return list;
+    }
+
+    QWidget window;
+    std::unique_ptr<db::DataSet> set;
+    ui::DataSetSource* source = nullptr;
+    ui::DataGrid* grid = nullptr;
+};
+
+}  // namespace
+
+using FilterPublicOnGrid = GoodsGrid;
+
+TEST_F(FilterPublicOnGrid, ConditionsFilterTheGridsDatasetAndClearShowsAll)
+{
+    QStringList offered;
+    ui::ModalDriver runner([&](QDialog& dialog) {
+        auto& d = static_cast<TfrmFilterPublic&>(dialog);
+        for (int i = 0; i < d.edtRow[0]->count(); ++i)
+            offered << d.edtRow[0]->itemText(i);
+        d.edtRow[0]->setCurrentIndex(1);  // 商品名称
+        d.edtValue[0]->setText(QStringLiteral("apple"));
+        d.edtRow[1]->setCurrentIndex(2);  // 参考售价
+        d.edtComp[1]->setCurrentIndex(4);  // 大于
+        d.edtValue[1]->setText(QStringLiteral("5"));
+        ui::clickButton(&d, QStringLiteral("确 定"));
+    });
+    ShowFilterPublic(grid);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("参考售价")}));
+    EXPECT_EQ(set->filter(), QStringLiteral("Name Like '*apple*' and Pos_Price>'5'"));
+    EXPECT_TRUE(set->isFiltered());
+    EXPECT_EQ(names(), QStringList{QStringLiteral("apple pie")});  // texts compare without case
+
+    // 等于 on a number column is equality; a value the column cannot take keeps the dialog open.
+    runner.setHandler([&](QDialog& dialog) {
+        auto& d = static_cast<TfrmFilterPublic&>(dialog);
+        d.edtRow[0]->setCurrentIndex(2);
+        d.edtValue[0]->setText(QStringLiteral("贵"));
+        ui::clickButton(&d, QStringLiteral("确 定"));
+        EXPECT_TRUE(d.isVisible());
+        d.edtValue[0]->setText(QStringLiteral("3"));
+        ui::clickButton(&d, QStringLiteral("确 定"));
+        EXPECT_FALSE(d.isVisible());
+    });
+    ShowFilterPublic(grid);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Apple Juice")});
+
+    // 清 除 empties the filter text and every row shows again; 取 消 keeps that.
+    runner.setHandler([&](QDialog& dialog) {
+        ui::clickButton(&dialog, QStringLiteral("清 除"));
+        ui::clickButton(&dialog, QStringLiteral("取 消"));
+    });
+    ShowFilterPublic(grid);
+    EXPECT_EQ(set->filter(), QString());
+    EXPECT_EQ(set->recordCount(), 4);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+}
+
+using FindPublicOnGrid = GoodsGrid;
+
+TEST_F(FindPublicOnGrid, FoundRowBecomesTheGridsCurrentRow)
+{
+    QString text = QStringLiteral("香蕉");
+    int column = 1;
+    ui::ModalDriver runner([](QDialog& dialog) { ui::clickButton(&dialog, QStringLiteral("查  找")); });
+    EXPECT_FALSE(ShowFindPublic(grid, text, column));
+    EXPECT_EQ(set->recNo(), 3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
 }
