@@ -71,7 +71,7 @@ void TfrmListBoxForm::FormShow()
     ListBox->setAccessibleName(windowTitle());
     ListView->setAccessibleName(windowTitle());
     LogOnClose = false;
-    if (ListStyle.isEmpty())
+    if (ListStyle.isEmpty() && frmData)
         ListStyle = GetSysIni(frmData->ADOConnet, QStringLiteral("ListBoxStyle"));
     cbx1->setChecked(ListStyle == QLatin1String("LISTBOX"));
     FillItems();
@@ -112,7 +112,8 @@ void TfrmListBoxForm::FormCloseQuery()
 {
     TfrmEditForm::FormCloseQuery();
     ListStyle = cbx1->isChecked() ? QStringLiteral("LISTBOX") : QString();
-    SetSysIni(frmData->ADOConnet, QStringLiteral("ListBoxStyle"), ListStyle);
+    if (frmData)
+        SetSysIni(frmData->ADOConnet, QStringLiteral("ListBoxStyle"), ListStyle);
 }
 
 int ShowListBoxForm(const QString& caption, const QString& items, int /*current*/, const QString& style)

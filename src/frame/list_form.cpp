@@ -81,7 +81,8 @@ TfrmListForm::TfrmListForm(QWidget* parent) : TfrmBaseForm(parent)
     connect(pbbPrintChart, &QAction::triggered, this, &TfrmListForm::pbbPrintChartClick);
     connect(pbbChartView, &QAction::triggered, this, &TfrmListForm::pbbChartViewClick);
 
-    ListFullGrid = TextToBool(GetSysIni(frmData->ADOConnetLogin, QStringLiteral("QDrawFullGrid")));
+    if (frmData)
+        ListFullGrid = TextToBool(GetSysIni(frmData->ADOConnetLogin, QStringLiteral("QDrawFullGrid")));
 }
 
 QAction* TfrmListForm::item(const char* name, const QString& caption, const char* category,
