@@ -183,3 +183,31 @@ TEST_F(FindPublicOnGrid, FoundRowBecomesTheGridsCurrentRow)
     EXPECT_EQ(set->recNo(), 3);
     EXPECT_EQ(grid->currentIndex().row(), 2);
 }
+
+using FilterPublicDates = WindowFixture;
+
+TEST_F(FilterPublicDates, DateColumnComparesWithTheDateEditorsText)
+{
+    for (auto [name, date] : {std::pair{"甲", "2026-01-05"}, {"乙", "2026-02-10"}, {"丙", "2026-03-15"}})
+        data->ADOConnet.exec(QStringLiteral("INSERT INTO Employe (Name, ComeDate) VALUES (?, ?)"), db::Dialect::Sqlite,
+                             {QString::fromUtf8(name), QString::fromUtf8(date)});
+    QWidget window;
+    db::DataSet set(data->ADOConnet);
+    set.open(QStringLiteral("SELECT ID, Name, ComeDate FROM Employe ORDER BY ID"));
+    auto* source = new ui::DataSetSource(&set, &window);
+    auto* grid = new ui::DataGrid(&window);
+    grid->setSource(source);
+    SetGridColumns(grid, QStringLiteral("ID,Name,ComeDate"), QStringLiteral("ID,姓名,入职日期"));
+    ui::ModalDriver runner([](QDialog& dialog) {
+        auto& d = static_cast<TfrmFilterPublic&>(dialog);
+        d.edtRow[0]->setCurrentIndex(2);
+        EXPECT_TRUE(d.edtValue[0]->isHidden());
+        EXPECT_TRUE(d.edtComp[0]->isEnabled());
+        d.edtComp[0]->setCurrentIndex(2);  // 大于等于
+        d.edtDate[0]->setDate(QDate(2026, 2, 10));
+        ui::clickButton(&d, QStringLiteral("确 定"));
+    });
+    ShowFilterPublic(grid);
+    EXPECT_EQ(set.filter(), QStringLiteral("ComeDate>='2026-02-10'"));
+    EXPECT_EQ(set.recordCount(), 2);
+}
