@@ -5,11 +5,13 @@
 
 #include "charset/chinese_convert.h"
 #include "frame/comma_list.h"
+#include "frame/data_set_services.h"
 #include "frame/interface_state.h"
 #include "frame/text_convert.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/cell_values.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/data_set_source.h"
 #include "platform/ui/data_tree_list.h"
 #include "platform/ui/header_paint.h"
 #include "platform/ui/message_service.h"
@@ -121,6 +123,10 @@ QString GridFieldTypeName(QAbstractItemView* grid, const QString& field)
     const ui::DataSource* source = GridSourceOf(grid);
     if (!source || !source->hasField(field))
         return QString();
+    // A dataset's field names its own kind.
+    if (auto* dataSource = qobject_cast<const ui::DataSetSource*>(source))
+        if (const db::Field* bound = dataSource->dataSet() ? dataSource->dataSet()->findField(field) : nullptr)
+            return GetFieldTypeName(*bound);
     switch (source->fieldKind(field)) {
     case ui::FieldKind::Text:
     case ui::FieldKind::Memo:

@@ -25,8 +25,8 @@ class DataTreeList;
 // empty for any other view.
 ui::GridColumns* GridColumnsOf(QAbstractItemView* grid);
 ui::DataSource* GridSourceOf(QAbstractItemView* grid);
-// The kind name of a field of the grid's dataset, as GetFieldTypeName gives it
-// for a dataset field: "Str", "Int", "Bool", "Date", empty for other kinds.
+// The kind name of a field of the grid's dataset: GetFieldTypeName of the
+// dataset's field; for other sources "Str", "Int", "Bool", "Date" or empty.
 QString GridFieldTypeName(QAbstractItemView* grid, const QString& field);
 
 // Rebuilds the grid's columns from the lists: one hidden column per field, the
