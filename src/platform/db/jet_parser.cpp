@@ -582,6 +582,10 @@ private:
                 e->text = QStringLiteral("0");
                 return e;
             }
+            if (peek().isWord("NOT")) {
+                // Not where an operand stands, as in x = Not y: it takes what follows
+                return notExpr();
+            }
             if (accept("EXISTS")) {
                 expectOp("(");
                 e->kind = Expr::Kind::Exists;

@@ -87,6 +87,7 @@ TEST(JetTranslator, PlainStatementsOfTheSystem)
         {"In a subquery", "SELECT Name FROM Ware WHERE ID In (SELECT WareID FROM WareStock WHERE DepotID=1) ORDER BY ID",
          "苹果;Pear"},
         {"Not with precedence", "SELECT Count(*) FROM Ware WHERE Not Price1 > 3 AND UserCode <> 'x'", "1"},
+        {"Not as an operand", "SELECT Count(*) FROM Ware WHERE (Price1 > 3) = Not (ID = 2) AND ID <> Not 1", "3"},
         {"TOP", "SELECT TOP 2 Name FROM Ware ORDER BY ID DESC", "Nut;Pear"},
         {"DISTINCT and DISTINCTROW", "SELECT DISTINCT Sort FROM Ware ORDER BY Sort", "干货;水果"},
         {"DISTINCTROW over a join",
