@@ -4,12 +4,15 @@
 #include "frame/app_path.h"
 #include "frame/data_module.h"
 #include "frame/db_services.h"
+#include "frame/grid_services.h"
 #include "frame/login_from_edit.h"
 #include "frame/login_from_pass.h"
 #include "frame/login_state.h"
 #include "frame/messages.h"
 #include "frame/text_convert.h"
 #include "platform/db/data_set.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/data_set_source.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 
@@ -100,6 +103,15 @@ TfrmLoginForm::TfrmLoginForm(QWidget* parent)
     bbAdd = makeButton("bbAdd", QStringLiteral("新 增"));
     bbDel = makeButton("bbDel", QStringLiteral("删 除"));
 
+    gridMain = new ui::DataGrid(this);
+    gridMain->setObjectName(QStringLiteral("gridMain"));
+    gridMain->setSource(new ui::DataSetSource(ADOSetLogin.get(), gridMain));
+    gridMain->setReadOnly(true);
+    SetGridColumns(gridMain, QStringLiteral("ID,Name,CoName,"), QStringLiteral("ID,账套名称,公司名称,"),
+                   QStringLiteral("30,170,170,"));
+    GridColumnsOf(gridMain)->at(0)->setVisible(false);
+    gridMain->setRowStyleHook([](int row, ui::CellStyle& style) { style.background = GetRowColor(row); });
+
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(sbOpenFile);
     buttons->addWidget(bbAdd);
@@ -108,6 +120,7 @@ TfrmLoginForm::TfrmLoginForm(QWidget* parent)
     buttons->addWidget(bbOk);
     buttons->addWidget(bbExit);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(gridMain, 1);
     layout->addLayout(buttons);
 
     auto guarded = [this](void (TfrmLoginForm::*handler)()) {
@@ -118,11 +131,47 @@ TfrmLoginForm::TfrmLoginForm(QWidget* parent)
     connect(bbAdd, &QPushButton::clicked, this, guarded(&TfrmLoginForm::bbAddClick));
     connect(bbDel, &QPushButton::clicked, this, guarded(&TfrmLoginForm::bbDelClick));
     connect(sbOpenFile, &QToolButton::clicked, this, guarded(&TfrmLoginForm::sbOpenFileClick));
+    connect(gridMain, &QAbstractItemView::doubleClicked, this, guarded(&TfrmLoginForm::bbOkClick));
 
     FullGrid = TextToBool(GetSysIni(frmData->ADOConnetLogin, QStringLiteral("QDrawFullGrid")));
+    gridMain->setRuledEmptyRows(FullGrid);
 }
 
-TfrmLoginForm::~TfrmLoginForm() = default;
+TfrmLoginForm::~TfrmLoginForm()
+{
+    // The grid reads the data set until it goes.
+    delete gridMain;
+    gridMain = nullptr;
+}
+
+bool TfrmLoginForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (focusWidget() == gridMain) {
+        void (TfrmLoginForm::*handler)() = nullptr;
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            handler = &TfrmLoginForm::bbOkClick;
+            break;
+        case Qt::Key_Insert:
+            handler = &TfrmLoginForm::bbAddClick;
+            break;
+        case Qt::Key_Delete:
+            handler = &TfrmLoginForm::bbDelClick;
+            break;
+        case Qt::Key_Escape:
+            handler = &TfrmLoginForm::bbExitClick;
+            break;
+        default:
+            break;
+        }
+        if (handler) {
+            ui::runGuarded([this, handler] { (this->*handler)(); });
+            return true;
+        }
+    }
+    return TfrmEditForm::FormKeyDown(key, modifiers);
+}
 
 void TfrmLoginForm::OpenList()
 {

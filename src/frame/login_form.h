@@ -11,6 +11,9 @@ class QToolButton;
 namespace db {
 class DataSet;
 }
+namespace ui {
+class DataGrid;
+}
 
 // The first command-line argument has been used once (it opens only at the
 // first "OPEN" of a run).
@@ -33,6 +36,7 @@ public:
 
     // Login rows (ID, Name, CoName, Path) on the login database; key ID.
     std::unique_ptr<db::DataSet> ADOSetLogin;
+    ui::DataGrid* gridMain;
     QToolButton* sbOpenFile;
     QPushButton* bbOk;
     QPushButton* bbExit;
@@ -52,6 +56,9 @@ public:
     // The file dialog of sbOpenFile: the chosen file, empty when cancelled.
     // Tests replace it.
     static std::function<QString(QWidget* parent, const QString& folder)>& openFileDialogHook();
+
+    // In the grid: Enter opens the set, Insert adds one, Delete deletes it, Esc leaves.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
 public slots:
     void bbOkClick();

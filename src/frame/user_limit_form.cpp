@@ -7,6 +7,7 @@
 #include "frame/messages.h"
 #include "frame/user_limit.h"
 #include "platform/db/data_set.h"
+#include "platform/ui/data_set_source.h"
 #include "platform/ui/data_tree_list.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
@@ -46,6 +47,7 @@ TfrmUserLimit::TfrmUserLimit(QWidget* parent)
     treeMain->setObjectName(QStringLiteral("treeMain"));
     treeMain->setKeyFields(QStringLiteral("ID"), QStringLiteral("TreeParent"), -1);
     treeMain->setReadOnly(true);
+    treeMain->setSource(new ui::DataSetSource(DataSet.get(), treeMain));
     PageControl = new QTabWidget(pnlForm);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->installEventFilter(this);

@@ -2,12 +2,16 @@
 // state left behind by a login that does not end in success.
 #include "frame/login_from_edit.h"
 #include "frame/login_from_pass.h"
+#include "frame/grid_services.h"
 #include "login_fixture.h"
 #include "platform/db/data_set.h"
+#include "platform/ui/data_grid.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 using namespace logintest;
@@ -334,4 +338,29 @@ TEST_F(LoginForm, ChangingOperatorOfAListedSetKeepsTheSet)
     EXPECT_EQ(CurAccountID, idA);
     EXPECT_EQ(CurAccountName, "A");
     EXPECT_EQ(loginRows(), 2);
+}
+
+TEST_F(LoginForm, GridShowsTheSetsAndItsKeysActOnTheCurrentRow)
+{
+    listSet("键", folder.newAccountSet("Data/键.RDB"));
+    answers = {ui::msg::IdCancel};
+    on("TfrmLoginForm", [](QDialog& d) {
+        auto& form = static_cast<TfrmLoginForm&>(d);
+        QStringList captions;
+        for (ui::GridColumn* c : GridColumnsOf(form.gridMain)->visibleColumns())
+            captions << c->caption();
+        EXPECT_EQ(captions, (QStringList{"账套名称", "公司名称"}));
+        EXPECT_EQ(form.gridMain->model()->rowCount(), 1);
+        form.gridMain->setFocus();
+        for (int key : {Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Return}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(form.gridMain, &press);
+        }
+    });
+    on("TfrmLoginFromEdit", press("取 消"));
+    on("TfrmLoginFromPass", press("确 定"));
+    EXPECT_TRUE(ShowLoginForm("OPEN"));
+    EXPECT_EQ(messageTexts(), QStringList{"数据删除后不可恢复，请先做好备份。确认要删除？"});
+    EXPECT_EQ(shownWindows(), (QStringList{"TfrmLoginFromEdit", "TfrmLoginFromPass", "TfrmLoginForm"}));
+    EXPECT_EQ(CurAccountName, "键");
 }

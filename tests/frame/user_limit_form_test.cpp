@@ -4,6 +4,7 @@
 #include "frame/user_limit_form.h"
 #include "login_fixture.h"
 #include "platform/db/data_set.h"
+#include "platform/ui/data_tree_list.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -128,9 +129,10 @@ TEST_F(RightsEditor, SaveStoresTheBoxesAndAnAllZeroStringAsEmpty)
         EXPECT_FALSE(f.bbSave->isEnabled());
         EXPECT_EQ(stored(a), QVariant(QString()));
 
-        // Selecting another operator saves the boxes for the one they showed.
+        // Selecting another operator in the tree saves the boxes for the one they showed.
         box(f, 15)->click();
-        ASSERT_TRUE(f.DataSet->locate("ID", b));
+        ASSERT_EQ(f.treeMain->treeModel()->rowCount(), 2);
+        f.treeMain->setCurrentIndex(f.treeMain->treeModel()->indexOfRow(1));
         EXPECT_EQ(f.ShownUserID, b);
         EXPECT_EQ(stored(a).toString(), ones({15}));
         EXPECT_FALSE(box(f, 15)->isChecked());
