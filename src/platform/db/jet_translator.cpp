@@ -95,7 +95,8 @@ QString JetTranslator::translate(const QString& jetSql)
         return t.sql;
     }
     default:
-        // schema changes depend on the schema at the time they run: never cached
+        // schema changes depend on the schema at the time they run: read afresh, never cached
+        d->schema.clear();
         return jet::translateSchemaChange(st, d->schema, d->connection.handle());
     }
 }

@@ -379,6 +379,11 @@ TEST(JetTranslator, OtherSchemaStatements)
     EXPECT_EQ(f.rows("SELECT group_concat(type, ',') FROM pragma_table_info('Extra')", Dialect::Sqlite),
               "INTEGER,TEXT,MONEY REAL,YESNO INTEGER,DATE,SMALLINT,MONEY REAL,DECIMAL(19,4)");
     EXPECT_EQ(f.rows("SELECT X FROM Extra WHERE Name='b'"), "1.2346");
+    // a column added behind the translator's back (not through exec) is still found
+    c.prepare("ALTER TABLE Extra ADD COLUMN Late INTEGER", Dialect::Sqlite).step();
+    c.exec("ALTER TABLE Extra ALTER COLUMN Late TEXT");
+    EXPECT_EQ(f.rows("SELECT type FROM pragma_table_info('Extra') WHERE name='Late'", Dialect::Sqlite),
+              "TEXT");
     c.exec("ALTER TABLE Extra ADD COLUMN Memo MEMO");
     c.exec("CREATE UNIQUE INDEX ByName ON Extra (Name)");
     EXPECT_THROW(c.exec("INSERT INTO Extra (Name) VALUES ('abc')"), DbError);
