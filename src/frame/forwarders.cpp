@@ -2,6 +2,7 @@
 
 #include "frame/col_setup.h"
 #include "frame/date_form.h"
+#include "frame/filter_public.h"
 #include "frame/find_public.h"
 #include "frame/list_box_form.h"
 #include "frame/radio_group_form.h"
@@ -26,10 +27,12 @@ bool DoPrintForm(QWidget* Form, int TitleMode, int Action, const QString& FileBa
     return show ? show(Form, TitleMode, Action, FileBaseName, ChartSetting) : false;
 }
 
-bool OpenFind(const ui::GridColumns& Columns, db::DataSet* DataSet, QString& Text, int& ColumnIndex)
+bool OpenFind(QAbstractItemView* Grid, QString& Text, int& ColumnIndex)
 {
-    return ShowFindPublic(Columns, DataSet, Text, ColumnIndex);
+    return ShowFindPublic(Grid, Text, ColumnIndex);
 }
+
+bool OpenFilter(QAbstractItemView* Grid) { return ShowFilterPublic(Grid); }
 
 bool OpenBillSetup(int Mode)
 {
@@ -44,12 +47,12 @@ int SelectListItem(const QString& Caption, const QString& Items, int Current, co
     return ShowListBoxForm(Caption, Items, Current, Style);
 }
 
-bool OpenColSetup(const QString& CaptionKey, ui::GridColumns* Columns, int ApplyOnly)
+bool OpenColSetup(const QString& CaptionKey, QAbstractItemView* Grid, int ApplyOnly)
 {
-    return ShowColSetupForm(CaptionKey, Columns, ApplyOnly);
+    return ShowColSetupForm(CaptionKey, Grid, ApplyOnly);
 }
 
-int SaveGridColWidths(const QString& CaptionKey, const ui::GridColumns* Columns)
+int SaveGridColWidths(const QString& CaptionKey, QAbstractItemView* Grid)
 {
-    return SaveColSetupWidths(CaptionKey, Columns);
+    return SaveColSetupWidths(CaptionKey, Grid);
 }

@@ -4,13 +4,8 @@
 #include <QString>
 #include <functional>
 
+class QAbstractItemView;
 class QWidget;
-namespace db {
-class DataSet;
-}
-namespace ui {
-class GridColumns;
-}
 
 // Thin forwarders to the shared dialogs. None checks a right of its own; each
 // passes its arguments unchanged and returns the dialog's result.
@@ -22,9 +17,12 @@ bool SelectDateRange(QDate& StartDate, QDate& EndDate);
 // The print service: Action 1 preview, 2 print, 3 design, 4 rebuild. Always false.
 bool DoPrintForm(QWidget* Form, int TitleMode, int Action, const QString& FileBaseName,
                  const QString& ChartSetting);
-// The find dialog over a grid's columns and data set; the search text and
-// column are written back. Always false.
-bool OpenFind(const ui::GridColumns& Columns, db::DataSet* DataSet, QString& Text, int& ColumnIndex);
+// A grid is a data grid or a tree list (frame/grid_services.h).
+// The find dialog over a grid; the search text and column are written back.
+// Always false.
+bool OpenFind(QAbstractItemView* Grid, QString& Text, int& ColumnIndex);
+// The filter dialog over a grid. Always false.
+bool OpenFilter(QAbstractItemView* Grid);
 // The bill layout setup (200 = all kinds); true when a column row was edited.
 bool OpenBillSetup(int Mode);
 // The choice dialog: the chosen index from 1, 0 for none.
@@ -33,9 +31,9 @@ int SelectRadio(const QString& ItemsText, int Current);
 int SelectListItem(const QString& Caption, const QString& Items, int Current, const QString& Style);
 // The column setup of a grid; with ApplyOnly not 0 the stored layout is
 // applied without a dialog. Always false.
-bool OpenColSetup(const QString& CaptionKey, ui::GridColumns* Columns, int ApplyOnly);
+bool OpenColSetup(const QString& CaptionKey, QAbstractItemView* Grid, int ApplyOnly);
 // Stores the grid's column widths.
-int SaveGridColWidths(const QString& CaptionKey, const ui::GridColumns* Columns);
+int SaveGridColWidths(const QString& CaptionKey, QAbstractItemView* Grid);
 
 // The services behind OpenSysReset, DoPrintForm and OpenBillSetup, registered
 // by the administration, printing and bill-layout windows. While one is not

@@ -1,12 +1,19 @@
 // The forwarders pass their arguments on unchanged and return the dialog's or
 // the registered service's result.
 
+#include "frame/find_public.h"
 #include "frame/forwarders.h"
-#include "frame/list_form.h"
+#include "frame/grid_services.h"
 #include "frame/window_fixture.h"
+#include "platform/db/data_set.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/grid_column.h"
+#include "platform/ui/data_set_source.h"
 #include "platform/ui/modal_runner.h"
 
 #include <QDialog>
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -52,6 +59,39 @@ TEST_F(Forwarders, DialogForwardersRunTheirDialogs)
     EXPECT_EQ(runner.shown()[0].className, QStringLiteral("TfrmDateForm"));
     EXPECT_EQ(runner.shown()[1].className, QStringLiteral("TfrmRadioGroupForm"));
     EXPECT_EQ(runner.shown()[2].className, QStringLiteral("TfrmListBoxForm"));
+}
+
+TEST_F(Forwarders, GridForwardersWorkOnTheGrid)
+{
+    addGoods(data->ADOConnet);
+    db::DataSet set(data->ADOConnet);
+    set.open(QStringLiteral("SELECT ID, UserCode, Name FROM Ware ORDER BY UserCode"));
+    ui::DataSetSource source(&set);
+    ui::DataGrid grid;
+    SetGridColumns(&grid, QStringLiteral("ID,UserCode,Name"), QStringLiteral("ID,商品编号,商品名称"),
+                   QStringLiteral("30,80,120"));
+    grid.columns()->at(0)->setVisible(false);
+    grid.setSource(&source);
+
+    ui::ModalDriver runner([](QDialog& dialog) {
+        if (auto* find = qobject_cast<TfrmFindPublic*>(&dialog)) {
+            find->edtName->setText(QStringLiteral("香蕉"));
+            find->edtCaption->setCurrentIndex(1);  // 商品名称
+            find->bbFindClick();
+        }
+    });
+    QString text;
+    int column = -1;
+    EXPECT_FALSE(OpenFind(&grid, text, column));
+    EXPECT_EQ(text, QStringLiteral("香蕉"));
+    EXPECT_EQ(set.fieldByName(QStringLiteral("UserCode")).asString(), QStringLiteral("B01"));
+    EXPECT_FALSE(OpenFilter(&grid));
+    EXPECT_FALSE(OpenColSetup(QStringLiteral("商品"), &grid, 0));
+    EXPECT_EQ(SaveGridColWidths(QStringLiteral("商品"), &grid), 1);
+    ASSERT_EQ(runner.shown().size(), 3u);
+    EXPECT_EQ(runner.shown()[0].className, QStringLiteral("TfrmFindPublic"));
+    EXPECT_EQ(runner.shown()[1].className, QStringLiteral("TfrmFilterPublic"));
+    EXPECT_EQ(runner.shown()[2].className, QStringLiteral("TfrmColSetup"));
 }
 
 }  // namespace
