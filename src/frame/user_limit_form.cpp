@@ -12,8 +12,8 @@
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QTabWidget>
 
@@ -50,7 +50,6 @@ TfrmUserLimit::TfrmUserLimit(QWidget* parent)
     treeMain->setSource(new ui::DataSetSource(DataSet.get(), treeMain));
     PageControl = new QTabWidget(pnlForm);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->installEventFilter(this);
     auto* layout = new QHBoxLayout(pnlForm);
     layout->addWidget(treeMain, 1);
     layout->addWidget(PageControl, 4);
@@ -63,6 +62,7 @@ TfrmUserLimit::TfrmUserLimit(QWidget* parent)
                           bbExit})
         LinkItem(item);
     bbSave->setEnabled(false);
+    connect(qApp, &QApplication::focusChanged, this, &TfrmUserLimit::focusChanged);
 
     auto guarded = [this](void (TfrmUserLimit::*handler)()) {
         return [this, handler] { ui::runGuarded([this, handler] { (this->*handler)(); }); };
@@ -204,11 +204,11 @@ void TfrmUserLimit::bbSaveClick()
     bbSave->setEnabled(false);
 }
 
-bool TfrmUserLimit::eventFilter(QObject* watched, QEvent* event)
+void TfrmUserLimit::focusChanged(QWidget*, QWidget* now)
 {
-    if (watched == PageControl && event->type() == QEvent::FocusIn)
+    // Entering the page control (a tab, a page or a box) enables 保存.
+    if (now && (now == PageControl || PageControl->isAncestorOf(now)))
         bbSave->setEnabled(true);
-    return TfrmListForm::eventFilter(watched, event);
 }
 
 void ShowUserLimit()

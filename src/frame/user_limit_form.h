@@ -52,10 +52,8 @@ public slots:
     void bbPasswordClick();
     void bbSaveClick();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void focusChanged(QWidget* old, QWidget* now);
     void BuildPages();
     void SelectionChanged();
     void TickCategory(int category, bool ticked);

@@ -364,3 +364,31 @@ TEST_F(LoginForm, GridShowsTheSetsAndItsKeysActOnTheCurrentRow)
     EXPECT_EQ(shownWindows(), (QStringList{"TfrmLoginFromEdit", "TfrmLoginFromPass", "TfrmLoginForm"}));
     EXPECT_EQ(CurAccountName, "键");
 }
+
+TEST_F(LoginForm, DamagedSetFileIsReportedAndThePreviousSetComesBack)
+{
+    const QString a = folder.newAccountSet("Data/A.RDB");
+    const int idA = listSet("A", a);
+    const QString bad = folder.file("Data/坏.RDB");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    listSet("坏", bad);
+    on("TfrmLoginForm", chooseSet("A"));
+    on("TfrmLoginFromPass", press("确 定"));
+    ASSERT_TRUE(ShowLoginForm("OPEN"));
+
+    on("TfrmLoginForm", [](QDialog& d) {
+        ASSERT_TRUE(static_cast<TfrmLoginForm&>(d).ADOSetLogin->locate("Name", "坏"));
+        ui::clickButton(&d, "确 定");
+        EXPECT_TRUE(d.isVisible());
+        ui::clickButton(&d, "退 出");
+    });
+    EXPECT_FALSE(ShowLoginForm("OPEN"));
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown().front().icon, ui::msg::IconError);
+    EXPECT_EQ(CurAccountID, idA);
+    EXPECT_EQ(data->ADOConnet.path(), a);
+    EXPECT_NO_THROW(data->ADOConnet.exec("SELECT count(*) FROM Employe"));
+}

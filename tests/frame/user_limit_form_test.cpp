@@ -6,6 +6,7 @@
 #include "platform/db/data_set.h"
 #include "platform/ui/data_tree_list.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -128,6 +129,9 @@ TEST_F(RightsEditor, SaveStoresTheBoxesAndAnAllZeroStringAsEmpty)
         f.bbSave->trigger();
         EXPECT_FALSE(f.bbSave->isEnabled());
         EXPECT_EQ(stored(a), QVariant(QString()));
+        QApplication::setActiveWindow(&f);
+        box(f, 12)->setFocus();  // entering the page control
+        EXPECT_TRUE(f.bbSave->isEnabled());
 
         // Selecting another operator in the tree saves the boxes for the one they showed.
         box(f, 15)->click();
