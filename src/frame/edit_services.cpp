@@ -10,15 +10,17 @@
 
 #include "frame/messages.h"
 #include "frame/text_convert.h"
+#include "platform/ui/cell_editors.h"
 
 namespace {
 
-// The text editors the checks look at: line edits and the editors built on one
-// (date, number, drop-down and button editors).
+// The text editors the checks look at: line edits, memos and the editors built
+// on a line edit (date, number, drop-down and button editors).
 bool isTextEditor(const QWidget* widget)
 {
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
-           || qobject_cast<const QComboBox*>(widget) || widget->property("textEditor").toBool();
+           || qobject_cast<const QComboBox*>(widget) || qobject_cast<const ui::ButtonEdit*>(widget)
+           || qobject_cast<const QPlainTextEdit*>(widget);
 }
 
 QString editorText(const QWidget* widget)
@@ -29,7 +31,11 @@ QString editorText(const QWidget* widget)
         return spin->text();
     if (auto* combo = qobject_cast<const QComboBox*>(widget))
         return combo->currentText();
-    return widget->property("text").toString();
+    if (auto* button = qobject_cast<const ui::ButtonEdit*>(widget))
+        return button->text();
+    if (auto* memo = qobject_cast<const QPlainTextEdit*>(widget))
+        return memo->toPlainText();
+    return QString();
 }
 
 // The memo's text with the insertion at the caret, which moves after it.
@@ -54,16 +60,20 @@ bool SetEditsReadOnly(QWidget* window, bool readOnly)
         if (!widget->isVisibleTo(window))
             continue;
         if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-            // The line edit inside a spin box or combo box follows its owner.
-            if (!qobject_cast<QAbstractSpinBox*>(line->parentWidget()) && !qobject_cast<QComboBox*>(line->parentWidget()))
+            // The line edit inside a spin box, combo box or button editor follows its owner.
+            QWidget* owner = line->parentWidget();
+            if (!qobject_cast<QAbstractSpinBox*>(owner) && !qobject_cast<QComboBox*>(owner)
+                && !qobject_cast<ui::ButtonEdit*>(owner))
                 line->setReadOnly(readOnly);
         } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) {
             spin->setReadOnly(readOnly);
         } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
             // A drop-down has no read-only state of its own: it stops taking input.
             combo->setEnabled(!readOnly);
-        } else if (widget->property("textEditor").toBool()) {
-            widget->setProperty("readOnly", readOnly);
+        } else if (auto* button = qobject_cast<ui::ButtonEdit*>(widget)) {
+            button->setReadOnly(readOnly);
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+            memo->setReadOnly(readOnly);
         }
     }
     return true;

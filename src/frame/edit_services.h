@@ -10,8 +10,8 @@ class QWidget;
 // Services of the edit windows: locking editors, the required-field check,
 // focus helpers and inserting text into a memo.
 
-// Every visible text editor of the window (line, date, number, button and
-// drop-down editors) gets read-only := readOnly. True.
+// Every visible text editor of the window (line, memo, date, number, button
+// and drop-down editors) gets read-only := readOnly. True.
 bool SetEditsReadOnly(QWidget* window, bool readOnly);
 
 // The required-field check over named pairs of labels and editors (label i

@@ -3,6 +3,7 @@
 
 #include "frame/edit_services.h"
 
+#include "platform/ui/cell_editors.h"
 #include "platform/ui/message_service.h"
 
 #include <QApplication>
@@ -47,7 +48,9 @@ TEST(CheckEditFields, RequiredFieldMessageIsTheLabelUpToItsColon)
     for (const Case& c : cases) {
         Window w;
         w.label(QStringLiteral("lblDate"), c.caption);
-        w.edit(QStringLiteral("edtDate"), QStringLiteral("  "));
+        auto* edit = new ui::ButtonEdit(&w);  // a button editor is a text editor too
+        edit->setObjectName(QStringLiteral("edtDate"));
+        edit->setText(QStringLiteral("  "));
         ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
         EXPECT_FALSE(CheckEditFields(1, &w, {QStringLiteral("lblDate")}, {QStringLiteral("edtDate")}));
         ASSERT_EQ(messages.shown().size(), 1u);
@@ -102,9 +105,13 @@ TEST(EditServices, ReadOnlyFocusAndMemoInsertion)
     w.show();
     QApplication::setActiveWindow(&w);
 
+    auto* button = new ui::ButtonEdit(panel);
+    panelLayout->addWidget(button);
+    button->show();
     EXPECT_TRUE(SetEditsReadOnly(&w, true));
     EXPECT_TRUE(first->isReadOnly());
     EXPECT_TRUE(second->isReadOnly());
+    EXPECT_TRUE(button->lineEdit()->isReadOnly());
     SetEditsReadOnly(&w, false);
     EXPECT_FALSE(first->isReadOnly());
 

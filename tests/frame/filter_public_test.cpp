@@ -91,39 +91,6 @@ TEST(FilterPublic, EmptyingRowOneDisablesOnlyRowTwoAndClearEnablesOk)
     EXPECT_EQ(d.FilterExpression(), QString());
 }
 
-namespace {
-
-// A grid over the goods of a fresh account set.
-class GoodsGrid : public WindowFixture {
-protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        addGoods(data->ADOConnet);
-        set = std::make_unique<db::DataSet>(data->ADOConnet);
-        set->open(QStringLiteral("SELECT ID, UserCode, Name, Pos_Price FROM Ware ORDER BY ID"));
-        source = new ui::DataSetSource(set.get(), &window);
-        grid = new ui::DataGrid(&window);
-        grid->setObjectName(QStringLiteral("gridMain"));
-        grid->setSource(source);
-        SetGridColumns(grid, QStringLiteral("ID,UserCode,Name,Pos_Price"), QStringLiteral("ID,商品编号,商品名称,参考售价"));
-        grid->columns()->at(0)->setVisible(false);
-    }
-    QStringList names()
-    {
-        QStringList list;
-        for (int row = 0; row < set->recordCount(); ++row)
-            list << set->textAt(row, set->fieldByName(QStringLiteral("Name")).index());
-        return list;
-    }
-
-    QWidget window;
-    std::unique_ptr<db::DataSet> set;
-    ui::DataSetSource* source = nullptr;
-    ui::DataGrid* grid = nullptr;
-};
-
-}  // namespace
 
 using FilterPublicOnGrid = GoodsGrid;
 

@@ -1,6 +1,7 @@
 // The grid builders and grid services over a data grid and tree list.
 
 #include "frame/grid_services.h"
+#include "frame/window_fixture.h"
 
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_tree_list.h"
@@ -198,4 +199,23 @@ TEST(GridServices, ExportFileNamesAndTheWrittenWorkbook)
     runner.setHandler([](QDialog& dialog) { dialog.reject(); });
     ExportGridToExcel(QStringLiteral("另一个"), g.grid);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+using AddDataSetFieldTest = GoodsGrid;
+
+TEST_F(AddDataSetFieldTest, CalculatedFieldIsAddedLastAndTheDatasetReopened)
+{
+    const int before = set->fieldCount();
+    AddDataSetField(set.get(), QStringLiteral("Number2"), QStringLiteral("X"));  // unknown letter: nothing
+    EXPECT_EQ(set->fieldCount(), before);
+    set->onCalcFields = [](db::DataSet& d) {
+        d.fieldByName(QStringLiteral("Number2")).setValue(d.fieldByName(QStringLiteral("Pos_Price")).asFloat() * 2);
+    };
+    AddDataSetField(set.get(), QStringLiteral("Number2"), QStringLiteral("F"));
+    ASSERT_TRUE(set->isOpen());
+    ASSERT_EQ(set->fieldCount(), before + 1);
+    EXPECT_EQ(set->field(before).name(), QStringLiteral("Number2"));
+    EXPECT_TRUE(set->field(before).isCalculated());
+    EXPECT_EQ(set->field(before).kind(), db::FieldKind::Float);
+    EXPECT_DOUBLE_EQ(set->fieldByName(QStringLiteral("Number2")).asFloat(), 25);
 }

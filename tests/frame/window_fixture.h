@@ -5,7 +5,11 @@
 // dialogs. The login state is reset and restored.
 
 #include "frame/data_module.h"
+#include "frame/grid_services.h"
 #include "frame/login_state.h"
+#include "platform/db/data_set.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/data_set_source.h"
 #include "support/program_folder.h"
 
 #include <QVariant>
@@ -66,3 +70,34 @@ inline void addGoods(db::Connection& account)
                      {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]),
                       QString::fromUtf8(r[3]).toDouble(), QStringLiteral("仅备注里有")});
 }
+
+// A grid over the goods of a fresh account set.
+class GoodsGrid : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        addGoods(data->ADOConnet);
+        set = std::make_unique<db::DataSet>(data->ADOConnet);
+        set->open(QStringLiteral("SELECT ID, UserCode, Name, Pos_Price FROM Ware ORDER BY ID"));
+        source = new ui::DataSetSource(set.get(), &window);
+        grid = new ui::DataGrid(&window);
+        grid->setObjectName(QStringLiteral("gridMain"));
+        grid->setSource(source);
+        SetGridColumns(grid, QStringLiteral("ID,UserCode,Name,Pos_Price"), QStringLiteral("ID,商品编号,商品名称,参考售价"));
+        grid->columns()->at(0)->setVisible(false);
+    }
+    QStringList names()
+    {
+        QStringList list;
+        for (int row = 0; row < set->recordCount(); ++row)
+            list << set->textAt(row, set->fieldByName(QStringLiteral("Name")).index());
+        return list;
+    }
+
+    QWidget window;
+    std::unique_ptr<db::DataSet> set;
+    ui::DataSetSource* source = nullptr;
+    ui::DataGrid* grid = nullptr;
+};
+
