@@ -84,7 +84,7 @@ TfrmColSetup::TfrmColSetup(QWidget* parent) : TfrmEditForm(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SeSkinPanel1, 1);
     layout->addLayout(tools);
-    resize(360, 380);
+    resize(420, 380);
 
     connect(bbOk, &QPushButton::clicked, this, &TfrmColSetup::bbOkClick);
     connect(bbExit, &QPushButton::clicked, this, &TfrmColSetup::bbExitClick);
