@@ -176,7 +176,6 @@ bool SetGridBands(ui::DataGrid* grid, const QString& bandCaptions, const QString
     for (int i = 1; i <= bandCount; ++i) {
         ui::GridBand band;
         band.caption = GetListItem(bandCaptions, i);
-        band.width = 100;
         const int count = TextToInt(GetListItem(bandCounts, i));
         if (count > 0) {
             int width = 0;
