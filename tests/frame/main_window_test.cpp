@@ -4,11 +4,13 @@
 
 #include "frame/db_services.h"
 #include "frame/dispatch.h"
+#include "frame/login_form.h"
 #include "frame/main_menu_items.h"
 #include "frame/main_window.h"
 #include "frame/main_window_hooks.h"
 #include "frame/messages.h"
 #include "frame/system_services.h"
+#include "frame/user_limit.h"
 #include "frame/window_fixture.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/message_service.h"
@@ -337,6 +339,55 @@ TEST_F(MainWindowTest, RightsCommandOpensTheRightsEditor)
     ASSERT_EQ(runner.shown().size(), 1u);
     EXPECT_EQ(runner.shown()[0].className, QStringLiteral("TfrmUserLimit"));
     EXPECT_TRUE(messages.shown().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The real start: an empty login database, the demonstration set made from
+// the program folder's "Data/MainDB.mdb" and the administrator's login with an
+// empty password.
+TEST(MainWindowStartUp, FirstLoginIntoTheDemonstrationSetShowsTheFullMenu)
+{
+    testsupport::ProgramFolder folder;
+    const QString demoTemplate = folder.file(QStringLiteral("Data/MainDB.mdb"));
+    ASSERT_TRUE(QFile::remove(demoTemplate));
+    ASSERT_TRUE(QFile::copy(testsupport::ProgramFolder::buildProgramDir() + QStringLiteral("/Data/MainDB.mdb"),
+                            demoTemplate));
+    ProgramArguments().clear();
+    MainWindowHooks() = {};
+    TfrmData data;
+    {
+        TfrmMainWindow window;
+        ui::ModalDriver runner([](QDialog& dialog) { ui::clickButton(&dialog, QStringLiteral("确 定")); });
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+        window.show();
+        window.Timer1Timer();
+
+        EXPECT_TRUE(window.isVisible());
+        ASSERT_EQ(runner.shown().size(), 2u);
+        // Recorded as they close: the operator login inside the chooser first.
+        EXPECT_EQ(runner.shown()[0].className, QStringLiteral("TfrmLoginFromPass"));
+        EXPECT_EQ(runner.shown()[1].className, QStringLiteral("TfrmLoginForm"));
+        EXPECT_TRUE(messages.shown().empty());
+        EXPECT_EQ(window.StatusText(3), QStringLiteral("当前账套：[演示帐套]"));
+        EXPECT_EQ(window.StatusText(4), QStringLiteral("操作员：[系统管理员]"));
+        EXPECT_TRUE(AccountStarted);
+        int menus = 0;
+        for (QAction* a : window.menuBar()->actions())
+            menus += a->menu() ? 1 : 0;
+        EXPECT_EQ(menus, 10);  // every menu but 账务 and 出纳, whose links are hidden
+        EXPECT_TRUE(CheckUserLimit(102));  // 进货单: the set is started
+        EXPECT_EQ(data.ADOConnet.path(), folder.file(QStringLiteral("Data/演示帐套.RDB")));
+        EXPECT_EQ(GetRecordCount(QStringLiteral("SELECT ID FROM Unit WHERE Mode=41")), 3);
+    }
+    CurAccountID = 0;
+    CurAccountPath.clear();
+    CurAccountName.clear();
+    CurUserID = 0;
+    CurUserName.clear();
+    AccountStarted = false;
 }
 
 }  // namespace
