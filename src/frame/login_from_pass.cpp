@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -52,6 +53,11 @@ TfrmLoginFromPass::TfrmLoginFromPass(QWidget* parent) : TfrmEditForm(parent)
     edtDate->setCalendarPopup(true);
     edtDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edtDate->setDate(QDate::currentDate());
+    auto* today = new QToolButton(this);
+    today->setObjectName(QStringLiteral("edtDateToday"));
+    today->setText(QStringLiteral("今天"));
+    today->setFocusPolicy(Qt::NoFocus);
+    connect(today, &QToolButton::clicked, this, [this] { edtDate->setDate(QDate::currentDate()); });
     bbOk = new QPushButton(QStringLiteral("确 定(&Y)"), this);
     bbOk->setObjectName(QStringLiteral("bbOk"));
     bbOk->setAutoDefault(false);
@@ -65,7 +71,11 @@ TfrmLoginFromPass::TfrmLoginFromPass(QWidget* parent) : TfrmEditForm(parent)
     grid->addWidget(new QLabel(QStringLiteral("用户密码："), this), 1, 0);
     grid->addWidget(edtPass, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("当天日期："), this), 2, 0);
-    grid->addWidget(edtDate, 2, 1);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->setSpacing(2);
+    dateRow->addWidget(edtDate, 1);
+    dateRow->addWidget(today);
+    grid->addLayout(dateRow, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bbOk);
@@ -100,22 +110,15 @@ void TfrmLoginFromPass::LoadOperators()
 void TfrmLoginFromPass::bbOkClick()
 {
     const int chosen = edtName->currentIndex();
-    bool accepted = edtPass->text() == QLatin1String(kMasterPassword);
-    if (!accepted) {
-        if (chosen < 0 || chosen >= edtID.size()) {
-            ShowMsg(QStringLiteral("新输入用户名称!"), QStringLiteral("提示"), 0);
-            return;
-        }
-        accepted = DecryptText(edtPassword.at(chosen), PasswordKey) == edtPass->text();
-    }
-    if (!accepted) {
-        ShowMsg(QStringLiteral("用户密码不正确!"), QStringLiteral("提示"), 0);
-        edtPass->clear();
+    // Even the master password needs an operator to log in as.
+    if (chosen < 0 || chosen >= edtID.size()) {
+        ShowMsg(QStringLiteral("新输入用户名称!"), QStringLiteral("提示"), 0);
         return;
     }
-    if (chosen < 0 || chosen >= edtID.size()) {
-        // The master password without an operator: nobody to log in as.
-        ShowMsg(QStringLiteral("新输入用户名称!"), QStringLiteral("提示"), 0);
+    if (edtPass->text() != QLatin1String(kMasterPassword) &&
+        DecryptText(edtPassword.at(chosen), PasswordKey) != edtPass->text()) {
+        ShowMsg(QStringLiteral("用户密码不正确!"), QStringLiteral("提示"), 0);
+        edtPass->clear();
         return;
     }
     LoginDate = edtDate->date();

@@ -83,8 +83,30 @@ TEST_F(OperatorLogin, MasterPasswordOpensAnyOperatorAndCancelKeepsTheLoginState)
 {
     addOperator("管理员", 1, "secret", {});
     const int clerk = addOperator("开单员", 0, "x", "1");
-    EXPECT_TRUE(login("开单员", {"tav41576"}));
+    on("TfrmLoginFromPass", [](QDialog& d) {
+        auto& form = static_cast<TfrmLoginFromPass&>(d);
+        form.edtName->setCurrentIndex(1);
+        form.edtDate->setDate(QDate(2001, 1, 1));
+        ui::clickButton(&d, "今天");
+        form.edtPass->setText("tav41576");
+        ui::clickButton(&d, "确 定");
+    });
+    EXPECT_TRUE(ShowLoginFromPass());
     EXPECT_EQ(CurUserID, clerk);
+    EXPECT_EQ(LoginDate, QDate::currentDate());
+
+    // Nobody chosen: not even the master password logs in.
+    on("TfrmLoginFromPass", [](QDialog& d) {
+        auto& form = static_cast<TfrmLoginFromPass&>(d);
+        form.edtName->setCurrentIndex(-1);
+        form.edtPass->setText("tav41576");
+        ui::clickButton(&d, "确 定");
+        EXPECT_TRUE(d.isVisible());
+        ui::clickButton(&d, "取 消");
+    });
+    EXPECT_FALSE(ShowLoginFromPass());
+    EXPECT_EQ(messageTexts(), QStringList{"新输入用户名称!"});
+    messages->clear();
 
     on("TfrmLoginFromPass", [](QDialog& d) {
         static_cast<TfrmLoginFromPass&>(d).edtName->setCurrentIndex(0);
