@@ -88,6 +88,7 @@ TfrmLoginForm::TfrmLoginForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmLoginForm"));
     setWindowTitle(QStringLiteral("请选择账套"));
+    resize(430, 300);  // the two visible columns (170 each), the indicator and the scroll bar
     sbOpenFile = new QToolButton(this);
     sbOpenFile->setObjectName(QStringLiteral("sbOpenFile"));
     sbOpenFile->setToolTip(QStringLiteral("打开数据库文件"));
