@@ -3,8 +3,6 @@
 #include "platform/db/db_error.h"
 
 #include <QDate>
-#include <QRegularExpression>
-#include <QSet>
 #include <QStringList>
 #include <QTime>
 
@@ -17,27 +15,34 @@ bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 // Words that end an expression or a source, so they are never taken as a bare
 // name or an alias. Brackets make any of them a name; after a dot they are names too.
-bool isReservedWord(const QString& word)
+bool isReservedWord(const QString& upperWord)
 {
-    static const QSet<QString> words = {
-        QStringLiteral("SELECT"),  QStringLiteral("FROM"),     QStringLiteral("WHERE"),
-        QStringLiteral("GROUP"),   QStringLiteral("BY"),       QStringLiteral("ORDER"),
-        QStringLiteral("HAVING"),  QStringLiteral("UNION"),    QStringLiteral("ALL"),
-        QStringLiteral("AS"),      QStringLiteral("ON"),       QStringLiteral("INNER"),
-        QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),    QStringLiteral("OUTER"),
-        QStringLiteral("JOIN"),    QStringLiteral("AND"),      QStringLiteral("OR"),
-        QStringLiteral("NOT"),     QStringLiteral("XOR"),      QStringLiteral("EQV"),
-        QStringLiteral("IMP"),     QStringLiteral("MOD"),      QStringLiteral("LIKE"),
-        QStringLiteral("IN"),      QStringLiteral("IS"),       QStringLiteral("BETWEEN"),
-        QStringLiteral("NULL"),    QStringLiteral("TRUE"),     QStringLiteral("FALSE"),
-        QStringLiteral("DISTINCT"), QStringLiteral("DISTINCTROW"), QStringLiteral("TOP"),
-        QStringLiteral("INTO"),    QStringLiteral("VALUES"),   QStringLiteral("SET"),
-        QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),   QStringLiteral("INSERT"),
-        QStringLiteral("TRANSFORM"), QStringLiteral("PIVOT"),  QStringLiteral("EXISTS"),
-        QStringLiteral("ASC"),     QStringLiteral("DESC"),     QStringLiteral("YES"),
-        QStringLiteral("NO"),      QStringLiteral("ON"),       QStringLiteral("FULL"),
+    static const char* const words[] = {
+        "SELECT", "FROM", "WHERE", "GROUP", "BY", "ORDER", "HAVING", "UNION", "ALL", "AS", "ON", "INNER",
+        "LEFT", "RIGHT", "OUTER", "JOIN", "AND", "OR", "NOT", "XOR", "EQV", "IMP", "MOD", "LIKE", "IN", "IS",
+        "BETWEEN", "NULL", "TRUE", "FALSE", "DISTINCT", "DISTINCTROW", "TOP", "INTO", "VALUES", "SET",
+        "UPDATE", "DELETE", "INSERT", "TRANSFORM", "PIVOT", "EXISTS", "ASC", "DESC", "YES", "NO", "FULL",
     };
-    return words.contains(word.toUpper());
+    if (upperWord.size() < 2 || upperWord.size() > 11)
+        return false;
+    for (const char* w : words)
+        if (upperWord == QLatin1String(w))
+            return true;
+    return false;
+}
+
+// Upper case by a plain loop for ASCII words, the common case.
+QString asciiUpper(const QString& word)
+{
+    QString out(word.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        if (u >= 128)
+            return word.toUpper();
+        *o++ = QChar(u >= 'a' && u <= 'z' ? char16_t(u - 32) : u);
+    }
+    return out;
 }
 
 [[noreturn]] void fail(const QString& what, int pos)
@@ -82,7 +87,14 @@ QString canonicalDate(const QString& body)
     const int space = text.indexOf(u' ');
     const QString datePart = space < 0 ? text : text.left(space);
     const QString timePart = space < 0 ? QString() : text.mid(space + 1);
-    const QStringList parts = datePart.split(QRegularExpression(QStringLiteral("[/-]")));
+    QStringList parts;
+    int from = 0;
+    for (int i = 0; i <= datePart.size(); ++i) {
+        if (i == datePart.size() || datePart[i] == u'/' || datePart[i] == u'-') {
+            parts << datePart.mid(from, i - from);
+            from = i + 1;
+        }
+    }
     if (parts.size() != 3)
         return {};
     int n[3];
@@ -125,7 +137,8 @@ std::vector<Token> lex(const QString& sql)
             while (i < n && isNameChar(sql[i]))
                 ++i;
             Token t{Tok::Ident, sql.mid(start, i - start), start};
-            t.reserved = isReservedWord(t.text);
+            t.upper = asciiUpper(t.text);
+            t.reserved = isReservedWord(t.upper);
             if (i < n && sql[i] == u'$')  // Left$, Mid$: the text-only forms of the functions
                 ++i;
             out.push_back(std::move(t));

@@ -17,17 +17,18 @@ enum class Tok {
 };
 
 struct Token {
+    Token() = default;
+    Token(Tok k, QString t, int p) : kind(k), text(std::move(t)), pos(p) {}
+
     Tok kind = Tok::End;
     QString text;
     int pos = 0;  // offset in the statement, for messages
     bool reserved = false;  // a bare word that is never a name: SELECT, FROM, AND, ...
+    QString upper;          // a bare word in upper case, for comparing with keywords
 
     bool isOp(const char* op) const { return kind == Tok::Op && text == QLatin1String(op); }
     // A bare word compared without case; brackets make a word a name, never a keyword.
-    bool isWord(const char* word) const
-    {
-        return kind == Tok::Ident && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-    }
+    bool isWord(const char* word) const { return kind == Tok::Ident && upper == QLatin1String(word); }
 };
 
 // Splits a Jet statement into tokens. Jet knows no comments, so "--" is two
