@@ -25,7 +25,7 @@ void runAll(db::Connection& c, const std::vector<const char*>& statements)
 
 }  // namespace
 
-// The statements the system writes, as the documents give them, on the real
+// The statements the system runs, translated and run on the real
 // login database and account-set template.
 TEST(JetSystemStatements, RunOnTheLoginDatabase)
 {
