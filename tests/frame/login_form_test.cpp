@@ -84,6 +84,7 @@ TEST_F(LoginForm, NewSetRefusesEachEntryInOrderThenCreatesAndLogsIn)
 {
     const QString open = folder.newAccountSet("Data/已开.RDB");
     listSet("已开", open);
+    listSet("O'Brien", folder.file("Data/O.RDB"));
     data->ADOConnet.open(open);  // a set is open: its file cannot be replaced
     const QString target = folder.file("Data/新的.RDB");
     QFile existing(target);
@@ -102,6 +103,7 @@ TEST_F(LoginForm, NewSetRefusesEachEntryInOrderThenCreatesAndLogsIn)
         {"新的", "新公司", "", "新输入账套路径!"},
         {"新的", "新公司", "Data/新的.RDB", "新输入完整账套路径!"},
         {" 已开 ", "新公司", target, "已存在相同名称的账套，不能继续，请在账套管理器中删除同名账套！"},
+        {"O'Brien", "新公司", target, "已存在相同名称的账套，不能继续，请在账套管理器中删除同名账套！"},
         {"新的", "新公司", open, "新建账套失败，请重新选择路径!"},
         {"新的", "新公司", folder.file("NoFolder/新的.RDB"), "新建账套失败，请重新选择路径!"},
     };
