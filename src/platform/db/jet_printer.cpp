@@ -231,6 +231,7 @@ public:
     Printer(SchemaCache& schema, const ColumnQuery& runQuery) : m_schema(schema), m_runQuery(runQuery) {}
 
     bool cacheable = true;
+    bool usesParameters = false;
 
     QueryOut query(const Select& q, const Scope* outer)
     {
@@ -291,6 +292,7 @@ public:
         case K::Bool:
             return {e.text, VType::Number};
         case K::Param:
+            usesParameters = true;
             return {QStringLiteral("?"), VType::Unknown};
         case K::Column:
             return column(e, scope);
@@ -539,6 +541,9 @@ private:
                     values << QVariant(v->kind == Expr::Kind::Number ? QVariant(v->text.toDouble()) : QVariant(v->text));
                 }
             } else {
+                // the values are asked for before the statement's parameters are known
+                if (usesParameters)
+                    fail(QStringLiteral("交叉表查询的列值不能依赖参数"));
                 cacheable = false;
                 values = m_runQuery(QLatin1String("SELECT DISTINCT ") + pivot + (from.isEmpty() ? QString() : QLatin1String(" FROM ") + from) + tail +
                                     QLatin1String(" ORDER BY 1"));

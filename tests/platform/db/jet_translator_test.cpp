@@ -153,6 +153,10 @@ TEST(JetTranslator, CrosstabHasOneColumnPerPivotValue)
     f.connection().exec("INSERT INTO WareStock (WareID, DepotID, Number) VALUES (3, 3, 7)", Dialect::Sqlite);
     EXPECT_EQ(f.columnNames(sql), QStringList({"ID", "UserCode", "Name", "东库", "空库", "西库"}));
     EXPECT_EQ(f.rows(sql), "1|W01|苹果|10|NULL|5;2|w02|Pear|4|NULL|NULL;3|W03|Nut|NULL|7|NULL");
+    // the columns cannot wait for parameters
+    EXPECT_THROW(f.connection().prepare("TRANSFORM Sum(K.Number) SELECT K.WareID FROM WareStock K WHERE K.Number > ?"
+                                        " GROUP BY K.WareID PIVOT K.DepotID", Dialect::Jet, {1}),
+                 DbError);
     // fixed column list and Count
     EXPECT_EQ(f.rows("TRANSFORM Count(*) SELECT K.WareID FROM WareStock K GROUP BY K.WareID PIVOT K.DepotID In (1, 2)"),
               "1|1|1;2|1|0;3|0|0");
