@@ -25,6 +25,7 @@ void registerServices()
 {
     Tfrm_Splash::InstallDataModuleHooks();
     TfrmListForm::printFormHook() = DoPrintForm;
+    InstallLookAndFeelHooks();
 }
 
 }  // namespace

@@ -1,7 +1,16 @@
 #include "frame/sys_style.h"
 
 #include "frame/app_path.h"
+#include "frame/about_form.h"
+#include "frame/agent_dialog.h"
 #include "frame/base_form.h"
+#include "frame/desktop.h"
+#include "frame/main_window.h"
+#include "frame/main_window_hooks.h"
+#include "frame/messages.h"
+#include "frame/set_form_style.h"
+#include "frame/startup_alerts.h"
+#include "platform/ui/message_service.h"
 #include "frame/convert_form_text.h"
 #include "frame/convert_error.h"
 #include "frame/data_module.h"
@@ -101,6 +110,7 @@ bool LoadSkin(const QString& FileName)
         ApplyApplicationStyle();
         return true;
     }
+    InstallSkinFiles();
     const QString path = SkinFolder() + FileName;
     if (!QFileInfo(path).isFile() || !SkinEngine().SetSkinFile(path))
         return false;
@@ -145,12 +155,9 @@ void LoadSysStyle()
         setLoginIni(QStringLiteral("DrawFullGrid"), QStringLiteral("-1"));
         setLoginIni(QStringLiteral("QDrawFullGrid"), QStringLiteral("-1"));
     }
-    // 4. The skin; the shipped skins are laid down first when their folder is gone.
+    // 4. The skin; none stored removes one a preview may have put on.
     const QString skinFile = loginIni(QStringLiteral("SkinFile"));
-    if (!skinFile.trimmed().isEmpty()) {
-        InstallSkinFiles();
-        LoadSkin(skinFile);
-    }
+    LoadSkin(skinFile.trimmed().isEmpty() ? QString() : skinFile);
     // 5.
     const QString hue = loginIni(QStringLiteral("SkinDeltaHue"));
     if (!hue.isEmpty())
@@ -191,4 +198,23 @@ void InstallLookAndFeelHooks()
     TfrmData::hooks().loadSysStyle = LoadSysStyle;
     TfrmBaseForm::skinFormHook() = SkinForm;
     TfrmBaseForm::convertFormTextHook() = [](QWidget* form) { ConvertFormText(form); };
+    ShowAgentDialogHook = ShowAgentDialog;
+    TMainWindowHooks& main = MainWindowHooks();
+    main.ShowDesktop = [](TfrmMainWindow& window) { ShowDesktop(window); };
+    main.ShowSetFormStyle = ShowSetFormStyle;
+    main.SwitchBig5Mode = [] { SwitchBig5Mode(); };
+    main.ShowAboutForm = [] { ShowAboutForm(); };
+    main.ShowStartupAlerts = ShowStartupAlerts;
+    main.ClearSkinFolders = ClearSkinFolders;
+}
+
+void SwitchBig5Mode(const QString& ExePath)
+{
+    const QString question = QStringLiteral("简体中文和繁体中文转换需要重启应用程序！\r你确定要进行简体中文和繁体中文转换吗？");
+    if (ShowMsg(question, QStringLiteral("提示"), ui::msg::OkCancel) != ui::msg::IdOk)
+        return;
+    setLoginIni(QStringLiteral("GB23_BIG5"), Big5Mode == 1 ? QStringLiteral("GB23") : QStringLiteral("BIG5"));
+    RestartApp(ExePath);
+    if (frmMainWindow)
+        frmMainWindow->close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -18,7 +19,8 @@ void LoadSysStyle();
 int SetControlStyle(int Style, qint32 BorderColor);
 
 // Sets the skin file of the skin engine: the empty name removes the skin (true);
-// else the file in the skins folder when it exists and is a skin (true);
+// else the file in the skins folder (the shipped skins are laid down there
+// when the folder is missing) when it exists and is a skin (true);
 // otherwise nothing changes (false).
 bool LoadSkin(const QString& FileName);
 
@@ -46,7 +48,12 @@ inline constexpr int kSkinCount = 9;
 QString SkinName(int Index);
 QString SkinFileName(int Index);
 
-// Fills the hooks through which the data module and the base windows reach the
-// look and feel: LoadSysStyle at start, SkinForm and ConvertFormText for every
-// base window.
+// 内码转换: asks "简体中文和繁体中文转换需要重启应用程序！..." and on OK stores
+// the other interface in "GB23_BIG5", starts the program again and closes the
+// main window. Cancel changes nothing.
+void SwitchBig5Mode(const QString& ExePath = QCoreApplication::applicationFilePath());
+
+// Fills the hooks through which the data module, the base windows, the message
+// service and the main window reach the look and feel, the desktop, the
+// alerts and the About box.
 void InstallLookAndFeelHooks();

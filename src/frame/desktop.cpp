@@ -1,0 +1,105 @@
+#include "frame/desktop.h"
+
+#include "frame/app_path.h"
+#include "frame/data_module.h"
+#include "frame/db_services.h"
+#include "frame/main_window.h"
+#include "frame/web_command.h"
+#include "platform/os/desktop.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLayout>
+#include <QStackedWidget>
+#include <QTextBrowser>
+
+namespace {
+
+QString loginIni(const QString& name)
+{
+    return frmData ? GetSysIni(frmData->ADOConnetLogin, name) : QString();
+}
+
+// The hourglass while the desktop is decided, on every path.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The stored desktop mode: "WWW", "PIC" or empty; any other value reads "WWW".
+QString storedDesktop()
+{
+    const QString stored = loginIni(QStringLiteral("Desktop"));
+    if (stored.isEmpty() || stored == QLatin1String("PIC"))
+        return stored;
+    return QStringLiteral("WWW");
+}
+
+}  // namespace
+
+QString DesktopPagePath() { return GetAppPath() + QStringLiteral("WinWWW/DARO.htm"); }
+
+QTextBrowser* DesktopBrowser(TfrmMainWindow& Window)
+{
+    if (auto* browser = Window.pnlWWW->findChild<QTextBrowser*>(QStringLiteral("WebBrowser")))
+        return browser;
+    auto* browser = new QTextBrowser(Window.pnlWWW);
+    browser->setObjectName(QStringLiteral("WebBrowser"));
+    browser->setFrameShape(QFrame::NoFrame);
+    // Links never navigate by themselves: each activation goes through the
+    // before-navigate handler.
+    browser->setOpenLinks(false);
+    browser->setOpenExternalLinks(false);
+    QObject::connect(browser, &QTextBrowser::anchorClicked, &Window,
+                     [&Window](const QUrl& url) { WebBrowserBeforeNavigate2(Window, url); });
+    if (Window.pnlWWW->layout())
+        Window.pnlWWW->layout()->addWidget(browser);
+    return browser;
+}
+
+void WebBrowserBeforeNavigate2(TfrmMainWindow& Window, const QUrl& Url)
+{
+    if (DoWebCommand(Window, Url.toString()))
+        return;
+    QTextBrowser* browser = DesktopBrowser(Window);
+    const QUrl target = browser->source().resolved(Url);
+    if (target.isLocalFile() && QFileInfo(target.toLocalFile()).isFile())
+        browser->setSource(target);
+    else if (!target.isLocalFile())
+        os::openDocument(target.toString());
+}
+
+void ShowDesktop(TfrmMainWindow& Window)
+{
+    if (IsDebugMode()) {
+        Window.pnlPic->hide();
+        Window.pnlWWW->hide();
+        return;
+    }
+    WaitCursor wait;
+    QString& mode = Window.DesktopMode;
+    if (mode.isEmpty()) {
+        mode = storedDesktop();
+        const QString page = DesktopPagePath();
+        if (QFileInfo(page).isFile())
+            DesktopBrowser(Window)->setSource(QUrl::fromLocalFile(page));
+        else
+            mode = QStringLiteral("PIC");
+    }
+    if (mode.isEmpty()) {
+        // First run with the page: the web desktop, remembered.
+        mode = QStringLiteral("WWW");
+        if (frmData)
+            SetSysIni(frmData->ADOConnetLogin, QStringLiteral("Desktop"), mode);
+    }
+    // A missing page gives the picture for this run, whatever the mode says.
+    if (mode == QLatin1String("PIC") || !QFileInfo(DesktopPagePath()).isFile()) {
+        Window.ShowDesktopPicture();
+        return;
+    }
+    // "WWW": the page shows.
+    Window.pnlPic->hide();
+    Window.pnlWWW->show();
+    Window.pnlDesktop->setCurrentWidget(Window.pnlWWW);
+}
