@@ -205,7 +205,6 @@ void InstallLookAndFeelHooks()
     main.SwitchBig5Mode = [] { SwitchBig5Mode(); };
     main.ShowAboutForm = [] { ShowAboutForm(); };
     main.ShowStartupAlerts = ShowStartupAlerts;
-    main.ClearSkinFolders = ClearSkinFolders;
 }
 
 void SwitchBig5Mode(const QString& ExePath)
