@@ -1,3 +1,4 @@
+#define QT_USE_QSTRINGBUILDER
 #include "platform/db/jet_printer.h"
 
 #include "platform/db/db_error.h"
