@@ -25,7 +25,6 @@ void registerServices()
 {
     Tfrm_Splash::InstallDataModuleHooks();
     TfrmListForm::printFormHook() = DoPrintForm;
-    InstallLookAndFeelHooks();
 }
 
 }  // namespace
