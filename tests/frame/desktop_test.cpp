@@ -311,3 +311,34 @@ TEST_F(Alerts, AboutShowsTheVersion)
     ASSERT_EQ(driver.shown().size(), 1u);
     EXPECT_EQ(driver.shown()[0].result, QDialog::Rejected);
 }
+
+TEST_F(DesktopTest, PageUnderAProgramPathWithAtSignLoadsWithoutCommands)
+{
+    // Loading the page is not a link activation: an "@" in its path runs nothing.
+    const QString home = folder.file("at@home/");
+    QDir().mkpath(home + "WinWWW");
+    QFile::copy(testsupport::ProgramFolder::buildProgramDir() + "/WinWWW/DARO.htm", home + "WinWWW/DARO.htm");
+    const QByteArray saved = qgetenv("QARVELO_HOME");
+    qputenv("QARVELO_HOME", home.toLocal8Bit());
+    AccountStarted = false;
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    open();
+    qputenv("QARVELO_HOME", saved);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(window->DesktopMode, "WWW");
+    EXPECT_TRUE(webShown());
+    EXPECT_TRUE(DesktopBrowser(*window)->toPlainText().contains("销售单"));
+}
+
+TEST_F(DesktopTest, LinksWithoutCommandsAreFollowedInTheBrowser)
+{
+    shipPage();
+    QFile other(folder.file("WinWWW/help.htm"));
+    other.open(QIODevice::WriteOnly);
+    other.write("<html><body>帮助页</body></html>");
+    other.close();
+    open();
+    WebBrowserBeforeNavigate2(*window, QUrl("help.htm"));
+    EXPECT_EQ(DesktopBrowser(*window)->toPlainText().trimmed(), "帮助页");
+    EXPECT_TRUE(opened.isEmpty());
+}

@@ -1,8 +1,11 @@
 // Look and feel: the stored settings applied at start, the first-run defaults,
 // skins and their files, the grid look and the traditional-character interface.
 
+#include "frame/base_form.h"
 #include "frame/convert_error.h"
 #include "frame/convert_form_text.h"
+#include "frame/main_window_hooks.h"
+#include "frame/messages.h"
 #include "frame/look_fixture.h"
 #include "frame/sys_style.h"
 #include "frame/system_services.h"
@@ -10,6 +13,7 @@
 #include "platform/ui/control_marks.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_tree_list.h"
+#include "platform/ui/modal_runner.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -243,4 +247,34 @@ TEST_F(SysStyle, ConvertBothWays)
     EXPECT_EQ(result, "確定");
     ConvertGBBig5("確定", 2, result);
     EXPECT_EQ(result, "确定");
+}
+
+TEST_F(SysStyle, BaseWindowsShowTraditionalCaptionsUnderTheirSimplifiedTitle)
+{
+    const auto savedSkin = TfrmBaseForm::skinFormHook();
+    const auto savedConvert = TfrmBaseForm::convertFormTextHook();
+    const auto savedLoad = TfrmData::hooks().loadSysStyle;
+    const auto savedAgent = ShowAgentDialogHook;
+    const TMainWindowHooks savedMain = MainWindowHooks();
+    InstallLookAndFeelHooks();
+    setLoginIni("GB23_BIG5", "BIG5");
+    TfrmData::hooks().loadSysStyle();
+    ASSERT_EQ(Big5Mode, 1);
+
+    TfrmBaseForm form;
+    form.setWindowTitle("界面风格设置");
+    auto* ok = new QPushButton("确 定(&Y)", &form);
+    ui::ModalDriver driver([&](QDialog& d) {
+        EXPECT_EQ(ok->text(), "確 定(&Y)");
+        EXPECT_EQ(d.windowTitle(), "界面风格设置");
+        d.accept();
+    });
+    ui::runModal(&form);
+    ASSERT_EQ(driver.shown().size(), 1u);
+
+    TfrmBaseForm::skinFormHook() = savedSkin;
+    TfrmBaseForm::convertFormTextHook() = savedConvert;
+    TfrmData::hooks().loadSysStyle = savedLoad;
+    ShowAgentDialogHook = savedAgent;
+    MainWindowHooks() = savedMain;
 }
