@@ -6,6 +6,8 @@
 #include "platform/ui/accessibility.h"
 #include "platform/ui/fonts.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QShowEvent>
 
 TfrmBaseForm::TfrmBaseForm(QWidget* parent) : QDialog(parent)
@@ -70,3 +72,20 @@ void TfrmBaseForm::FormCloseQuery()
 }
 
 void TfrmBaseForm::FormClose() {}
+
+QPushButton* dialogButton(QWidget* parent, const QString& caption, const char* name)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    return row;
+}

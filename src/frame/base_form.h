@@ -3,8 +3,11 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class QCloseEvent;
+class QHBoxLayout;
+class QPushButton;
 class QShowEvent;
 
 // Base of every window except the main window, the splash window, the About
@@ -49,3 +52,9 @@ protected:
 private:
     bool m_closing = false;
 };
+
+// A push button of these windows: named, and not pressed by Enter on its own
+// (Enter moves to the next control there).
+QPushButton* dialogButton(QWidget* parent, const QString& caption, const char* name);
+// The row of a window's buttons, on the right.
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);

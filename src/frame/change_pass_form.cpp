@@ -9,10 +9,10 @@
 #include "platform/ui/modal_runner.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 TfrmChangePass::TfrmChangePass(QWidget* parent)
     : TfrmEditForm(parent), DataSet(std::make_unique<db::DataSet>(frmData->ADOConnet))
@@ -31,12 +31,8 @@ TfrmChangePass::TfrmChangePass(QWidget* parent)
     lblNew2 = new QLabel(QStringLiteral("确认密码："), this);
     edtNew2 = makeEdit("edtNew2");
     edtNew2->setEchoMode(QLineEdit::Password);
-    bbOk = new QPushButton(QStringLiteral("确 定(&Y)"), this);
-    bbOk->setObjectName(QStringLiteral("bbOk"));
-    bbOk->setAutoDefault(false);
-    bbNo = new QPushButton(QStringLiteral("取 消(&N)"), this);
-    bbNo->setObjectName(QStringLiteral("bbNo"));
-    bbNo->setAutoDefault(false);
+    bbOk = dialogButton(this, QStringLiteral("确 定(&Y)"), "bbOk");
+    bbNo = dialogButton(this, QStringLiteral("取 消(&N)"), "bbNo");
 
     auto* grid = new QGridLayout;
     grid->addWidget(lblSou, 0, 0);
@@ -45,13 +41,9 @@ TfrmChangePass::TfrmChangePass(QWidget* parent)
     grid->addWidget(edtNew1, 1, 1);
     grid->addWidget(lblNew2, 2, 0);
     grid->addWidget(edtNew2, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bbOk);
-    buttons->addWidget(bbNo);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({bbOk, bbNo}));
 
     connect(bbOk, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbOkClick(); }); });
     connect(bbNo, &QPushButton::clicked, this, &TfrmChangePass::bbNoClick);

@@ -46,13 +46,9 @@ TfrmColSetup::TfrmColSetup(QWidget* parent) : TfrmEditForm(parent)
     sbVisible = toolButton(this, "sbVisible", QStringLiteral("全部显示"), QStyle::SP_DialogApplyButton);
     sbUp = toolButton(this, "sbUp", QStringLiteral("上移一行"), QStyle::SP_ArrowUp);
     sbDown = toolButton(this, "sbDown", QStringLiteral("下移一行"), QStyle::SP_ArrowDown);
-    bbOk = new QPushButton(QStringLiteral("确  定"), this);
-    bbOk->setObjectName(QStringLiteral("bbOk"));
+    bbOk = dialogButton(this, QStringLiteral("确  定"), "bbOk");
     bbOk->setToolTip(QStringLiteral("保   存"));
-    bbExit = new QPushButton(QStringLiteral("取  消"), this);
-    bbExit->setObjectName(QStringLiteral("bbExit"));
-    bbOk->setAutoDefault(false);
-    bbExit->setAutoDefault(false);
+    bbExit = dialogButton(this, QStringLiteral("取  消"), "bbExit");
 
     // The stored rows: 原列名 as made, 新列名 and 是否显示 to edit.
     gridMain = new ui::DataGrid(SeSkinPanel1);

@@ -7,11 +7,11 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 QDate& RememberedStartDate()
 {
@@ -57,25 +57,17 @@ TfrmDateForm::TfrmDateForm(QWidget* parent) : TfrmEditForm(parent)
     edtEndDate = dateEdit(this, "edtEndDate");
     ui::bindLabel(Label1, edtStartDate);
     ui::bindLabel(Label2, edtEndDate);
-    bbOk = new QPushButton(QStringLiteral("确 定(&Y)"), this);
-    bbOk->setObjectName(QStringLiteral("bbOk"));
-    bbNo = new QPushButton(QStringLiteral("取 消(&N)"), this);
-    bbNo->setObjectName(QStringLiteral("bbNo"));
-    for (QPushButton* b : {bbOk, bbNo})
-        b->setAutoDefault(false);
+    bbOk = dialogButton(this, QStringLiteral("确 定(&Y)"), "bbOk");
+    bbNo = dialogButton(this, QStringLiteral("取 消(&N)"), "bbNo");
 
     auto* grid = new QGridLayout;
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(edtStartDate, 0, 1);
     grid->addWidget(Label2, 1, 0);
     grid->addWidget(edtEndDate, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bbOk);
-    buttons->addWidget(bbNo);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({bbOk, bbNo}));
 
     connect(bbOk, &QPushButton::clicked, this, &TfrmDateForm::bbOkClick);
     connect(bbNo, &QPushButton::clicked, this, &TfrmDateForm::bbNoClick);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "frame/messages.h"
@@ -86,7 +87,13 @@ bool TfrmEditForm::FormKeyDown(int key, Qt::KeyboardModifiers)
     return false;
 }
 
-
+bool TfrmEditForm::pressOnEnter(QPushButton* button, int key)
+{
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || focusWidget() != button)
+        return false;
+    button->click();
+    return true;
+}
 
 void TfrmEditForm::sbbFirstClick() { navigate(Move::First); }
 void TfrmEditForm::sbbPriorClick() { navigate(Move::Prior); }

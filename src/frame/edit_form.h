@@ -2,6 +2,7 @@
 
 #include "frame/base_form.h"
 
+class QPushButton;
 class QToolButton;
 namespace db { class DataSet; }
 
@@ -31,6 +32,9 @@ public slots:
     void sbbLastClick();
 
 protected:
+    // Enter on a focused button presses it instead of moving on; true when it did.
+    bool pressOnEnter(QPushButton* button, int key);
+
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

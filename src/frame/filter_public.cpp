@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,21 +95,12 @@ TfrmFilterPublic::TfrmFilterPublic(QWidget* parent) : TfrmBaseForm(parent)
     checkCase->hide();
     checkAll->hide();
 
-    bbClear = new QPushButton(QStringLiteral("清 除(&C)"), this);
-    bbClear->setObjectName(QStringLiteral("bbClear"));
-    bbYes = new QPushButton(QStringLiteral("确 定(&Y)"), this);
-    bbYes->setObjectName(QStringLiteral("bbYes"));
-    bbNo = new QPushButton(QStringLiteral("取 消(&X)"), this);
-    bbNo->setObjectName(QStringLiteral("bbNo"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {bbClear, bbYes, bbNo}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    bbClear = dialogButton(this, QStringLiteral("清 除(&C)"), "bbClear");
+    bbYes = dialogButton(this, QStringLiteral("确 定(&Y)"), "bbYes");
+    bbNo = dialogButton(this, QStringLiteral("取 消(&X)"), "bbNo");
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({bbClear, bbYes, bbNo}));
 
     connect(bbClear, &QPushButton::clicked, this, &TfrmFilterPublic::bbClearClick);
     connect(bbYes, &QPushButton::clicked, this, &TfrmFilterPublic::bbYesClick);

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,12 +38,9 @@ TfrmFindPublic::TfrmFindPublic(QWidget* parent) : TfrmBaseForm(parent)
     ui::bindLabel(lblDirection, edtDirection);
     checkAll = new QCheckBox(QStringLiteral("全字匹配"), this);
     checkAll->setObjectName(QStringLiteral("checkAll"));
-    bbFind = new QPushButton(QStringLiteral("查  找(&F)"), this);
-    bbFind->setObjectName(QStringLiteral("bbFind"));
-    bbFindDown = new QPushButton(QStringLiteral("下一个(&D)"), this);
-    bbFindDown->setObjectName(QStringLiteral("bbFindDown"));
-    bbNo = new QPushButton(QStringLiteral("取  消(&F)"), this);
-    bbNo->setObjectName(QStringLiteral("bbNo"));
+    bbFind = dialogButton(this, QStringLiteral("查  找(&F)"), "bbFind");
+    bbFindDown = dialogButton(this, QStringLiteral("下一个(&D)"), "bbFindDown");
+    bbNo = dialogButton(this, QStringLiteral("取  消(&F)"), "bbNo");
 
     auto* grid = new QGridLayout;
     grid->addWidget(lblName, 0, 0);
@@ -54,16 +50,10 @@ TfrmFindPublic::TfrmFindPublic(QWidget* parent) : TfrmBaseForm(parent)
     grid->addWidget(lblDirection, 2, 0);
     grid->addWidget(edtDirection, 2, 1);
     grid->addWidget(checkAll, 3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {bbFind, bbFindDown, bbNo}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
     bbFind->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({bbFind, bbFindDown, bbNo}));
 
     connect(bbFind, &QPushButton::clicked, this, &TfrmFindPublic::bbFindClick);
     connect(bbFindDown, &QPushButton::clicked, this, &TfrmFindPublic::bbFindDownClick);

@@ -1,7 +1,6 @@
 #include "frame/grid_row_edit.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,20 +54,12 @@ TfrmGridRowEdit::TfrmGridRowEdit(QWidget* parent) : TfrmEditForm(parent)
     MainGrid->setStyleSheet(QStringLiteral("QTreeView::item { height: 20px; border: 1px solid #C0C0C0; }"));
     MainGrid->hide();
 
-    bbOk = new QPushButton(QStringLiteral("确 定(&Y)"), this);
-    bbOk->setObjectName(QStringLiteral("bbOk"));
-    bbNo = new QPushButton(QStringLiteral("取 消(&N)"), this);
-    bbNo->setObjectName(QStringLiteral("bbNo"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {bbOk, bbNo}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    bbOk = dialogButton(this, QStringLiteral("确 定(&Y)"), "bbOk");
+    bbNo = dialogButton(this, QStringLiteral("取 消(&N)"), "bbNo");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Panel1);
     layout->addWidget(MainGrid, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({bbOk, bbNo}));
 
     connect(bbOk, &QPushButton::clicked, this, &TfrmGridRowEdit::bbOkClick);
     connect(bbNo, &QPushButton::clicked, this, &TfrmGridRowEdit::bbNoClick);

@@ -46,15 +46,10 @@ TfrmListBoxForm::TfrmListBoxForm(QWidget* parent) : TfrmEditForm(parent)
     cbx1 = new QCheckBox(QStringLiteral("列表风格"), this);
     cbx1->setObjectName(QStringLiteral("cbx1"));
     cbx1->setGeometry(8, 198, 100, 22);
-    bbOk = new QPushButton(QStringLiteral("确  定"), this);
-    bbOk->setObjectName(QStringLiteral("bbOk"));
+    bbOk = dialogButton(this, QStringLiteral("确  定"), "bbOk");
     bbOk->setGeometry(168, 196, 75, 25);
-    bbNo = new QPushButton(QStringLiteral("取  消"), this);
-    bbNo->setObjectName(QStringLiteral("bbNo"));
+    bbNo = dialogButton(this, QStringLiteral("取  消"), "bbNo");
     bbNo->setGeometry(253, 196, 75, 25);
-    for (QPushButton* b : {bbOk, bbNo}) {
-        b->setAutoDefault(false);
-    }
 
     connect(cbx1, &QCheckBox::clicked, this, &TfrmListBoxForm::cbx1Click);
     connect(bbOk, &QPushButton::clicked, this, &TfrmListBoxForm::bbOkClick);

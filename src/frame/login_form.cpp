@@ -93,16 +93,10 @@ TfrmLoginForm::TfrmLoginForm(QWidget* parent)
     sbOpenFile->setObjectName(QStringLiteral("sbOpenFile"));
     sbOpenFile->setToolTip(QStringLiteral("打开数据库文件"));
     sbOpenFile->setText(QStringLiteral("..."));
-    auto makeButton = [this](const char* name, const QString& caption) {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
-        return button;
-    };
-    bbOk = makeButton("bbOk", QStringLiteral("确 定(&Y)"));
-    bbExit = makeButton("bbExit", QStringLiteral("退 出(&X)"));
-    bbAdd = makeButton("bbAdd", QStringLiteral("新 增"));
-    bbDel = makeButton("bbDel", QStringLiteral("删 除"));
+    bbOk = dialogButton(this, QStringLiteral("确 定(&Y)"), "bbOk");
+    bbExit = dialogButton(this, QStringLiteral("退 出(&X)"), "bbExit");
+    bbAdd = dialogButton(this, QStringLiteral("新 增"), "bbAdd");
+    bbDel = dialogButton(this, QStringLiteral("删 除"), "bbDel");
 
     gridMain = new ui::DataGrid(this);
     gridMain->setObjectName(QStringLiteral("gridMain"));

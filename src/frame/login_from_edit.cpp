@@ -13,10 +13,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 namespace {
@@ -54,12 +54,8 @@ TfrmLoginFromEdit::TfrmLoginFromEdit(db::DataSet& login, QWidget* parent) : Tfrm
     edtServer = makeEdit("edtServer", QString());
     lblServer->hide();
     edtServer->hide();
-    bbOk = new QPushButton(QStringLiteral("确 定(&Y)"), this);
-    bbOk->setObjectName(QStringLiteral("bbOk"));
-    bbOk->setAutoDefault(false);
-    bbNo = new QPushButton(QStringLiteral("取 消(&N)"), this);
-    bbNo->setObjectName(QStringLiteral("bbNo"));
-    bbNo->setAutoDefault(false);
+    bbOk = dialogButton(this, QStringLiteral("确 定(&Y)"), "bbOk");
+    bbNo = dialogButton(this, QStringLiteral("取 消(&N)"), "bbNo");
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("账套名称："), this), 0, 0);
@@ -71,13 +67,9 @@ TfrmLoginFromEdit::TfrmLoginFromEdit(db::DataSet& login, QWidget* parent) : Tfrm
     grid->addWidget(edtPathButton, 2, 2);
     grid->addWidget(lblServer, 3, 0);
     grid->addWidget(edtServer, 3, 1, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bbOk);
-    buttons->addWidget(bbNo);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({bbOk, bbNo}));
 
     connect(edtName, &QLineEdit::editingFinished, this, &TfrmLoginFromEdit::edtNameExit);
     connect(edtPathButton, &QToolButton::clicked, this, &TfrmLoginFromEdit::edtPathButtonClick);
@@ -127,11 +119,7 @@ void TfrmLoginFromEdit::bbOkClick()
 
 bool TfrmLoginFromEdit::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focusWidget() == bbOk) {
-        bbOk->click();
-        return true;
-    }
-    return TfrmEditForm::FormKeyDown(key, modifiers);
+    return pressOnEnter(bbOk, key) || TfrmEditForm::FormKeyDown(key, modifiers);
 }
 
 void TfrmLoginFromEdit::bbNoClick() { reject(); }

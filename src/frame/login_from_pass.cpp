@@ -58,12 +58,8 @@ TfrmLoginFromPass::TfrmLoginFromPass(QWidget* parent) : TfrmEditForm(parent)
     today->setText(QStringLiteral("今天"));
     today->setFocusPolicy(Qt::NoFocus);
     connect(today, &QToolButton::clicked, this, [this] { edtDate->setDate(QDate::currentDate()); });
-    bbOk = new QPushButton(QStringLiteral("确 定(&Y)"), this);
-    bbOk->setObjectName(QStringLiteral("bbOk"));
-    bbOk->setAutoDefault(false);
-    bbNo = new QPushButton(QStringLiteral("取 消(&N)"), this);
-    bbNo->setObjectName(QStringLiteral("bbNo"));
-    bbNo->setAutoDefault(false);
+    bbOk = dialogButton(this, QStringLiteral("确 定(&Y)"), "bbOk");
+    bbNo = dialogButton(this, QStringLiteral("取 消(&N)"), "bbNo");
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("用户名称："), this), 0, 0);
@@ -76,13 +72,9 @@ TfrmLoginFromPass::TfrmLoginFromPass(QWidget* parent) : TfrmEditForm(parent)
     dateRow->addWidget(edtDate, 1);
     dateRow->addWidget(today);
     grid->addLayout(dateRow, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bbOk);
-    buttons->addWidget(bbNo);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({bbOk, bbNo}));
 
     connect(bbOk, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbOkClick(); }); });
     connect(bbNo, &QPushButton::clicked, this, &TfrmLoginFromPass::bbNoClick);
@@ -131,11 +123,7 @@ void TfrmLoginFromPass::bbOkClick()
 
 bool TfrmLoginFromPass::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focusWidget() == bbOk) {
-        bbOk->click();
-        return true;
-    }
-    return TfrmEditForm::FormKeyDown(key, modifiers);
+    return pressOnEnter(bbOk, key) || TfrmEditForm::FormKeyDown(key, modifiers);
 }
 
 void TfrmLoginFromPass::bbNoClick() { reject(); }

@@ -4,7 +4,6 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -19,21 +18,12 @@ TfrmRadioGroupForm::TfrmRadioGroupForm(QWidget* parent) : TfrmEditForm(parent)
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);
 
-    bbOk = new QPushButton(QStringLiteral("确 定(&Y)"), this);
-    bbOk->setObjectName(QStringLiteral("bbOk"));
-    bbExit = new QPushButton(QStringLiteral("退 出(&N)"), this);
-    bbExit->setObjectName(QStringLiteral("bbExit"));
-    for (QPushButton* b : {bbOk, bbExit}) {
-        b->setAutoDefault(false);
-    }
+    bbOk = dialogButton(this, QStringLiteral("确 定(&Y)"), "bbOk");
+    bbExit = dialogButton(this, QStringLiteral("退 出(&N)"), "bbExit");
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bbOk);
-    buttons->addWidget(bbExit);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rgp1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({bbOk, bbExit}));
 
     connect(bbOk, &QPushButton::clicked, this, &TfrmRadioGroupForm::bbOkClick);
     connect(bbExit, &QPushButton::clicked, this, &TfrmRadioGroupForm::bbExitClick);
