@@ -1,5 +1,6 @@
 #include "charset/code_charts.h"
 #include "charset/gb_big5.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +8,7 @@
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
+using testsupport::bytes;
 
 quint16 gbEntry(quint16 code)
 {

@@ -1,6 +1,7 @@
 // ReLogin applies the menu of a set not yet started, or the operator's rights.
 #include "frame/relogin.h"
 #include "frame/user_limit.h"
+#include "limit_string.h"
 #include "login_fixture.h"
 
 #include <QComboBox>
@@ -8,14 +9,6 @@
 using namespace logintest;
 
 namespace {
-
-QString grant(std::initializer_list<int> positions)
-{
-    QString s(255, QLatin1Char('0'));
-    for (int p : positions)
-        s[p - 1] = QLatin1Char('1');
-    return s;
-}
 
 class ReLoginMenus : public LoginFixture {
 protected:

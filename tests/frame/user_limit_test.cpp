@@ -1,6 +1,7 @@
 #include "frame/main_menu_items.h"
 #include "frame/user_limit.h"
 #include "platform/ui/bar_manager.h"
+#include "limit_string.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -8,14 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString grant(std::initializer_list<int> positions)
-{
-    QString s(255, QLatin1Char('0'));
-    for (int p : positions)
-        s[p - 1] = QLatin1Char('1');
-    return s;
-}
 
 class MainMenuRights : public ::testing::Test {
 protected:

@@ -1,21 +1,12 @@
 #include "platform/text/gbk_codec.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 
 using namespace text;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
-
-}  // namespace
+using testsupport::bytes;
 
 TEST(GbkCodec, KnownCodes)
 {
