@@ -14,10 +14,6 @@
 
 #include <QDate>
 #include <QRegularExpression>
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 namespace {
 
@@ -284,15 +280,7 @@ QString GetHostNameByAddr(const QString& Address)
 {
     if (Address.trimmed().isEmpty())
         return os::localHostName();
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    if (inet_pton(AF_INET, Address.trimmed().toLatin1().constData(), &addr.sin_addr) != 1)
-        return {};
-    char host[NI_MAXHOST] = {};
-    if (getnameinfo(reinterpret_cast<const sockaddr*>(&addr), sizeof addr, host, sizeof host, nullptr, 0,
-                    NI_NAMEREQD) != 0)
-        return {};
-    return QString::fromLocal8Bit(host);
+    return os::hostNameByAddress(Address);
 }
 
 QString GetLocalHostName() { return GetHostNameByAddr(QString()); }
