@@ -31,7 +31,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     setAccessibleName(QStringLiteral("grid"));
     connect(m_model, &DataSetModel::modelReset, this, &DataGrid::modelWasReset);
     connect(m_model, &DataSetModel::editFailed, this, &DataGrid::editFailed);
-    connect(m_model, &DataSetModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &DataSetModel::dataChanged, m_footer, &FooterBar::invalidate);
     connect(m_header, &BandHeader::heightChanged, this, &DataGrid::updateGeometries);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
 }
@@ -54,7 +54,7 @@ void DataGrid::modelWasReset()
     m_sync->apply();
     m_indicator->setCurrentRow(-1);
     m_link->showSourceCurrent();
-    m_footer->update();
+    m_footer->invalidate();
 }
 
 bool DataGrid::bandsVisible() const { return m_header->bandsVisible(); }

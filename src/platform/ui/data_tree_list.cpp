@@ -33,12 +33,15 @@ DataTreeList::DataTreeList(QWidget* parent) : QTreeView(parent)
     setAccessibleName(QStringLiteral("tree"));
     connect(m_model, &DataTreeModel::modelReset, this, &DataTreeList::modelWasReset);
     connect(m_model, &DataTreeModel::editFailed, this, &DataTreeList::editFailed);
-    connect(m_model, &DataTreeModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &DataTreeModel::dataChanged, m_footer, &FooterBar::invalidate);
     connect(m_header, &BandHeader::heightChanged, this, &DataTreeList::updateGeometries);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) { m_model->setExpanded(m_model->rowOf(i), true); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) { m_model->setExpanded(m_model->rowOf(i), false); });
-    connect(m_columns, &GridColumns::columnChanged, this, &DataTreeList::placeTreeColumn);
+    connect(m_columns, &GridColumns::columnChanged, this, [this] {
+        placeTreeColumn();
+        viewport()->update();
+    });
 }
 
 DataTreeList::~DataTreeList() = default;
@@ -74,10 +77,14 @@ void DataTreeList::modelWasReset()
     m_sync->apply();
     placeTreeColumn();
     m_link->showSourceCurrent();
-    m_footer->update();
+    m_footer->invalidate();
 }
 
-void DataTreeList::setNodeImages(const QIcon& normal, const QIcon& expanded) { m_model->setNodeImages(normal, expanded); }
+void DataTreeList::setNodeImages(const QIcon& normal, const QIcon& expanded)
+{
+    m_model->setNodeImages(normal, expanded);
+    viewport()->update();
+}
 
 void DataTreeList::setFooterVisible(bool visible)
 {

@@ -38,8 +38,20 @@ FooterBar::FooterBar(GridColumns* columns, QHeaderView* header, QWidget* parent)
     connect(header, &QHeaderView::sectionResized, this, [this] { update(); });
     connect(header, &QHeaderView::sectionMoved, this, [this] { update(); });
     connect(header, &QHeaderView::geometriesChanged, this, [this] { update(); });
-    connect(columns, &GridColumns::columnChanged, this, [this] { update(); });
-    connect(columns, &GridColumns::structureChanged, this, [this] { update(); });
+    connect(columns, &GridColumns::columnChanged, this, &FooterBar::invalidate);
+    connect(columns, &GridColumns::structureChanged, this, &FooterBar::invalidate);
+}
+
+void FooterBar::setSource(const DataSource* source)
+{
+    m_source = source;
+    invalidate();
+}
+
+void FooterBar::invalidate()
+{
+    m_texts.clear();
+    update();
 }
 
 int FooterBar::barHeight() const { return fontMetrics().height() + 8; }
@@ -47,20 +59,28 @@ int FooterBar::barHeight() const { return fontMetrics().height() + 8; }
 QString FooterBar::cellText(int columnIndex) const
 {
     GridColumn* c = m_columns->at(columnIndex);
-    return c ? footerText(*c, m_source) : QString();
+    if (!c) return {};
+    auto it = m_texts.constFind(columnIndex);
+    if (it == m_texts.constEnd()) it = m_texts.insert(columnIndex, footerText(*c, m_source));
+    return *it;
+}
+
+QRect FooterBar::cellRect(int i) const
+{
+    GridColumn* c = m_columns->at(i);
+    if (!c || !c->isVisible() || i >= m_header->count() || m_header->isSectionHidden(i)) return {};
+    return QRect(m_header->sectionViewportPosition(i), 1, m_header->sectionSize(i), height() - 2);
 }
 
 void FooterBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().button());
-    const int offset = m_header->offset();
     for (int i = 0; i < m_columns->count(); ++i) {
         GridColumn* c = m_columns->at(i);
-        if (!c->isVisible() || i >= m_header->count() || m_header->isSectionHidden(i)) continue;
-        QRect cell(m_header->sectionPosition(i) - offset, 1, m_header->sectionSize(i), height() - 2);
-        if (cell.right() < 0 || cell.left() > width()) continue;
-        const QString text = footerText(*c, m_source);
+        const QRect cell = cellRect(i);
+        if (cell.isEmpty() || cell.right() < 0 || cell.left() > width()) continue;
+        const QString text = cellText(i);
         if (c->summaryType() == SummaryType::None && text.isEmpty()) continue;
         QRect box = cell.adjusted(1, 1, -1, -1);
         p.fillRect(box, palette().base());

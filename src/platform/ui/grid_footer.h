@@ -2,6 +2,7 @@
 
 #include "platform/ui/grid_column.h"
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
 
@@ -25,11 +26,17 @@ class FooterBar : public QWidget {
 public:
     FooterBar(GridColumns* columns, QHeaderView* header, QWidget* parent);
 
-    void setSource(const DataSource* source) { m_source = source; update(); }
+    void setSource(const DataSource* source);
     void setLook(HeaderLook look) { m_look = look; update(); }
     int barHeight() const;
     // The text shown under a column (for tests and printing).
     QString cellText(int columnIndex) const;
+    // Where the cell under a column is drawn (footer coordinates); empty for a
+    // hidden column. Moves with the header when the grid scrolls sideways.
+    QRect cellRect(int columnIndex) const;
+    // Computes the texts again at the next paint; the grid calls it when its
+    // rows or columns change, a window whose text hooks read other state too.
+    void invalidate();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,6 +46,7 @@ private:
     QHeaderView* m_header;
     const DataSource* m_source = nullptr;
     HeaderLook m_look = HeaderLook::Standard;
+    mutable QHash<int, QString> m_texts;  // by column index; sums walk every row once per change
 };
 
 }  // namespace ui

@@ -8,10 +8,8 @@ DataTreeModel::DataTreeModel(GridColumns* columns, QObject* parent)
     : QAbstractItemModel(parent), m_cells(columns)
 {
     connect(columns, &GridColumns::structureChanged, this, &DataTreeModel::refresh);
-    connect(columns, &GridColumns::columnChanged, this, [this](int c) {
-        emit headerDataChanged(Qt::Horizontal, c, c);
-        emit layoutChanged();
-    });
+    connect(columns, &GridColumns::columnChanged, this,
+            [this](int c) { emit headerDataChanged(Qt::Horizontal, c, c); });
 }
 
 void DataTreeModel::setSource(DataSource* source)
@@ -59,7 +57,6 @@ void DataTreeModel::setNodeImages(const QIcon& normal, const QIcon& expanded)
 {
     m_normalIcon = normal;
     m_expandedIcon = expanded;
-    emit layoutChanged();
 }
 
 void DataTreeModel::setExpanded(int sourceRow, bool expanded)

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -224,9 +225,21 @@ TEST(DataGrid, FooterUnderTheViewportFollowsDataAndScrolling)
     f.source->setValueDirect(0, "Total", 20.0);
     EXPECT_EQ(f.grid->footer()->cellText(2), "3260.00");
 
+    // Sideways scrolling moves the footer cells with the columns.
+    for (int i = 1; i < 6; ++i) f.grid->columns()->at(i)->setWidth(200);
+    QApplication::processEvents();
+    const int before = f.grid->footer()->cellRect(2).left();
+    EXPECT_EQ(before, f.grid->columnViewportPosition(2));
+    f.grid->horizontalScrollBar()->setValue(f.grid->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_LT(f.grid->footer()->cellRect(2).left(), before);
+    EXPECT_EQ(f.grid->footer()->cellRect(2).left(), f.grid->columnViewportPosition(2));
+    EXPECT_TRUE(f.grid->footer()->cellRect(0).isEmpty());
+
+    const int footerBottom = f.grid->footer()->geometry().bottom();
     f.grid->setFooterVisible(false);
     QApplication::processEvents();
-    EXPECT_EQ(f.grid->viewport()->geometry().bottom(), vp.bottom() + bar.height());
+    EXPECT_EQ(f.grid->viewport()->geometry().bottom(), footerBottom);
 }
 
 TEST(DataGrid, BandHeaderLayoutAndBlankBandsMergeWithTheColumnHeader)
