@@ -67,6 +67,26 @@ TEST(XlsWriter, LongAndManyStringsCrossRecordBoundaries)
     }
 }
 
+TEST(XlsWriter, WorkbookBeyondTheHeaderAllocationTable)
+{
+    // Past about 7 MB the compound file's allocation table needs extra DIFAT sectors.
+    QList<QVariantList> rows;
+    for (int i = 0; i < 260; ++i) rows.append({QString("%1").arg(i, 5, 10, QChar('0')) + QString("长").repeated(15000), i});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("huge.xls");
+    QString error;
+    ASSERT_TRUE(ui::writeXlsWorkbook(path, "Sheet", rows, {}, &error));
+    EXPECT_GT(QFileInfo(path).size(), 7 * 1024 * 1024 + 512 * 1024);
+    QJsonArray book = readXlsBack(path, &error);
+    ASSERT_EQ(book.size(), 1) << error.toStdString();
+    QJsonArray cells = book[0][1].toArray();
+    ASSERT_EQ(cells.size(), 260);
+    for (int i : {0, 130, 259}) {
+        EXPECT_EQ(cells[i][0].toString(), rows[i][0].toString());
+        EXPECT_EQ(cells[i][1].toDouble(), i);
+    }
+}
+
 TEST(XlsWriter, RefusesRowsBeyondASheetAndLeavesNoFile)
 {
     QTemporaryDir dir;
