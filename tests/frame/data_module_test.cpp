@@ -2,12 +2,15 @@
 // upgrade that runs once per start.
 #include "frame/data_module.h"
 #include "frame/login_state.h"
+#include "support/database_file.h"
 #include "support/program_folder.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::execOn;
 
 // Records what the data module shows while it starts.
 struct StartRecorder {
@@ -23,13 +26,6 @@ struct StartRecorder {
     }
     ~StartRecorder() { TfrmData::hooks() = {}; }
 };
-
-void execOn(const QString& file, const QString& sql, const QVariantList& params = {})
-{
-    db::Connection c;
-    c.open(file);
-    c.exec(sql, db::Dialect::Sqlite, params);
-}
 
 QStringList versionRows(const QString& loginFile)
 {

@@ -10,6 +10,7 @@
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "support/database_file.h"
 #include "support/program_folder.h"
 
 #include <QDialog>
@@ -21,21 +22,8 @@
 
 namespace logintest {
 
-// Runs a statement on a database file as SQLite SQL.
-inline void execOn(const QString& file, const QString& sql, const QVariantList& params = {})
-{
-    db::Connection c;
-    c.open(file);
-    c.exec(sql, db::Dialect::Sqlite, params);
-}
-
-inline QVariant valueOn(const QString& file, const QString& sql, const QVariantList& params = {})
-{
-    db::Connection c;
-    c.open(file);
-    db::Statement s = c.prepare(sql, db::Dialect::Sqlite, params);
-    return s.step() ? s.value(0) : QVariant();
-}
+using testsupport::execOn;
+using testsupport::valueOn;
 
 class LoginFixture : public ::testing::Test {
 protected:
