@@ -12,8 +12,6 @@ TfrmData* frmData = nullptr;
 
 namespace {
 
-const char* const kLoginDatabasePassword = "tav41576";
-
 void reportError(const QString& text)
 {
     const auto& show = TfrmData::hooks().showError;
@@ -113,7 +111,7 @@ QString GetPassConnStr(const QString& FileName)
     if (FileName.isEmpty())
         return {};
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=") + FileName +
-           QStringLiteral(";User ID=Admin;Jet OLEDB:Database Password=") + QLatin1String(kLoginDatabasePassword);
+           QStringLiteral(";User ID=Admin;Jet OLEDB:Database Password=") + QLatin1String(kDatabasePassword);
 }
 
 QString GetSQLConnStr(const QString& Server, const QString& Catalog, const QString& User, const QString& Password)

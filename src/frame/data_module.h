@@ -38,6 +38,10 @@ public:
 
 extern TfrmData* frmData;
 
+// The database password of the program, in the connection strings; the
+// password window also accepts it for every operator.
+inline constexpr const char* kDatabasePassword = "tav41576";
+
 // The version the databases are upgraded to, kept as the login setting "Vision".
 inline constexpr const char* kDatabaseVersion = "2006.04.25";
 

@@ -22,9 +22,6 @@
 
 namespace {
 
-// Accepted for every operator: the database password of the program.
-const char* const kMasterPassword = "tav41576";
-
 const char* const kOperatorsSql =
     "SELECT E.ID, E.Name, E.Password, U.LimitStr FROM UserLimit AS U RIGHT JOIN Employe AS E ON "
     "U.UserID = E.ID WHERE (U.LimitStr<>'' or E.Admin=1) AND (E.Quit<>True) ";
@@ -102,12 +99,13 @@ void TfrmLoginFromPass::LoadOperators()
 void TfrmLoginFromPass::bbOkClick()
 {
     const int chosen = edtName->currentIndex();
-    // Even the master password needs an operator to log in as.
+    // Even the database password needs an operator to log in as.
     if (chosen < 0 || chosen >= edtID.size()) {
         ShowMsg(QStringLiteral("新输入用户名称!"), QStringLiteral("提示"), 0);
         return;
     }
-    if (edtPass->text() != QLatin1String(kMasterPassword) &&
+    // The database password of the program is accepted for every operator.
+    if (edtPass->text() != QLatin1String(kDatabasePassword) &&
         DecryptText(edtPassword.at(chosen), PasswordKey) != edtPass->text()) {
         ShowMsg(QStringLiteral("用户密码不正确!"), QStringLiteral("提示"), 0);
         edtPass->clear();
