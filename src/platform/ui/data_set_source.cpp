@@ -16,6 +16,7 @@ DataSetSource::DataSetSource(db::DataSet* dataSet, QObject* parent) : DataSource
     connect(dataSet, &db::DataSet::rowRemoved, this, reset);
     connect(dataSet, &db::DataSet::rowChanged, this, &DataSource::rowChanged);
     connect(dataSet, &db::DataSet::currentRowChanged, this, &DataSource::currentRowChanged);
+    connect(dataSet, &QObject::destroyed, this, reset);
 }
 
 int DataSetSource::rowCount() const { return m_dataSet && m_dataSet->isOpen() ? m_dataSet->recordCount() : 0; }

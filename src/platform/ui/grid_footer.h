@@ -3,6 +3,7 @@
 #include "platform/ui/grid_column.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -44,7 +45,7 @@ protected:
 private:
     GridColumns* m_columns;
     QHeaderView* m_header;
-    const DataSource* m_source = nullptr;
+    QPointer<const DataSource> m_source;
     HeaderLook m_look = HeaderLook::Standard;
     mutable QHash<int, QString> m_texts;  // by column index; sums walk every row once per change
 };

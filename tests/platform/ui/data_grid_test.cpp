@@ -336,3 +336,18 @@ TEST(DataGrid, ExportRowsTakeVisibleColumnsInDisplayOrderAndAllRows)
     EXPECT_EQ(rows[1][2].toDate(), QDate(2024, 1, 2));
     EXPECT_EQ(rows[1][3].toDouble(), 1.0);
 }
+
+TEST(DataGrid, OutlivesItsDataSet)
+{
+    GridFixture f;
+    GridColumn* name = f.grid->columns()->byField("Name");
+    name->setSummaryType(SummaryType::Count);
+    name->setSummaryFormat("记录条数: 0");
+    f.grid->setFooterVisible(true);
+    EXPECT_EQ(f.grid->footer()->cellText(1), "记录条数: 5");
+    delete f.source;
+    EXPECT_EQ(f.grid->model()->rowCount(), 0);
+    EXPECT_EQ(f.grid->footer()->cellText(1), "记录条数: 0");
+    QImage image(f.grid->size(), QImage::Format_ARGB32);
+    f.grid->render(&image);
+}
