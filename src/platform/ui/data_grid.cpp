@@ -28,7 +28,6 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
-    setAccessibleName(QStringLiteral("grid"));
     connect(m_model, &DataSetModel::modelReset, this, &DataGrid::modelWasReset);
     connect(m_model, &DataSetModel::editFailed, this, &DataGrid::editFailed);
     connect(m_model, &DataSetModel::dataChanged, m_footer, &FooterBar::invalidate);

@@ -30,7 +30,6 @@ DataTreeList::DataTreeList(QWidget* parent) : QTreeView(parent)
     m_footer->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
-    setAccessibleName(QStringLiteral("tree"));
     connect(m_model, &DataTreeModel::modelReset, this, &DataTreeList::modelWasReset);
     connect(m_model, &DataTreeModel::editFailed, this, &DataTreeList::editFailed);
     connect(m_model, &DataTreeModel::dataChanged, m_footer, &FooterBar::invalidate);

@@ -1,6 +1,7 @@
 #include "memory_source.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/data_aware_edits.h"
+#include "platform/ui/data_grid.h"
 #include "platform/ui/fonts.h"
 
 #include <QFontInfo>
@@ -108,12 +109,16 @@ TEST(Accessibility, LabelsNameTheirControlsAndButtonsTheirCaptions)
     auto* memo = new DbMemo(&dialog);
     other->setBuddy(memo);
     auto* ok = new QPushButton("确 定(&Y)", &dialog);
+    auto* gridLabel = new QLabel("商品明细(&G):", &dialog);
+    auto* grid = new DataGrid(&dialog);
+    gridLabel->setBuddy(grid);
     bindLabel(label, edit);
     applyAccessibleNames(&dialog);
     EXPECT_EQ(label->buddy(), edit);
     EXPECT_EQ(edit->accessibleName(), "录单日期");
     EXPECT_EQ(memo->accessibleName(), "备注");
     EXPECT_EQ(ok->accessibleName(), "确 定");
+    EXPECT_EQ(grid->accessibleName(), "商品明细");
 }
 
 TEST(Fonts, DesignFontsMapToInstalledCjkFonts)
