@@ -123,6 +123,16 @@ void BandHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     GridColumn* c = m_columns->at(logicalIndex);
     painter->save();
     drawCell(*painter, r, c ? c->caption() : QString(), headerColor());
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex && r.width() > 16) {
+        // A small triangle at the right: up for ascending, down for descending.
+        const int x = r.right() - 8, y = r.center().y();
+        const bool up = sortIndicatorOrder() == Qt::AscendingOrder;
+        const QPoint tri[3] = {QPoint(x - 3, up ? y + 2 : y - 2), QPoint(x + 3, up ? y + 2 : y - 2),
+                               QPoint(x, up ? y - 2 : y + 2)};
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().buttonText());
+        painter->drawPolygon(tri, 3);
+    }
     painter->restore();
 }
 

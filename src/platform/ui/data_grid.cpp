@@ -21,8 +21,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     setItemDelegate(m_delegate);
     m_sync = new ColumnHeaderSync(m_columns, m_header, this);
     m_link = new CurrentRowLink(
-        this, m_columns, [this](int row, int column) { return m_model->index(row, column); },
-        [](const QModelIndex& i) { return i.row(); });
+        this, m_columns, [this](int row, int column) { return m_model->index(m_model->modelRow(row), column); },
+        [this](const QModelIndex& i) { return m_model->sourceRow(i.row()); });
     m_footer = new FooterBar(m_columns, m_header, this);
     m_footer->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -50,6 +50,10 @@ DataSource* DataGrid::source() const { return m_model->source(); }
 
 void DataGrid::modelWasReset()
 {
+    if (m_model->sortColumn() < 0 && m_header->sortIndicatorSection() >= 0) {
+        const QSignalBlocker block(m_header);
+        m_header->setSortIndicator(-1, Qt::AscendingOrder);
+    }
     m_sync->apply();
     m_indicator->setCurrentRow(-1);
     m_link->showSourceCurrent();
@@ -95,6 +99,17 @@ void DataGrid::setHeaderColor(const QColor& color)
 
 void DataGrid::setBandColor(const QColor& color) { m_header->setBandColor(color); }
 
+void DataGrid::setSortOnHeaderClick(bool on)
+{
+    if (on) {
+        // Enabling sorts by the indicator's column at once: start from none.
+        const QSignalBlocker block(m_header);
+        m_header->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+    setSortingEnabled(on);
+    m_header->setSortIndicatorShown(on);
+}
+
 void DataGrid::setReadOnly(bool readOnly) { m_model->setReadOnly(readOnly); }
 
 void DataGrid::setRowStyleHook(RowStyleHook hook)
@@ -122,7 +137,7 @@ GridColumn* DataGrid::focusedColumn() const
 
 QString DataGrid::cellText(int row, int column) const
 {
-    return m_model->data(m_model->index(row, column), Qt::DisplayRole).toString();
+    return m_model->data(m_model->index(m_model->modelRow(row), column), Qt::DisplayRole).toString();
 }
 
 QList<QVariantList> DataGrid::exportRows() const { return ui::exportRows(*m_columns, source()); }

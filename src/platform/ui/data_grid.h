@@ -46,6 +46,9 @@ public:
     // Header and indicator fill colour, band fill colour.
     void setHeaderColor(const QColor& color);
     void setBandColor(const QColor& color);
+    // A click on a column header sorts the rows by that column (again: the other
+    // way); the data set keeps its own order. Off by default.
+    void setSortOnHeaderClick(bool on);
     // No cell can be edited (check boxes included).
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_model->isReadOnly(); }
@@ -56,7 +59,7 @@ public:
 
     // The column of the focused cell, null when none.
     GridColumn* focusedColumn() const;
-    // The text a row shows in a column.
+    // The text a data-set row shows in a column.
     QString cellText(int row, int column) const;
     // Visible columns in display order, captions first, all rows of the data set.
     QList<QVariantList> exportRows() const;

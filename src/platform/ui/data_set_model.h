@@ -7,7 +7,8 @@
 namespace ui {
 
 // A table model over a data set: one row per data-set row, one column per grid
-// column (hidden ones included). It follows the data set's notifications,
+// column (hidden ones included). Rows show in the data set's order, or sorted
+// by a column (sort(); the data set itself keeps its order). It follows the data set's notifications,
 // except while its controls are disabled; then it keeps its row count and
 // catches up when they are enabled again.
 class DataSetModel : public QAbstractTableModel {
@@ -31,13 +32,27 @@ public:
     // Rebuilds from the data set (its rows may have changed in any way).
     void refresh();
 
+    // Sorts the rows by a column's values (numbers as numbers, dates by date,
+    // texts without case, empty first); column -1 restores the data set's order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return m_sortColumn; }
+    // Data-set row of a model row and back; identity while unsorted, -1 when out of range.
+    int sourceRow(int modelRow) const;
+    int modelRow(int sourceRow) const;
+
 signals:
     // An edit was refused; the text is the data set's message.
     void editFailed(const QString& message);
 
 private:
     CellAccess m_cells;
+    void order();
+
     int m_rows = 0;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QList<int> m_order;    // model row -> data-set row; empty while unsorted
+    QList<int> m_inverse;  // data-set row -> model row
     bool m_readOnly = false;
     QList<QMetaObject::Connection> m_links;
 };

@@ -351,3 +351,40 @@ TEST(DataGrid, OutlivesItsDataSet)
     QImage image(f.grid->size(), QImage::Format_ARGB32);
     f.grid->render(&image);
 }
+
+TEST(DataGrid, SortOnHeaderClickKeepsTheDataSetOrderAndItsCurrentRow)
+{
+    GridFixture f;
+    f.source->setValueDirect(1, "Total", QVariant());
+    f.source->setValueDirect(3, "Total", 5.0);
+    f.grid->setSortOnHeaderClick(true);
+    EXPECT_EQ(f.grid->dataModel()->sortColumn(), -1);  // enabling does not sort
+    EXPECT_EQ(f.grid->model()->index(0, 1).data().toString(), "商品1");
+
+    auto order = [&] {
+        QStringList names;
+        for (int r = 0; r < f.grid->model()->rowCount(); ++r) names << f.grid->model()->index(r, 1).data().toString();
+        return names;
+    };
+    f.source->setCurrentRow(4);
+    f.grid->sortByColumn(2, Qt::AscendingOrder);  // Total: null first, numbers as numbers
+    EXPECT_EQ(order(), (QStringList{"商品2", "商品4", "商品1", "商品3", "商品5"}));
+    EXPECT_EQ(f.source->currentRow(), 4);
+    EXPECT_EQ(f.grid->currentIndex().row(), 4);
+    f.grid->setCurrentIndex(f.grid->model()->index(1, 1));
+    EXPECT_EQ(f.source->currentRow(), 3);
+    EXPECT_EQ(f.grid->cellText(3, 1), "商品4");  // by data-set row
+
+    // An edit of the sorted column moves the row; the data set keeps its order.
+    EXPECT_TRUE(f.grid->model()->setData(f.grid->model()->index(1, 2), "100", Qt::EditRole));
+    EXPECT_EQ(f.source->stored(3, "Total").toDouble(), 100.0);
+    EXPECT_EQ(order(), (QStringList{"商品2", "商品1", "商品3", "商品5", "商品4"}));
+    EXPECT_EQ(f.grid->currentIndex().row(), 4);
+
+    f.grid->sortByColumn(1, Qt::DescendingOrder);
+    EXPECT_EQ(order(), (QStringList{"商品5", "商品4", "商品3", "商品2", "商品1"}));
+    // A change of the columns drops the sort.
+    f.grid->columns()->move(1, 2);
+    EXPECT_EQ(f.grid->dataModel()->sortColumn(), -1);
+    EXPECT_EQ(f.grid->model()->index(0, 2).data().toString(), "商品1");
+}
