@@ -10,18 +10,6 @@
 
 namespace {
 
-// Keeps a data set's bound views quiet for as long as it lives.
-class ControlsDisabled {
-public:
-    explicit ControlsDisabled(db::DataSet& dataSet) : m_dataSet(dataSet) { m_dataSet.disableControls(); }
-    ~ControlsDisabled() { m_dataSet.enableControls(); }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
-private:
-    db::DataSet& m_dataSet;
-};
-
 bool isIdField(const db::Field& field) { return field.name().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0; }
 
 // Copies every field of from that to also has, except ID, into to's current row.
@@ -57,7 +45,7 @@ bool DeleteAllRecords(db::DataSet& DataSet)
 {
     if (!DataSet.isOpen())
         return false;
-    ControlsDisabled quiet(DataSet);
+    db::ControlsDisabled quiet(DataSet);
     DataSet.first();
     while (!DataSet.isEmpty())
         DataSet.deleteRecord();
@@ -82,7 +70,7 @@ bool SaveToTable(db::DataSet& DataSet, const QString& Table, const QString& KeyF
 {
     bool result = true;
     db::DataSet target(frmData->ADOConnet);
-    ControlsDisabled quiet(DataSet);
+    db::ControlsDisabled quiet(DataSet);
     const db::Bookmark mark = DataSet.bookmark();
     DataSet.first();
     while (!DataSet.eof()) {
@@ -198,7 +186,7 @@ int FindRecNo(db::DataSet& DataSet, const QString& Field, const QVariant& Value)
 {
     if (!DataSet.isOpen())
         return 0;
-    ControlsDisabled quiet(DataSet);
+    db::ControlsDisabled quiet(DataSet);
     const db::Bookmark mark = DataSet.bookmark();
     // The first row holding the value or no value at all.
     const int withValue = DataSet.locate(Field, Value) ? DataSet.recNo() : 0;
@@ -212,6 +200,6 @@ int FindRecNo(db::DataSet& DataSet, const QString& Field, const QVariant& Value)
 
 bool LocateRecord(db::DataSet& DataSet, const QString& Field, const QVariant& Value)
 {
-    ControlsDisabled quiet(DataSet);
+    db::ControlsDisabled quiet(DataSet);
     return DataSet.locate(Field, Value);
 }

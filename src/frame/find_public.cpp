@@ -97,7 +97,7 @@ bool TfrmFindPublic::Search(bool fromNext)
     bool found = false;
     if (bound) {
         const int first = fromNext ? start + 1 : 1;
-        m_dataSet->disableControls();
+        db::ControlsDisabled quiet(*m_dataSet);
         if (first <= m_dataSet->recordCount()) {
             m_dataSet->setRecNo(first);
             while (!m_dataSet->eof()) {
@@ -111,7 +111,6 @@ bool TfrmFindPublic::Search(bool fromNext)
         }
         if (!found && start > 0)
             m_dataSet->setRecNo(start);
-        m_dataSet->enableControls();
     }
     if (!found)
         ShowMsg(QStringLiteral("数据没找到，请重新输入条件!"), QStringLiteral("提示"), 0);

@@ -250,7 +250,7 @@ const std::vector<TMainMenuItem>& MainMenuItems() { return kItems; }
 
 void BuildMainMenu(ui::BarManager& bars)
 {
-    bars.beginUpdate();
+    ui::BarUpdate update(bars);
     for (const TMainMenuItem& def : kItems) {
         ui::BarItem item;
         item.name = QString::fromUtf8(def.name);
@@ -274,7 +274,6 @@ void BuildMainMenu(ui::BarManager& bars)
     const int toolBar = bars.addBar(QStringLiteral("快捷工具条"));
     for (const LinkDef& def : kQuickToolbar)
         bars.addBarLink(toolBar, toLink(def));
-    bars.endUpdate();
 }
 
 void AssignMenuTags(ui::BarManager& bars)

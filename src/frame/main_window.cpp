@@ -238,26 +238,27 @@ void TfrmMainWindow::SetMenuState(int State)
 {
     if (State != 0 && State != 1)
         return;
-    ui::BarManager& bars = *dxBarManager1;
-    bars.beginUpdate();
-    auto setMenu = [&](int number, bool visible) {
-        bars.setVisible(bars.indexOf(QStringLiteral("MainSubItem%1").arg(number)), visible);
-    };
-    if (State == 0) {
-        for (int n = 1; n <= 7; ++n)
-            setMenu(n, true);
-        setMenu(8, false);
-        setMenu(9, false);
-        setMenu(10, true);
-        setMenu(11, true);
-        setMenu(12, true);
-    } else {
-        setMenu(1, true);
-        for (int n = 2; n <= 11; ++n)
-            setMenu(n, false);
-        setMenu(12, true);
+    {
+        ui::BarManager& bars = *dxBarManager1;
+        ui::BarUpdate update(bars);
+        auto setMenu = [&](int number, bool visible) {
+            bars.setVisible(bars.indexOf(QStringLiteral("MainSubItem%1").arg(number)), visible);
+        };
+        if (State == 0) {
+            for (int n = 1; n <= 7; ++n)
+                setMenu(n, true);
+            setMenu(8, false);
+            setMenu(9, false);
+            setMenu(10, true);
+            setMenu(11, true);
+            setMenu(12, true);
+        } else {
+            setMenu(1, true);
+            for (int n = 2; n <= 11; ++n)
+                setMenu(n, false);
+            setMenu(12, true);
+        }
     }
-    bars.endUpdate();
     if (State == 0)
         ShowDesktop();
     else

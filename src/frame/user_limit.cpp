@@ -20,16 +20,6 @@ int topMenuOf(const ui::BarManager& bars, int category)
 
 bool isButton(const ui::BarItem& item) { return !item.subMenu; }
 
-// Keeps the redraw suspended for the lifetime of the object, on every path.
-class UpdateGuard {
-public:
-    explicit UpdateGuard(ui::BarManager& bars) : m_bars(bars) { m_bars.beginUpdate(); }
-    ~UpdateGuard() { m_bars.endUpdate(); }
-
-private:
-    ui::BarManager& m_bars;
-};
-
 }  // namespace
 
 bool CheckUserLimit(const ui::BarManager& bars, int code)
@@ -58,7 +48,7 @@ bool LimitStrGrants(const QString& limitStr, int position)
 
 void ApplyLimitStr(ui::BarManager& bars, const QString& limitStr)
 {
-    UpdateGuard guard(bars);
+    ui::BarUpdate update(bars);
     if (limitStr.isEmpty())
         return;
     const int helpMenu = bars.indexOf(QStringLiteral("MainSubItem12"));
@@ -81,7 +71,7 @@ void ApplyLimitStr(ui::BarManager& bars, const QString& limitStr)
 
 void HideStartMenus(ui::BarManager& bars)
 {
-    UpdateGuard guard(bars);
+    ui::BarUpdate update(bars);
     static const QStringList kept = {"MainSubItem1", "MainSubItem2", "MainSubItem5", "MainSubItem8",
                                      "MainSubItem9", "MainSubItem11", "MainSubItem12"};
     for (int i = 0; i < bars.count(); ++i) {
@@ -93,7 +83,7 @@ void HideStartMenus(ui::BarManager& bars)
 
 void HideStartButtons(ui::BarManager& bars)
 {
-    UpdateGuard guard(bars);
+    ui::BarUpdate update(bars);
     static const QList<int> keptTags = {31, 32, 33, 51, 56, 57, 58, 303, 304};
     for (int i = 0; i < bars.count(); ++i) {
         const ui::BarItem& item = bars.item(i);

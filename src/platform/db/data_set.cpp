@@ -416,18 +416,12 @@ void DataSet::requery()
     checkBrowseMode();
     const Bookmark current = bookmark();
     const int recNo = this->recNo();
-    disableControls();
-    try {
-        open();
-    } catch (...) {
-        enableControls();
-        throw;
-    }
+    ControlsDisabled quiet(*this);
+    open();
     if (bookmarkValid(current))
         gotoBookmark(current);
     else
         setRecNo(recNo);
-    enableControls();
 }
 
 void DataSet::close()

@@ -4,7 +4,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/field.h"
 
-#include <QFlags>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -229,6 +228,19 @@ private:
     QString m_targetTable;
     QString m_targetKeyColumn;
     int m_keyField = -1;
+};
+
+// Keeps a data set's bound views quiet for as long as it lives, whatever way
+// the scope is left.
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(DataSet& dataSet) : m_dataSet(dataSet) { m_dataSet.disableControls(); }
+    ~ControlsDisabled() { m_dataSet.enableControls(); }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+private:
+    DataSet& m_dataSet;
 };
 
 }  // namespace db

@@ -104,4 +104,17 @@ private:
     bool m_dirty = false;
 };
 
+// Holds a bar manager's updates for as long as it lives, whatever way the
+// scope is left: the changes show once, at the end.
+class BarUpdate {
+public:
+    explicit BarUpdate(BarManager& bars) : m_bars(bars) { m_bars.beginUpdate(); }
+    ~BarUpdate() { m_bars.endUpdate(); }
+    BarUpdate(const BarUpdate&) = delete;
+    BarUpdate& operator=(const BarUpdate&) = delete;
+
+private:
+    BarManager& m_bars;
+};
+
 }  // namespace ui
