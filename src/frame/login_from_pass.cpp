@@ -79,18 +79,23 @@ TfrmLoginFromPass::TfrmLoginFromPass(QWidget* parent) : TfrmEditForm(parent)
 
 void TfrmLoginFromPass::LoadOperators()
 {
-    db::Connection& conn = frmData->ADOConnet;
-    if (ConnQueryIsEmpty(conn, QLatin1String(kOperatorsSql)))
-        ExecSQL(QStringLiteral("INSERT INTO Employe (UserCode,Name,Admin)VALUES('系统管理员','系统管理员',1)"));
     // Read row by row so that the three lists stay parallel whatever a name holds.
-    edtName->clear();
-    edtPassword.clear();
-    edtID.clear();
-    db::Statement s = conn.prepare(QLatin1String(kOperatorsSql));
-    while (s.step()) {
-        edtID.append(TrimBlanks(cellText(s, 0)));
-        edtName->addItem(TrimBlanks(cellText(s, 1)));
-        edtPassword.append(TrimBlanks(cellText(s, 2)));
+    auto read = [this] {
+        edtName->clear();
+        edtPassword.clear();
+        edtID.clear();
+        db::Statement s = frmData->ADOConnet.prepare(QLatin1String(kOperatorsSql));
+        while (s.step()) {
+            edtID.append(TrimBlanks(cellText(s, 0)));
+            edtName->addItem(TrimBlanks(cellText(s, 1)));
+            edtPassword.append(TrimBlanks(cellText(s, 2)));
+        }
+    };
+    read();
+    // A set without operators gets its administrator.
+    if (edtID.isEmpty()) {
+        ExecSQL(QStringLiteral("INSERT INTO Employe (UserCode,Name,Admin)VALUES('系统管理员','系统管理员',1)"));
+        read();
     }
     edtDate->setDate(QDate::currentDate());
     edtName->setCurrentIndex(edtName->count() > 0 ? 0 : -1);
