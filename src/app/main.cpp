@@ -20,7 +20,7 @@
 namespace {
 
 // What start-up registers with the frame: the splash's upgrade message, the
-// standard error box, the print service of the list windows and the login.
+// standard error box and the print service of the list windows.
 void registerServices()
 {
     Tfrm_Splash::InstallDataModuleHooks();
