@@ -34,6 +34,22 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& hint, 
     return button;
 }
 
+// Sets field of every row to change(row), then goes back to the row that was current.
+void setInEveryRow(db::DataSet& rows, const QString& field, const std::function<QVariant(db::DataSet&)>& change)
+{
+    if (rows.isEmpty())
+        return;
+    const int row = rows.recNo();
+    rows.first();
+    while (!rows.eof()) {
+        rows.edit();
+        rows.fieldByName(field).setValue(change(rows));
+        rows.post();
+        rows.next();
+    }
+    rows.setRecNo(row);
+}
+
 }  // namespace
 
 TfrmColSetup::TfrmColSetup(QWidget* parent) : TfrmEditForm(parent)
@@ -240,33 +256,15 @@ void TfrmColSetup::sbRevertClick()
 
 void TfrmColSetup::sbUnNameClick()
 {
-    if (!DataSet || DataSet->isEmpty())
-        return;
-    const int row = DataSet->recNo();
-    DataSet->first();
-    while (!DataSet->eof()) {
-        DataSet->edit();
-        DataSet->fieldByName(QStringLiteral("UserName"))
-            .setValue(DataSet->fieldByName(QStringLiteral("SysName")).value());
-        DataSet->post();
-        DataSet->next();
-    }
-    DataSet->setRecNo(row);
+    if (DataSet)
+        setInEveryRow(*DataSet, QStringLiteral("UserName"),
+                      [](db::DataSet& rows) { return rows.fieldByName(QStringLiteral("SysName")).value(); });
 }
 
 void TfrmColSetup::sbVisibleClick()
 {
-    if (!DataSet || DataSet->isEmpty())
-        return;
-    const int row = DataSet->recNo();
-    DataSet->first();
-    while (!DataSet->eof()) {
-        DataSet->edit();
-        DataSet->fieldByName(QStringLiteral("Visible")).setValue(1);
-        DataSet->post();
-        DataSet->next();
-    }
-    DataSet->setRecNo(row);
+    if (DataSet)
+        setInEveryRow(*DataSet, QStringLiteral("Visible"), [](db::DataSet&) { return QVariant(1); });
 }
 
 void TfrmColSetup::sbUpClick() { MoveColSetupRow(true); }
