@@ -22,14 +22,23 @@ void writeFile(const QString& path, const QByteArray& content, bool executable =
         file.setPermissions(file.permissions() | QFile::ExeOwner);
 }
 
+// The file's content once it exists and its last line is complete: the
+// scripts write it while the test waits, so it may exist empty for a moment.
 QByteArray waitForFile(const QString& path)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!QFileInfo::exists(path) && timer.elapsed() < 10000)
+    QByteArray content;
+    while (timer.elapsed() < 10000) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            content = file.readAll();
+            if (content.endsWith('\n'))
+                break;
+        }
         QThread::msleep(20);
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    return content;
 }
 
 // Sets PATH for the life of the object.
