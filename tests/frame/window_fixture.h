@@ -20,18 +20,13 @@ class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The data module opens the folder's login database itself.
         data = std::make_unique<TfrmData>();
-        data->ADOConnetLogin.open(folder.file(QStringLiteral("LoginDB.mdb")));
         data->ADOConnet.open(folder.newAccountSet());
-        frmData = data.get();
         CurAccountID = 0;
         CurUserName = QStringLiteral("张三");
     }
-    void TearDown() override
-    {
-        frmData = nullptr;
-        CurAccountID = 0;
-    }
+    void TearDown() override { CurAccountID = 0; }
 
     QVariant loginValue(const QString& sql)
     {
