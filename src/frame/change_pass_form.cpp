@@ -66,18 +66,18 @@ void TfrmChangePass::SetAdminMode(int adminMode)
 void TfrmChangePass::bbOkClick()
 {
     if (AdminMode == 0 && edtSou->text() != CurrentPassword) {
-        ShowMsg(QStringLiteral("原密码不正确，请重新输入原密码!"), QStringLiteral("提示"), 0);
+        ShowInfo(QStringLiteral("原密码不正确，请重新输入原密码!"));
         return;
     }
     if (AdminMode == 0 && edtNew2->text() != edtNew1->text()) {
-        ShowMsg(QStringLiteral("用户密码和确认密码必须相同!"), QStringLiteral("提示"), 0);
+        ShowInfo(QStringLiteral("用户密码和确认密码必须相同!"));
         return;
     }
     DataSet->edit();
     DataSet->fieldByName(QStringLiteral("Password")).setValue(EncryptText(edtNew1->text(), PasswordKey));
     DataSet->post();
     if (AdminMode == 0)
-        ShowMsg(QStringLiteral("密码修改成功!"), QStringLiteral("提示"), 0);
+        ShowInfo(QStringLiteral("密码修改成功!"));
     accept();
 }
 

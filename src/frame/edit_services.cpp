@@ -97,7 +97,7 @@ bool CheckEditFields(int mode, QWidget* window, const QStringList& labelNames, c
                 colon = caption.indexOf(QChar(0xFF1A));
             if (colon >= 0)
                 caption.truncate(colon);
-            ShowMsg(caption + QStringLiteral("不能为空！"), QStringLiteral("提示"), 0);
+            ShowInfo(caption + QStringLiteral("不能为空！"));
             return false;
         }
         if (mode == 0 && !blank)

@@ -113,7 +113,7 @@ bool TfrmFindPublic::Search(bool fromNext)
             m_dataSet->setRecNo(start);
     }
     if (!found)
-        ShowMsg(QStringLiteral("数据没找到，请重新输入条件!"), QStringLiteral("提示"), 0);
+        ShowInfo(QStringLiteral("数据没找到，请重新输入条件!"));
     return found;
 }
 

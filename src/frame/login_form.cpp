@@ -208,7 +208,7 @@ void TfrmLoginForm::Run()
             return;
         }
         if (!file.isEmpty())
-            ShowMsg(QStringLiteral("系统找不到指定的文件！"), QStringLiteral("提示"), 0);
+            ShowInfo(QStringLiteral("系统找不到指定的文件！"));
         ui::runModal(this);
     } else if (Mode == kNew) {
         ADOSetLogin->last();
@@ -283,7 +283,7 @@ void TfrmLoginForm::bbDelClick()
         // The open set's file stays: it cannot be deleted under its connection.
         const bool deleted = QFile::copy(path, backup) && !AccountFileIsOpen(path) && QFile::remove(path);
         if (!deleted)
-            ShowMsg(QStringLiteral("删除账套出错，请手动删除？"), QStringLiteral("提示"), 0);
+            ShowInfo(QStringLiteral("删除账套出错，请手动删除？"));
     }
     ADOSetLogin->deleteRecord();
 }
@@ -294,7 +294,7 @@ void TfrmLoginForm::sbOpenFileClick()
     if (file.isEmpty())
         return;
     if (!QFile::exists(file)) {
-        ShowMsg(QStringLiteral("系统找不到指定的文件！"), QStringLiteral("提示"), 0);
+        ShowInfo(QStringLiteral("系统找不到指定的文件！"));
         return;
     }
     ChosenFile = file;

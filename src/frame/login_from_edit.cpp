@@ -19,12 +19,6 @@
 #include <QVBoxLayout>
 #include <QToolButton>
 
-namespace {
-
-void refuse(const QString& text) { ShowMsg(text, QStringLiteral("提示"), 0); }
-
-}  // namespace
-
 std::function<QString(QWidget*, const QString&)>& TfrmLoginFromEdit::saveFileDialogHook()
 {
     static std::function<QString(QWidget*, const QString&)> hook = [](QWidget* parent, const QString& start) {
@@ -95,13 +89,13 @@ void TfrmLoginFromEdit::bbOkClick()
     const QString name = edtName->text().trimmed();
     const QString path = edtPath->text().trimmed();
     if (name.isEmpty())
-        return refuse(QStringLiteral("新输入账套名称!"));
+        return ShowInfo(QStringLiteral("新输入账套名称!"));
     if (edtCoName->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("新输入公司名称!"));
+        return ShowInfo(QStringLiteral("新输入公司名称!"));
     if (path.isEmpty())
-        return refuse(QStringLiteral("新输入账套路径!"));
+        return ShowInfo(QStringLiteral("新输入账套路径!"));
     if (!QDir::isAbsolutePath(path))
-        return refuse(QStringLiteral("新输入完整账套路径!"));
+        return ShowInfo(QStringLiteral("新输入完整账套路径!"));
     if (!ConnQueryIsEmpty(frmData->ADOConnetLogin,
                           QStringLiteral(" SELECT * FROM Login l Where l.Name=") + db::quoted(name))) {
         ShowInfo(QStringLiteral("已存在相同名称的账套，不能继续，请在账套管理器中删除同名账套！"));
@@ -109,7 +103,7 @@ void TfrmLoginFromEdit::bbOkClick()
     }
     // The open set's file cannot be replaced under its connection.
     if (AccountFileIsOpen(path) || !CopyAccountTemplate(GetAppPath(), path))
-        return refuse(QStringLiteral("新建账套失败，请重新选择路径!"));
+        return ShowInfo(QStringLiteral("新建账套失败，请重新选择路径!"));
     m_login.fieldByName(QStringLiteral("Name")).setValue(edtName->text());
     m_login.fieldByName(QStringLiteral("CoName")).setValue(edtCoName->text());
     m_login.fieldByName(QStringLiteral("Path")).setValue(path);

@@ -106,13 +106,13 @@ void TfrmLoginFromPass::bbOkClick()
     const int chosen = edtName->currentIndex();
     // Even the database password needs an operator to log in as.
     if (chosen < 0 || chosen >= edtID.size()) {
-        ShowMsg(QStringLiteral("新输入用户名称!"), QStringLiteral("提示"), 0);
+        ShowInfo(QStringLiteral("新输入用户名称!"));
         return;
     }
     // The database password of the program is accepted for every operator.
     if (edtPass->text() != QLatin1String(kDatabasePassword) &&
         DecryptText(edtPassword.at(chosen), PasswordKey) != edtPass->text()) {
-        ShowMsg(QStringLiteral("用户密码不正确!"), QStringLiteral("提示"), 0);
+        ShowInfo(QStringLiteral("用户密码不正确!"));
         edtPass->clear();
         return;
     }
