@@ -366,7 +366,7 @@ void TfrmMainWindow::dxBarButton71Click()
 
 void TfrmMainWindow::dxBarButton108Click() { callHook(MainWindowHooks().SwitchBig5Mode); }
 
-void TfrmMainWindow::dxBarButton75Click() { ShowHelp(GetAppPath() + QStringLiteral("Tolvamar") + QStringLiteral(".chm")); }
+void TfrmMainWindow::dxBarButton75Click() { ShowHelp(GetAppPath() + QStringLiteral("Tolvamar.chm")); }
 
 void TfrmMainWindow::dxBarButton77Click() { callHook(MainWindowHooks().ShowAboutForm); }
 
