@@ -1,5 +1,6 @@
 #include "platform/os/desktop.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
