@@ -3,6 +3,7 @@
 // byte functions against a QByteArray copy. Ratios are printed after the run.
 #include "charset/chinese_convert.h"
 #include "charset/gb_big5.h"
+#include "fastest_runs.h"
 #include "platform/text/gbk_codec.h"
 
 #include <benchmark/benchmark.h>
@@ -135,22 +136,8 @@ BENCHMARK(BM_GBToBig5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Big5ToGB)->Unit(benchmark::kMicrosecond);
 
 // Console output plus the ratio of each conversion to its copy.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public FastestRunReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // The fastest repetition: the least disturbed by other work on the machine.
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string name = run.run_name.function_name;
-            const double time = run.GetAdjustedRealTime();
-            if (!times_.count(name) || time < times_[name])
-                times_[name] = time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -165,9 +152,6 @@ public:
             if (times_.count(name) && times_.count(base) && times_[base] > 0)
                 std::printf("  %-18s / %-16s %6.2fx\n", name, base, times_[name] / times_[base]);
     }
-
-private:
-    std::map<std::string, double> times_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // passes for native code, the interpreter, a plain tree-walking evaluator and
 // the same expression hand-written in C++ long double; CalcFormula on a wage
 // text; compile time by formula length. Ratios are printed after the run.
+#include "fastest_runs.h"
 #include "formula/compile_calc.h"
 
 #include <benchmark/benchmark.h>
@@ -290,21 +291,8 @@ void BM_Compile(benchmark::State& state)
 }
 BENCHMARK(BM_Compile)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public FastestRunReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string name = run.benchmark_name();
-            const double time = run.GetAdjustedRealTime() * multiplier(run.time_unit);
-            if (!times_.count(name) || time < times_[name])
-                times_[name] = time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -326,17 +314,6 @@ public:
                     times_["BM_CalcFormulaWageText"] / 1000);
     }
 
-private:
-    static double multiplier(benchmark::TimeUnit unit)
-    {
-        switch (unit) {
-        case benchmark::kSecond: return 1e9;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kMicrosecond: return 1e3;
-        default: return 1;
-        }
-    }
-    std::map<std::string, double> times_;
 };
 
 }  // namespace
