@@ -213,11 +213,11 @@ void TfrmUserLimit::focusChanged(QWidget*, QWidget* now)
 
 void ShowUserLimit()
 {
-    TfrmUserLimit form;
-    form.Prepare();
     if (!CheckUserLimit(364)) {
         ShowInfo(QStringLiteral("对不起，你没有权限使用此功能！"));
         return;
     }
+    TfrmUserLimit form;
+    form.Prepare();
     ui::runModal(&form);
 }
