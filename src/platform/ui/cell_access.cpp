@@ -109,4 +109,18 @@ bool CellAccess::setData(int row, int column, const QVariant& value, int role, Q
     return true;
 }
 
+QVariant CellAccess::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    const GridColumn* c = m_columns->at(section);
+    if (!c)
+        return {};
+    if (role == Qt::DisplayRole)
+        return c->caption();
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
 }  // namespace ui

@@ -50,6 +50,8 @@ public:
     // the data set's message when it refuses.
     bool setData(int row, int column, const QVariant& value, int role, QString* error);
     CellStyle style(int row, const GridColumn& column) const;
+    // The header of a column: its caption, centred.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const;
 
 private:
     GridColumns* m_columns;

@@ -151,14 +151,8 @@ void DataGrid::updateGeometries()
     m_inGeometry = true;
     QTableView::updateGeometries();
     const QMargins m = viewportMargins();
-    const int footerHeight = m_footerVisible ? m_footer->barHeight() : 0;
-    setViewportMargins(m.left(), m.top(), m.right(), footerHeight);
-    if (m_footerVisible) {
-        const QRect vp = viewport()->geometry();
-        m_footer->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), footerHeight);
-        m_footer->raise();
-        m_footer->update();
-    }
+    setViewportMargins(m.left(), m.top(), m.right(), m_footer->stripHeight(m_footerVisible));
+    m_footer->placeUnder(viewport(), m_footerVisible);
     m_inGeometry = false;
 }
 

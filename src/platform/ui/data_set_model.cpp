@@ -152,12 +152,7 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal) return {};
-    GridColumn* c = m_cells.columns()->at(section);
-    if (!c) return {};
-    if (role == Qt::DisplayRole) return c->caption();
-    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-    return {};
+    return m_cells.headerData(section, orientation, role);
 }
 
 }  // namespace ui

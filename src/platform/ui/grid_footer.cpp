@@ -92,4 +92,14 @@ void FooterBar::paintEvent(QPaintEvent*)
     }
 }
 
+void FooterBar::placeUnder(const QWidget* viewport, bool shown)
+{
+    if (!shown)
+        return;
+    const QRect vp = viewport->geometry();
+    setGeometry(vp.left(), vp.bottom() + 1, vp.width(), barHeight());
+    raise();
+    update();
+}
+
 }  // namespace ui

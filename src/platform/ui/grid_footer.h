@@ -30,6 +30,11 @@ public:
     void setSource(const DataSource* source);
     void setLook(HeaderLook look) { m_look = look; update(); }
     int barHeight() const;
+    // The strip the bar takes under the view's viewport: its height when shown, else 0.
+    int stripHeight(bool shown) const { return shown ? barHeight() : 0; }
+    // Lays the bar over the strip just under the viewport (after the view has
+    // set its bottom margin to stripHeight()).
+    void placeUnder(const QWidget* viewport, bool shown);
     // The text shown under a column (for tests and printing).
     QString cellText(int columnIndex) const;
     // Where the cell under a column is drawn (footer coordinates); empty for a

@@ -204,12 +204,7 @@ Qt::ItemFlags DataTreeModel::flags(const QModelIndex& index) const
 
 QVariant DataTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal) return {};
-    GridColumn* c = m_cells.columns()->at(section);
-    if (!c) return {};
-    if (role == Qt::DisplayRole) return c->caption();
-    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-    return {};
+    return m_cells.headerData(section, orientation, role);
 }
 
 }  // namespace ui
