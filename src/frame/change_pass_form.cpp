@@ -45,7 +45,7 @@ TfrmChangePass::TfrmChangePass(QWidget* parent)
     layout->addLayout(grid);
     layout->addLayout(buttonRow({bbOk, bbNo}));
 
-    connect(bbOk, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbOkClick(); }); });
+    connect(bbOk, &QPushButton::clicked, this, ui::guardedSlot(this, &TfrmChangePass::bbOkClick));
     connect(bbNo, &QPushButton::clicked, this, &TfrmChangePass::bbNoClick);
     SetAdminMode(0);
 }

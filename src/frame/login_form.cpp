@@ -118,15 +118,12 @@ TfrmLoginForm::TfrmLoginForm(QWidget* parent)
     layout->addWidget(gridMain, 1);
     layout->addLayout(buttons);
 
-    auto guarded = [this](void (TfrmLoginForm::*handler)()) {
-        return [this, handler] { ui::runGuarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(bbOk, &QPushButton::clicked, this, guarded(&TfrmLoginForm::bbOkClick));
+    connect(bbOk, &QPushButton::clicked, this, ui::guardedSlot(this, &TfrmLoginForm::bbOkClick));
     connect(bbExit, &QPushButton::clicked, this, &TfrmLoginForm::bbExitClick);
-    connect(bbAdd, &QPushButton::clicked, this, guarded(&TfrmLoginForm::bbAddClick));
-    connect(bbDel, &QPushButton::clicked, this, guarded(&TfrmLoginForm::bbDelClick));
-    connect(sbOpenFile, &QToolButton::clicked, this, guarded(&TfrmLoginForm::sbOpenFileClick));
-    connect(gridMain, &QAbstractItemView::doubleClicked, this, guarded(&TfrmLoginForm::bbOkClick));
+    connect(bbAdd, &QPushButton::clicked, this, ui::guardedSlot(this, &TfrmLoginForm::bbAddClick));
+    connect(bbDel, &QPushButton::clicked, this, ui::guardedSlot(this, &TfrmLoginForm::bbDelClick));
+    connect(sbOpenFile, &QToolButton::clicked, this, ui::guardedSlot(this, &TfrmLoginForm::sbOpenFileClick));
+    connect(gridMain, &QAbstractItemView::doubleClicked, this, ui::guardedSlot(this, &TfrmLoginForm::bbOkClick));
 
     FullGrid = TextToBool(GetSysIni(frmData->ADOConnetLogin, QStringLiteral("QDrawFullGrid")));
     gridMain->setRuledEmptyRows(FullGrid);
@@ -161,7 +158,7 @@ bool TfrmLoginForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             break;
         }
         if (handler) {
-            ui::runGuarded([this, handler] { (this->*handler)(); });
+            ui::guardedSlot(this, handler)();
             return true;
         }
     }

@@ -67,7 +67,7 @@ TfrmLoginFromEdit::TfrmLoginFromEdit(db::DataSet& login, QWidget* parent) : Tfrm
 
     connect(edtName, &QLineEdit::editingFinished, this, &TfrmLoginFromEdit::edtNameExit);
     connect(edtPathButton, &QToolButton::clicked, this, &TfrmLoginFromEdit::edtPathButtonClick);
-    connect(bbOk, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbOkClick(); }); });
+    connect(bbOk, &QPushButton::clicked, this, ui::guardedSlot(this, &TfrmLoginFromEdit::bbOkClick));
     connect(bbNo, &QPushButton::clicked, this, &TfrmLoginFromEdit::bbNoClick);
 }
 

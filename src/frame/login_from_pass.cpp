@@ -73,7 +73,7 @@ TfrmLoginFromPass::TfrmLoginFromPass(QWidget* parent) : TfrmEditForm(parent)
     layout->addLayout(grid);
     layout->addLayout(buttonRow({bbOk, bbNo}));
 
-    connect(bbOk, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { bbOkClick(); }); });
+    connect(bbOk, &QPushButton::clicked, this, ui::guardedSlot(this, &TfrmLoginFromPass::bbOkClick));
     connect(bbNo, &QPushButton::clicked, this, &TfrmLoginFromPass::bbNoClick);
 }
 

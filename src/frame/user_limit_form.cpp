@@ -64,16 +64,13 @@ TfrmUserLimit::TfrmUserLimit(QWidget* parent)
     bbSave->setEnabled(false);
     connect(qApp, &QApplication::focusChanged, this, &TfrmUserLimit::focusChanged);
 
-    auto guarded = [this](void (TfrmUserLimit::*handler)()) {
-        return [this, handler] { ui::runGuarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(bbRefresh, &QAction::triggered, this, guarded(&TfrmUserLimit::bbRefreshClick));
+    connect(bbRefresh, &QAction::triggered, this, ui::guardedSlot(this, &TfrmUserLimit::bbRefreshClick));
     connect(bbSelect, &QAction::triggered, this, &TfrmUserLimit::bbSelectClick);
     connect(bbDel, &QAction::triggered, this, &TfrmUserLimit::bbDelClick);
     connect(bbAllSelect, &QAction::triggered, this, &TfrmUserLimit::bbAllSelectClick);
     connect(bbAlldel, &QAction::triggered, this, &TfrmUserLimit::bbAlldelClick);
-    connect(bbPassword, &QAction::triggered, this, guarded(&TfrmUserLimit::bbPasswordClick));
-    connect(bbSave, &QAction::triggered, this, guarded(&TfrmUserLimit::bbSaveClick));
+    connect(bbPassword, &QAction::triggered, this, ui::guardedSlot(this, &TfrmUserLimit::bbPasswordClick));
+    connect(bbSave, &QAction::triggered, this, ui::guardedSlot(this, &TfrmUserLimit::bbSaveClick));
 }
 
 TfrmUserLimit::~TfrmUserLimit()

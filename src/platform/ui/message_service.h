@@ -63,6 +63,12 @@ void showErrorBox(const std::exception& error);
 // Runs action; an exception that escapes it is shown in the standard error box
 // and the program goes on. False when that happened.
 bool runGuarded(const std::function<void()>& action);
+// A slot that runs a member handler of object through runGuarded.
+template <typename Object>
+auto guardedSlot(Object* object, void (Object::*handler)())
+{
+    return [object, handler] { runGuarded([object, handler] { (object->*handler)(); }); };
+}
 
 // Test driver of the message service. While it lives, every message is
 // recorded; with a handler the handler answers it instead of a box (it gets
