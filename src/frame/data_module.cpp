@@ -1,5 +1,7 @@
 #include "frame/data_module.h"
 
+#include "platform/db/transaction.h"
+
 #include "frame/app_path.h"
 #include "frame/db_services.h"
 #include "frame/login_state.h"
@@ -169,15 +171,10 @@ void UpgradeDatabase()
     everyOne = upgradeOneDatabase(frmData->ADOConnet, GetAppPath() + QStringLiteral("MainDB.mdb")) && everyOne;
     if (!everyOne)
         return;
-    login.beginTransaction();
-    try {
-        login.exec(QStringLiteral("Delete from SystemIni where sName='Vision'"), db::Dialect::Sqlite);
-        login.exec(QStringLiteral("insert into SystemIni(sName,sValue) Values('Vision','") +
-                       QLatin1String(kDatabaseVersion) + QStringLiteral("')"),
-                   db::Dialect::Sqlite);
-        login.commit();
-    } catch (...) {
-        login.rollback();
-        throw;
-    }
+    db::Transaction transaction(login);
+    login.exec(QStringLiteral("Delete from SystemIni where sName='Vision'"), db::Dialect::Sqlite);
+    login.exec(QStringLiteral("insert into SystemIni(sName,sValue) Values('Vision','") +
+                   QLatin1String(kDatabaseVersion) + QStringLiteral("')"),
+               db::Dialect::Sqlite);
+    transaction.commit();
 }

@@ -1,5 +1,7 @@
 #include "frame/db_services.h"
 
+#include "platform/db/transaction.h"
+
 #include "frame/data_module.h"
 #include "frame/data_set_services.h"
 #include "frame/login_state.h"
@@ -258,11 +260,32 @@ bool JoinQueryFields(const QString& SQL, QString& F1, QString& F2, QString& F3, 
     }
 }
 
-void BeginTrans() { accountSet().beginTransaction(); }
+namespace {
 
-void CommitTrans() { accountSet().commit(); }
+// The levels BeginTrans opened, innermost last.
+std::vector<std::unique_ptr<db::Transaction>>& openTransactions()
+{
+    static std::vector<std::unique_ptr<db::Transaction>> levels;
+    return levels;
+}
 
-void RollbackTrans() { accountSet().rollback(); }
+std::unique_ptr<db::Transaction> innermostTransaction()
+{
+    auto& levels = openTransactions();
+    if (levels.empty())
+        throw db::DbError(QStringLiteral("没有打开的事务"));
+    std::unique_ptr<db::Transaction> level = std::move(levels.back());
+    levels.pop_back();
+    return level;
+}
+
+}  // namespace
+
+void BeginTrans() { openTransactions().push_back(std::make_unique<db::Transaction>(accountSet())); }
+
+void CommitTrans() { innermostTransaction()->commit(); }
+
+void RollbackTrans() { innermostTransaction()->rollback(); }
 
 bool WriteOperateLog(const QString& Caption)
 {

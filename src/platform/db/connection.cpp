@@ -202,6 +202,10 @@ void Connection::openConnectionString(const QString& connectionString)
 
 void Connection::close()
 {
+    if (m_db && !m_levels.empty()) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        rolledBack();
+    }
     m_cache.reset();
     if (m_db) {
         sqlite3_close_v2(m_db);
@@ -292,11 +296,104 @@ int Connection::exec(const QString& sql, Dialect dialect, const QVariantList& pa
 
 qint64 Connection::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 
-void Connection::beginTransaction() { exec(QStringLiteral("BEGIN"), Dialect::Sqlite); }
+void Connection::beginTransaction()
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("数据库连接没有打开"));
+    if (sqlite3_get_autocommit(m_db) && !m_levels.empty())
+        rolledBack();  // levels left by SQLite's own rollback of a failed statement
+    Level level;
+    if (sqlite3_get_autocommit(m_db)) {
+        exec(QStringLiteral("BEGIN"), Dialect::Sqlite);
+    } else {
+        level.savepoint = QStringLiteral("qv_level_%1").arg(++m_savepointSerial);
+        exec(QStringLiteral("SAVEPOINT ") + level.savepoint, Dialect::Sqlite);
+    }
+    m_levels.push_back(std::move(level));
+}
 
-void Connection::commit() { exec(QStringLiteral("COMMIT"), Dialect::Sqlite); }
+void Connection::rolledBack()
+{
+    std::vector<Level> levels = std::move(m_levels);
+    m_levels.clear();
+    if (m_cache)
+        m_cache->translator.schemaChanged();
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+        for (auto& action : level->afterRollback)
+            action();
+}
 
-void Connection::rollback() { exec(QStringLiteral("ROLLBACK"), Dialect::Sqlite); }
+void Connection::commit()
+{
+    if (m_levels.empty()) {  // a transaction begun by a statement text of its own
+        exec(QStringLiteral("COMMIT"), Dialect::Sqlite);
+        return;
+    }
+    if (sqlite3_get_autocommit(m_db)) {
+        rolledBack();
+        throw DbError(QStringLiteral("事务已被数据库回滚，修改没有保存"));
+    }
+    Level level = std::move(m_levels.back());
+    if (!level.savepoint.isEmpty()) {
+        exec(QStringLiteral("RELEASE ") + level.savepoint, Dialect::Sqlite);
+        m_levels.pop_back();
+        Level& outer = m_levels.back();
+        for (auto& action : level.afterCommit)
+            outer.afterCommit.push_back(std::move(action));
+        for (auto& action : level.afterRollback)
+            outer.afterRollback.push_back(std::move(action));
+        return;
+    }
+    try {
+        exec(QStringLiteral("COMMIT"), Dialect::Sqlite);
+    } catch (const DbError&) {
+        // A COMMIT that failed leaves the transaction open: it is rolled back
+        // here so that the caller's guard finds a clean connection.
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_levels.push_back(std::move(level));
+        rolledBack();
+        throw;
+    }
+    m_levels.pop_back();
+    for (auto& action : level.afterCommit)
+        action();
+}
+
+void Connection::rollback()
+{
+    if (m_levels.empty()) {
+        exec(QStringLiteral("ROLLBACK"), Dialect::Sqlite);
+        return;
+    }
+    if (sqlite3_get_autocommit(m_db)) {  // SQLite already rolled the whole transaction back
+        rolledBack();
+        return;
+    }
+    Level level = std::move(m_levels.back());
+    m_levels.pop_back();
+    if (level.savepoint.isEmpty())
+        exec(QStringLiteral("ROLLBACK"), Dialect::Sqlite);
+    else
+        exec(QStringLiteral("ROLLBACK TO ") + level.savepoint + QStringLiteral("; RELEASE ") + level.savepoint,
+             Dialect::Sqlite);
+    m_cache->translator.schemaChanged();  // a rolled-back ALTER leaves the old schema
+    for (auto& action : level.afterRollback)
+        action();
+}
+
+void Connection::afterCommit(std::function<void()> action)
+{
+    if (m_levels.empty() || !m_db || sqlite3_get_autocommit(m_db))
+        action();
+    else
+        m_levels.back().afterCommit.push_back(std::move(action));
+}
+
+void Connection::afterRollback(std::function<void()> action)
+{
+    if (!m_levels.empty() && m_db && !sqlite3_get_autocommit(m_db))
+        m_levels.back().afterRollback.push_back(std::move(action));
+}
 
 bool Connection::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
 

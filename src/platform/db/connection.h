@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -83,16 +85,34 @@ public:
     // The AutoNumber the last insert on this connection received.
     qint64 lastInsertId() const;
 
+    // Transactions nest: the outermost level is BEGIN ... COMMIT, every level
+    // opened inside it is a savepoint. commit() and rollback() end the innermost
+    // level. Prefer the guard db::Transaction, which rolls back on every path.
     void beginTransaction();
     void commit();
     void rollback();
     bool inTransaction() const;
+    int transactionDepth() const { return int(m_levels.size()); }
+    // Runs the action once the work done so far is durable: at once outside a
+    // transaction, else when the outermost level commits. A level rolled back
+    // drops the actions registered inside it.
+    void afterCommit(std::function<void()> action);
+    // Runs the action if the current level, or one enclosing it, is rolled back.
+    void afterRollback(std::function<void()> action);
 
     QString lastError() const;
     sqlite3* handle() const { return m_db; }
 
 private:
     struct Cache;
+    struct Level {
+        QString savepoint;  // empty for the outermost BEGIN
+        std::vector<std::function<void()>> afterCommit;
+        std::vector<std::function<void()>> afterRollback;
+    };
+    void rolledBack();  // forgets every level and runs their rollback actions
+    std::vector<Level> m_levels;
+    int m_savepointSerial = 0;
     sqlite3* m_db = nullptr;
     QString m_path;
     std::unique_ptr<Cache> m_cache;

@@ -2,6 +2,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/field_value.h"
+#include "platform/db/transaction.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -20,6 +21,16 @@ struct DataSet::Row {
     qint64 rowid = 0;
     bool rowidKnown = false;
     Status status = Unchanged;
+};
+
+// A row written by applyUpdates: what was written, and what the database now holds.
+struct DataSet::AppliedRow {
+    Bookmark bookmark;
+    Row::Status status;
+    QVariantList written;
+    QVariantList stored;
+    qint64 rowid;
+    bool rowidKnown;
 };
 
 namespace {
@@ -428,6 +439,7 @@ void DataSet::close()
 {
     if (!isOpen())
         return;
+    m_appliedAwaitingCommit = std::make_shared<bool>(false);
     m_editRow = nullptr;
     m_editBackup.reset();
     m_modified = false;
@@ -944,34 +956,65 @@ void DataSet::applyUpdates()
     checkBrowseMode();
     if (!hasPendingUpdates())
         return;
-    struct Done {
-        Row* row;
-        Writer::Result result;
-    };
-    std::vector<Done> done;
+    if (*m_appliedAwaitingCommit)
+        throw DbError(QStringLiteral("修改已写入尚未提交的事务，不能再次提交"));
+    std::vector<AppliedRow> applied;
     Writer writer(*this);
-    m_connection->exec(QStringLiteral("SAVEPOINT qv_apply_updates"), Dialect::Sqlite);
-    try {
-        for (const auto& row : m_rows) {
-            if (row->status != Row::Unchanged)
-                done.push_back({row.get(), writer.write(*row)});
+    Transaction transaction(*m_connection);
+    for (const auto& row : m_rows) {
+        if (row->status != Row::Unchanged) {
+            const Row::Status status = row->status;
+            Writer::Result result = writer.write(*row);  // throws: the transaction rolls back
+            applied.push_back({row->bookmark, status, row->values.mid(0, m_dataFieldCount), std::move(result.values),
+                               result.rowid, result.rowidKnown});
         }
-        m_connection->exec(QStringLiteral("RELEASE qv_apply_updates"), Dialect::Sqlite);
-    } catch (const DbError&) {
-        m_connection->exec(QStringLiteral("ROLLBACK TO qv_apply_updates; RELEASE qv_apply_updates"), Dialect::Sqlite);
-        throw;
     }
-    for (Done& d : done) {
-        Row& row = *d.row;
-        if (row.status == Row::Deleted) {
-            eraseRow(&row);
+    transaction.commit();
+    // Inside an enclosing transaction the rows count as saved only once it
+    // commits; rolled back, they stay pending and can be applied again.
+    *m_appliedAwaitingCommit = true;
+    std::weak_ptr<bool> awaiting = m_appliedAwaitingCommit;
+    m_connection->afterCommit([this, awaiting, applied = std::move(applied)] {
+        const auto flag = awaiting.lock();
+        if (!flag || !*flag)
+            return;  // the data set was closed or destroyed meanwhile
+        *flag = false;
+        markApplied(applied);
+    });
+    if (m_connection->transactionDepth() > 0)
+        m_connection->afterRollback([awaiting] {
+            if (const auto flag = awaiting.lock())
+                *flag = false;
+        });
+}
+
+void DataSet::markApplied(const std::vector<AppliedRow>& applied)
+{
+    for (const AppliedRow& a : applied) {
+        const auto it = std::find_if(m_rows.begin(), m_rows.end(),
+                                     [&](const auto& r) { return r->bookmark == a.bookmark; });
+        if (it == m_rows.end())
+            continue;
+        Row& row = **it;
+        if (a.status == Row::Deleted) {
+            if (row.status == Row::Deleted)
+                eraseRow(&row);
+            continue;
+        }
+        // A row edited again after it was applied keeps its later edit pending.
+        bool editedSince = row.status == Row::Deleted;
+        for (int i = 0; i < m_dataFieldCount && !editedSince; ++i)
+            editedSince = !(row.values[i] == a.written[i]);
+        row.original = a.stored;
+        row.rowid = a.rowid;
+        row.rowidKnown = a.rowidKnown;
+        if (editedSince) {
+            if (row.status == Row::Inserted)
+                row.status = Row::Modified;
             continue;
         }
         for (int i = 0; i < m_dataFieldCount; ++i)
-            row.values[i] = d.result.values.at(i);
-        row.original = d.result.values;
-        row.rowid = d.result.rowid;
-        row.rowidKnown = d.result.rowidKnown;
+            row.values[i] = a.stored.at(i);
         row.status = Row::Unchanged;
         std::fill(row.assigned.begin(), row.assigned.end(), false);
         calculate(row);

@@ -188,6 +188,8 @@ private:
     bool passesFilter(const Row& row) const;
     void removeCurrentFromView();
     void eraseRow(const Row* row);
+    struct AppliedRow;
+    void markApplied(const std::vector<AppliedRow>& applied);
     void resolveUpdateTarget();
     void notifyReset();
 
@@ -207,6 +209,9 @@ private:
     int m_dataFieldCount = 0;
 
     std::vector<std::unique_ptr<Row>> m_rows;  // query order; held deletions stay here
+    // Set while applied rows wait for an enclosing transaction to commit; a new
+    // flag on close, so a late commit does not touch rows read again.
+    std::shared_ptr<bool> m_appliedAwaitingCommit = std::make_shared<bool>(false);
     std::vector<Row*> m_view;                  // the visible rows
     int m_current = -1;
     bool m_bof = true;
