@@ -1,0 +1,18 @@
+#include "frame/login_context.h"
+
+#include "frame/db_services.h"
+#include "frame/login_state.h"
+#include "frame/text_convert.h"
+
+LoginContext CurrentLoginContext(db::Connection& accountSet)
+{
+    LoginContext context;
+    context.date = LoginDate;
+    context.operatorId = CurUserID;
+    context.operatorName = CurUserName;
+    context.twoUnitMode = TwoUnitMode;
+    context.accountStarted = AccountStarted;
+    context.costing = TextToInt(GetSysIni(accountSet, QStringLiteral("OutOrder")));
+    context.period = TextToInt(GetSysIni(accountSet, QStringLiteral("Period")));
+    return context;
+}
