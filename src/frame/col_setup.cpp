@@ -11,6 +11,7 @@
 #include "frame/grid_services.h"
 #include "frame/messages.h"
 #include "platform/db/data_set.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/grid_column.h"
@@ -147,6 +148,8 @@ void TfrmColSetup::deleteRows()
 
 void TfrmColSetup::RebuildColSetup()
 {
+    // The old rows go only when the new ones are stored.
+    db::Transaction transaction(frmData->ADOConnet);
     deleteRows();
     if (!OpenSetup())
         return;
@@ -163,6 +166,7 @@ void TfrmColSetup::RebuildColSetup()
         DataSet->post();
     }
     save();
+    transaction.commit();
     DataSet->first();
 }
 
@@ -292,6 +296,7 @@ int SaveColSetupWidths(const QString& caption, const ui::GridColumns* columns)
 {
     if (!frmData || !columns)
         return 1;
+    db::Transaction transaction(frmData->ADOConnet);
     for (const ui::GridColumn* column : columns->all()) {
         try {
             frmData->ADOConnet.exec(
@@ -300,6 +305,11 @@ int SaveColSetupWidths(const QString& caption, const ui::GridColumns* columns)
         } catch (const std::exception&) {
             // A width that cannot be stored keeps the old one.
         }
+    }
+    try {
+        transaction.commit();
+    } catch (const std::exception&) {
+        // The widths stay as they were.
     }
     return 1;
 }
