@@ -194,11 +194,13 @@ QString TfrmFilterPublic::FilterExpression() const
         if (!edtValue[r]->isEnabled() || edtValue[r]->text().isEmpty() || edtRow[r]->currentIndex() < 0)
             continue;
         const QString wildcard = kindOfRow(r) == QLatin1String("Str") ? QStringLiteral("*") : QString();
+        // Like seeks what was typed: its wildcard characters stand for themselves
+        const bool like = edtComp[r]->currentIndex() == 0;
         if (r > 0)
             expression += edtAndValue->itemText(edtAnd[r]->currentIndex());
         expression += edtFieldValue->itemText(edtRow[r]->currentIndex())
                       + edtCompValue->itemText(edtComp[r]->currentIndex()) + QLatin1Char('\'') + wildcard
-                      + db::escapeQuotes(value) + wildcard + QLatin1Char('\'');
+                      + db::escapeQuotes(like ? db::filterLikeLiteral(value) : value) + wildcard + QLatin1Char('\'');
     }
     return expression;
 }

@@ -62,6 +62,9 @@ TEST(FilterPublic, TextRowsAreContainmentTestsAndOtherRowsCompareAsChosen)
     // A quote in a value is doubled, so the expression stays one value.
     d.edtValue[0]->setText(QStringLiteral("O'Neil"));
     EXPECT_TRUE(d.FilterExpression().startsWith(QStringLiteral("Name Like '*O''Neil*' and ")));
+    // What was typed is sought as typed: its wildcard characters stand for themselves.
+    d.edtValue[0]->setText(QStringLiteral("50%_*?"));
+    EXPECT_TRUE(d.FilterExpression().startsWith(QStringLiteral("Name Like '*50[%][_][*][?]*' and ")));
 }
 
 TEST(FilterPublic, EmptyingRowOneDisablesOnlyRowTwoAndClearEnablesOk)

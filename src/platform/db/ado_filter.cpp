@@ -4,6 +4,7 @@
 #include "platform/db/field_value.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace db {
 
@@ -121,9 +122,35 @@ bool isKeyword(const Token& token, const char* word)
     return token.type == Token::Name && token.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
+// A Like pattern walked character by character: * and % are wildcards, and
+// [c] stands for the character c itself, so that a typed * or % can be sought.
+template <typename F>
+void walkPattern(const QString& pattern, F onChar)
+{
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('[') && i + 2 < pattern.size() && pattern[i + 2] == QLatin1Char(']')) {
+            onChar(pattern[i + 1], false);
+            i += 2;
+        } else {
+            onChar(c, c == QLatin1Char('*') || c == QLatin1Char('%'));
+        }
+    }
+}
+
 bool hasWildcard(const QString& pattern)
 {
-    return pattern.contains(QLatin1Char('*')) || pattern.contains(QLatin1Char('%'));
+    bool any = false;
+    walkPattern(pattern, [&](QChar, bool wildcard) { any = any || wildcard; });
+    return any;
+}
+
+// The text a pattern without wildcards stands for.
+QString patternText(const QString& pattern)
+{
+    QString text;
+    walkPattern(pattern, [&](QChar c, bool) { text += c; });
+    return text;
 }
 
 // A Like pattern as an anchored, case-insensitive expression: * and % match any run.
@@ -131,14 +158,14 @@ QRegularExpression likeExpression(const QString& pattern)
 {
     QString expression;
     QString literal;
-    for (const QChar c : pattern) {
-        if (c == QLatin1Char('*') || c == QLatin1Char('%')) {
+    walkPattern(pattern, [&](QChar c, bool wildcard) {
+        if (wildcard) {
             expression += QRegularExpression::escape(literal) + QStringLiteral(".*");
             literal.clear();
         } else {
             literal += c;
         }
-    }
+    });
     expression += QRegularExpression::escape(literal);
     return QRegularExpression(QRegularExpression::anchoredPattern(expression),
                               QRegularExpression::CaseInsensitiveOption |
@@ -170,13 +197,13 @@ bool compare(Op op, const T& a, const T& b)
 
 struct AdoFilter::Node {
     enum Type { And, Or, Compare } type = Compare;
-    int left = -1;
-    int right = -1;
+    std::vector<int> children;  // And, Or: the terms joined, in order
     // A comparison: field op literal.
     int field = -1;
     Op op = Op::Equal;
     LiteralKind literalKind = LiteralKind::Text;
-    QString literal;
+    QString literal;  // as written
+    QString text;     // what the field is compared with: for Like, the text of the pattern
     int position = 0;
     // Bound to the field's kind.
     enum Mode { Unbound, AsText, AsNumber, AsDate, AsPattern } mode = Unbound;
@@ -217,40 +244,48 @@ private:
         return int(m_nodes.size()) - 1;
     }
 
-    int join(AdoFilter::Node::Type type, int left, int right)
+    // Terms joined by one operator make one node, so that a long chain is
+    // flat and never a deep tree.
+    int join(AdoFilter::Node::Type type, std::vector<int> terms)
     {
+        if (terms.size() == 1)
+            return terms.front();
         AdoFilter::Node node;
         node.type = type;
-        node.left = left;
-        node.right = right;
+        node.children = std::move(terms);
         return add(std::move(node));
     }
 
     int parseOr()
     {
-        int left = parseAnd();
+        std::vector<int> terms{parseAnd()};
         while (isKeyword(peek(), "or")) {
             take();
-            left = join(AdoFilter::Node::Or, left, parseAnd());
+            terms.push_back(parseAnd());
         }
-        return left;
+        return join(AdoFilter::Node::Or, std::move(terms));
     }
 
     int parseAnd()
     {
-        int left = parsePrimary();
+        std::vector<int> terms{parsePrimary()};
         while (isKeyword(peek(), "and")) {
             take();
-            left = join(AdoFilter::Node::And, left, parsePrimary());
+            terms.push_back(parsePrimary());
         }
-        return left;
+        return join(AdoFilter::Node::And, std::move(terms));
     }
 
     int parsePrimary()
     {
         const Token& first = take();
         if (first.type == Token::Open) {
+            // nesting is bounded, like that of SQL statements, so that no text exhausts the stack
+            if (m_depth >= kMaxDepth)
+                fail(QStringLiteral("括号嵌套太深"), first.position);
+            ++m_depth;
             const int inner = parseOr();
+            --m_depth;
             if (peek().type != Token::Close)
                 fail(QStringLiteral("缺少右括号"), peek().position);
             take();
@@ -317,10 +352,12 @@ private:
         return add(std::move(node));
     }
 
+    static constexpr int kMaxDepth = 300;
     std::vector<Token> m_tokens;
     std::vector<AdoFilter::Node>& m_nodes;
     QStringList& m_fields;
     size_t m_pos = 0;
+    int m_depth = 0;
 };
 
 }  // namespace
@@ -352,6 +389,8 @@ void AdoFilter::bind(const std::vector<FieldKind>& kinds)
         const QString& fieldName = m_fields.at(node.field);
         node.kind = kind;
         const bool numeric = isNumericKind(kind) || kind == FieldKind::Boolean;
+        // Like without a wildcard compares with the text its pattern stands for
+        node.text = node.op == Op::Like ? patternText(node.literal) : node.literal;
         if (node.op == Op::Like && hasWildcard(node.literal)) {
             if (numeric || isDateKind(kind))
                 fail(QStringLiteral("字段 %1 不是文本，不能用通配符比较").arg(fieldName), node.position);
@@ -360,17 +399,17 @@ void AdoFilter::bind(const std::vector<FieldKind>& kinds)
         } else if (numeric) {
             std::optional<double> number;
             if (kind == FieldKind::Boolean) {
-                if (const auto flag = parseBoolean(node.literal))
+                if (const auto flag = parseBoolean(node.text))
                     number = *flag ? 1.0 : 0.0;
             } else if (node.literalKind != LiteralKind::Date) {
-                number = parseNumber(node.literal);
+                number = parseNumber(node.text);
             }
             if (!number)
                 fail(QStringLiteral("'%1' 不能与数值字段 %2 比较").arg(node.literal, fieldName), node.position);
             node.mode = Node::AsNumber;
             node.number = *number;
         } else if (isDateKind(kind) || node.literalKind == LiteralKind::Date) {
-            const auto date = parseDateTime(node.literal);
+            const auto date = parseDateTime(node.text);
             if (!date)
                 fail(QStringLiteral("'%1' 不能与日期字段 %2 比较").arg(node.literal, fieldName), node.position);
             node.mode = Node::AsDate;
@@ -390,9 +429,11 @@ bool AdoFilter::matchesNode(int index, const std::function<QVariant(int)>& value
 {
     const Node& node = m_nodes[size_t(index)];
     if (node.type == Node::And)
-        return matchesNode(node.left, valueOf) && matchesNode(node.right, valueOf);
+        return std::all_of(node.children.begin(), node.children.end(),
+                           [&](int child) { return matchesNode(child, valueOf); });
     if (node.type == Node::Or)
-        return matchesNode(node.left, valueOf) || matchesNode(node.right, valueOf);
+        return std::any_of(node.children.begin(), node.children.end(),
+                           [&](int child) { return matchesNode(child, valueOf); });
 
     const QVariant value = valueOf(node.field);
     if (!value.isValid() || value.isNull())
@@ -416,7 +457,7 @@ bool AdoFilter::matchesNode(int index, const std::function<QVariant(int)>& value
     case Node::Unbound:
         break;
     }
-    const int order = QString::compare(fieldValueText(node.kind, value), node.literal, Qt::CaseInsensitive);
+    const int order = QString::compare(fieldValueText(node.kind, value), node.text, Qt::CaseInsensitive);
     return compare(node.op, order, 0);
 }
 

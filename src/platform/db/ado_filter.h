@@ -15,8 +15,9 @@ namespace db {
 // (AND binds tighter), grouped by parentheses. A value is a number, a text in
 // single quotes (a quote doubled inside), a date between # or True/False. Field names may be
 // bracketed ([Order]). Texts compare without regard to case; Like takes * or % as
-// wildcards. A text value compared with a number or date field is read as a number
-// or date, and Like without a wildcard on such a field compares equal.
+// wildcards and [c] for the character c itself ('*50[%]*' seeks "50%"). A text
+// value compared with a number or date field is read as a number or date, and Like
+// without a wildcard on such a field compares equal. Parentheses nest at most 300 deep.
 class AdoFilter {
 public:
     AdoFilter();  // the empty filter, which passes every row

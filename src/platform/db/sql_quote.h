@@ -12,4 +12,12 @@ QString quoted(const QString& value);
 // statements whose text already holds the quotes around the splice point.
 QString escapeQuotes(const QString& value);
 
+// A text a user typed, as the body of a LIKE pattern of SQL text that matches
+// the text itself: % _ and [ are written [%] [_] [[]. Quotes are not doubled.
+QString sqlLikeLiteral(const QString& value);
+
+// The same for the Like of a data-set filter, where * % ? _ and [ are
+// written in brackets.
+QString filterLikeLiteral(const QString& value);
+
 }  // namespace db

@@ -1,5 +1,8 @@
 #include "platform/db/ado_filter.h"
 #include "platform/db/db_error.h"
+#include "platform/db/sql_quote.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -117,4 +120,79 @@ TEST(AdoFilter, ListsEachFieldOnce)
 {
     const AdoFilter filter("Name Like '*a*' or name = 'b' or [Unit Price] > 3");
     EXPECT_EQ(filter.fieldNames(), QStringList({"Name", "Unit Price"}));
+}
+
+namespace {
+
+// Whether a text field holding value passes the filter.
+bool textPasses(const QString& filter, const QString& value)
+{
+    AdoFilter f(filter);
+    f.bind({FieldKind::String});
+    return f.matches([&](int) { return QVariant(value); });
+}
+
+}  // namespace
+
+TEST(AdoFilter, BracketsMakeWildcardsPlainCharacters)
+{
+    const struct {
+        const char* filter;
+        const char* value;
+        bool passes;
+    } cases[] = {
+        {"Name Like '*50[%]*'", "仓50%", true},
+        {"Name Like '*50[%]*'", "500仓", false},
+        {"Name Like '*50%*'", "500仓", true},
+        {"Name Like 'a[*]'", "a*", true},
+        {"Name Like 'a[*]'", "ab", false},
+        {"Name Like 'a[*]*'", "a*b", true},   // escaped and real wildcard together
+        {"Name Like '[[]x]'", "[x]", true},
+        {"Name Like 'a?'", "ab", false},      // ? and _ are no wildcards of a filter
+        {"Name Like 'a_'", "a_", true},
+        {"Name Like '[ab]'", "[ab]", true},   // a bracket of several characters is plain text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(textPasses(QString::fromUtf8(c.filter), QString::fromUtf8(c.value)), c.passes) << c.value;
+    }
+    // what a user typed, escaped by the builders' helper, finds itself and nothing wider
+    for (const char* typed : {"50%", "a*b", "x?y", "_z", "[q]", "O'Neil*"}) {
+        SCOPED_TRACE(typed);
+        const QString text = QString::fromUtf8(typed);
+        const QString filter = "Name Like '*" + db::escapeQuotes(db::filterLikeLiteral(text)) + "*'";
+        EXPECT_TRUE(textPasses(filter, "<" + text + ">"));
+        QString wider = text;
+        wider.replace(QRegularExpression("[*%?_\\[\\]]"), "x");
+        EXPECT_FALSE(textPasses(filter, wider));
+    }
+    // a number field compared with Like and an escaped text: the text itself
+    AdoFilter number("Qty Like '4[0]'");
+    number.bind({FieldKind::Integer});
+    EXPECT_TRUE(number.matches([](int) { return QVariant(qlonglong(40)); }));
+}
+
+TEST(AdoFilter, DeepOrLongTextsEndInAnErrorOrAResult)
+{
+    // nesting is refused with the reason, not a stack overflow
+    const QString deep = QString(30000, u'(') + "Qty = 1" + QString(30000, u')');
+    try {
+        AdoFilter filter(deep);
+        ADD_FAILURE() << "accepted";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("嵌套"))) << e.what();
+    }
+    EXPECT_TRUE(textPasses(QString(200, u'(') + "Name = '1'" + QString(200, u')'), "1"));
+
+    // long chains of AND and OR match without deep recursion
+    for (const char* joiner : {" and ", " or "}) {
+        SCOPED_TRACE(joiner);
+        QStringList terms;
+        for (int i = 0; i < 70000; ++i)
+            terms << QStringLiteral("Name <> 'v%1'").arg(i);
+        AdoFilter filter(terms.join(QString::fromUtf8(joiner)) + " or Name = 'x'");
+        filter.bind({FieldKind::String});
+        EXPECT_TRUE(filter.matches([](int) { return QVariant(QStringLiteral("x")); }));
+        EXPECT_EQ(filter.matches([](int) { return QVariant(QStringLiteral("v5")); }), QByteArray(joiner) == " or ");
+    }
 }
