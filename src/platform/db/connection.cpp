@@ -181,6 +181,8 @@ void Connection::open(const QString& path)
         throw DbError(QStringLiteral("不能打开数据库 %1: %2").arg(path, message));
     }
     sqlite3_busy_timeout(handle, 2000);
+    // "name" is always a name: an unknown one is an error, never a text
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     registerJetFunctions(handle);
     m_db = handle;
     m_path = path;

@@ -19,7 +19,7 @@ struct Expr {
         String,    // text: the value
         Date,      // text: canonical ISO value
         Bool,      // text: "1" or "0"
-        Param,     // ?
+        Param,     // ?; text: its number, counted from 1 in the order of the text
         Column,    // qualifier (may be empty) and text: the name
         Star,      // qualifier (may be empty)
         Unary,     // op: "-", "+", "NOT"; args[0]

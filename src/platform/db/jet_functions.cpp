@@ -76,15 +76,13 @@ double toSerial(const QDateTime& dt) { return double(dateBase().msecsTo(dt)) / 8
 
 bool parseDateText(const QString& text, QDateTime& out)
 {
-    QString canonical = jet::canonicalDate(text);
-    if (canonical.isEmpty()) {
-        // a time alone: that time on Jet's day zero
-        static const QRegularExpression timeOnly(QStringLiteral("^\\s*\\d{1,2}:\\d{1,2}(:\\d{1,2})?\\s*$"));
-        if (!timeOnly.match(text).hasMatch())
-            return false;
-        canonical = jet::canonicalDate(QStringLiteral("1899-12-30 ") + text.trimmed());
-        if (canonical.isEmpty())
-            return false;
+    const QString canonical = jet::canonicalDate(text);
+    if (canonical.isEmpty())
+        return false;
+    if (canonical.size() == 8) {  // a time alone: that time on Jet's day zero
+        const QTime t = QTime::fromString(canonical, QStringLiteral("HH:mm:ss"));
+        out = QDateTime(dateBase().date(), t, Qt::UTC);
+        return t.isValid();
     }
     const QDate d = QDate::fromString(canonical.left(10), QStringLiteral("yyyy-MM-dd"));
     const QTime t = canonical.size() > 10 ? QTime::fromString(canonical.mid(11), QStringLiteral("HH:mm:ss")) : QTime(0, 0);
@@ -113,6 +111,8 @@ bool dateOf(sqlite3_value* v, QDateTime& out)
 
 QString dateText(const QDateTime& dt)
 {
+    if (dt.date() == dateBase().date() && dt.time() != QTime(0, 0))  // a time alone, as Jet shows it
+        return dt.time().toString(QStringLiteral("HH:mm:ss"));
     if (dt.time() == QTime(0, 0))
         return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -291,18 +291,17 @@ void fnPow(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultNumber(ctx, r, bothIntegers(argv[0], argv[1]) && y >= 0 && std::fabs(r) < 9e15);
 }
 
-// A Jet Like pattern as a regular expression: * ? # [list] [!list], without case.
+// A Like pattern of SQL text as a regular expression, without case: % any
+// run, _ one character, [list] [a-z] [!list] [^list] one character, [x] x itself.
 QRegularExpression likeRegex(const QString& pattern)
 {
     QString re = QStringLiteral("\\A");
     for (int i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
-        if (c == u'*' || c == u'%') {
+        if (c == u'%') {
             re += QLatin1String(".*");
-        } else if (c == u'?' || c == u'_') {
+        } else if (c == u'_') {
             re += u'.';
-        } else if (c == u'#') {
-            re += QLatin1String("[0-9]");
         } else if (c == u'[') {
             const int end = pattern.indexOf(u']', i + 1);
             if (end < 0) {
@@ -315,7 +314,7 @@ QRegularExpression likeRegex(const QString& pattern)
                 continue;  // [] matches the empty text
             QString cls = QStringLiteral("[");
             int k = 0;
-            if (body[0] == u'!') {
+            if (body.size() > 1 && (body[0] == u'!' || body[0] == u'^')) {
                 cls += u'^';
                 k = 1;
             }
@@ -807,9 +806,19 @@ void fnDateSerial(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, d.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
+void fnCDate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    date1(ctx, argv[0], "CDate", [&](const QDateTime& d) { resultDate(ctx, d); });
+}
+
 void fnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    date1(ctx, argv[0], "DateValue", [&](const QDateTime& d) { resultDate(ctx, d); });
+    date1(ctx, argv[0], "DateValue", [&](const QDateTime& d) { resultDate(ctx, QDateTime(d.date(), QTime(0, 0), Qt::UTC)); });
+}
+
+void fnTimeValue(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    date1(ctx, argv[0], "TimeValue", [&](const QDateTime& d) { resultText(ctx, d.time().toString(QStringLiteral("HH:mm:ss"))); });
 }
 
 void fnNow(sqlite3_context* ctx, int, sqlite3_value**)
@@ -1115,7 +1124,8 @@ void registerJetFunctions(sqlite3* db)
         {"jet_second", 1, fnSecond, true},   {"jet_weekday", -1, fnWeekday, true},
         {"jet_dateadd", 3, fnDateAdd, true}, {"jet_datediff", 3, fnDateDiff, true},
         {"jet_datepart", 2, fnDatePart, true}, {"jet_dateserial", 3, fnDateSerial, true},
-        {"jet_datevalue", 1, fnDateValue, true}, {"jet_now", 0, fnNow, false},
+        {"jet_datevalue", 1, fnDateValue, true}, {"jet_cdate", 1, fnCDate, true},
+        {"jet_timevalue", 1, fnTimeValue, true}, {"jet_now", 0, fnNow, false},
         {"jet_date", 0, fnDate, false},      {"jet_time", 0, fnTime, false},
     };
     for (const Scalar& s : scalars)

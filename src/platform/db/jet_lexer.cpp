@@ -84,13 +84,16 @@ bool parseTime(const QString& text, QTime& time)
 QString canonicalDate(const QString& body)
 {
     const QString text = body.trimmed();
+    QTime time(0, 0, 0);
+    if (text.section(u' ', 0, 0).contains(u':'))  // a time alone
+        return parseTime(text, time) ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
     const int space = text.indexOf(u' ');
     const QString datePart = space < 0 ? text : text.left(space);
     const QString timePart = space < 0 ? QString() : text.mid(space + 1);
     QStringList parts;
     int from = 0;
     for (int i = 0; i <= datePart.size(); ++i) {
-        if (i == datePart.size() || datePart[i] == u'/' || datePart[i] == u'-') {
+        if (i == datePart.size() || datePart[i] == u'/' || datePart[i] == u'-' || datePart[i] == u'.') {
             parts << datePart.mid(from, i - from);
             from = i + 1;
         }
@@ -111,7 +114,6 @@ QString canonicalDate(const QString& body)
         date = QDate(n[2], n[0], n[1]);  // month/day/year, Jet's reading of a year-last date
     if (!date.isValid())
         return {};
-    QTime time(0, 0, 0);
     if (!timePart.trimmed().isEmpty() && !parseTime(timePart, time))
         return {};
     QString result = date.toString(QStringLiteral("yyyy-MM-dd"));

@@ -36,7 +36,8 @@ struct Token {
 std::vector<Token> lex(const QString& sql);
 
 // The canonical ISO text of the body of a #...# literal ("2006/4/25",
-// "2006-04-25 10:30", "4/25/2006"), or an empty text when it is no valid date.
+// "2006.4.25", "2006-04-25 10:30", "4/25/2006"), "HH:MM:SS" for a time alone
+// ("13:45", "1:45 PM"), or an empty text when it is no valid date or time.
 QString canonicalDate(const QString& body);
 
 }  // namespace db::jet

@@ -49,6 +49,7 @@ private:
     std::vector<Token> m_toks;
     size_t m_at = 0;
     int m_depth = 0;
+    int m_params = 0;  // the ? met so far: each is numbered by its place in the text
     static constexpr int kMaxDepth = 300;
     static constexpr int kMaxHeight = 2000;  // operators chained in one expression
 
@@ -285,7 +286,10 @@ private:
             t.text.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive)) {
             // Jet's own form of a derived table: [SELECT ...]. AS alias
             s->kind = Source::Kind::Derived;
-            s->derived = parseQuery(t.text);
+            Parser inner(t.text);
+            inner.m_params = m_params;  // its parameters are numbered on from the ones before
+            s->derived = inner.wholeQuery();
+            m_params = inner.m_params;
             m_at += 2;
             s->alias = optionalAlias();
             return s;
@@ -546,6 +550,7 @@ private:
         case Tok::Param:
             next();
             e->kind = Expr::Kind::Param;
+            e->text = QString::number(++m_params);
             return e;
         case Tok::Op:
             if (t.isOp("*")) {

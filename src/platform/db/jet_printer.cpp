@@ -2,14 +2,21 @@
 #include "platform/db/jet_printer.h"
 
 #include "platform/db/db_error.h"
+#include "platform/db/field_kind.h"
 #include "platform/db/jet_lexer.h"
 #include "platform/db/sql_quote.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace db::jet {
 
-QString quoteName(const QString& name) { return u'[' + name + u']'; }
+QString quoteName(const QString& name)
+{
+    QString inner = name;
+    inner.replace(u'"', QLatin1String("\"\""));
+    return u'"' + inner + u'"';
+}
 
 namespace {
 
@@ -50,6 +57,8 @@ struct Scope {
     const Scope* outer = nullptr;
     const std::vector<SelectItem>* items = nullptr;
     int visibleItems = 0;  // the items before this one may be named by their alias
+    QHash<QString, int> aliasIndex;  // lower-case alias -> its first item
+    std::vector<Out> itemOut;        // the items printed so far
     bool hasRightJoin = false;
 
     const Src* findSource(const QString& qualifier) const
@@ -65,6 +74,8 @@ struct QueryOut {
     QString sql;
     std::vector<ColumnInfo> columns;
     std::shared_ptr<Scope> scope;  // of the first SELECT
+    QString body;                  // of the first SELECT: from FROM to HAVING
+    bool distinct = false;         // the first SELECT drops repeated rows
 };
 
 struct FunctionInfo {
@@ -94,7 +105,7 @@ const QHash<QString, FunctionInfo>& functions()
         {QStringLiteral("cint"), {"jet_cint", 1, 1, VType::Number}},
         {QStringLiteral("clng"), {"jet_clng", 1, 1, VType::Number}},
         {QStringLiteral("cbool"), {"jet_cbool", 1, 1, VType::Number}},
-        {QStringLiteral("cdate"), {"jet_datevalue", 1, 1, VType::Date}},
+        {QStringLiteral("cdate"), {"jet_cdate", 1, 1, VType::Date}},
         {QStringLiteral("format"), {"jet_format", 1, 2, VType::Text}},
         {QStringLiteral("mid"), {"jet_mid", 2, 3, VType::Text}},
         {QStringLiteral("left"), {"jet_left", 2, 2, VType::Text}},
@@ -123,6 +134,7 @@ const QHash<QString, FunctionInfo>& functions()
         {QStringLiteral("datepart"), {"jet_datepart", 2, 2, VType::Number}},
         {QStringLiteral("dateserial"), {"jet_dateserial", 3, 3, VType::Date}},
         {QStringLiteral("datevalue"), {"jet_datevalue", 1, 1, VType::Date}},
+        {QStringLiteral("timevalue"), {"jet_timevalue", 1, 1, VType::Date}},
         {QStringLiteral("now"), {"jet_now", 0, 0, VType::Date}},
         {QStringLiteral("date"), {"jet_date", 0, 0, VType::Date}},
         {QStringLiteral("time"), {"jet_time", 0, 0, VType::Text}},
@@ -145,37 +157,64 @@ const QHash<QString, const char*>& aggregates()
     return table;
 }
 
-// A Jet Like pattern as a SQLite LIKE pattern with "\" as escape; false when
-// the pattern needs jet_like (digit "#", character lists, cased non-ASCII letters).
+// A Like pattern of SQL text (% and _ wildcards, [list], [x] for x itself)
+// as a SQLite LIKE pattern with "\\" as escape; false when the pattern needs
+// jet_like (character lists, cased non-ASCII letters).
 bool likePattern(const QString& jet, QString& out)
 {
     out.clear();
     out.reserve(jet.size() + 4);
-    for (const QChar c : jet) {
-        switch (c.unicode()) {
-        case '*':
-        case '%':
-            out += u'%';
-            break;
-        case '?':
-        case '_':
-            out += u'_';
-            break;
-        case '#':
-        case '[':
-            return false;
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        default:
-            // SQLite's LIKE folds only ASCII letters
-            if (c.unicode() > 127 && c.toLower() != c.toUpper())
+    for (qsizetype i = 0; i < jet.size(); ++i) {
+        QChar c = jet[i];
+        if (c == u'[') {
+            // [x]: the character x itself; a longer list needs jet_like
+            if (i + 2 < jet.size() && jet[i + 2] == u']' && jet[i + 1] != u'!' && jet[i + 1] != u'^') {
+                c = jet[i + 1];
+                i += 2;
+                if (c == u'%' || c == u'_' || c == u'\\') {
+                    out += u'\\';
+                    out += c;
+                    continue;
+                }
+            } else if (jet.indexOf(u']', i + 1) >= 0) {
                 return false;
+            }
+        } else if (c == u'%' || c == u'_') {
             out += c;
+            continue;
+        } else if (c == u'\\') {
+            out += QLatin1String("\\\\");
+            continue;
         }
+        // SQLite's LIKE folds only ASCII letters
+        if (c.unicode() > 127 && c.toLower() != c.toUpper())
+            return false;
+        out += c;
     }
     return true;
 }
+
+// The type of a value that is one of several: theirs when they agree.
+VType commonType(const std::vector<const Out*>& values)
+{
+    VType type = values.empty() ? VType::Unknown : values.front()->type;
+    for (const Out* v : values)
+        if (v->type != type)
+            return VType::Unknown;
+    return type;
+}
+
+// Currency and the decimal amounts of vouchers keep four decimals.
+bool isMoney(const ColumnInfo* column)
+{
+    if (!column)
+        return false;
+    const FieldKind kind = kindFromDeclaredType(column->declaredType);
+    return kind == FieldKind::Currency || kind == FieldKind::Bcd;
+}
+
+// A value written into such a column, rounded as Jet rounds currency.
+QString roundedMoney(const QString& sql) { return QLatin1String("jet_ccur(") + sql + u')'; }
 
 QString literalOf(const QVariant& v)
 {
@@ -274,8 +313,9 @@ public:
             }
         }
         if (!q.top.isEmpty() && q.unions.empty())
-            sql += QLatin1String(" LIMIT ") + q.top;
-        return {sql, first.columns, first.scope};
+            sql += QLatin1String(" LIMIT ") + limitOf(q, first);
+        first.sql = sql;
+        return first;
     }
 
     Out expr(const Expr& e, Scope& scope)
@@ -293,8 +333,9 @@ public:
         case K::Bool:
             return {e.text, VType::Number};
         case K::Param:
+            // numbered, so that a text printed twice binds the same value
             usesParameters = true;
-            return {QStringLiteral("?"), VType::Unknown};
+            return {u'?' + e.text, VType::Unknown};
         case K::Column:
             return column(e, scope);
         case K::Star:
@@ -386,9 +427,8 @@ public:
             return column->declaredType.contains(QLatin1String("YESNO"), Qt::CaseInsensitive) ? QStringLiteral("0") : o.sql;
         if (column->type == VType::Date)
             return asDateIfLiteral(e, o).sql;
-        // currency keeps four decimals, rounded as Jet rounds it
-        if (column->declaredType.contains(QLatin1String("MONEY"), Qt::CaseInsensitive))
-            return QLatin1String("jet_ccur(") + o.sql + u')';
+        if (isMoney(column))
+            return roundedMoney(o.sql);
         // Yes/No holds 0 or 1, never Null; Jet's True is -1
         if (column->declaredType.contains(QLatin1String("YESNO"), Qt::CaseInsensitive)) {
             if (e.kind == Expr::Kind::Number || e.kind == Expr::Kind::Bool)
@@ -410,18 +450,110 @@ public:
 private:
     SchemaCache& m_schema;
     const ColumnQuery& m_runQuery;
+    // Aliases used in later items are copies of their expression, and an alias
+    // of aliases multiplies them: the copied text of one statement is bounded.
+    static constexpr qsizetype kMaxCopied = 1 << 20;
+    qsizetype m_copied = 0;
+
+    Out copyOf(const Out& o)
+    {
+        m_copied += o.sql.size();
+        if (m_copied > kMaxCopied)
+            fail(QStringLiteral("别名引用展开后语句太长"));
+        if (isOneOperand(o.sql))
+            return {o.sql, o.type};
+        return {u'(' + o.sql + u')', o.type};
+    }
+
+    // True when the text needs no parentheses around it as an operand: a
+    // name, number or text, or one parenthesised whole.
+    static bool isOneOperand(const QString& sql)
+    {
+        QChar quote;
+        int depth = 0;
+        const bool wrapped = sql.startsWith(u'(');
+        for (qsizetype i = 0; i < sql.size(); ++i) {
+            const QChar c = sql[i];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+                continue;
+            }
+            if (c == u'"' || c == u'\'') {
+                quote = c;
+            } else if (wrapped) {
+                if (c == u'(')
+                    ++depth;
+                else if (c == u')' && --depth == 0)
+                    return i == sql.size() - 1;
+            } else if (!(c.isLetterOrNumber() || c == u'_' || c == u'.')) {
+                return false;
+            }
+        }
+        return !wrapped && !sql.isEmpty();
+    }
     QString m_pivotFilter;  // while printing a crosstab value column: the rows it sums
+
+    // The rows TOP keeps: n, or the share of the rows for PERCENT (rounded up),
+    // and with ORDER BY also the rows tied with the last of them, as Jet keeps them.
+    QString limitOf(const Select& q, const QueryOut& core, bool ties = true)
+    {
+        QString count = q.top;
+        if (q.topPercent) {
+            const double percent = q.top.toDouble();
+            if (!(percent >= 0 && percent <= 100))
+                fail(QStringLiteral("TOP ... PERCENT 的值应在 0 到 100 之间"));
+            const QString share = QLatin1String("(count(*) * ") + q.top + QLatin1String(" / 100.0)");
+            count = QLatin1String("(SELECT CAST(") + share + QLatin1String(" AS INTEGER) + (") + share +
+                    QLatin1String(" > CAST(") + share + QLatin1String(" AS INTEGER)) FROM (") + core.sql + QLatin1String("))");
+        }
+        if (!ties || q.orderBy.empty() || core.distinct)
+            return count;
+        QString keys;
+        if (!rankKeys(q.orderBy, *core.scope, keys))
+            return count;
+        return QLatin1String("(SELECT count(*) FROM (SELECT RANK() OVER (ORDER BY ") + keys +
+               QLatin1String(") AS jet_rank") + core.body + QLatin1String(") WHERE jet_rank <= ") + count + u')';
+    }
+
+    // The sort keys written over the sources alone, the select list's aliases
+    // and positions replaced by their expressions; false when one cannot be.
+    bool rankKeys(const std::vector<OrderItem>& items, Scope& scope, QString& keys)
+    {
+        std::vector<Out> terms;
+        for (const OrderItem& o : items) {
+            if (o.expr->kind == Expr::Kind::Number) {
+                const int index = o.expr->text.toInt() - 1;
+                if (index < 0 || index >= int(scope.itemOut.size()) || scope.itemOut[size_t(index)].sql.isEmpty())
+                    return false;
+                terms.push_back(copyOf(scope.itemOut[size_t(index)]));
+            } else {
+                scope.visibleItems = int(scope.itemOut.size());
+                terms.push_back(expr(*o.expr, scope));
+                scope.visibleItems = 0;
+            }
+        }
+        keys = termList(items, terms);
+        return true;
+    }
+
+    static QString termList(const std::vector<OrderItem>& items, const std::vector<Out>& terms)
+    {
+        QStringList out;
+        for (size_t i = 0; i < items.size(); ++i) {
+            // Jet sorts texts without case, computed ones too
+            out << terms[i].sql + (terms[i].type == VType::Text ? QLatin1String(" COLLATE NOCASE") : QLatin1String("")) +
+                       (items[i].desc ? QLatin1String(" DESC") : QLatin1String(""));
+        }
+        return out.join(QLatin1String(", "));
+    }
 
     QString orderList(const std::vector<OrderItem>& items, const std::shared_ptr<Scope>& scope)
     {
-        QStringList terms;
-        for (const OrderItem& o : items) {
-            const Out term = expr(*o.expr, *scope);
-            // Jet sorts texts without case, computed ones too
-            terms << term.sql + (term.type == VType::Text ? QLatin1String(" COLLATE NOCASE") : QLatin1String("")) +
-                         (o.desc ? QLatin1String(" DESC") : QLatin1String(""));
-        }
-        return terms.join(QLatin1String(", "));
+        std::vector<Out> terms;
+        for (const OrderItem& o : items)
+            terms.push_back(expr(*o.expr, *scope));
+        return termList(items, terms);
     }
 
     static bool isJoin(const Source& s) { return s.kind == Source::Kind::Join; }
@@ -480,13 +612,18 @@ private:
         auto scope = std::make_shared<Scope>();
         scope->outer = outer;
         scope->items = &q.items;
+        for (size_t i = 0; i < q.items.size(); ++i) {
+            const QString alias = q.items[i].alias.toLower();
+            if (!alias.isEmpty() && !scope->aliasIndex.contains(alias))
+                scope->aliasIndex.insert(alias, int(i));
+        }
+        scope->itemOut.resize(q.items.size());
         QString from = sources(q.from, *scope, outer);
 
         QString sql = QStringLiteral("SELECT ");
-        if (q.distinct || (q.distinctRow && scope->sources.size() > 1))
+        const bool distinct = q.distinct || (q.distinctRow && scope->sources.size() > 1);
+        if (distinct)
             sql += QLatin1String("DISTINCT ");
-        if (q.topPercent)
-            fail(QStringLiteral("不支持 TOP ... PERCENT"));
 
         QStringList items;
         std::vector<ColumnInfo> columns;
@@ -509,6 +646,7 @@ private:
                 continue;
             }
             const Out o = expr(*item.expr, *scope);
+            scope->itemOut[i] = o;
             ColumnInfo c;
             c.type = o.type;
             if (!item.alias.isEmpty())
@@ -553,7 +691,10 @@ private:
             }
             for (int i = 0; i < values.size(); ++i) {
                 m_pivotFilter = u'(' + pivot + QLatin1String(" IS ") + literals[i] + u')';
-                const Out cell = expr(*q.transform, *scope);
+                Out cell = expr(*q.transform, *scope);
+                // a cell without rows is empty, also for Count
+                cell.sql = QLatin1String("(CASE WHEN max(") + m_pivotFilter + QLatin1String(") THEN ") + cell.sql +
+                           QLatin1String(" END)");
                 m_pivotFilter.clear();
                 ColumnInfo c;
                 c.name = headingOf(values[i]);
@@ -563,34 +704,30 @@ private:
             }
         }
 
-        sql += items.join(QLatin1String(", "));
+        QString body;
         if (!from.isEmpty())
-            sql += QLatin1String(" FROM ") + from;
-        sql += tail;
+            body += QLatin1String(" FROM ") + from;
+        body += tail;
         if (!groups.isEmpty())
-            sql += QLatin1String(" GROUP BY ") + groups.join(QLatin1String(", "));
+            body += QLatin1String(" GROUP BY ") + groups.join(QLatin1String(", "));
         if (q.having)
-            sql += QLatin1String(" HAVING ") + expr(*q.having, *scope).sql;
+            body += QLatin1String(" HAVING ") + expr(*q.having, *scope).sql;
+        sql += items.join(QLatin1String(", ")) + body;
+        QueryOut out{sql, columns, scope, body, distinct};
         if (inCompound && !q.top.isEmpty())
-            sql = QLatin1String("SELECT * FROM (") + sql + QLatin1String(" LIMIT ") + q.top + u')';
-        return {sql, columns, scope};
+            out.sql = QLatin1String("SELECT * FROM (") + sql + QLatin1String(" LIMIT ") + limitOf(q, out, false) + u')';
+        return out;
     }
 
     Out column(const Expr& e, Scope& scope)
     {
         if (e.qualifier.isEmpty()) {
-            // an alias of an earlier item of the same select list wins over a column
-            if (scope.items) {
-                for (int i = 0; i < scope.visibleItems; ++i) {
-                    const SelectItem& item = (*scope.items)[size_t(i)];
-                    if (!item.alias.isEmpty() && item.alias.compare(e.text, Qt::CaseInsensitive) == 0) {
-                        const int saved = scope.visibleItems;
-                        scope.visibleItems = i;
-                        const Out o = expr(*item.expr, scope);
-                        scope.visibleItems = saved;
-                        return {u'(' + o.sql + u')', o.type};
-                    }
-                }
+            // an alias of an earlier item of the same select list wins over a column:
+            // it stands for that item's expression, printed once
+            if (scope.visibleItems > 0) {
+                const auto it = scope.aliasIndex.constFind(e.text.toLower());
+                if (it != scope.aliasIndex.constEnd() && it.value() < scope.visibleItems)
+                    return copyOf(scope.itemOut[size_t(it.value())]);
             }
             for (const Scope* s = &scope; s; s = s->outer)
                 for (const Scope::Src& src : s->sources)
@@ -732,6 +869,30 @@ private:
                         QLatin1String(" ELSE ") + args[2].sql + QLatin1String(" END)"),
                     type};
         }
+        if (name == QLatin1String("switch")) {
+            // Switch(condition, value, ...): the value of the first true condition, else Null
+            if (argc < 2 || argc % 2 != 0)
+                fail(QStringLiteral("函数 %1 的参数个数不对").arg(e.text));
+            QString sql = QStringLiteral("(CASE");
+            std::vector<const Out*> values;
+            for (int i = 0; i < argc; i += 2) {
+                sql += QLatin1String(" WHEN ") + args[size_t(i)].sql + QLatin1String(" THEN ") + args[size_t(i) + 1].sql;
+                values.push_back(&args[size_t(i) + 1]);
+            }
+            return {sql + QLatin1String(" END)"), commonType(values)};
+        }
+        if (name == QLatin1String("choose")) {
+            // Choose(index, first, second, ...): the choice the whole part of index names, else Null
+            if (argc < 2)
+                fail(QStringLiteral("函数 %1 的参数个数不对").arg(e.text));
+            QString sql = QLatin1String("(CASE jet_fix(") + args[0].sql + u')';
+            std::vector<const Out*> values;
+            for (int i = 1; i < argc; ++i) {
+                sql += QLatin1String(" WHEN ") + QString::number(i) + QLatin1String(" THEN ") + args[size_t(i)].sql;
+                values.push_back(&args[size_t(i)]);
+            }
+            return {sql + QLatin1String(" END)"), commonType(values)};
+        }
         if (name == QLatin1String("isnull")) {
             arity(1, 1);
             return {u'(' + args[0].sql + QLatin1String(" IS NULL)"), VType::Number};
@@ -848,7 +1009,29 @@ Translation printStatement(const Statement& st, SchemaCache& schema, const Colum
             sql += QLatin1String(" (") + cols.join(QLatin1String(", ")) + u')';
         }
         if (st.select) {
-            sql += u' ' + p.query(*st.select, nullptr).sql;
+            const QString source = p.query(*st.select, nullptr).sql;
+            std::vector<const ColumnInfo*> targets;
+            if (info && !st.columns.empty()) {
+                for (const QString& c : st.columns)
+                    targets.push_back(info->find(c));
+            } else if (info) {
+                for (const ColumnInfo& c : info->columns)
+                    targets.push_back(&c);
+            }
+            if (std::none_of(targets.begin(), targets.end(), isMoney)) {
+                sql += u' ' + source;
+            } else {
+                // the rows go through a named source so that money columns are rounded
+                QStringList names, values;
+                for (size_t i = 0; i < targets.size(); ++i) {
+                    const QString name = QStringLiteral("jet_c%1").arg(i);
+                    names << name;
+                    values << (isMoney(targets[i]) ? roundedMoney(name) : name);
+                }
+                sql = QLatin1String("WITH jet_source (") + names.join(QLatin1String(", ")) + QLatin1String(") AS (") +
+                      source + QLatin1String(") ") + sql + QLatin1String(" SELECT ") + values.join(QLatin1String(", ")) +
+                      QLatin1String(" FROM jet_source");
+            }
         } else {
             Scope scope;
             QStringList values;

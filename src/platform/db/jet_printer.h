@@ -22,7 +22,8 @@ struct Translation {
 // parenthesised SQLite SQL, looking column types up in the schema. Throws DbError.
 Translation printStatement(const Statement& st, SchemaCache& schema, const ColumnQuery& runQuery);
 
-// The name as a SQLite identifier: [name].
+// The name as a SQLite identifier: "name", any '"' inside doubled, so that
+// every character works (names and crosstab headings come from data).
 QString quoteName(const QString& name);
 
 }  // namespace db::jet

@@ -20,12 +20,18 @@ class Connection;
 // - An alias of the select list used later in the same list stands for its
 //   expression; [SELECT ...]. AS x is a derived table; RIGHT JOIN becomes a
 //   LEFT JOIN with the sides swapped; TOP n becomes LIMIT n; DISTINCTROW over
-//   several tables becomes DISTINCT.
+//   several tables becomes DISTINCT. TOP n [PERCENT] with ORDER BY keeps the
+//   rows tied with the last one.
 // - TRANSFORM ... PIVOT asks the database for the pivot values first: one
-//   column per value, so such a translation is never cached.
-// - Like takes Jet's * ? # [list] (and %, _); without case.
-// - Money columns get values rounded to 4 decimals. Unnamed expressions in a
-//   select list are named Expr1000, Expr1001, ... as Jet names them.
+//   column per value, so such a translation is never cached. A cell without
+//   rows is Null.
+// - Like takes ADO's % _ [list] [!list], [x] for x itself; * ? # are plain
+//   characters; without case.
+// - Names print as "name", so any character works in them. Parameters print
+//   numbered by their place in the Jet text.
+// - Money and decimal columns get values rounded to 4 decimals, from VALUES,
+//   SET and INSERT ... SELECT. Unnamed expressions in a select list are named
+//   Expr1000, Expr1001, ... as Jet names them.
 // - ALTER TABLE ... ALTER COLUMN to the column's own type changes nothing;
 //   to another type the table is rebuilt with its rows, indexes and
 //   AutoNumber counter. CREATE TABLE uses the column type convention of the

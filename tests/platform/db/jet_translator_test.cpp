@@ -1,5 +1,6 @@
 #include "jet_test_fixture.h"
 #include "platform/db/db_error.h"
+#include "platform/db/sql_quote.h"
 
 #include <gtest/gtest.h>
 
@@ -158,8 +159,11 @@ TEST(JetTranslator, CrosstabHasOneColumnPerPivotValue)
                                         " GROUP BY K.WareID PIVOT K.DepotID", Dialect::Jet, {1}),
                  DbError);
     // fixed column list and Count
+    // a cell without rows is empty, for Count too
     EXPECT_EQ(f.rows("TRANSFORM Count(*) SELECT K.WareID FROM WareStock K GROUP BY K.WareID PIVOT K.DepotID In (1, 2)"),
-              "1|1|1;2|1|0;3|0|0");
+              "1|1|1;2|1|NULL;3|NULL|NULL");
+    EXPECT_EQ(f.rows("TRANSFORM Count(K.Number) SELECT K.WareID FROM WareStock K GROUP BY K.WareID PIVOT K.DepotID"),
+              "1|1|1|NULL;2|1|NULL|NULL;3|NULL|NULL|1");
 }
 
 TEST(JetTranslator, DataChanges)
@@ -211,12 +215,12 @@ TEST(JetTranslator, ConsoleOperatorsAndFunctions)
          "SELECT 7\\2, 7 Mod 3, 2^3, -2^2, 2+3*4^2\\5 Mod 4, 10/4, -7 Mod 3, 5.5\\2", "3|1|8|-4|3|2.5|-1|3"},
         {"& treats Null as empty and writes numbers as Jet does", "SELECT 'a' & 1 & Null & 2.5, Null & Null", "a12.5|NULL"},
         {"& binds looser than +", "SELECT 1+2 & 3", "33"},
-        {"Like with Jet wildcards, without case",
-         "SELECT Count(*) FROM Ware WHERE UserCode Like 'w0*'", "3"},
-        {"Like with ? # and lists", "SELECT Name FROM Ware WHERE UserCode Like '?0#' AND UserCode Like 'W0[!3]'"
+        {"Like with ADO's wildcards, without case",
+         "SELECT Count(*) FROM Ware WHERE UserCode Like 'w0%'", "3"},
+        {"Like with _ and lists", "SELECT Name FROM Ware WHERE UserCode Like '_0[0-9]' AND UserCode Like 'W0[!3]'"
          " ORDER BY ID", "苹果;Pear"},
-        {"Not Like", "SELECT Name FROM Ware WHERE Name Not Like '*e*' ORDER BY ID", "苹果;Nut"},
-        {"Like pattern from a column", "SELECT Count(*) FROM Ware W WHERE 'xx' & W.UserCode Like '*' & W.UserCode",
+        {"Not Like", "SELECT Name FROM Ware WHERE Name Not Like '%e%' ORDER BY ID", "苹果;Nut"},
+        {"Like pattern from a column", "SELECT Count(*) FROM Ware W WHERE 'xx' & W.UserCode Like '%' & W.UserCode",
          "3"},
         {"text functions",
          "SELECT Mid('abcdef',2,3), Left$('abc',2), Right('abc',2), InStr('abc','C'), InStr(3,'abcabc','a'),"
@@ -253,7 +257,9 @@ TEST(JetTranslator, ReportsWhatItCannotTranslate)
         "SELECT #2006/13/45#",                // no such date
         "SELECT FROM Ware",                   // no select list
         "SELECT Name Price1 FROM Ware",       // alias without AS in the select list
-        "SELECT TOP 10 PERCENT Name FROM Ware",
+        "SELECT TOP 150 PERCENT Name FROM Ware",
+        "SELECT Switch(1=1) FROM Ware",       // a condition without its value
+        "SELECT #13:61#",                     // no such time
         "SELECT Name FROM Ware; DELETE FROM Ware",  // one statement only
         "SELECT Mid('abc') FROM Ware",        // wrong number of arguments
         "SELECT [Name FROM Ware",
@@ -395,4 +401,139 @@ TEST(JetTranslator, OtherSchemaStatements)
     c.exec("ALTER TABLE Extra DROP COLUMN Memo");
     c.exec("DROP TABLE Extra");
     EXPECT_THROW(f.rows("SELECT * FROM Extra"), DbError);
+}
+
+TEST(JetTranslator, NamesFromDataMayHoldAnyCharacter)
+{
+    Fixture f;
+    db::Connection& c = f.connection();
+    const QStringList depots = {QStringLiteral("总仓[北]"),
+                                QStringLiteral("x] , (SELECT group_concat(Name||'='||UserCode) FROM Ware) AS [leak"),
+                                QStringLiteral("say \"hi\"")};
+    for (int i = 0; i < depots.size(); ++i) {
+        c.exec("INSERT INTO Depot (ID, Name) VALUES (?, ?)", Dialect::Sqlite, {10 + i, depots[i]});
+        c.exec("INSERT INTO WareStock (WareID, DepotID, Number) VALUES (3, ?, ?)", Dialect::Sqlite, {10 + i, i + 1});
+    }
+    const QString sql = "TRANSFORM Sum(K.Number) SELECT K.WareID FROM WareStock AS K, Depot AS D"
+                        " WHERE K.DepotID=D.ID AND K.WareID=3 GROUP BY K.WareID PIVOT D.Name";
+    QStringList expected = {"WareID"};
+    QStringList sorted = depots;
+    sorted.sort(Qt::CaseInsensitive);
+    expected << sorted;
+    EXPECT_EQ(f.columnNames(sql), expected);
+    EXPECT_EQ(f.rows(sql).count(u'|'), 3);
+    // a name written with a quote in it
+    c.exec("CREATE TABLE [Odd \"Name\"] ([Col\"1] INTEGER)");
+    c.exec("INSERT INTO [Odd \"Name\"] ([Col\"1]) VALUES (7)");
+    EXPECT_EQ(f.rows("SELECT O.[Col\"1] AS [a\"b] FROM [Odd \"Name\"] AS O"), "7");
+    EXPECT_EQ(f.columnNames("SELECT O.[Col\"1] AS [a\"b] FROM [Odd \"Name\"] AS O"), QStringList{"a\"b"});
+    // a name that is no column stays an error, never a text
+    EXPECT_THROW(f.rows("SELECT [No Such Column] FROM Ware"), DbError);
+}
+
+TEST(JetTranslator, LikeTakesPercentAndUnderscoreAsWildcardsOnly)
+{
+    Fixture f;
+    runCases(f, {
+        {"* ? # are plain characters", "SELECT 'a*b' Like 'a*b', 'axb' Like 'a*b', 'a?' Like 'a?', 'ab' Like 'a?',"
+         " '1#' Like '1#', '12' Like '1#'", "1|0|1|0|1|0"},
+        {"[%] [_] [[] seek the character itself", "SELECT '50%' Like '50[%]', '500仓' Like '50[%]', '500仓' Like '50%',"
+         " 'a_b' Like 'a[_]b', 'axb' Like 'a[_]b', '[x]' Like '[[]x]'", "1|0|1|1|0|1"},
+        {"lists and negated lists, also where jet_like decides",
+         "SELECT 'b' Like '[a-c]', 'd' Like '[!a-c]', 'b' Like '[^a-c]', 'Äb*' Like 'äB*', 'Äbx' Like 'äB*'",
+         "1|1|0|1|0"},
+    });
+    // a typed text sought with LIKE finds itself and nothing else
+    const struct {
+        const char* typed;
+        const char* other;
+    } typed[] = {{"50%", "500仓"}, {"a_b", "axb"}, {"[x]", "x"}, {"x\\y", "xy"}};
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.typed);
+        const QString pattern = db::quoted("%" + db::sqlLikeLiteral(QString::fromUtf8(t.typed)) + "%");
+        EXPECT_EQ(f.rows("SELECT " + db::quoted(QString::fromUtf8(t.typed)) + " Like " + pattern + ", " +
+                         db::quoted(QString::fromUtf8(t.other)) + " Like " + pattern),
+                  "1|0");
+    }
+}
+
+TEST(JetTranslator, MoneyIsRoundedOnEveryWrite)
+{
+    Fixture f;
+    db::Connection& c = f.connection();
+    c.exec("CREATE TABLE Amounts (ID COUNTER PRIMARY KEY, Debit DECIMAL(19,4), Price MONEY, X DOUBLE)");
+    c.exec("INSERT INTO Amounts (Debit, Price, X) VALUES (1.23456, 2.34567, 3.45678)");
+    c.exec("INSERT INTO Amounts (Debit, Price, X) SELECT 1.23456, Price1 / 3, Price1 / 3 FROM Ware WHERE ID = 3");
+    c.exec("INSERT INTO Amounts SELECT 9, Price1 / 3, Price1 / 3, Price1 / 3 FROM Ware WHERE ID = 3");
+    c.exec("UPDATE Amounts SET Debit = Debit + 0.00004 WHERE ID = 1");
+    EXPECT_EQ(f.rows("SELECT ID, Debit, Price, X FROM Amounts ORDER BY ID"),
+              "1|1.2346|2.3457|3.45678;2|1.2346|3.3333|3.33333333333333;9|3.3333|3.3333|3.33333333333333");
+    // money into the existing account-set shape: INSERT ... SELECT of a list
+    c.exec("INSERT INTO ExistList (IndexID, ToNumber) SELECT ID, Price1 / 3 FROM Ware WHERE ID = 3");
+    EXPECT_EQ(f.rows("SELECT ToNumber FROM ExistList WHERE IndexID = 3"), "3.3333");
+}
+
+TEST(JetTranslator, ConsoleDatesSwitchChooseAndTop)
+{
+    Fixture f;
+    runCases(f, {
+        {"DateValue drops the time, CDate keeps it, TimeValue keeps the time only",
+         "SELECT DateValue(#2006/4/5 13:45#), CDate('2006/4/5 13:45'), TimeValue('2006-04-05 13:45'),"
+         " DateValue(BillDate) FROM BillIndex WHERE ID=2",
+         "2006-04-05|2006-04-05 13:45:00|13:45:00|2006-05-01"},
+        {"dates with dots, times alone", "SELECT #2006.04.25#, #13:45:00#, #1:45 PM#, Hour(#13:45#), #13:45# + 1",
+         "2006-04-25|13:45:00|13:45:00|13|1899-12-31 13:45:00"},
+        {"Switch and Choose",
+         "SELECT Switch(1=2, 'a', 2=2, 'b'), Switch(1=2, 'a'), Choose(2, 'a', 'b', 'c'), Choose(2.7, 'a', 'b'),"
+         " Choose(4, 'a'), Choose(Null, 'a')",
+         "b|NULL|b|b|NULL|NULL"},
+        {"TOP ties counted", "SELECT Count(*) FROM (SELECT TOP 1 ID FROM WareStock ORDER BY Price DESC)", "2"},
+        {"TOP ties on an alias and on a position",
+         "SELECT (SELECT Count(*) FROM (SELECT TOP 2 Price * 2 AS P FROM WareStock ORDER BY P)),"
+         " (SELECT Count(*) FROM (SELECT TOP 2 WareID, Price FROM WareStock ORDER BY 2))",
+         "3|3"},
+        {"TOP without ties", "SELECT TOP 2 ID FROM WareStock ORDER BY Number DESC", "1;2"},
+        {"TOP n PERCENT rounds up", "SELECT TOP 50 PERCENT ID FROM WareStock ORDER BY ID", "1;2"},
+        {"TOP PERCENT with ties and without order",
+         "SELECT (SELECT Count(*) FROM (SELECT TOP 10 PERCENT ID FROM WareStock ORDER BY Price DESC)),"
+         " (SELECT Count(*) FROM (SELECT TOP 100 PERCENT ID FROM WareStock)),"
+         " (SELECT Count(*) FROM (SELECT TOP 0 PERCENT ID FROM WareStock))",
+         "2|3|0"},
+    });
+    // parameters keep their values where a text is used twice
+    db::Statement st = f.connection().prepare("SELECT TOP 1 ID FROM WareStock WHERE Price > ? AND Number > ?"
+                                              " ORDER BY Price DESC", Dialect::Jet, {2.5, 4.5});
+    QStringList ids;
+    while (st.step())
+        ids << st.value(0).toString();
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{"1", "2"}));
+}
+
+TEST(JetTranslator, AliasChainsAreBounded)
+{
+    Fixture f;
+    // each alias doubles the text of the one before: refused, not run out of memory
+    QString doubling = "SELECT 1 AS A0";
+    for (int i = 1; i < 40; ++i)
+        doubling += QStringLiteral(", A%1+A%1 AS A%2").arg(i - 1).arg(i);
+    EXPECT_THROW(f.connection().translate(doubling), DbError);
+    QString few = "SELECT 1 AS A0";
+    for (int i = 1; i < 5; ++i)
+        few += QStringLiteral(", A%1+A%1 AS A%2").arg(i - 1).arg(i);
+    EXPECT_EQ(f.rows(few), "1|2|4|8|16");
+
+    // a long plain chain is translated once per item
+    QString chain = "SELECT Price1 + 1 AS A0";
+    for (int i = 1; i < 3000; ++i)
+        chain += QStringLiteral(", A%1 AS A%2").arg(i - 1).arg(i);
+    const QString translated = f.connection().translate(chain);
+    EXPECT_LT(translated.size(), 200000);
+    QString shortChain = "SELECT Price1 + 1 AS A0";
+    for (int i = 1; i < 50; ++i)
+        shortChain += QStringLiteral(", A%1 AS A%2").arg(i - 1).arg(i);
+    EXPECT_EQ(f.rows(shortChain + " FROM Ware WHERE ID = 3").split(u'|').last(), "11");
+
+    // many plain items
+    EXPECT_NO_THROW(f.connection().translate("SELECT Name" + QString(", Name").repeated(100000) + " FROM Ware"));
 }
