@@ -451,15 +451,22 @@ private:
     SchemaCache& m_schema;
     const ColumnQuery& m_runQuery;
     // Aliases used in later items are copies of their expression, and an alias
-    // of aliases multiplies them: the copied text of one statement is bounded.
+    // of aliases multiplies them; TOP repeats its query to count the rows it
+    // keeps. The copied text of one statement is bounded.
     static constexpr qsizetype kMaxCopied = 1 << 20;
     qsizetype m_copied = 0;
 
+    // Counts text printed a second time; nested copies must not multiply unbounded.
+    void charge(qsizetype copied)
+    {
+        m_copied += copied;
+        if (m_copied > kMaxCopied)
+            fail(QStringLiteral("语句展开后太长"));
+    }
+
     Out copyOf(const Out& o)
     {
-        m_copied += o.sql.size();
-        if (m_copied > kMaxCopied)
-            fail(QStringLiteral("别名引用展开后语句太长"));
+        charge(o.sql.size());
         if (isOneOperand(o.sql))
             return {o.sql, o.type};
         return {u'(' + o.sql + u')', o.type};
@@ -503,6 +510,7 @@ private:
             const double percent = q.top.toDouble();
             if (!(percent >= 0 && percent <= 100))
                 fail(QStringLiteral("TOP ... PERCENT 的值应在 0 到 100 之间"));
+            charge(core.sql.size());
             const QString share = QLatin1String("(count(*) * ") + q.top + QLatin1String(" / 100.0)");
             count = QLatin1String("(SELECT CAST(") + share + QLatin1String(" AS INTEGER) + (") + share +
                     QLatin1String(" > CAST(") + share + QLatin1String(" AS INTEGER)) FROM (") + core.sql + QLatin1String("))");
@@ -512,6 +520,7 @@ private:
         QString keys;
         if (!rankKeys(q.orderBy, *core.scope, keys))
             return count;
+        charge(core.body.size());
         return QLatin1String("(SELECT count(*) FROM (SELECT RANK() OVER (ORDER BY ") + keys +
                QLatin1String(") AS jet_rank") + core.body + QLatin1String(") WHERE jet_rank <= ") + count + u')';
     }

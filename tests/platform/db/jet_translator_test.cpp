@@ -510,7 +510,7 @@ TEST(JetTranslator, ConsoleDatesSwitchChooseAndTop)
     EXPECT_EQ(ids, (QStringList{"1", "2"}));
 }
 
-TEST(JetTranslator, AliasChainsAreBounded)
+TEST(JetTranslator, CopiedTextIsBounded)
 {
     Fixture f;
     // each alias doubles the text of the one before: refused, not run out of memory
@@ -533,6 +533,16 @@ TEST(JetTranslator, AliasChainsAreBounded)
     for (int i = 1; i < 50; ++i)
         shortChain += QStringLiteral(", A%1 AS A%2").arg(i - 1).arg(i);
     EXPECT_EQ(f.rows(shortChain + " FROM Ware WHERE ID = 3").split(u'|').last(), "11");
+
+    // TOP counts its rows with a copy of its query: nested ones are bounded too
+    const auto nestedTop = [](int levels) {
+        QString sql = "SELECT ID FROM WareStock";
+        for (int i = 0; i < levels; ++i)
+            sql = "SELECT TOP 50 PERCENT ID FROM (" + sql + ") ORDER BY ID";
+        return sql;
+    };
+    EXPECT_EQ(f.rows(nestedTop(3)), "1");
+    EXPECT_THROW(f.connection().translate(nestedTop(40)), DbError);
 
     // many plain items
     EXPECT_NO_THROW(f.connection().translate("SELECT Name" + QString(", Name").repeated(100000) + " FROM Ware"));
