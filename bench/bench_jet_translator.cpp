@@ -1,6 +1,7 @@
 // The Jet translator against plain SQLite: a report query translated and run
 // against the same query written by hand for SQLite, and translation alone
-// (uncached and cached) against sqlite3_prepare_v2 of the translated text.
+// (uncached and cached) against sqlite3_prepare_v2 of the translated text,
+// also for a long chain of select-list aliases.
 // Counters are ratios: "jet/sqlite" near 1 means the translation costs nothing.
 
 #include "platform/db/connection.h"
@@ -159,6 +160,37 @@ void BM_Translate_VsPrepare(benchmark::State& state)
     state.counters["cached/prepare"] = seconds(cached) / seconds(prepare);
 }
 BENCHMARK(BM_Translate_VsPrepare)->Unit(benchmark::kMicrosecond);
+
+// A wide select list, each item naming the alias of the one before, against
+// sqlite3_prepare_v2 of its translation: the ratio stays flat as the list
+// grows when aliases cost the same as columns.
+void BM_AliasChain_VsPrepare(benchmark::State& state)
+{
+    db::Connection& c = data().connection;
+    db::JetTranslator translator(c);
+    QString jet = QStringLiteral("SELECT Price + 1 AS A0");
+    for (int i = 1; i < state.range(0); ++i)
+        jet += QStringLiteral(", A%1 AS A%2").arg(i - 1).arg(i);
+    jet += QStringLiteral(" FROM WareStock WHERE ID > ");
+    const QByteArray translated = translator.translate(jet + u'0').toUtf8();
+    Clock::duration translate{};
+    Clock::duration prepare{};
+    qint64 n = 0;
+    for (auto _ : state) {
+        const QString text = jet + QString::number(++n);  // never cached
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(translator.translate(text));
+        const auto t1 = Clock::now();
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(c.handle(), translated.constData(), int(translated.size()), &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        const auto t2 = Clock::now();
+        translate += t1 - t0;
+        prepare += t2 - t1;
+    }
+    state.counters["translate/prepare"] = seconds(translate) / seconds(prepare);
+}
+BENCHMARK(BM_AliasChain_VsPrepare)->Arg(250)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
