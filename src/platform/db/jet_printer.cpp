@@ -74,6 +74,7 @@ struct QueryOut {
     QString sql;
     std::vector<ColumnInfo> columns;
     std::shared_ptr<Scope> scope;  // of the first SELECT
+    QString items;                 // of the first SELECT: its select list
     QString body;                  // of the first SELECT: from FROM to HAVING
     bool distinct = false;         // the first SELECT drops repeated rows
 };
@@ -515,21 +516,34 @@ private:
             count = QLatin1String("(SELECT CAST(") + share + QLatin1String(" AS INTEGER) + (") + share +
                     QLatin1String(" > CAST(") + share + QLatin1String(" AS INTEGER)) FROM (") + core.sql + QLatin1String("))");
         }
-        if (!ties || q.orderBy.empty() || core.distinct)
-            return count;
-        QString keys;
-        if (!rankKeys(q.orderBy, *core.scope, keys))
+        std::vector<Out> keys;
+        if (!ties || q.orderBy.empty() || !rankKeys(q.orderBy, *core.scope, keys))
             return count;
         charge(core.body.size());
-        return QLatin1String("(SELECT count(*) FROM (SELECT RANK() OVER (ORDER BY ") + keys +
-               QLatin1String(") AS jet_rank") + core.body + QLatin1String(") WHERE jet_rank <= ") + count + u')';
+        QString ranked = QLatin1String(" FROM (SELECT RANK() OVER (ORDER BY ");
+        if (!core.distinct) {
+            ranked += termList(q.orderBy, keys) + QLatin1String(") AS jet_rank") + core.body;
+        } else {
+            // ranked among the distinct rows: the keys (Jet takes them from the
+            // select list, so they change no row's distinctness) go along as columns
+            charge(core.items.size());
+            QStringList columns;
+            std::vector<Out> named;
+            for (size_t i = 0; i < keys.size(); ++i) {
+                const QString name = QStringLiteral("jet_k%1").arg(i);
+                columns << keys[i].sql + QLatin1String(" AS ") + name;
+                named.push_back({name, keys[i].type});
+            }
+            ranked += termList(q.orderBy, named) + QLatin1String(") AS jet_rank FROM (SELECT DISTINCT ") + core.items +
+                      QLatin1String(", ") + columns.join(QLatin1String(", ")) + core.body + u')';
+        }
+        return QLatin1String("(SELECT count(*)") + ranked + QLatin1String(") WHERE jet_rank <= ") + count + u')';
     }
 
     // The sort keys written over the sources alone, the select list's aliases
     // and positions replaced by their expressions; false when one cannot be.
-    bool rankKeys(const std::vector<OrderItem>& items, Scope& scope, QString& keys)
+    bool rankKeys(const std::vector<OrderItem>& items, Scope& scope, std::vector<Out>& terms)
     {
-        std::vector<Out> terms;
         for (const OrderItem& o : items) {
             if (o.expr->kind == Expr::Kind::Number) {
                 const int index = o.expr->text.toInt() - 1;
@@ -542,7 +556,6 @@ private:
                 scope.visibleItems = 0;
             }
         }
-        keys = termList(items, terms);
         return true;
     }
 
@@ -721,8 +734,9 @@ private:
             body += QLatin1String(" GROUP BY ") + groups.join(QLatin1String(", "));
         if (q.having)
             body += QLatin1String(" HAVING ") + expr(*q.having, *scope).sql;
-        sql += items.join(QLatin1String(", ")) + body;
-        QueryOut out{sql, columns, scope, body, distinct};
+        const QString itemList = items.join(QLatin1String(", "));
+        sql += itemList + body;
+        QueryOut out{sql, columns, scope, itemList, body, distinct};
         if (inCompound && !q.top.isEmpty())
             out.sql = QLatin1String("SELECT * FROM (") + sql + QLatin1String(" LIMIT ") + limitOf(q, out, false) + u')';
         return out;

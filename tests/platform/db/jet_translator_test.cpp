@@ -493,6 +493,9 @@ TEST(JetTranslator, ConsoleDatesSwitchChooseAndTop)
          " (SELECT Count(*) FROM (SELECT TOP 2 WareID, Price FROM WareStock ORDER BY 2))",
          "3|3"},
         {"TOP without ties", "SELECT TOP 2 ID FROM WareStock ORDER BY Number DESC", "1;2"},
+        {"TOP ranks the distinct rows", "SELECT DISTINCT TOP 1 Price FROM WareStock ORDER BY Price DESC", "3"},
+        {"TOP ties among distinct rows",
+         "SELECT Count(*) FROM (SELECT DISTINCT TOP 1 Price, DepotID FROM WareStock ORDER BY Price DESC)", "2"},
         {"TOP n PERCENT rounds up", "SELECT TOP 50 PERCENT ID FROM WareStock ORDER BY ID", "1;2"},
         {"TOP PERCENT with ties and without order",
          "SELECT (SELECT Count(*) FROM (SELECT TOP 10 PERCENT ID FROM WareStock ORDER BY Price DESC)),"
