@@ -11,12 +11,7 @@
 
 namespace db::jet {
 
-QString quoteName(const QString& name)
-{
-    QString inner = name;
-    inner.replace(u'"', QLatin1String("\"\""));
-    return u'"' + inner + u'"';
-}
+QString quoteName(const QString& name) { return quotedName(name); }
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "platform/db/jet_schema.h"
 
+#include "platform/db/sql_quote.h"
+
 #include <sqlite3.h>
 
 namespace db::jet {
@@ -40,7 +42,7 @@ const TableInfo* SchemaCache::table(const QString& name)
         return found->get();
     std::shared_ptr<TableInfo> info;
     sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = "PRAGMA table_info(" + QString(name).replace(u'"', QLatin1String("\"\"")).prepend(u'"').append(u'"').toUtf8() + ")";
+    const QByteArray sql = "PRAGMA table_info(" + quotedName(name).toUtf8() + ")";
     if (m_db && sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             if (!info) {

@@ -14,6 +14,13 @@ QString quoted(const QString& value)
     return QLatin1Char('\'') + escapeQuotes(value) + QLatin1Char('\'');
 }
 
+QString quotedName(const QString& name)
+{
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
 namespace {
 
 QString bracketed(const QString& value, QStringView special)

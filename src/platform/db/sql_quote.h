@@ -12,6 +12,10 @@ QString quoted(const QString& value);
 // statements whose text already holds the quotes around the splice point.
 QString escapeQuotes(const QString& value);
 
+// A name (table, column, alias) as a SQL identifier: "name", each " inside
+// doubled, so that any character works in it.
+QString quotedName(const QString& name);
+
 // A text a user typed, as the body of a LIKE pattern of SQL text that matches
 // the text itself: % _ and [ are written [%] [_] [[]. Quotes are not doubled.
 QString sqlLikeLiteral(const QString& value);

@@ -69,4 +69,7 @@ TEST(SqlQuote, DoublesQuotes)
     EXPECT_EQ(db::quoted("O'Neil"), "'O''Neil'");
     EXPECT_EQ(db::quoted(""), "''");
     EXPECT_EQ(db::escapeQuotes("a''b"), "a''''b");
+    EXPECT_EQ(db::quotedName("总仓[北] \"x\""), "\"总仓[北] \"\"x\"\"\"");
+    EXPECT_EQ(db::sqlLikeLiteral("50%_[a]*?"), "50[%][_][[]a]*?");
+    EXPECT_EQ(db::filterLikeLiteral("50%_[a]*?"), "50[%][_][[]a][*][?]");
 }
