@@ -2,7 +2,7 @@
 // and upgrades the login database and the main window is made; the first
 // login runs from the main window once it is on screen. The first argument
 // that is not an option names an account-set file; unknown options are ignored.
-#include "frame/data_module.h"
+#include "frame/core/data_module.h"
 #include "frame/forwarders.h"
 #include "frame/list_form.h"
 #include "frame/main_window.h"

@@ -1,9 +1,9 @@
 #include "frame/agent_dialog.h"
 
-#include "frame/comma_list.h"
-#include "frame/data_module.h"
-#include "frame/db_services.h"
-#include "frame/text_convert.h"
+#include "frame/core/comma_list.h"
+#include "frame/core/data_module.h"
+#include "frame/core/db_services.h"
+#include "frame/core/text_convert.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/modal_runner.h"
 

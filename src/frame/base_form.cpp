@@ -1,8 +1,8 @@
 #include "frame/base_form.h"
 
-#include "frame/db_services.h"
+#include "frame/core/db_services.h"
 #include "frame/form_position.h"
-#include "frame/login_state.h"
+#include "frame/core/login_state.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/fonts.h"
 

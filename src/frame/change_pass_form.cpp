@@ -1,9 +1,9 @@
 #include "frame/change_pass_form.h"
 
-#include "frame/data_module.h"
+#include "frame/core/data_module.h"
 #include "frame/messages.h"
-#include "frame/password_crypt.h"
-#include "frame/user_limit.h"
+#include "frame/core/password_crypt.h"
+#include "frame/core/user_limit.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"

@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "frame/data_module.h"
+#include "frame/core/data_module.h"
 #include "frame/grid_services.h"
 #include "frame/messages.h"
 #include "platform/db/data_set.h"

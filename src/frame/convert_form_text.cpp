@@ -1,7 +1,7 @@
 #include "frame/convert_form_text.h"
 
 #include "charset/chinese_convert.h"
-#include "frame/interface_state.h"
+#include "frame/core/interface_state.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/control_marks.h"
 #include "platform/ui/data_grid.h"

@@ -1,5 +1,5 @@
 #include "frame/date_form.h"
-#include "frame/login_state.h"
+#include "frame/core/login_state.h"
 
 #include "platform/ui/accessibility.h"
 #include "platform/ui/modal_runner.h"

@@ -1,8 +1,8 @@
 #include "frame/desktop.h"
 
-#include "frame/app_path.h"
-#include "frame/data_module.h"
-#include "frame/db_services.h"
+#include "frame/core/app_path.h"
+#include "frame/core/data_module.h"
+#include "frame/core/db_services.h"
 #include "frame/main_window.h"
 #include "frame/web_command.h"
 #include "platform/os/desktop.h"

@@ -1,7 +1,7 @@
 #include "frame/dispatch.h"
 
 #include "frame/messages.h"
-#include "frame/user_limit.h"
+#include "frame/core/user_limit.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTextEdit>
 
 #include "frame/messages.h"
-#include "frame/text_convert.h"
+#include "frame/core/text_convert.h"
 #include "platform/ui/cell_editors.h"
 
 namespace {

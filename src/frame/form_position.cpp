@@ -1,7 +1,7 @@
 #include "frame/form_position.h"
 
 #include "frame/base_form.h"
-#include "frame/data_module.h"
+#include "frame/core/data_module.h"
 #include "platform/db/connection.h"
 
 namespace {

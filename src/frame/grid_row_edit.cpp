@@ -8,10 +8,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "frame/comma_list.h"
-#include "frame/convert_error.h"
+#include "frame/core/comma_list.h"
+#include "frame/core/convert_error.h"
 #include "frame/grid_services.h"
-#include "frame/text_convert.h"
+#include "frame/core/text_convert.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/message_service.h"

@@ -4,10 +4,10 @@
 #include <QPainter>
 
 #include "charset/chinese_convert.h"
-#include "frame/comma_list.h"
-#include "frame/data_set_services.h"
-#include "frame/interface_state.h"
-#include "frame/text_convert.h"
+#include "frame/core/comma_list.h"
+#include "frame/core/data_set_services.h"
+#include "frame/core/interface_state.h"
+#include "frame/core/text_convert.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/cell_values.h"
 #include "platform/ui/data_grid.h"

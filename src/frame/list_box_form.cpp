@@ -9,8 +9,8 @@
 #include <QRegularExpression>
 #include <QStyle>
 
-#include "frame/data_module.h"
-#include "frame/db_services.h"
+#include "frame/core/data_module.h"
+#include "frame/core/db_services.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "frame/data_module.h"
-#include "frame/db_services.h"
-#include "frame/text_convert.h"
+#include "frame/core/data_module.h"
+#include "frame/core/db_services.h"
+#include "frame/core/text_convert.h"
 
 TfrmListForm::TfrmListForm(QWidget* parent) : TfrmBaseForm(parent)
 {

@@ -1,9 +1,9 @@
 #include "frame/login_from_edit.h"
 
-#include "frame/account_file.h"
-#include "frame/app_path.h"
-#include "frame/data_module.h"
-#include "frame/db_services.h"
+#include "frame/core/account_file.h"
+#include "frame/core/app_path.h"
+#include "frame/core/data_module.h"
+#include "frame/core/db_services.h"
 #include "frame/messages.h"
 #include "platform/db/data_set.h"
 #include "platform/db/sql_quote.h"

@@ -1,14 +1,16 @@
 #include "frame/main_window.h"
 
-#include "frame/app_path.h"
+#include "frame/core/app_path.h"
 #include "frame/change_pass_form.h"
 #include "frame/convert_form_text.h"
-#include "frame/data_module.h"
-#include "frame/db_services.h"
+#include "frame/core/data_module.h"
+#include "frame/core/db_services.h"
 #include "frame/dispatch.h"
 #include "frame/forwarders.h"
-#include "frame/login_state.h"
-#include "frame/main_menu_items.h"
+#include "frame/core/login_state.h"
+#include "frame/core/main_menu_items.h"
+#include "frame/core/user_limit.h"
+#include "frame/main_menu_bars.h"
 #include "frame/main_window_hooks.h"
 #include "frame/messages.h"
 #include "frame/relogin.h"
@@ -60,6 +62,7 @@ TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
     dxBarManager1->setObjectName(QStringLiteral("dxBarManager1"));
     BuildMainMenu(*dxBarManager1);
     bindMenuHandlers();
+    CurMenuState() = TMenuState::FromItemTable();
     SetMainBarManager(dxBarManager1);
 
     QMenuBar* menus = menuBar();
@@ -116,8 +119,10 @@ TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
 TfrmMainWindow::~TfrmMainWindow()
 {
     FormDestroy();
-    if (MainBarManager() == dxBarManager1)
+    if (MainBarManager() == dxBarManager1) {
         SetMainBarManager(nullptr);
+        CurMenuState() = TMenuState();
+    }
     if (frmMainWindow == this)
         frmMainWindow = nullptr;
 }
@@ -238,27 +243,8 @@ void TfrmMainWindow::SetMenuState(int State)
 {
     if (State != 0 && State != 1)
         return;
-    {
-        ui::BarManager& bars = *dxBarManager1;
-        ui::BarUpdate update(bars);
-        auto setMenu = [&](int number, bool visible) {
-            bars.setVisible(bars.indexOf(QStringLiteral("MainSubItem%1").arg(number)), visible);
-        };
-        if (State == 0) {
-            for (int n = 1; n <= 7; ++n)
-                setMenu(n, true);
-            setMenu(8, false);
-            setMenu(9, false);
-            setMenu(10, true);
-            setMenu(11, true);
-            setMenu(12, true);
-        } else {
-            setMenu(1, true);
-            for (int n = 2; n <= 11; ++n)
-                setMenu(n, false);
-            setMenu(12, true);
-        }
-    }
+    ApplyAccountMenus(CurMenuState(), State);
+    ShowMenuState(*dxBarManager1, CurMenuState());
     if (State == 0)
         ShowDesktop();
     else

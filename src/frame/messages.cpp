@@ -1,7 +1,7 @@
 #include "frame/messages.h"
 
 #include "charset/chinese_convert.h"
-#include "frame/interface_state.h"
+#include "frame/core/interface_state.h"
 #include "platform/ui/message_service.h"
 
 bool UseAgentMsg = false;

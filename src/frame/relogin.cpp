@@ -1,19 +1,20 @@
 #include "frame/relogin.h"
 
+#include "frame/core/login_state.h"
+#include "frame/core/user_limit.h"
 #include "frame/login_form.h"
-#include "frame/login_state.h"
-#include "frame/main_menu_items.h"
-#include "frame/user_limit.h"
+#include "frame/main_menu_bars.h"
 
 bool ReLogin(const QString& Mode)
 {
     const bool result = ShowLoginForm(Mode);
     if (!result)
         return false;
-    if (ui::BarManager* bars = MainBarManager()) {
-        ApplyStartAccountMenu(*bars);
-        if (AccountStarted)
-            ApplyUserLimit(*bars);
-    }
+    TMenuState& state = CurMenuState();
+    ApplyStartAccountMenu(state);
+    if (AccountStarted)
+        ApplyUserLimit(state);
+    if (ui::BarManager* bars = MainBarManager())
+        ShowMenuState(*bars, state);
     return true;
 }

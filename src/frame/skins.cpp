@@ -1,6 +1,6 @@
 #include "frame/skins.h"
 
-#include "frame/interface_state.h"
+#include "frame/core/interface_state.h"
 #include "platform/text/delphi_color.h"
 #include "platform/ui/control_marks.h"
 #include "platform/ui/data_grid.h"

@@ -1,6 +1,6 @@
 #include "frame/splash_form.h"
 
-#include "frame/data_module.h"
+#include "frame/core/data_module.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_service.h"
 

@@ -1,10 +1,10 @@
 #include "frame/startup_alerts.h"
 
 #include "frame/agent_dialog.h"
-#include "frame/data_module.h"
-#include "frame/db_services.h"
+#include "frame/core/data_module.h"
+#include "frame/core/db_services.h"
 #include "frame/dispatch.h"
-#include "frame/text_convert.h"
+#include "frame/core/text_convert.h"
 
 void ShowStartupAlerts()
 {

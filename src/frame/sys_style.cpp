@@ -1,6 +1,6 @@
 #include "frame/sys_style.h"
 
-#include "frame/app_path.h"
+#include "frame/core/app_path.h"
 #include "frame/about_form.h"
 #include "frame/agent_dialog.h"
 #include "frame/base_form.h"
@@ -12,13 +12,13 @@
 #include "frame/startup_alerts.h"
 #include "platform/ui/message_service.h"
 #include "frame/convert_form_text.h"
-#include "frame/convert_error.h"
-#include "frame/data_module.h"
-#include "frame/db_services.h"
-#include "frame/interface_state.h"
+#include "frame/core/convert_error.h"
+#include "frame/core/data_module.h"
+#include "frame/core/db_services.h"
+#include "frame/core/interface_state.h"
 #include "frame/skins.h"
 #include "frame/system_services.h"
-#include "frame/text_convert.h"
+#include "frame/core/text_convert.h"
 #include "platform/text/delphi_color.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "frame/dispatch.h"
 #include "frame/forwarders.h"
-#include "frame/login_state.h"
+#include "frame/core/login_state.h"
 #include "frame/main_window.h"
 #include "frame/main_window_hooks.h"
 #include "frame/messages.h"

@@ -2,10 +2,12 @@
 // alerts in the message balloon and the About box.
 
 #include "frame/about_form.h"
+#include "frame/core/main_menu_items.h"
+#include "frame/core/user_limit.h"
 #include "frame/agent_dialog.h"
 #include "frame/desktop.h"
 #include "frame/dispatch.h"
-#include "frame/login_state.h"
+#include "frame/core/login_state.h"
 #include "frame/look_fixture.h"
 #include "frame/main_window.h"
 #include "frame/main_window_hooks.h"
@@ -171,10 +173,9 @@ TEST_F(DesktopTest, CommandsBeforeTheStartAndWithoutRights)
     ASSERT_EQ(messages.shown().size(), 2u);
     EXPECT_EQ(messages.shown()[0].text, "对不起，你没有权限使用此功能！");
     // Without the button of 商品资料 the goods list is refused too.
-    ui::BarManager& bars = *window->dxBarManager1;
-    for (int i = 0; i < bars.count(); ++i)
-        if (bars.item(i).tag == 44)
-            bars.setVisible(i, false);
+    for (int i = 0; i < int(MainMenuItems().size()); ++i)
+        if (MainMenuItems()[size_t(i)].tag == 44)
+            CurMenuState().setVisible(i, false);
     messages.clear();
     DoWebCommand(*window, "@BASE_WARE");
     EXPECT_EQ(messages.shown().size(), 1u);

@@ -1,7 +1,5 @@
 #include "frame/dispatch.h"
-#include "frame/main_menu_items.h"
-#include "frame/user_limit.h"
-#include "platform/ui/bar_manager.h"
+#include "frame/core/user_limit.h"
 #include "platform/ui/message_service.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +18,7 @@ class Dispatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildMainMenu(bars);
-        AssignMenuTags(bars);
-        SetMainBarManager(&bars);
+        CurMenuState() = TMenuState::FromItemTable();
         saved = WindowOpeners();
         TWindowOpeners& open = WindowOpeners();
         open.ShowBaseInfo = [this](const QString& sql, const QString& fields, const QString&, const QString& choices,
@@ -53,16 +49,15 @@ protected:
     void TearDown() override
     {
         WindowOpeners() = saved;
-        SetMainBarManager(nullptr);
+        CurMenuState() = TMenuState();
     }
     void grantOnly(std::initializer_list<int> positions)
     {
         QString s(255, QLatin1Char('0'));
         for (int p : positions)
             s[p - 1] = QLatin1Char('1');
-        ApplyLimitStr(bars, s);
+        ApplyLimitStr(CurMenuState(), s);
     }
-    ui::BarManager bars;
     TWindowOpeners saved;
     std::vector<Call> calls;
     ui::MessageDriver messages{ui::MessageDriver::answer(ui::msg::IdOk)};
@@ -142,10 +137,10 @@ TEST_F(Dispatch, CodesWithoutAWindowAreAnInternalError)
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, "内部参数出错,请与开发商联系！");
 
-    // A master-data code outside the catalogue that passes the right check.
-    const int spare = bars.indexOf("dxBarButton49");
-    bars.setTag(spare, 99);
-    OpenBaseInfo(99, 0, QString(), 0, 0, QString(), result);
+    // A code outside the master-data catalogue that passes the right check
+    // (账套选项 carries it).
+    ASSERT_TRUE(CheckUserLimit(362));
+    OpenBaseInfo(362, 0, QString(), 0, 0, QString(), result);
     ASSERT_EQ(messages.shown().size(), 2u);
     EXPECT_EQ(messages.shown()[1].text, "内部参数出错,请与开发商联系！");
     EXPECT_TRUE(calls.empty());

@@ -2,10 +2,12 @@
 
 // A program folder with the data module open and scripted answers for the
 // login windows and the message boxes.
-#include "frame/data_module.h"
+#include "frame/core/data_module.h"
 #include "frame/login_form.h"
-#include "frame/login_state.h"
-#include "frame/main_menu_items.h"
+#include "frame/core/login_state.h"
+#include "frame/core/main_menu_items.h"
+#include "frame/core/user_limit.h"
+#include "frame/main_menu_bars.h"
 #include "platform/db/connection.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/message_service.h"
@@ -44,6 +46,7 @@ protected:
         data = std::make_unique<TfrmData>();
         BuildMainMenu(bars);
         AssignMenuTags(bars);
+        CurMenuState() = TMenuState::FromItemTable();
         SetMainBarManager(&bars);
         modal = std::make_unique<ui::ModalDriver>([this](QDialog& d) { play(d); });
         messages = std::make_unique<ui::MessageDriver>([this](const ui::ShownMessage&) {
@@ -56,6 +59,7 @@ protected:
         messages.reset();
         modal.reset();
         SetMainBarManager(nullptr);
+        CurMenuState() = TMenuState();
         data.reset();
         ProgramArguments().clear();
     }

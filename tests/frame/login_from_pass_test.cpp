@@ -1,7 +1,7 @@
 // The operator login and the password dialog.
 #include "frame/change_pass_form.h"
 #include "frame/login_from_pass.h"
-#include "frame/password_crypt.h"
+#include "frame/core/password_crypt.h"
 #include "login_fixture.h"
 
 #include <QComboBox>
@@ -193,7 +193,7 @@ TEST_F(ChangePass, RefusalsAndCancel)
     on("TfrmChangePass", [](QDialog& d) { ui::clickButton(&d, "取 消"); });
     EXPECT_FALSE(ShowChangePass(id, 0));
     EXPECT_EQ(stored(id), EncryptText("old"));
-    bars.setVisible(bars.indexOf("dxBarButton97"), false);  // 修改密码, code 360
+    CurMenuState().setVisible(MainMenuIndexOf("dxBarButton97"), false);  // 修改密码, code 360
     EXPECT_FALSE(change(id, 1, {{"x"}}));
     EXPECT_EQ(messageTexts(), (QStringList{"读取用户资料出错，请检查数据库!", "对不起，你没有权限使用此工能！"}));
     EXPECT_EQ(shownWindows(), QStringList{"TfrmChangePass"});

@@ -3,7 +3,7 @@
 // The window fixture with the look and feel put back after each test: no skin,
 // the platform palette, simplified characters and the grid defaults.
 
-#include "frame/interface_state.h"
+#include "frame/core/interface_state.h"
 #include "frame/skins.h"
 #include "frame/window_fixture.h"
 #include "platform/text/delphi_color.h"

@@ -2,15 +2,15 @@
 // states, the menu commands and the layout written at exit. The login is a
 // fake installed through the window's hook.
 
-#include "frame/db_services.h"
+#include "frame/core/db_services.h"
 #include "frame/dispatch.h"
 #include "frame/login_form.h"
-#include "frame/main_menu_items.h"
+#include "frame/core/main_menu_items.h"
 #include "frame/main_window.h"
 #include "frame/main_window_hooks.h"
 #include "frame/messages.h"
 #include "frame/system_services.h"
-#include "frame/user_limit.h"
+#include "frame/core/user_limit.h"
 #include "frame/window_fixture.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/message_service.h"

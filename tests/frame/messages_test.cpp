@@ -1,4 +1,4 @@
-#include "frame/interface_state.h"
+#include "frame/core/interface_state.h"
 #include "frame/messages.h"
 #include "platform/ui/message_service.h"
 

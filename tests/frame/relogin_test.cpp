@@ -1,7 +1,7 @@
 // ReLogin applies the menu of a set not yet started, or the operator's rights.
 #include "frame/relogin.h"
-#include "frame/user_limit.h"
-#include "limit_string.h"
+#include "frame/core/user_limit.h"
+#include "frame/core/limit_string.h"
 #include "login_fixture.h"
 
 #include <QComboBox>
@@ -86,7 +86,7 @@ TEST_F(ReLoginMenus, FailedLoginLeavesTheMenus)
     ASSERT_TRUE(reLoginAs("OPEN", "开单员"));
     on("TfrmLoginFromPass", [](QDialog& d) { ui::clickButton(&d, "取 消"); });
     on("TfrmLoginForm", [](QDialog& d) { ui::clickButton(&d, "退 出"); });
-    bars.setVisible(bars.indexOf("dxBarButton21"), true);
+    CurMenuState().setVisible(MainMenuIndexOf("dxBarButton21"), true);
     EXPECT_FALSE(ReLogin("OPEN"));
     EXPECT_TRUE(CheckUserLimit(102));
 }

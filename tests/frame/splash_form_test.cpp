@@ -1,6 +1,6 @@
 // The splash window and what the data module reports on it at start-up.
 
-#include "frame/data_module.h"
+#include "frame/core/data_module.h"
 #include "frame/set_data_server.h"
 #include "frame/splash_form.h"
 #include "platform/db/connection.h"

@@ -2,7 +2,7 @@
 // skins and their files, the grid look and the traditional-character interface.
 
 #include "frame/base_form.h"
-#include "frame/convert_error.h"
+#include "frame/core/convert_error.h"
 #include "frame/convert_form_text.h"
 #include "frame/main_window_hooks.h"
 #include "frame/messages.h"

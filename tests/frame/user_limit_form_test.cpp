@@ -1,6 +1,6 @@
 // The rights editor: pages and boxes, strings in and out, saving on 保存 and
 // when another operator is selected.
-#include "frame/user_limit.h"
+#include "frame/core/user_limit.h"
 #include "frame/user_limit_form.h"
 #include "login_fixture.h"
 #include "platform/db/data_set.h"
@@ -179,7 +179,7 @@ TEST_F(RightsEditor, PasswordButtonSetsTheSelectedOperatorsPassword)
 TEST_F(RightsEditor, RefusedWithoutTheRight)
 {
     addOperator("甲", 0);
-    bars.setVisible(bars.indexOf("dxBarButton98"), false);  // 权限设置, code 364
+    CurMenuState().setVisible(MainMenuIndexOf("dxBarButton98"), false);  // 权限设置, code 364
     ShowUserLimit();
     EXPECT_EQ(messageTexts(), QStringList{"对不起，你没有权限使用此功能！"});
     EXPECT_TRUE(shownWindows().isEmpty());

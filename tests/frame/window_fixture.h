@@ -4,9 +4,9 @@
 // database and a fresh account set, for the tests of the base windows and
 // dialogs. The login state is reset and restored.
 
-#include "frame/data_module.h"
+#include "frame/core/data_module.h"
 #include "frame/grid_services.h"
-#include "frame/login_state.h"
+#include "frame/core/login_state.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_set_source.h"

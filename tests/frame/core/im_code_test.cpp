@@ -1,5 +1,5 @@
-#include "frame/im_code.h"
-#include "frame/py_code.h"
+#include "frame/core/im_code.h"
+#include "frame/core/py_code.h"
 #include "platform/text/gbk_codec.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "frame/data_set_services.h"
+#include "frame/core/data_set_services.h"
 
-#include "frame/comma_list.h"
-#include "frame/data_module.h"
-#include "frame/text_convert.h"
+#include "frame/core/comma_list.h"
+#include "frame/core/data_module.h"
+#include "frame/core/text_convert.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_error.h"
 

@@ -1,11 +1,11 @@
-#include "frame/db_services.h"
+#include "frame/core/db_services.h"
 
 #include "platform/db/transaction.h"
 
-#include "frame/data_module.h"
-#include "frame/data_set_services.h"
-#include "frame/login_state.h"
-#include "frame/text_convert.h"
+#include "frame/core/data_module.h"
+#include "frame/core/data_set_services.h"
+#include "frame/core/login_state.h"
+#include "frame/core/text_convert.h"
 #include "platform/db/connection.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_error.h"

@@ -1,4 +1,4 @@
-#include "frame/password_crypt.h"
+#include "frame/core/password_crypt.h"
 
 #include "platform/text/gbk_codec.h"
 

@@ -1,10 +1,10 @@
-#include "frame/data_module.h"
+#include "frame/core/data_module.h"
 
 #include "platform/db/transaction.h"
 
-#include "frame/app_path.h"
-#include "frame/db_services.h"
-#include "frame/login_state.h"
+#include "frame/core/app_path.h"
+#include "frame/core/db_services.h"
+#include "frame/core/login_state.h"
 #include "platform/db/db_error.h"
 
 #include <QFile>

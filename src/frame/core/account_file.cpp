@@ -1,6 +1,6 @@
-#include "frame/account_file.h"
+#include "frame/core/account_file.h"
 
-#include "frame/data_module.h"
+#include "frame/core/data_module.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 // Comma lists and lenient conversions: the cases the windows rely on.
-#include "frame/app_path.h"
-#include "frame/comma_list.h"
-#include "frame/convert_error.h"
-#include "frame/text_convert.h"
+#include "frame/core/app_path.h"
+#include "frame/core/comma_list.h"
+#include "frame/core/convert_error.h"
+#include "frame/core/text_convert.h"
 #include "support/program_folder.h"
 
 #include <QFile>

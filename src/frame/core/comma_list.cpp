@@ -1,6 +1,6 @@
-#include "frame/comma_list.h"
+#include "frame/core/comma_list.h"
 
-#include "frame/text_convert.h"
+#include "frame/core/text_convert.h"
 
 namespace {
 

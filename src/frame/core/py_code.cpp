@@ -1,6 +1,6 @@
-#include "frame/py_code.h"
+#include "frame/core/py_code.h"
 
-#include "frame/im_code.h"
+#include "frame/core/im_code.h"
 
 QString GetPYCode(const QString& text)
 {

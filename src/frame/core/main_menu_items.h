@@ -4,10 +4,6 @@
 #include <QStringList>
 #include <vector>
 
-namespace ui {
-class BarManager;
-}
-
 // What a main-menu button does when clicked.
 enum class TMenuAction {
     None,      // no action (or one the main window binds by the item's name)
@@ -35,15 +31,5 @@ struct TMainMenuItem {
 const QStringList& MainMenuCategories();
 // Every position of the main menu, 0 to 159 (unused positions are hidden placeholders).
 const std::vector<TMainMenuItem>& MainMenuItems();
-
-// Fills a bar manager with the items, the bars "菜单" and "快捷工具条" and
-// the sub-menu contents. Click handlers are bound by the main window.
-void BuildMainMenu(ui::BarManager& bars);
-
-// Sets each button's tag to the function code of its row (0 where none).
-void AssignMenuTags(ui::BarManager& bars);
-
-// The bar manager of the main window, which the right checks read; set by the
-// main window (and by tests).
-ui::BarManager* MainBarManager();
-void SetMainBarManager(ui::BarManager* bars);
+// The position of the item with this name, -1 when there is none.
+int MainMenuIndexOf(const QString& name);

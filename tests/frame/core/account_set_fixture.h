@@ -2,7 +2,7 @@
 
 // A fresh program folder with the data module created and a new account set
 // open on its account-set connection.
-#include "frame/data_module.h"
+#include "frame/core/data_module.h"
 #include "platform/db/connection.h"
 #include "support/program_folder.h"
 

@@ -1,8 +1,8 @@
 // The shared database services over a fresh login database and account set.
 #include "account_set_fixture.h"
-#include "frame/db_services.h"
-#include "frame/login_state.h"
-#include "frame/text_convert.h"
+#include "frame/core/db_services.h"
+#include "frame/core/login_state.h"
+#include "frame/core/text_convert.h"
 #include "platform/db/db_error.h"
 
 #include <QDate>

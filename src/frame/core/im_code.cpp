@@ -1,4 +1,4 @@
-#include "frame/im_code.h"
+#include "frame/core/im_code.h"
 
 #include "platform/text/gbk_codec.h"
 

@@ -1,6 +1,6 @@
-#include "frame/text_convert.h"
+#include "frame/core/text_convert.h"
 
-#include "frame/convert_error.h"
+#include "frame/core/convert_error.h"
 #include "platform/text/delphi_format.h"
 
 #include <climits>

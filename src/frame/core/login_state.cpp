@@ -1,4 +1,4 @@
-#include "frame/login_state.h"
+#include "frame/core/login_state.h"
 
 int CurAccountID = 0;
 QString CurAccountPath;

@@ -1,4 +1,4 @@
-#include "frame/app_path.h"
+#include "frame/core/app_path.h"
 
 #include "platform/os/program_folder.h"
 

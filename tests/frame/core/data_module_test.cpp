@@ -1,7 +1,7 @@
 // The data module: connection strings, the template copy, and the version
 // upgrade that runs once per start.
-#include "frame/data_module.h"
-#include "frame/login_state.h"
+#include "frame/core/data_module.h"
+#include "frame/core/login_state.h"
 #include "support/database_file.h"
 #include "support/program_folder.h"
 

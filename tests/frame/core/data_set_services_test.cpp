@@ -1,6 +1,6 @@
 // The services that open, walk, copy and save the program's data sets.
 #include "account_set_fixture.h"
-#include "frame/data_set_services.h"
+#include "frame/core/data_set_services.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_error.h"
 
