@@ -1,8 +1,8 @@
-#include "frame/login_context.h"
+#include "frame/core/login_context.h"
 
-#include "frame/db_services.h"
-#include "frame/login_state.h"
-#include "frame/text_convert.h"
+#include "frame/core/db_services.h"
+#include "frame/core/login_state.h"
+#include "frame/core/text_convert.h"
 
 LoginContext CurrentLoginContext(db::Connection& accountSet)
 {
