@@ -1,5 +1,7 @@
 #include "frame/desktop.h"
 
+#include "frame/core/login_settings.h"
+
 #include "frame/core/app_path.h"
 #include "frame/core/data_module.h"
 #include "frame/core/db_services.h"
@@ -15,11 +17,6 @@
 
 namespace {
 
-QString loginIni(const QString& name)
-{
-    return frmData ? GetSysIni(frmData->ADOConnetLogin, name) : QString();
-}
-
 // The hourglass while the desktop is decided, on every path.
 class WaitCursor {
 public:
@@ -30,7 +27,7 @@ public:
 // The stored desktop mode: "WWW", "PIC" or empty; any other value reads "WWW".
 QString storedDesktop()
 {
-    const QString stored = loginIni(QStringLiteral("Desktop"));
+    const QString stored = GetLoginIni(QStringLiteral("Desktop"));
     if (stored.isEmpty() || stored == QLatin1String("PIC"))
         return stored;
     return QStringLiteral("WWW");
@@ -90,8 +87,7 @@ void ShowDesktop(TfrmMainWindow& Window)
     if (mode.isEmpty()) {
         // First run with the page: the web desktop, remembered.
         mode = QStringLiteral("WWW");
-        if (frmData)
-            SetSysIni(frmData->ADOConnetLogin, QStringLiteral("Desktop"), mode);
+        SetLoginIni(QStringLiteral("Desktop"), mode);
     }
     // A missing page gives the picture for this run, whatever the mode says.
     if (mode == QLatin1String("PIC") || !QFileInfo(DesktopPagePath()).isFile()) {

@@ -30,18 +30,7 @@
 
 namespace {
 
-constexpr qint32 kDefaultGridColor = 0xD3D2BA;
-
-QString loginIni(const QString& name)
-{
-    return frmData ? GetSysIni(frmData->ADOConnetLogin, name) : QString();
-}
-
-void setLoginIni(const QString& name, const QString& value)
-{
-    if (frmData)
-        SetSysIni(frmData->ADOConnetLogin, name, value);
-}
+constexpr qint32 kDefaultGridColor = TGridLook::kDefaultHeaderColor;
 
 // A few fixed rows for the grid preview.
 class PreviewRows : public ui::DataSource {
@@ -300,39 +289,28 @@ void TfrmSetFormStyle::Prepare()
     OkFlag = false;
     lbxList1->setCurrentRow(0);
     (DesktopMode == QLatin1String("WWW") ? srbSetWeb : srbBmp)->setChecked(true);
-    const QString style = loginIni(QStringLiteral("ControlStyle")).trimmed();
+    const QString style = GetLoginIni(QStringLiteral("ControlStyle")).trimmed();
     (style == QLatin1String("1") ? srbEditFlat : style == QLatin1String("2") ? srbEdit3d : srbEditWeb)
         ->setChecked(true);
-    const QString color = loginIni(QStringLiteral("ControlColor")).trimmed();
+    const QString color = GetLoginIni(QStringLiteral("ControlColor")).trimmed();
     setControlColor(color.isEmpty() ? text::clTeal : StringToColor(color));
-    const QString index = loginIni(QStringLiteral("SkinFileIndex"));
+    const QString index = GetLoginIni(QStringLiteral("SkinFileIndex"));
     if (!index.isEmpty())
         lbxList1->setCurrentRow(TextToInt(index));
-    const QString hue = loginIni(QStringLiteral("SkinDeltaHue"));
+    const QString hue = GetLoginIni(QStringLiteral("SkinDeltaHue"));
     {
         const QSignalBlocker quiet(TrackBar);  // reading the setting is no preview
         if (!hue.isEmpty())
             TrackBar->setValue(TextToInt(hue));
     }
-    const int look = StrToLookAndFeel(loginIni(QStringLiteral("GridLookAndFeel")));
+    const TGridLook stored = ReadGridLook();
+    const int look = stored.lookAndFeel;
     setPreviewLook(look);
     (look == 2 ? rb2 : look == 1 ? rb1 : rb3)->setChecked(true);
-    qint32 band = kDefaultGridColor;
-    qint32 header = kDefaultGridColor;
-    qint32 grid = text::clWindow;
-    const QString bandText = loginIni(QStringLiteral("GridBandColor"));
-    if (!bandText.isEmpty())
-        band = StringToColor(bandText);
-    const QString headerText = loginIni(QStringLiteral("GridHeaderColor"));
-    if (!headerText.isEmpty())
-        header = StringToColor(headerText);
-    const QString gridText = loginIni(QStringLiteral("GridColor"));
-    if (!gridText.isEmpty())
-        grid = StringToColor(gridText);
-    setPreviewColors(band, header, grid);
-    cbxFullGrid->setChecked(TextToBool(loginIni(QStringLiteral("DrawFullGrid"))));
-    cbxQFullGrid->setChecked(TextToBool(loginIni(QStringLiteral("QDrawFullGrid"))));
-    edtPic->setText(loginIni(QStringLiteral("DesktopPic")));
+    setPreviewColors(stored.bandColor, stored.headerColor, stored.gridColor);
+    cbxFullGrid->setChecked(TextToBool(GetLoginIni(QStringLiteral("DrawFullGrid"))));
+    cbxQFullGrid->setChecked(TextToBool(GetLoginIni(QStringLiteral("QDrawFullGrid"))));
+    edtPic->setText(GetLoginIni(QStringLiteral("DesktopPic")));
 }
 
 void TfrmSetFormStyle::rb1Click()
@@ -423,28 +401,30 @@ void TfrmSetFormStyle::edtPicButtonClick()
 void TfrmSetFormStyle::bbOkClick()
 {
     DesktopMode = srbSetWeb->isChecked() ? QStringLiteral("WWW") : QStringLiteral("PIC");
-    setLoginIni(QStringLiteral("Desktop"), DesktopMode);
+    SetLoginIni(QStringLiteral("Desktop"), DesktopMode);
     const int style = srbEditFlat->isChecked() ? 1 : srbEdit3d->isChecked() ? 2 : 3;
-    setLoginIni(QStringLiteral("ControlStyle"), QString::number(style));
-    setLoginIni(QStringLiteral("ControlColor"), text::ColorToString(m_controlColor));
+    SetLoginIni(QStringLiteral("ControlStyle"), QString::number(style));
+    SetLoginIni(QStringLiteral("ControlColor"), text::ColorToString(m_controlColor));
     const int index = qMax(0, lbxList1->currentRow());
     const QString file = lbxList2->item(index)->text();
-    setLoginIni(QStringLiteral("SkinFile"), file);
-    setLoginIni(QStringLiteral("SkinFileIndex"), QString::number(index));
-    setLoginIni(QStringLiteral("SkinDeltaHue"), QString::number(SkinEngine().Hue()));
+    SetLoginIni(QStringLiteral("SkinFile"), file);
+    SetLoginIni(QStringLiteral("SkinFileIndex"), QString::number(index));
+    SetLoginIni(QStringLiteral("SkinDeltaHue"), QString::number(SkinEngine().Hue()));
     LoadSkin(file);
-    setLoginIni(QStringLiteral("GridLookAndFeel"), LookAndFeelToStr(m_look));
-    setLoginIni(QStringLiteral("GridBandColor"), text::ColorToString(m_band));
-    setLoginIni(QStringLiteral("GridHeaderColor"), text::ColorToString(m_header));
-    setLoginIni(QStringLiteral("GridColor"), text::ColorToString(m_grid));
-    setLoginIni(QStringLiteral("DrawFullGrid"), cbxFullGrid->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"));
-    setLoginIni(QStringLiteral("QDrawFullGrid"),
+    TGridLook look;
+    look.lookAndFeel = m_look;
+    look.bandColor = m_band;
+    look.headerColor = m_header;
+    look.gridColor = m_grid;
+    WriteGridLook(look);
+    SetLoginIni(QStringLiteral("DrawFullGrid"), cbxFullGrid->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"));
+    SetLoginIni(QStringLiteral("QDrawFullGrid"),
                 cbxQFullGrid->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"));
     DefLookAndFeel = m_look;
     DefBandColor = m_band;
     DefHeaderColor = m_header;
     DefGridColor = m_grid;
-    setLoginIni(QStringLiteral("DesktopPic"), edtPic->text());
+    SetLoginIni(QStringLiteral("DesktopPic"), edtPic->text());
     OkFlag = true;
     accept();
 }

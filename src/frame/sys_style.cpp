@@ -38,17 +38,6 @@ constexpr SkinEntry kSkins[kSkinCount] = {
     {"界面6", "HangOn.xskn"},  {"界面7", "WBManiaIV.xskn"}, {"界面8", "taxi.xskn"},
 };
 
-QString loginIni(const QString& name)
-{
-    return frmData ? GetSysIni(frmData->ADOConnetLogin, name) : QString();
-}
-
-void setLoginIni(const QString& name, const QString& value)
-{
-    if (frmData)
-        SetSysIni(frmData->ADOConnetLogin, name, value);
-}
-
 // Delphi's StrToInt: an integer and nothing else.
 int strToInt(const QString& text)
 {
@@ -69,14 +58,6 @@ QString SkinName(int Index)
 QString SkinFileName(int Index)
 {
     return Index >= 0 && Index < kSkinCount ? QString::fromUtf8(kSkins[Index].file) : QString();
-}
-
-qint32 StringToColor(const QString& Text)
-{
-    qint32 color = 0;
-    if (!text::TryStringToColor(Text, color))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(Text));
-    return color;
 }
 
 int SetControlStyle(int Style, qint32 BorderColor)
@@ -118,68 +99,38 @@ bool LoadSkin(const QString& FileName)
     return true;
 }
 
-QString LookAndFeelToStr(int Value)
-{
-    switch (Value) {
-    case 0:
-        return QStringLiteral("lfStandard");
-    case 2:
-        return QStringLiteral("lfUltraFlat");
-    default:
-        return QStringLiteral("lfFlat");
-    }
-}
-
-int StrToLookAndFeel(const QString& Text)
-{
-    if (Text == QLatin1String("lfStandard"))
-        return 0;
-    if (Text == QLatin1String("lfUltraFlat"))
-        return 2;
-    return 1;
-}
-
 void LoadSysStyle()
 {
     // 1. The edit controls.
-    const QString style = loginIni(QStringLiteral("ControlStyle")).trimmed();
-    const QString color = loginIni(QStringLiteral("ControlColor")).trimmed();
+    const QString style = GetLoginIni(QStringLiteral("ControlStyle")).trimmed();
+    const QString color = GetLoginIni(QStringLiteral("ControlColor")).trimmed();
     SetControlStyle(style.isEmpty() ? 3 : strToInt(style), color.isEmpty() ? text::clTeal : StringToColor(color));
     // 2.
     SkinEngine().SetHue(0);
     // 3. The first-run defaults.
-    if (!IsDebugMode() && loginIni(QStringLiteral("InitSetup")) != QLatin1String("1")) {
-        setLoginIni(QStringLiteral("SkinFile"), QStringLiteral("Whistler.xskn"));
-        setLoginIni(QStringLiteral("SkinFileIndex"), QStringLiteral("1"));
-        setLoginIni(QStringLiteral("InitSetup"), QStringLiteral("1"));
-        setLoginIni(QStringLiteral("DrawFullGrid"), QStringLiteral("-1"));
-        setLoginIni(QStringLiteral("QDrawFullGrid"), QStringLiteral("-1"));
+    if (!IsDebugMode() && GetLoginIni(QStringLiteral("InitSetup")) != QLatin1String("1")) {
+        SetLoginIni(QStringLiteral("SkinFile"), QStringLiteral("Whistler.xskn"));
+        SetLoginIni(QStringLiteral("SkinFileIndex"), QStringLiteral("1"));
+        SetLoginIni(QStringLiteral("InitSetup"), QStringLiteral("1"));
+        SetLoginIni(QStringLiteral("DrawFullGrid"), QStringLiteral("-1"));
+        SetLoginIni(QStringLiteral("QDrawFullGrid"), QStringLiteral("-1"));
     }
     // 4. The skin; none stored removes one a preview may have put on.
-    const QString skinFile = loginIni(QStringLiteral("SkinFile"));
+    const QString skinFile = GetLoginIni(QStringLiteral("SkinFile"));
     LoadSkin(skinFile.trimmed().isEmpty() ? QString() : skinFile);
     // 5.
-    const QString hue = loginIni(QStringLiteral("SkinDeltaHue"));
+    const QString hue = GetLoginIni(QStringLiteral("SkinDeltaHue"));
     if (!hue.isEmpty())
         SkinEngine().SetHue(TextToInt(hue));
     ApplyApplicationStyle();
     // 6. The grids.
-    DefLookAndFeel = 1;
-    DefBandColor = 0xD3D2BA;
-    DefHeaderColor = 0xD3D2BA;
-    DefGridColor = text::clWindow;
-    DefLookAndFeel = StrToLookAndFeel(loginIni(QStringLiteral("GridLookAndFeel")));
-    const QString band = loginIni(QStringLiteral("GridBandColor"));
-    if (!band.isEmpty())
-        DefBandColor = StringToColor(band);
-    const QString header = loginIni(QStringLiteral("GridHeaderColor"));
-    if (!header.isEmpty())
-        DefHeaderColor = StringToColor(header);
-    const QString grid = loginIni(QStringLiteral("GridColor"));
-    if (!grid.isEmpty())
-        DefGridColor = StringToColor(grid);
+    const TGridLook look = ReadGridLook();
+    DefLookAndFeel = look.lookAndFeel;
+    DefBandColor = look.bandColor;
+    DefHeaderColor = look.headerColor;
+    DefGridColor = look.gridColor;
     // 7.
-    if (loginIni(QStringLiteral("GB23_BIG5")) == QLatin1String("BIG5"))
+    if (GetLoginIni(QStringLiteral("GB23_BIG5")) == QLatin1String("BIG5"))
         Big5Mode = 1;
 }
 
@@ -212,7 +163,7 @@ void SwitchBig5Mode(const QString& ExePath)
     const QString question = QStringLiteral("简体中文和繁体中文转换需要重启应用程序！\r你确定要进行简体中文和繁体中文转换吗？");
     if (ShowMsg(question, QStringLiteral("提示"), ui::msg::OkCancel) != ui::msg::IdOk)
         return;
-    setLoginIni(QStringLiteral("GB23_BIG5"), Big5Mode == 1 ? QStringLiteral("GB23") : QStringLiteral("BIG5"));
+    SetLoginIni(QStringLiteral("GB23_BIG5"), Big5Mode == 1 ? QStringLiteral("GB23") : QStringLiteral("BIG5"));
     RestartApp(ExePath);
     if (frmMainWindow)
         frmMainWindow->close();

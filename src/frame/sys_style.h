@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/core/login_settings.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
@@ -23,15 +25,6 @@ int SetControlStyle(int Style, qint32 BorderColor);
 // when the folder is missing) when it exists and is a skin (true);
 // otherwise nothing changes (false).
 bool LoadSkin(const QString& FileName);
-
-// Grid looks: 0 "lfStandard", 1 "lfFlat", 2 "lfUltraFlat". Unknown values read
-// flat; texts are compared exactly ("LFFLAT" is flat, so is "lfstandard").
-QString LookAndFeelToStr(int Value);
-int StrToLookAndFeel(const QString& Text);
-
-// A colour text as the settings hold it ("clTeal", "$00D3D2BA"); raises
-// EConvertError for any other text.
-qint32 StringToColor(const QString& Text);
 
 // The skins folder ("WinSkins" in the system folder), with a trailing "/".
 QString SkinFolder();
