@@ -127,22 +127,7 @@ QString GridFieldTypeName(QAbstractItemView* grid, const QString& field)
     if (auto* dataSource = qobject_cast<const ui::DataSetSource*>(source))
         if (const db::Field* bound = dataSource->dataSet() ? dataSource->dataSet()->findField(field) : nullptr)
             return GetFieldTypeName(*bound);
-    switch (source->fieldKind(field)) {
-    case ui::FieldKind::Text:
-    case ui::FieldKind::Memo:
-        return QStringLiteral("Str");
-    case ui::FieldKind::Integer:
-    case ui::FieldKind::Float:
-    case ui::FieldKind::Money:
-        return QStringLiteral("Int");
-    case ui::FieldKind::Boolean:
-        return QStringLiteral("Bool");
-    case ui::FieldKind::Date:
-    case ui::FieldKind::DateTime:
-        return QStringLiteral("Date");
-    default:
-        return QString();
-    }
+    return db::gridKindName(source->fieldKind(field));
 }
 
 bool SetGridColumns(ui::DataGrid* grid, const QString& fields, const QString& captions, const QString& widths,

@@ -164,21 +164,12 @@ QString GetFieldTypeName(const db::Field& Field)
     switch (Field.kind()) {
     case db::FieldKind::Unknown:
         return QStringLiteral("Unk");
-    case db::FieldKind::String:
-        return QStringLiteral("Str");
-    case db::FieldKind::Integer:
-    case db::FieldKind::SmallInt:
-    case db::FieldKind::Float:
-    case db::FieldKind::Currency:
-    case db::FieldKind::Bcd:
-        return QStringLiteral("Int");
-    case db::FieldKind::Boolean:
-        return QStringLiteral("Bool");
-    case db::FieldKind::Date:
-    case db::FieldKind::DateTime:
-        return QStringLiteral("Date");
-    default:
+    case db::FieldKind::Memo:  // shown as text, but named by no kind
+    case db::FieldKind::AutoInc:
+    case db::FieldKind::Blob:
         return {};
+    default:
+        return db::gridKindName(db::gridKindOf(Field.kind()));
     }
 }
 

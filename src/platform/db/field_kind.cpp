@@ -81,4 +81,40 @@ bool isDateKind(FieldKind kind) { return kind == FieldKind::Date || kind == Fiel
 
 bool isTextKind(FieldKind kind) { return kind == FieldKind::String || kind == FieldKind::Memo; }
 
+GridKind gridKindOf(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::String: return GridKind::Text;
+    case FieldKind::Memo: return GridKind::Memo;
+    case FieldKind::Integer:
+    case FieldKind::SmallInt:
+    case FieldKind::AutoInc: return GridKind::Integer;
+    case FieldKind::Float: return GridKind::Float;
+    case FieldKind::Currency:
+    case FieldKind::Bcd: return GridKind::Money;
+    case FieldKind::Boolean: return GridKind::Boolean;
+    case FieldKind::Date: return GridKind::Date;
+    case FieldKind::DateTime: return GridKind::DateTime;
+    case FieldKind::Unknown:
+    case FieldKind::Blob: break;
+    }
+    return GridKind::Other;
+}
+
+QString gridKindName(GridKind kind)
+{
+    switch (kind) {
+    case GridKind::Text:
+    case GridKind::Memo: return QStringLiteral("Str");
+    case GridKind::Integer:
+    case GridKind::Float:
+    case GridKind::Money: return QStringLiteral("Int");
+    case GridKind::Boolean: return QStringLiteral("Bool");
+    case GridKind::Date:
+    case GridKind::DateTime: return QStringLiteral("Date");
+    case GridKind::Other: break;
+    }
+    return QString();
+}
+
 }  // namespace db

@@ -30,4 +30,17 @@ bool isNumericKind(FieldKind kind);  // integer, small integer, float, money, BC
 bool isDateKind(FieldKind kind);     // date, date-time
 bool isTextKind(FieldKind kind);     // string, memo
 
+// The kind a grid, tree list or data-aware edit shows a field as; decides
+// display texts, cell editors and how values are written to an Excel sheet.
+enum class GridKind { Text, Memo, Integer, Float, Money, Date, DateTime, Boolean, Other };
+
+// The one mapping from field kinds to grid kinds: AutoNumber and small integers
+// show as integers, BCD as money; Unknown and Blob as Other.
+GridKind gridKindOf(FieldKind kind);
+
+// The column kind name of a grid kind, as the find and filter dialogs use it:
+// "Str" (text, memo), "Int" (every number), "Bool", "Date" (date, date-time),
+// empty for Other.
+QString gridKindName(GridKind kind);
+
 }  // namespace db

@@ -49,22 +49,7 @@ FieldKind DataSetSource::fieldKind(const QString& field) const
 {
     const int i = fieldIndex(field);
     if (i < 0) return FieldKind::Other;
-    switch (m_dataSet->field(i).kind()) {
-    case db::FieldKind::String: return FieldKind::Text;
-    case db::FieldKind::Memo: return FieldKind::Memo;
-    case db::FieldKind::Integer:
-    case db::FieldKind::SmallInt:
-    case db::FieldKind::AutoInc: return FieldKind::Integer;
-    case db::FieldKind::Float: return FieldKind::Float;
-    case db::FieldKind::Currency:
-    case db::FieldKind::Bcd: return FieldKind::Money;
-    case db::FieldKind::Boolean: return FieldKind::Boolean;
-    case db::FieldKind::Date: return FieldKind::Date;
-    case db::FieldKind::DateTime: return FieldKind::DateTime;
-    case db::FieldKind::Unknown:
-    case db::FieldKind::Blob: break;
-    }
-    return FieldKind::Other;
+    return db::gridKindOf(m_dataSet->field(i).kind());
 }
 
 QVariant DataSetSource::value(int row, const QString& field) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/field_kind.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -7,8 +9,9 @@
 namespace ui {
 
 // What kind of value a field holds; decides display texts, cell editors and
-// how values are written to an Excel sheet.
-enum class FieldKind { Text, Memo, Integer, Float, Money, Date, DateTime, Boolean, Other };
+// how values are written to an Excel sheet (db::gridKindOf maps a data-set
+// field's kind to it).
+using FieldKind = db::GridKind;
 
 // The rows a grid, tree list or data-aware edit shows: a data set seen from the
 // views. Rows are numbered from 0 in the data set's order; the current row is
