@@ -90,18 +90,3 @@ TEST_F(ReLoginMenus, FailedLoginLeavesTheMenus)
     EXPECT_FALSE(ReLogin("OPEN"));
     EXPECT_TRUE(CheckUserLimit(102));
 }
-
-TEST(UserLimitStore, SaveInsertsThenUpdatesAndReadsBack)
-{
-    testsupport::ProgramFolder folder;
-    TfrmData data;
-    data.ADOConnet.open(folder.newAccountSet());
-    QString s = "x";
-    GetUserLimitStr(7, s);
-    EXPECT_EQ(s, "");
-    EXPECT_TRUE(SaveUserLimit(7, "0101"));
-    EXPECT_TRUE(SaveUserLimit(7, "11"));
-    GetUserLimitStr(7, s);
-    EXPECT_EQ(s, "11");
-    EXPECT_EQ(valueOn(folder.file("Data/Test.RDB"), "SELECT count(*) FROM UserLimit").toInt(), 1);
-}

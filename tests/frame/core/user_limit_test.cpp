@@ -3,6 +3,9 @@
 #include "frame/core/main_menu_items.h"
 #include "frame/core/user_limit.h"
 #include "frame/core/limit_string.h"
+#include "frame/core/data_module.h"
+#include "support/database_file.h"
+#include "support/program_folder.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -145,4 +148,46 @@ TEST_F(MainMenuRights, AccountMenusOpenAndClosed)
         EXPECT_EQ(state.visible(MainMenuIndexOf(QStringLiteral("MainSubItem%1").arg(n))), n != 8 && n != 9) << n;
     ApplyAccountMenus(state, 2);  // no such state: unchanged
     EXPECT_TRUE(visible("MainSubItem1"));
+}
+
+TEST(UserLimitStore, SaveInsertsThenUpdatesAndReadsBack)
+{
+    testsupport::ProgramFolder folder;
+    TfrmData data;
+    data.ADOConnet.open(folder.newAccountSet());
+    QString s = "x";
+    GetUserLimitStr(7, s);
+    EXPECT_EQ(s, "");
+    EXPECT_TRUE(SaveUserLimit(7, "0101"));
+    EXPECT_TRUE(SaveUserLimit(7, "11"));
+    GetUserLimitStr(7, s);
+    EXPECT_EQ(s, "11");
+    EXPECT_EQ(testsupport::valueOn(folder.file("Data/Test.RDB"), "SELECT count(*) FROM UserLimit").toInt(), 1);
+}
+
+TEST(UserLimitStore, OperatorRightsComeFromTheStoredStringOrTheAdministratorFlag)
+{
+    testsupport::ProgramFolder folder;
+    const QString set = folder.newAccountSet();
+    using testsupport::execOn;
+    execOn(set, "INSERT INTO Employe (ID, UserCode, Name, Admin) VALUES (5, 'a', '开单员', 0), (6, 'b', '管理员', 1)");
+    execOn(set, "INSERT INTO UserLimit (UserID, LimitStr) VALUES (5, ?)", {grant({63})});
+    TfrmData data;
+    data.ADOConnet.open(set);
+    const int savedUser = CurUserID;
+    const struct {
+        int user;
+        int code;
+        bool allowed;
+    } cases[] = {
+        {5, 41, true}, {5, 102, false}, {6, 41, true}, {6, 102, true}, {7, 102, true},  // no row: unchanged
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1/%2").arg(c.user).arg(c.code).toStdString());
+        CurUserID = c.user;
+        TMenuState state = TMenuState::FromItemTable();
+        ApplyUserLimit(state);
+        EXPECT_EQ(CheckUserLimit(state, c.code), c.allowed);
+    }
+    CurUserID = savedUser;
 }
