@@ -3,39 +3,30 @@
 // login runs from the main window once it is on screen. The first argument
 // that is not an option names an account-set file; unknown options are ignored.
 #include "frame/core/data_module.h"
-#include "frame/forwarders.h"
-#include "frame/list_form.h"
+#include "frame/frame_wiring.h"
 #include "frame/main_window.h"
-#include "frame/main_window_hooks.h"
 #include "frame/set_data_server.h"
 #include "frame/splash_form.h"
-#include "frame/sys_style.h"
+#include "frame/window_registry.h"
 #include "platform/ui/fonts.h"
+#include "reports/report_windows.h"
+#include "trading/trading_windows.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QThread>
 #include <memory>
 
-namespace {
-
-// What start-up registers with the frame: the splash's upgrade message, the
-// standard error box and the print service of the list windows.
-void registerServices()
-{
-    Tfrm_Splash::InstallDataModuleHooks();
-    TfrmListForm::printFormHook() = DoPrintForm;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qarvelo进销存"));
     ui::installFontSubstitutions();
-    InstallLookAndFeelHooks();
-    registerServices();
+    // The libraries are static: each registers its windows here, not from a
+    // static initialiser.
+    InstallFrameHooks();
+    RegisterTradingWindows(WindowRegistry());
+    RegisterReportWindows(WindowRegistry());
 
     auto splash = std::make_unique<Tfrm_Splash>();
     splash->ShowNow();

@@ -1,6 +1,6 @@
 #include "frame/about_form.h"
 
-#include "frame/main_window.h"
+#include "frame/maker.h"
 #include "platform/os/desktop.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/modal_runner.h"

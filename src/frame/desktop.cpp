@@ -57,7 +57,7 @@ QTextBrowser* DesktopBrowser(TfrmMainWindow& Window)
 
 void WebBrowserBeforeNavigate2(TfrmMainWindow& Window, const QUrl& Url)
 {
-    if (DoWebCommand(Window, Url.toString()))
+    if (DoWebCommand(Url.toString()))
         return;
     QTextBrowser* browser = DesktopBrowser(Window);
     const QUrl target = browser->source().resolved(Url);

@@ -2,6 +2,7 @@
 
 #include "frame/col_setup.h"
 #include "frame/date_form.h"
+#include "frame/dispatch.h"
 #include "frame/filter_public.h"
 #include "frame/find_public.h"
 #include "frame/list_box_form.h"
@@ -15,8 +16,10 @@ TForwarderHooks& ForwarderHooks()
 
 bool OpenSysReset()
 {
-    const auto& show = ForwarderHooks().ShowSysReset;
-    return show ? show() : false;
+    if (const auto& show = ForwarderHooks().ShowSysReset)
+        return show();
+    ShowWindowNotBuilt();
+    return false;
 }
 
 bool SelectDateRange(QDate& StartDate, QDate& EndDate) { return ShowDateForm(StartDate, EndDate); }
@@ -36,8 +39,10 @@ bool OpenFilter(QAbstractItemView* Grid) { return ShowFilterPublic(Grid); }
 
 bool OpenBillSetup(int Mode)
 {
-    const auto& show = ForwarderHooks().ShowBillSetupForm;
-    return show ? show(Mode) : false;
+    if (const auto& show = ForwarderHooks().ShowBillSetupForm)
+        return show(Mode);
+    ShowWindowNotBuilt();
+    return false;
 }
 
 int SelectRadio(const QString& ItemsText, int Current) { return ShowRadioGroupForm(ItemsText, Current); }

@@ -37,7 +37,9 @@ int SaveGridColWidths(const QString& CaptionKey, QAbstractItemView* Grid);
 
 // The services behind OpenSysReset, DoPrintForm and OpenBillSetup, registered
 // by the administration, printing and bill-layout windows. While one is not
-// registered its forwarder does nothing and returns false.
+// registered its forwarder returns false: the system rebuild and the bill
+// layout setup are refused as not built ("内部参数出错,请与开发商联系！"), printing
+// does nothing.
 struct TForwarderHooks {
     std::function<bool()> ShowSysReset;
     std::function<bool(QWidget*, int, int, const QString&, const QString&)> ShowPrintForm;

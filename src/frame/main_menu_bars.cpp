@@ -83,7 +83,7 @@ void BuildMainMenu(ui::BarManager& bars)
         item.tag = 0;  // tags are assigned by the main window at start-up
         item.visible = !def.neverShown;
         item.enabled = !def.disabled;
-        item.subMenu = def.action == TMenuAction::SubMenu;
+        item.subMenu = def.kind == TMenuItemKind::SubMenu;
         bars.addItem(item);
     }
     for (const SubMenuDef& sub : kSubMenus)

@@ -1,12 +1,10 @@
 #include "frame/main_window.h"
 
 #include "frame/core/app_path.h"
-#include "frame/change_pass_form.h"
 #include "frame/convert_form_text.h"
 #include "frame/core/data_module.h"
 #include "frame/core/db_services.h"
 #include "frame/dispatch.h"
-#include "frame/forwarders.h"
 #include "frame/core/login_state.h"
 #include "frame/core/main_menu_items.h"
 #include "frame/core/user_limit.h"
@@ -14,9 +12,9 @@
 #include "frame/main_window_hooks.h"
 #include "frame/messages.h"
 #include "frame/relogin.h"
+#include "frame/run_command.h"
 #include "frame/sys_style.h"
 #include "frame/system_services.h"
-#include "frame/user_limit_form.h"
 #include "platform/os/desktop.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/fonts.h"
@@ -25,7 +23,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
-#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
@@ -43,13 +40,6 @@ namespace {
 
 const char* const kNotYet = "此功能将在下一个版本中提供！";
 
-template <typename Hook, typename... Args>
-void callHook(const Hook& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
-
 }  // namespace
 
 TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
@@ -62,6 +52,7 @@ TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
     dxBarManager1->setObjectName(QStringLiteral("dxBarManager1"));
     BuildMainMenu(*dxBarManager1);
     bindMenuHandlers();
+    bindActions();
     CurMenuState() = TMenuState::FromItemTable();
     SetMainBarManager(dxBarManager1);
 
@@ -123,8 +114,10 @@ TfrmMainWindow::~TfrmMainWindow()
         SetMainBarManager(nullptr);
         CurMenuState() = TMenuState();
     }
-    if (frmMainWindow == this)
+    if (frmMainWindow == this) {
+        unbindActions();
         frmMainWindow = nullptr;
+    }
 }
 
 void TfrmMainWindow::FormCreate()
@@ -175,68 +168,49 @@ void TfrmMainWindow::AssignMenuTags() { ::AssignMenuTags(*dxBarManager1); }
 
 void TfrmMainWindow::bindMenuHandlers()
 {
-    using Handler = void (TfrmMainWindow::*)();
-    const QHash<QString, Handler> named = {
-        {QStringLiteral("dxBarButton1"), &TfrmMainWindow::dxBarButton1Click},
-        {QStringLiteral("dxBarButton2"), &TfrmMainWindow::dxBarButton2Click},
-        {QStringLiteral("dxBarButton3"), &TfrmMainWindow::dxBarButton3Click},
-        {QStringLiteral("dxBarButton4"), &TfrmMainWindow::dxBarButton4Click},
-        {QStringLiteral("dxBarButton61"), &TfrmMainWindow::dxBarButton61Click},
-        {QStringLiteral("dxBarButton67"), &TfrmMainWindow::dxBarButton67Click},
-        {QStringLiteral("dxBarButton71"), &TfrmMainWindow::dxBarButton71Click},
-        {QStringLiteral("dxBarButton75"), &TfrmMainWindow::dxBarButton75Click},
-        {QStringLiteral("dxBarButton77"), &TfrmMainWindow::dxBarButton77Click},
-        {QStringLiteral("dxBarButton85"), &TfrmMainWindow::dxBarButton85Click},
-        {QStringLiteral("dxBarButton92"), &TfrmMainWindow::dxBarButton92Click},
-        {QStringLiteral("dxBarButton93"), &TfrmMainWindow::dxBarButton93Click},
-        {QStringLiteral("dxBarButton94"), &TfrmMainWindow::dxBarButton94Click},
-        {QStringLiteral("dxBarButton95"), &TfrmMainWindow::dxBarButton95Click},
-        {QStringLiteral("dxBarButton96"), &TfrmMainWindow::dxBarButton96Click},
-        {QStringLiteral("dxBarButton97"), &TfrmMainWindow::dxBarButton97Click},
-        {QStringLiteral("dxBarButton98"), &TfrmMainWindow::dxBarButton98Click},
-        {QStringLiteral("dxBarButton100"), &TfrmMainWindow::dxBarButton100Click},
-        {QStringLiteral("dxBarButton101"), &TfrmMainWindow::dxBarButton101Click},
-        {QStringLiteral("dxBarButton106"), &TfrmMainWindow::dxBarButton106Click},
-        {QStringLiteral("dxBarButton107"), &TfrmMainWindow::dxBarButton107Click},
-        {QStringLiteral("dxBarButton108"), &TfrmMainWindow::dxBarButton108Click},
-        {QStringLiteral("dxBarButton109"), &TfrmMainWindow::dxBarButton109Click},
-        {QStringLiteral("dxBarButton110"), &TfrmMainWindow::dxBarButton110Click},
-        {QStringLiteral("dxBarButton111"), &TfrmMainWindow::dxBarButton110Click},
-        {QStringLiteral("dxBarButton112"), &TfrmMainWindow::dxBarButton110Click},
-        {QStringLiteral("dxBarButton113"), &TfrmMainWindow::dxBarButton110Click},
-        {QStringLiteral("dxBarButton114"), &TfrmMainWindow::dxBarButton114Click},
-        {QStringLiteral("dxBarButton116"), &TfrmMainWindow::dxBarButton116Click},
-    };
     const auto& items = MainMenuItems();
     for (int position = 0; position < int(items.size()); ++position) {
-        const TMainMenuItem& def = items[size_t(position)];
-        std::function<void()> action;
-        switch (def.action) {
-        case TMenuAction::BaseInfo:
-            action = [code = def.code] { OpenBaseInfo(code); };
-            break;
-        case TMenuAction::Bill:
-            action = [code = def.code, id = def.argument] { OpenBill(code, id); };
-            break;
-        case TMenuAction::Report:
-            action = [code = def.code, kind = def.argument] { OpenReport(code, kind); };
-            break;
-        case TMenuAction::None:
-            if (const Handler handler = named.value(QString::fromUtf8(def.name)))
-                action = [this, handler] { (this->*handler)(); };
-            break;
-        case TMenuAction::SubMenu:
-            break;
-        }
-        if (!action)
+        const TCommand* command = MenuCommand(QString::fromUtf8(items[size_t(position)].name));
+        if (!command)
             continue;
         // The command runs after the click has been delivered: it may rebuild
         // the menu bar and toolbar that the click came from. An error that
         // escapes it reaches the standard error box and the program goes on.
-        dxBarManager1->setOnClick(position, [this, action] {
-            QTimer::singleShot(0, this, [action] { ui::runGuarded(action); });
+        dxBarManager1->setOnClick(position, [this, command] {
+            QTimer::singleShot(0, this, [command] { ui::runGuarded([command] { RunCommand(*command); }); });
         });
     }
+}
+
+namespace {
+
+const TAction kOwnActions[] = {TAction::NewAccount, TAction::OpenAccount, TAction::CloseAccount,
+                               TAction::ChangeOperator, TAction::Exit, TAction::SetFormStyle,
+                               TAction::Help, TAction::HomePage, TAction::Mail, TAction::NotYet};
+
+}  // namespace
+
+void TfrmMainWindow::bindActions()
+{
+    TCommandActions& actions = CommandActions();
+    actions.bind(TAction::NewAccount, [this](int) { dxBarButton1Click(); });
+    actions.bind(TAction::OpenAccount, [this](int) { dxBarButton2Click(); });
+    actions.bind(TAction::CloseAccount, [this](int) { dxBarButton3Click(); });
+    actions.bind(TAction::ChangeOperator, [this](int) { dxBarButton96Click(); });
+    actions.bind(TAction::Exit, [this](int) { dxBarButton4Click(); });
+    actions.bind(TAction::Help, [this](int) { dxBarButton75Click(); });
+    actions.bind(TAction::HomePage, [this](int) { dxBarButton109Click(); });
+    actions.bind(TAction::Mail, [this](int) { dxBarButton114Click(); });
+    actions.bind(TAction::NotYet, [this](int) { dxBarButton110Click(); });
+    // From the menu the desktop is shown again when the dialog was confirmed;
+    // from the desktop page the result is not used.
+    actions.bind(TAction::SetFormStyle, [this](int showDesktop) { setFormStyle(showDesktop != 0); });
+}
+
+void TfrmMainWindow::unbindActions()
+{
+    for (TAction action : kOwnActions)
+        CommandActions().unbind(action);
 }
 
 void TfrmMainWindow::SetMenuState(int State)
@@ -311,7 +285,8 @@ void TfrmMainWindow::Timer1Timer()
     m_agentRead = true;
     if (AgentFlag)
         UseAgentMsg = LoadAgent(GetAppPath() + QStringLiteral("ROCKY.ACS"));
-    callHook(MainWindowHooks().ShowStartupAlerts);
+    if (const auto& alerts = MainWindowHooks().ShowStartupAlerts)
+        alerts();
 }
 
 void TfrmMainWindow::dxBarButton1Click()
@@ -343,56 +318,20 @@ void TfrmMainWindow::dxBarButton96Click()
 
 void TfrmMainWindow::dxBarButton4Click() { close(); }
 
-void TfrmMainWindow::dxBarButton71Click()
+void TfrmMainWindow::dxBarButton71Click() { setFormStyle(true); }
+
+void TfrmMainWindow::setFormStyle(bool showDesktopAgain)
 {
     const auto& show = MainWindowHooks().ShowSetFormStyle;
-    if (show && show(DesktopMode))
+    if (!show) {
+        ShowWindowNotBuilt();
+        return;
+    }
+    if (show(DesktopMode) && showDesktopAgain)
         ShowDesktop();
 }
 
-void TfrmMainWindow::dxBarButton108Click() { callHook(MainWindowHooks().SwitchBig5Mode); }
-
 void TfrmMainWindow::dxBarButton75Click() { ShowHelp(GetAppPath() + QStringLiteral("Tolvamar.chm")); }
-
-void TfrmMainWindow::dxBarButton77Click() { callHook(MainWindowHooks().ShowAboutForm); }
-
-void TfrmMainWindow::dxBarButton85Click() { callHook(MainWindowHooks().ShowSQLExecuteForm); }
-
-void TfrmMainWindow::dxBarButton107Click() { callHook(MainWindowHooks().ShowUpdateSD3000); }
-
-void TfrmMainWindow::dxBarButton106Click() { callHook(MainWindowHooks().CompactAccount); }
-
-void TfrmMainWindow::dxBarButton92Click() { callHook(MainWindowHooks().ShowAccountInfo); }
-
-void TfrmMainWindow::dxBarButton93Click() { callHook(MainWindowHooks().ShowBackupAccount, 0); }
-
-void TfrmMainWindow::dxBarButton94Click() { callHook(MainWindowHooks().ShowBackupAccount, 1); }
-
-void TfrmMainWindow::dxBarButton95Click() { callHook(MainWindowHooks().ShowBackupAccount, 2); }
-
-void TfrmMainWindow::dxBarButton116Click() { callHook(MainWindowHooks().StartAccountSet, true); }
-
-void TfrmMainWindow::dxBarButton97Click()
-{
-    const auto& show = MainWindowHooks().ShowChangePass;
-    if (show)
-        show(CurUserID, 0);
-    else
-        ShowChangePass(CurUserID, 0);
-}
-
-void TfrmMainWindow::dxBarButton98Click()
-{
-    const auto& show = MainWindowHooks().ShowUserLimit;
-    if (show)
-        show();
-    else
-        ShowUserLimit();
-}
-
-void TfrmMainWindow::dxBarButton67Click() { OpenSysReset(); }
-
-void TfrmMainWindow::dxBarButton61Click() { OpenBillSetup(200); }
 
 void TfrmMainWindow::dxBarButton109Click() { os::openDocument(QString::fromLatin1(kMakerHomePage)); }
 
@@ -400,6 +339,3 @@ void TfrmMainWindow::dxBarButton114Click() { ShellOpen(QString::fromLatin1(kMake
 
 void TfrmMainWindow::dxBarButton110Click() { ShowInfo(QString::fromUtf8(kNotYet)); }
 
-void TfrmMainWindow::dxBarButton100Click() { callHook(MainWindowHooks().ShowFixDepDlg, 'D'); }
-
-void TfrmMainWindow::dxBarButton101Click() { callHook(MainWindowHooks().ShowFixDepDlg, 'U'); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/maker.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -64,28 +66,12 @@ public slots:
     void dxBarButton2Click();    // 更换账套
     void dxBarButton3Click();    // 关闭账套
     void dxBarButton4Click();    // 退出
-    void dxBarButton61Click();   // 单据配置
-    void dxBarButton67Click();   // 系统重建
     void dxBarButton71Click();   // 设置界面
     void dxBarButton75Click();   // 帮助
-    void dxBarButton77Click();   // 关于
-    void dxBarButton85Click();   // 自定义报表
-    void dxBarButton92Click();   // 账套选项
-    void dxBarButton93Click();   // 账套备份
-    void dxBarButton94Click();   // 账套恢复
-    void dxBarButton95Click();   // 升级账套
     void dxBarButton96Click();   // 更换操作员
-    void dxBarButton97Click();   // 修改密码
-    void dxBarButton98Click();   // 权限设置
-    void dxBarButton100Click();  // 计提折旧
-    void dxBarButton101Click();  // 反计提折旧
-    void dxBarButton106Click();  // 压缩帐套
-    void dxBarButton107Click();  // 导入数据库
-    void dxBarButton108Click();  // 内码转换
     void dxBarButton109Click();  // Feldrin软件
     void dxBarButton110Click();  // 凭证审核 .. 期末结账: not yet available
     void dxBarButton114Click();  // 电子邮件
-    void dxBarButton116Click();  // 启用账套
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -94,8 +80,14 @@ private:
     void FormCreate();
     void FormShow();
     void FormDestroy();
+    // Each button runs its row of the command table; the actions that are
+    // this window's own run its handlers.
     void bindMenuHandlers();
+    void bindActions();
+    void unbindActions();
     bool reLogin(const QString& mode);
+    // 设置界面; from the desktop page the desktop is not shown again.
+    void setFormStyle(bool showDesktopAgain);
 
     bool m_shown = false;
     bool m_agentRead = false;  // "UseAgent" was read after the first login
@@ -104,6 +96,3 @@ private:
 // The main window while it exists.
 extern TfrmMainWindow* frmMainWindow;
 
-// The maker's home page, mail address and the web-address panel's text.
-inline constexpr const char* kMakerHomePage = "http://www.feldrin.example/";
-inline constexpr const char* kMakerMail = "mailto:service@feldrin.example";

@@ -5,30 +5,19 @@
 
 class TfrmMainWindow;
 
-// The windows and services that the main window starts but that live in other
-// parts of the program (account options, backup, the SQL console, the
-// importer, depreciation, the look-and-feel dialog, the About box, start-up alerts,
-// the desktop page). Each registers its function here at start-up; a command
-// whose function is not registered does nothing.
+// What the main window calls but does not own: the desktop page, the
+// look-and-feel dialog and the start-up alerts live in files that build on the
+// main window, so the start-up wiring (frame/frame_wiring.h) fills these.
+// The commands of other windows go through the command table instead
+// (frame/run_command.h).
 struct TMainWindowHooks {
-    // Replacements of the login ("OPEN", "NEW", "PASS"), the password dialog
-    // and the rights editor; when empty the main window calls ReLogin,
-    // ShowChangePass and ShowUserLimit themselves.
+    // A replacement of the login ("OPEN", "NEW", "PASS"); when empty the main
+    // window calls ReLogin.
     std::function<bool(const QString& Mode)> ReLogin;
-    std::function<bool(int UserID, int AdminMode)> ShowChangePass;
-    std::function<void()> ShowUserLimit;
-
-    std::function<void()> ShowAccountInfo;                   // 账套选项
-    std::function<void(int Page)> ShowBackupAccount;         // 0 backup, 1 restore, 2 upgrade
-    std::function<void()> CompactAccount;                    // 压缩帐套
-    std::function<int(bool Confirm)> StartAccountSet;        // 启用账套
-    std::function<void()> ShowSQLExecuteForm;                // 自定义报表
-    std::function<void()> ShowUpdateSD3000;                  // 导入数据库
-    std::function<void(char Mode)> ShowFixDepDlg;            // 'D' 计提折旧, 'U' 反计提折旧
-    std::function<bool(QString& DesktopMode)> ShowSetFormStyle;  // 设置界面; may change the mode
-    std::function<void()> SwitchBig5Mode;                    // 内码转换: switch and restart
-    std::function<void()> ShowAboutForm;                     // 关于
-    std::function<void()> ShowStartupAlerts;                 // after the first login
+    // The look-and-feel dialog; may change the desktop mode; true when confirmed.
+    std::function<bool(QString& DesktopMode)> ShowSetFormStyle;
+    // After the first login.
+    std::function<void()> ShowStartupAlerts;
     // Decides and shows the desktop (web page or picture); without it the
     // main window shows the picture.
     std::function<void(TfrmMainWindow&)> ShowDesktop;

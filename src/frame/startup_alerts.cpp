@@ -3,8 +3,8 @@
 #include "frame/agent_dialog.h"
 #include "frame/core/data_module.h"
 #include "frame/core/db_services.h"
-#include "frame/dispatch.h"
 #include "frame/core/text_convert.h"
+#include "frame/run_command.h"
 
 void ShowStartupAlerts()
 {
@@ -16,17 +16,6 @@ void ShowStartupAlerts()
             result = ShowAgentDialog(QStringLiteral("查看商品库存报警,查看应收款报警,查看应付款报警"), 255);
             break;
         }
-    switch (result) {
-    case 1:
-        OpenReport(301, 1, QString());
-        break;
-    case 2:
-        OpenReport(345, 0, QString());
-        break;
-    case 3:
-        OpenReport(346, 0, QString());
-        break;
-    default:
-        break;
-    }
+    if (const TCommand* command = AlertCommand(result))
+        RunCommand(*command);
 }

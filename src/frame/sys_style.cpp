@@ -1,15 +1,7 @@
 #include "frame/sys_style.h"
 
 #include "frame/core/app_path.h"
-#include "frame/about_form.h"
-#include "frame/agent_dialog.h"
-#include "frame/base_form.h"
-#include "frame/desktop.h"
-#include "frame/main_window.h"
-#include "frame/main_window_hooks.h"
 #include "frame/messages.h"
-#include "frame/set_form_style.h"
-#include "frame/startup_alerts.h"
 #include "platform/ui/message_service.h"
 #include "frame/convert_form_text.h"
 #include "frame/core/convert_error.h"
@@ -144,27 +136,12 @@ void ClearSkinFolders()
     }
 }
 
-void InstallLookAndFeelHooks()
-{
-    TfrmData::hooks().loadSysStyle = LoadSysStyle;
-    TfrmBaseForm::skinFormHook() = SkinForm;
-    TfrmBaseForm::convertFormTextHook() = [](QWidget* form) { ConvertFormText(form); };
-    ShowAgentDialogHook = ShowAgentDialog;
-    TMainWindowHooks& main = MainWindowHooks();
-    main.ShowDesktop = [](TfrmMainWindow& window) { ShowDesktop(window); };
-    main.ShowSetFormStyle = ShowSetFormStyle;
-    main.SwitchBig5Mode = [] { SwitchBig5Mode(); };
-    main.ShowAboutForm = [] { ShowAboutForm(); };
-    main.ShowStartupAlerts = ShowStartupAlerts;
-}
-
-void SwitchBig5Mode(const QString& ExePath)
+bool SwitchBig5Mode(const QString& ExePath)
 {
     const QString question = QStringLiteral("简体中文和繁体中文转换需要重启应用程序！\r你确定要进行简体中文和繁体中文转换吗？");
     if (ShowMsg(question, QStringLiteral("提示"), ui::msg::OkCancel) != ui::msg::IdOk)
-        return;
+        return false;
     SetLoginIni(QStringLiteral("GB23_BIG5"), Big5Mode == 1 ? QStringLiteral("GB23") : QStringLiteral("BIG5"));
     RestartApp(ExePath);
-    if (frmMainWindow)
-        frmMainWindow->close();
+    return true;
 }

@@ -42,11 +42,6 @@ QString SkinName(int Index);
 QString SkinFileName(int Index);
 
 // 内码转换: asks "简体中文和繁体中文转换需要重启应用程序！..." and on OK stores
-// the other interface in "GB23_BIG5", starts the program again and closes the
-// main window. Cancel changes nothing.
-void SwitchBig5Mode(const QString& ExePath = QCoreApplication::applicationFilePath());
-
-// Fills the hooks through which the data module, the base windows, the message
-// service and the main window reach the look and feel, the desktop, the
-// alerts and the About box.
-void InstallLookAndFeelHooks();
+// the other interface in "GB23_BIG5" and starts the program again; true then,
+// and the caller closes the main window. Cancel changes nothing (false).
+bool SwitchBig5Mode(const QString& ExePath = QCoreApplication::applicationFilePath());

@@ -106,7 +106,7 @@ void TfrmUserLimit::BuildPages()
         int placed = 0;
         for (int position = 0; position < int(items.size()); ++position) {
             const TMainMenuItem& item = items[position];
-            if (item.category != category || item.action == TMenuAction::SubMenu || *item.caption == '\0')
+            if (item.category != category || item.kind == TMenuItemKind::SubMenu || *item.caption == '\0')
                 continue;
             auto* box = new QCheckBox(boxCaption(QString::fromUtf8(item.caption)), page);
             box->setObjectName(QStringLiteral("Chx%1").arg(position));

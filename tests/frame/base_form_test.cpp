@@ -210,7 +210,6 @@ TEST_F(ListForm, ItemsAndPrintMenusCallThePrintService)
     EXPECT_EQ(form.bbSetCol->shortcut(), QKeySequence(Qt::Key_F11));
     EXPECT_EQ(form.Items().size(), 30);
     ui::runModal(&form);
-    TfrmListForm::printFormHook() = {};
 
     const QString chart = QStringLiteral("1,Name,Total");
     const std::vector<std::pair<int, QString>> expected{{1, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {}},

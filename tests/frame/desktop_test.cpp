@@ -6,13 +6,14 @@
 #include "frame/core/user_limit.h"
 #include "frame/agent_dialog.h"
 #include "frame/desktop.h"
-#include "frame/dispatch.h"
 #include "frame/core/login_state.h"
+#include "frame/frame_wiring.h"
 #include "frame/look_fixture.h"
 #include "frame/main_window.h"
-#include "frame/main_window_hooks.h"
+#include "frame/run_command.h"
 #include "frame/startup_alerts.h"
 #include "frame/web_command.h"
+#include "frame/window_registry.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
@@ -30,30 +31,23 @@ protected:
     void SetUp() override
     {
         LookFixture::SetUp();
-        MainWindowHooks() = {};
-        WindowOpeners() = {};
-        MainWindowHooks().ShowDesktop = [](TfrmMainWindow& w) { ShowDesktop(w); };
+        InstallFrameHooks();
         AccountStarted = true;
-        WindowOpeners().ShowBaseInfo = [this](const QString&, const QString&, const QString&, const QString&,
-                                              const QString&, const QString&, int code, int, QString&) {
-            opened << QStringLiteral("base %1").arg(code);
+        const auto recorder = [this](const char* name) {
+            return [this, name](const TWindowRequest& r) {
+                opened << (r.entry == TWindowEntry::BaseInfo
+                               ? QStringLiteral("base %1").arg(r.code)
+                               : QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(r.code).arg(r.mode));
+                return TPickResult();
+            };
         };
-        WindowOpeners().ShowBase2Info = [this](int code, int, const QString&, int, int, const QString&, QString&) {
-            opened << QStringLiteral("base %1").arg(code);
-        };
-        WindowOpeners().ShowBillEdit = [this](int code, int id, QString&) {
-            opened << QStringLiteral("bill %1 %2").arg(code).arg(id);
-        };
-        WindowOpeners().ShowReadQuery = [this](int code, int kind, const QString&, QString&) {
-            opened << QStringLiteral("report %1 %2").arg(code).arg(kind);
-        };
+        WindowRegistry().add({TWindowEntry::BaseInfo, 1, 999, 0, recorder("base")});
+        WindowRegistry().add({TWindowEntry::Bill, 101, 119, 0, recorder("bill")});
+        WindowRegistry().add({TWindowEntry::Report, 1, 999, 0, recorder("report")});
     }
     void TearDown() override
     {
         window.reset();
-        MainWindowHooks() = {};
-        WindowOpeners() = {};
-        AccountStarted = false;
         LookFixture::TearDown();
     }
     void shipPage()
@@ -142,13 +136,13 @@ TEST_F(DesktopTest, TokensOpenTheirWindowsInTheirOrder)
     };
     for (const auto& c : cases) {
         opened.clear();
-        EXPECT_TRUE(DoWebCommand(*window, c.url)) << c.url;
+        EXPECT_TRUE(DoWebCommand(c.url)) << c.url;
         EXPECT_EQ(opened, QStringList{c.opened}) << c.url;
     }
     // Case matters; a link with "@" but no command is followed.
     opened.clear();
-    EXPECT_FALSE(DoWebCommand(*window, "@base_ware_sort"));
-    EXPECT_FALSE(DoWebCommand(*window, "mailto:someone@example.com"));
+    EXPECT_FALSE(DoWebCommand("@base_ware_sort"));
+    EXPECT_FALSE(DoWebCommand("mailto:someone@example.com"));
     EXPECT_TRUE(opened.isEmpty());
 }
 
@@ -158,9 +152,9 @@ TEST_F(DesktopTest, CommandsBeforeTheStartAndWithoutRights)
     open();
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
     AccountStarted = false;
-    EXPECT_TRUE(DoWebCommand(*window, "@STOCK_FORMAL_EDIT"));
-    EXPECT_TRUE(DoWebCommand(*window, "page@nothing"));
-    EXPECT_FALSE(DoWebCommand(*window, "other.htm"));
+    EXPECT_TRUE(DoWebCommand("@STOCK_FORMAL_EDIT"));
+    EXPECT_TRUE(DoWebCommand("page@nothing"));
+    EXPECT_FALSE(DoWebCommand("other.htm"));
     ASSERT_EQ(messages.shown().size(), 2u);
     EXPECT_EQ(messages.shown()[0].text, "必需启用账套以后才能使用图形界面，请在文件菜单中启用账套！");
     EXPECT_TRUE(opened.isEmpty());
@@ -168,8 +162,8 @@ TEST_F(DesktopTest, CommandsBeforeTheStartAndWithoutRights)
     AccountStarted = true;
     messages.clear();
     // 51 and 52 are carried by no button: refused by the dispatcher.
-    EXPECT_TRUE(DoWebCommand(*window, "@BASE_FIXED_DEC"));
-    EXPECT_TRUE(DoWebCommand(*window, "@BASE_FIXED_ADD"));
+    EXPECT_TRUE(DoWebCommand("@BASE_FIXED_DEC"));
+    EXPECT_TRUE(DoWebCommand("@BASE_FIXED_ADD"));
     ASSERT_EQ(messages.shown().size(), 2u);
     EXPECT_EQ(messages.shown()[0].text, "对不起，你没有权限使用此功能！");
     // Without the button of 商品资料 the goods list is refused too.
@@ -177,7 +171,7 @@ TEST_F(DesktopTest, CommandsBeforeTheStartAndWithoutRights)
         if (MainMenuItems()[size_t(i)].tag == 44)
             CurMenuState().setVisible(i, false);
     messages.clear();
-    DoWebCommand(*window, "@BASE_WARE");
+    DoWebCommand("@BASE_WARE");
     EXPECT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -187,16 +181,16 @@ TEST_F(DesktopTest, ClickedLinksGoThroughTheCommandsWindowCommandsUseTheMenuWay)
     shipPage();
     open();
     int fixDep = 0;
-    MainWindowHooks().ShowFixDepDlg = [&](char mode) { fixDep = mode; };
+    CommandActions().bind(TAction::FixDep, [&](int mode) { fixDep = mode; });
     WebBrowserBeforeNavigate2(*window, QUrl("@STOCK_ORDER_EDIT"));
     EXPECT_EQ(opened, QStringList{"bill 101 0"});
-    EXPECT_TRUE(DoWebCommand(*window, "@FixDepDlgShow"));
+    EXPECT_TRUE(DoWebCommand("@FixDepDlgShow"));
     EXPECT_EQ(fixDep, 'D');
     // The look-and-feel dialog: its result is not used and the desktop stays.
     ui::ModalDriver driver([](QDialog& d) { ui::clickButton(&d, "确 定"); });
     window->DesktopMode = "WWW";
     setLoginIni("Desktop", "WWW");
-    EXPECT_TRUE(DoWebCommand(*window, "@SetFormStyleShow"));
+    EXPECT_TRUE(DoWebCommand("@SetFormStyleShow"));
     ASSERT_EQ(driver.shown().size(), 1u);
     EXPECT_EQ(driver.shown()[0].title, "界面风格设置");
     EXPECT_EQ(window->DesktopMode, "WWW");

@@ -1,55 +1,29 @@
+// The dispatchers: right check first, then the window registered for the code.
+
 #include "frame/dispatch.h"
 #include "frame/core/user_limit.h"
+#include "frame/window_registry.h"
 #include "platform/ui/message_service.h"
+#include "support/frame_state.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Call {
-    QString window;
-    int code = 0;
-    QString sql;
-    QString text;
-    int number = 0;
-};
 
 class Dispatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
         CurMenuState() = TMenuState::FromItemTable();
-        saved = WindowOpeners();
-        TWindowOpeners& open = WindowOpeners();
-        open.ShowBaseInfo = [this](const QString& sql, const QString& fields, const QString&, const QString& choices,
-                                   const QString& title, const QString&, int code, int, QString& result) {
-            calls.push_back({"simple", code, sql, fields + "|" + choices + "|" + title, 0});
-            result = "地区一";
-        };
-        open.ShowBase1Info = [this](const QString& sql, const QString&, const QString&, const QString& table,
-                                    const QString& field, const QString&, int code, int, QString& result) {
-            calls.push_back({"batch", code, sql, table + "." + field, 0});
-            result = "3";
-        };
-        open.ShowBase2Info = [this](int code, int select, const QString& filter, int, int, const QString&,
-                                    QString& result) {
-            calls.push_back({"complex", code, QString(), filter, select});
-            result = "7";
-        };
-        open.ShowBillQuery = [this](int code, int select, bool, QString&) {
-            calls.push_back({"list", code, QString(), QString(), select});
-        };
-        open.ShowExistBillEdit = [this](int code, int id, QString&) {
-            calls.push_back({"stock bill", code, QString(), QString(), id});
-        };
-        open.ShowBillEdit = [this](int code, int id, QString&) {
-            calls.push_back({"bill", code, QString(), QString(), id});
-        };
+        WindowRegistry().clear();
     }
-    void TearDown() override
+    // A window for [first, last] that records each request and answers `result`.
+    void record(TWindowEntry entry, int first, int last, const QString& result, int rightCode = 0)
     {
-        WindowOpeners() = saved;
-        CurMenuState() = TMenuState();
+        WindowRegistry().add({entry, first, last, rightCode, [this, result](const TWindowRequest& request) {
+                                  requests.push_back(request);
+                                  return TPickResult::text(result);
+                              }});
     }
     void grantOnly(std::initializer_list<int> positions)
     {
@@ -58,90 +32,146 @@ protected:
             s[p - 1] = QLatin1Char('1');
         ApplyLimitStr(CurMenuState(), s);
     }
-    TWindowOpeners saved;
-    std::vector<Call> calls;
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const auto& m : messages.shown())
+            list << m.text;
+        return list;
+    }
+
+    testsupport::FrameStateScope state;
+    std::vector<TWindowRequest> requests;
     ui::MessageDriver messages{ui::MessageDriver::answer(ui::msg::IdOk)};
 };
 
-}  // namespace
+const QString kNoRight = QStringLiteral("对不起，你没有权限使用此功能！");
+const QString kNotBuilt = QStringLiteral("内部参数出错,请与开发商联系！");
 
-TEST_F(Dispatch, SimpleListsGetTheirKind)
+TEST_F(Dispatch, EachEntryPointPassesATypedRequestAndReturnsThePick)
 {
-    QString result;
-    OpenBaseInfo(20, 1, QString(), 0, 0, QString(), result);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].sql, "SELECT * FROM BaseInfo WHERE Mode=20");
-    EXPECT_EQ(calls[0].text, "Name1,Name2,Name3|核算收入,核算支出|基础资料-收入支出类别");
-    EXPECT_EQ(result, "地区一");
+    record(TWindowEntry::BaseInfo, 41, 46, "7");
+    record(TWindowEntry::Bill, 151, 186, "", 156);
+    record(TWindowEntry::Report, 1, 999, "");
+    QString result = "stale";
+    OpenBaseInfo(44, 1, "W.ID>0", 1, 1, "Stop=0", result);
+    EXPECT_EQ(result, "7");
+    OpenBill(155, 1, true, result);
+    EXPECT_EQ(result, "");
+    OpenReport(301, 1, "Kind", result);
+    ASSERT_EQ(requests.size(), 3u);
+    const TWindowRequest& pick = requests[0];
+    EXPECT_EQ(pick.entry, TWindowEntry::BaseInfo);
+    EXPECT_EQ(pick.code, 44);
+    EXPECT_TRUE(pick.pick);
+    EXPECT_EQ(pick.filter, "W.ID>0");
+    EXPECT_TRUE(pick.withBatch);
+    EXPECT_TRUE(pick.autoPickSingle);
+    EXPECT_EQ(pick.extraWhere, "Stop=0");
+    EXPECT_EQ(requests[1].entry, TWindowEntry::Bill);
+    EXPECT_EQ(requests[1].mode, 1);
+    EXPECT_TRUE(requests[1].flag);
+    EXPECT_EQ(requests[2].entry, TWindowEntry::Report);
+    EXPECT_EQ(requests[2].mode, 1);
+    EXPECT_EQ(requests[2].filter, "Kind");
     EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(Dispatch, RefusalShowsTheMessageAndOpensNothing)
 {
+    record(TWindowEntry::BaseInfo, 41, 41, "7");
+    record(TWindowEntry::Bill, 101, 119, "");
     grantOnly({63});  // 客户详细资料 only
     QString result = "stale";
     OpenBaseInfo(41, 1, QString(), 0, 0, QString(), result);  // granted through the report button
     EXPECT_EQ(result, "7");
     OpenBill(102, 0, false, result);
     EXPECT_EQ(result, "");
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].text, "对不起，你没有权限使用此功能！");
+    EXPECT_EQ(texts(), QStringList{kNoRight});
     EXPECT_EQ(messages.shown()[0].caption, "提示");
-    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(requests.size(), 1u);
 }
 
-TEST_F(Dispatch, BatchPickerNeedsGoodsRightAndSplicesOnlyAnId)
+TEST_F(Dispatch, TheRegistrationNamesTheRightThatGovernsItsCodes)
 {
-    grantOnly({20});
+    record(TWindowEntry::BaseInfo, 23, 23, "3", 44);  // the batch picker needs 商品资料
+    record(TWindowEntry::Bill, 169, 182, "", 182);
+    grantOnly({20, 143});  // 商品资料, 库存单据查询
     QString result;
     OpenBaseInfo(23, 1, "15", 0, 0, QString(), result);
-    OpenBaseInfo(23, 1, "15 or 1=1", 0, 0, QString(), result);
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_TRUE(calls[0].sql.contains("WHERE W.ID=15 GROUP BY"));
-    EXPECT_TRUE(calls[1].sql.contains("WHERE W.ID=0 GROUP BY"));
-    EXPECT_EQ(calls[0].text, "WareStock.Order");
     EXPECT_EQ(result, "3");
+    OpenBill(175, 1, false, result);
+    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(messages.shown().empty());
 
-    grantOnly({21});
+    grantOnly({21});  // 仓库资料 only
     OpenBaseInfo(23, 1, "15", 0, 0, QString(), result);
+    OpenBill(175, 1, false, result);
     EXPECT_EQ(result, "");
-    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_EQ(texts(), (QStringList{kNoRight, kNoRight}));
+    EXPECT_EQ(requests.size(), 2u);
 }
 
-TEST_F(Dispatch, BillCodesAndTheirListRights)
+TEST_F(Dispatch, CodesWithoutABuiltWindowAreRefusedTheSameWay)
+{
+    // Known codes whose windows are not built, and codes nobody registered.
+    WindowRegistry().add({TWindowEntry::BaseInfo, 11, 22, 0, {}});
+    WindowRegistry().add({TWindowEntry::Bill, 101, 119, 0, {}});
+    WindowRegistry().add({TWindowEntry::Report, 300, 350, 0, {}});
+    // 362 passes the right check (账套选项 carries it) but no registration holds it.
+    ASSERT_TRUE(CheckUserLimit(362));
+
+    QString result = "stale";
+    OpenBaseInfo(11, 0, QString(), 0, 0, QString(), result);
+    EXPECT_EQ(result, "");
+    OpenBill(102, 0, false, result);
+    OpenReport(301, 0, QString(), result);
+    OpenBaseInfo(362, 0, QString(), 0, 0, QString(), result);
+    OpenReport(362, 0, QString(), result);
+    EXPECT_EQ(texts(), QStringList(5, kNotBuilt));
+
+    // A bill code outside every registered range opens nothing and says nothing.
+    OpenBill(362, 0, false, result);
+    EXPECT_EQ(messages.shown().size(), 5u);
+}
+
+TEST_F(Dispatch, TheLastRegistrationCoveringACodeServesIt)
+{
+    record(TWindowEntry::BaseInfo, 41, 46, "range");
+    record(TWindowEntry::BaseInfo, 44, 44, "goods");
+    QString result;
+    OpenBaseInfo(44, 1, QString(), 0, 0, QString(), result);
+    EXPECT_EQ(result, "goods");
+    OpenBaseInfo(45, 1, QString(), 0, 0, QString(), result);
+    EXPECT_EQ(result, "range");
+    // A master-data code does not reach a report registered for the same number.
+    record(TWindowEntry::Report, 41, 45, "report");
+    OpenBaseInfo(42, 1, QString(), 0, 0, QString(), result);
+    EXPECT_EQ(result, "range");
+}
+
+TEST(PickResult, ReadsTheIdAndTheBatch)
 {
     const struct {
-        int code;
-        int right;
-    } rights[] = {{151, 156}, {155, 156}, {156, 156}, {161, 168}, {167, 168}, {169, 182},
-                  {182, 182}, {183, 186}, {186, 186}, {102, 102}, {131, 131}};
-    for (const auto& r : rights)
-        EXPECT_EQ(BillRightCode(r.code), r.right) << r.code;
-
-    OpenBill(155, 1, false);
-    OpenBill(131, 0, false);  // 变价调拨 opens a new bill
-    OpenBill(112, 0, false);
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].window, "list");
-    EXPECT_EQ(calls[0].number, 1);
-    EXPECT_EQ(calls[1].window, "stock bill");
-    EXPECT_EQ(calls[1].number, 0);
-    EXPECT_EQ(calls[2].window, "bill");
+        TPickResult pick;
+        bool chosen;
+        QString text;
+        qlonglong id;
+        QString batch;
+    } cases[] = {
+        {TPickResult(), false, "", 0, ""},
+        {TPickResult::text("地区一"), true, "地区一", 0, ""},
+        {TPickResult::id(42), true, "42", 42, ""},
+        {TPickResult::idWithBatch(42, "3"), true, "42,3", 42, "3"},
+        {TPickResult::id(0), true, "0", 0, ""},  // 全部
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(c.pick.chosen(), c.chosen);
+        EXPECT_EQ(c.pick.toText(), c.text);
+        EXPECT_EQ(c.pick.id(), c.id);
+        EXPECT_EQ(c.pick.batch(), c.batch);
+    }
 }
 
-TEST_F(Dispatch, CodesWithoutAWindowAreAnInternalError)
-{
-    WindowOpeners().ShowReadQuery = nullptr;
-    QString result;
-    OpenReport(301, 0, QString(), result);
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].text, "内部参数出错,请与开发商联系！");
-
-    // A code outside the master-data catalogue that passes the right check
-    // (账套选项 carries it).
-    ASSERT_TRUE(CheckUserLimit(362));
-    OpenBaseInfo(362, 0, QString(), 0, 0, QString(), result);
-    ASSERT_EQ(messages.shown().size(), 2u);
-    EXPECT_EQ(messages.shown()[1].text, "内部参数出错,请与开发商联系！");
-    EXPECT_TRUE(calls.empty());
-}
+}  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/grid_column.h"
 #include "platform/ui/data_set_source.h"
+#include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 
 #include <QDialog>
@@ -21,11 +22,14 @@ using Forwarders = WindowFixture;
 
 TEST_F(Forwarders, RegisteredServicesGetTheArgumentsAndGiveTheirResult)
 {
-    ForwarderHooks() = {};
+    // Not registered: the windows are refused as not built; printing does nothing.
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
     QWidget form;
     EXPECT_FALSE(OpenSysReset());
     EXPECT_FALSE(OpenBillSetup(200));
     EXPECT_FALSE(DoPrintForm(&form, 1, 3, QStringLiteral("进货单"), QString()));
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[1].text, QStringLiteral("内部参数出错,请与开发商联系！"));
 
     QStringList calls;
     ForwarderHooks().ShowSysReset = [&] {
@@ -45,7 +49,7 @@ TEST_F(Forwarders, RegisteredServicesGetTheArgumentsAndGiveTheirResult)
     EXPECT_TRUE(OpenBillSetup(200));
     EXPECT_FALSE(DoPrintForm(&form, 1, 3, QStringLiteral("进货单"), QStringLiteral("1,Name,Total")));
     EXPECT_EQ(calls, (QStringList{"reset", "setup 200", "print 1 1 3 进货单 1,Name,Total"}));
-    ForwarderHooks() = {};
+    EXPECT_EQ(messages.shown().size(), 2u);
 }
 
 TEST_F(Forwarders, DialogForwardersRunTheirDialogs)

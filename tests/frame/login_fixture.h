@@ -13,6 +13,7 @@
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 #include "support/database_file.h"
+#include "support/frame_state.h"
 #include "support/program_folder.h"
 
 #include <QDialog>
@@ -33,15 +34,6 @@ protected:
 
     void SetUp() override
     {
-        CurAccountID = 0;
-        CurAccountPath.clear();
-        CurAccountName.clear();
-        CurUserID = 0;
-        CurUserName.clear();
-        LoginDate = QDate();
-        AccountStarted = false;
-        TwoUnitMode = false;
-        CmdLineUsed = false;
         ProgramArguments().clear();
         data = std::make_unique<TfrmData>();
         BuildMainMenu(bars);
@@ -58,10 +50,7 @@ protected:
     {
         messages.reset();
         modal.reset();
-        SetMainBarManager(nullptr);
-        CurMenuState() = TMenuState();
         data.reset();
-        ProgramArguments().clear();
     }
 
     // The next shown window of the class runs the step.
@@ -97,6 +86,7 @@ protected:
     }
     int loginRows() const { return valueOn(loginDb(), "SELECT count(*) FROM Login").toInt(); }
 
+    testsupport::FrameStateScope state;
     testsupport::ProgramFolder folder;
     std::unique_ptr<TfrmData> data;
     ui::BarManager bars;

@@ -262,7 +262,6 @@ TEST_F(LoginForm, OpenFileButtonOpensAChosenFile)
     });
     on("TfrmLoginFromPass", press("确 定"));
     const bool ok = ShowLoginForm("OPEN");
-    TfrmLoginForm::openFileDialogHook() = {};
     EXPECT_TRUE(ok);
     EXPECT_EQ(asked, folder.file("Data"));
     EXPECT_EQ(messageTexts(), QStringList{"系统找不到指定的文件！"});

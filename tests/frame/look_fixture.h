@@ -3,7 +3,6 @@
 // The window fixture with the look and feel put back after each test: no skin,
 // the platform palette, simplified characters and the grid defaults.
 
-#include "frame/core/interface_state.h"
 #include "frame/skins.h"
 #include "frame/window_fixture.h"
 #include "platform/text/delphi_color.h"
@@ -23,10 +22,6 @@ protected:
         StyleController().Set(3, text::clTeal);
         qApp->setStyleSheet(QString());
         QApplication::setPalette(QApplication::style()->standardPalette());
-        Big5Mode = 0;
-        DefLookAndFeel = 1;
-        DefBandColor = DefHeaderColor = 0xD3D2BA;
-        DefGridColor = text::clWindow;
         WindowFixture::TearDown();
     }
 

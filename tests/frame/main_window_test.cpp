@@ -3,15 +3,18 @@
 // fake installed through the window's hook.
 
 #include "frame/core/db_services.h"
-#include "frame/dispatch.h"
+#include "frame/frame_wiring.h"
+#include "frame/forwarders.h"
 #include "frame/login_form.h"
 #include "frame/core/main_menu_items.h"
 #include "frame/main_window.h"
 #include "frame/main_window_hooks.h"
 #include "frame/messages.h"
+#include "frame/run_command.h"
 #include "frame/system_services.h"
 #include "frame/core/user_limit.h"
 #include "frame/window_fixture.h"
+#include "frame/window_registry.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
@@ -35,13 +38,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        MainWindowHooks() = {};
-        WindowOpeners() = {};
-        CurUserID = 0;
         CurUserName.clear();
-        CurAccountName.clear();
-        AgentFlag = false;
-        UseAgentMsg = false;
         MainWindowHooks().ReLogin = [this](const QString& mode) {
             logins << mode;
             if (!loginSucceeds)
@@ -56,11 +53,6 @@ protected:
     void TearDown() override
     {
         window.reset();
-        MainWindowHooks() = {};
-        WindowOpeners() = {};
-        CurUserID = 0;
-        CurUserName.clear();
-        CurAccountName.clear();
         WindowFixture::TearDown();
     }
 
@@ -213,15 +205,15 @@ TEST_F(MainWindowTest, VoucherCommandsSayTheyComeInTheNextVersion)
 TEST_F(MainWindowTest, MenuItemsDispatchByTheirCodes)
 {
     QStringList opened;
-    WindowOpeners().ShowExistBillEdit = [&](int code, int id, QString&) {
-        opened << QStringLiteral("bill %1 %2").arg(code).arg(id);
+    const auto recorder = [&](const char* name) {
+        return [&opened, name](const TWindowRequest& r) {
+            opened << QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(r.code).arg(r.mode);
+            return TPickResult();
+        };
     };
-    WindowOpeners().ShowReadQuery = [&](int code, int kind, const QString&, QString&) {
-        opened << QStringLiteral("report %1 %2").arg(code).arg(kind);
-    };
-    WindowOpeners().ShowBase2Info = [&](int code, int select, const QString&, int, int, const QString&, QString&) {
-        opened << QStringLiteral("list %1 %2").arg(code).arg(select);
-    };
+    WindowRegistry().add({TWindowEntry::Bill, 121, 144, 0, recorder("bill")});
+    WindowRegistry().add({TWindowEntry::Report, 1, 999, 0, recorder("report")});
+    WindowRegistry().add({TWindowEntry::BaseInfo, 41, 46, 0, recorder("list")});
     click("dxBarButton50");   // 变价调拨: a new bill
     click("dxBarButton39");   // 库存商品汇总 of 库存: report 301, kind 1
     click("dxBarButton6");    // 客户资料
@@ -231,10 +223,10 @@ TEST_F(MainWindowTest, MenuItemsDispatchByTheirCodes)
 TEST_F(MainWindowTest, AnErrorInACommandReachesTheErrorBoxAndTheProgramGoesOn)
 {
     int about = 0;
-    MainWindowHooks().ShowAboutForm = [&] {
+    CommandActions().bind(TAction::About, [&](int) {
         ++about;
         throw std::runtime_error("关于窗口出错");
-    };
+    });
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
     click("dxBarButton77");
     click("dxBarButton77");
@@ -244,41 +236,53 @@ TEST_F(MainWindowTest, AnErrorInACommandReachesTheErrorBoxAndTheProgramGoesOn)
     EXPECT_EQ(messages.shown()[0].icon, ui::msg::IconError);
 }
 
-TEST_F(MainWindowTest, CommandsOfLaterWindowsCallTheirRegisteredOpeners)
+TEST_F(MainWindowTest, CommandsOfWindowsNotBuiltAreRefusedLikeUnknownCodes)
+{
+    // Nothing bound: every such command answers the same refusal.
+    const char* unbuilt[] = {"dxBarButton92", "dxBarButton93", "dxBarButton94", "dxBarButton95", "dxBarButton106",
+                             "dxBarButton85", "dxBarButton100", "dxBarButton101", "dxBarButton71",
+                             "dxBarButton108", "dxBarButton77", "dxBarButton116", "dxBarButton61", "dxBarButton67",
+                             "dxBarButton97", "dxBarButton98"};
+    for (const char* name : unbuilt) {
+        SCOPED_TRACE(name);
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+        click(name);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, QStringLiteral("内部参数出错,请与开发商联系！"));
+    }
+    // With the start-up wiring the frame's own windows open; the rest stay refused.
+    InstallFrameHooks();
+    ForwarderHooks().ShowSysReset = [] { return true; };
+    ui::ModalDriver runner;
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    for (const char* name : {"dxBarButton67", "dxBarButton77", "dxBarButton92"})
+        click(name);
+    ASSERT_EQ(runner.shown().size(), 1u);
+    EXPECT_EQ(runner.shown()[0].className, QStringLiteral("TfrmAboutForm"));
+    ASSERT_EQ(messages.shown().size(), 1u);  // 账套选项
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("内部参数出错,请与开发商联系！"));
+}
+
+TEST_F(MainWindowTest, CommandsPassTheirArgumentsToTheBoundActions)
 {
     QStringList calls;
-    // Nothing registered: nothing happens.
-    {
-        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
-        for (const char* name : {"dxBarButton92", "dxBarButton93", "dxBarButton106", "dxBarButton85",
-                                 "dxBarButton107", "dxBarButton100", "dxBarButton71", "dxBarButton108",
-                                 "dxBarButton77", "dxBarButton116", "dxBarButton61", "dxBarButton67"})
-            click(name);
-        EXPECT_TRUE(messages.shown().empty());
-    }
-    TMainWindowHooks& hooks = MainWindowHooks();
-    hooks.ShowBackupAccount = [&](int page) { calls << QStringLiteral("backup %1").arg(page); };
-    hooks.ShowFixDepDlg = [&](char mode) { calls << QStringLiteral("depreciate %1").arg(QChar(mode)); };
-    hooks.StartAccountSet = [&](bool confirm) {
-        calls << QStringLiteral("start %1").arg(confirm);
-        return 1;
-    };
-    hooks.ShowChangePass = [&](int user, int admin) {
-        calls << QStringLiteral("password %1 %2").arg(user).arg(admin);
-        return true;
-    };
-    hooks.ShowSetFormStyle = [&](QString& mode) {
+    TCommandActions& actions = CommandActions();
+    actions.bind(TAction::BackupAccount, [&](int page) { calls << QStringLiteral("backup %1").arg(page); });
+    actions.bind(TAction::FixDep, [&](int mode) { calls << QStringLiteral("depreciate %1").arg(QChar(mode)); });
+    actions.bind(TAction::StartAccountSet, [&](int) { calls << QStringLiteral("start"); });
+    actions.bind(TAction::ChangePassword, [&](int) { calls << QStringLiteral("password %1").arg(CurUserID); });
+    MainWindowHooks().ShowSetFormStyle = [&](QString& mode) {
         calls << QStringLiteral("style ") + mode;
         return true;
     };
     int desktops = 0;
-    hooks.ShowDesktop = [&](TfrmMainWindow&) { ++desktops; };
+    MainWindowHooks().ShowDesktop = [&](TfrmMainWindow&) { ++desktops; };
     CurUserID = 7;
     for (const char* name : {"dxBarButton93", "dxBarButton94", "dxBarButton95", "dxBarButton100", "dxBarButton101",
                              "dxBarButton116", "dxBarButton97", "dxBarButton71"})
         click(name);
-    EXPECT_EQ(calls, (QStringList{"backup 0", "backup 1", "backup 2", "depreciate D", "depreciate U", "start 1",
-                                  "password 7 0", "style PIC"}));
+    EXPECT_EQ(calls, (QStringList{"backup 0", "backup 1", "backup 2", "depreciate D", "depreciate U", "start",
+                                  "password 7", "style PIC"}));
     EXPECT_EQ(desktops, 1);  // 设置界面 confirmed: the desktop is shown again
 }
 
@@ -333,6 +337,7 @@ namespace {
 
 TEST_F(MainWindowTest, RightsCommandOpensTheRightsEditor)
 {
+    InstallFrameHooks();
     ui::ModalDriver runner;
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
     click("dxBarButton98");
@@ -355,8 +360,8 @@ TEST(MainWindowStartUp, FirstLoginIntoTheDemonstrationSetShowsTheFullMenu)
     ASSERT_TRUE(QFile::remove(demoTemplate));
     ASSERT_TRUE(QFile::copy(testsupport::ProgramFolder::buildProgramDir() + QStringLiteral("/Data/MainDB.mdb"),
                             demoTemplate));
+    testsupport::FrameStateScope state;
     ProgramArguments().clear();
-    MainWindowHooks() = {};
     TfrmData data;
     {
         TfrmMainWindow window;
@@ -382,12 +387,6 @@ TEST(MainWindowStartUp, FirstLoginIntoTheDemonstrationSetShowsTheFullMenu)
         EXPECT_EQ(data.ADOConnet.path(), folder.file(QStringLiteral("Data/演示帐套.RDB")));
         EXPECT_EQ(GetRecordCount(QStringLiteral("SELECT ID FROM Unit WHERE Mode=41")), 3);
     }
-    CurAccountID = 0;
-    CurAccountPath.clear();
-    CurAccountName.clear();
-    CurUserID = 0;
-    CurUserName.clear();
-    AccountStarted = false;
 }
 
 }  // namespace

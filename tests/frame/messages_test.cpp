@@ -1,25 +1,12 @@
 #include "frame/core/interface_state.h"
 #include "frame/messages.h"
 #include "platform/ui/message_service.h"
+#include "support/frame_state.h"
 
 #include <gtest/gtest.h>
 
 using ui::MessageDriver;
 namespace msg = ui::msg;
-
-namespace {
-
-// Restores the interface switches and the balloon hook after a test.
-struct InterfaceState {
-    ~InterfaceState()
-    {
-        Big5Mode = 0;
-        UseAgentMsg = false;
-        ShowAgentDialogHook = nullptr;
-    }
-};
-
-}  // namespace
 
 TEST(ShowMsg, ShowsTheBoxAndReturnsThePressedButton)
 {
@@ -41,7 +28,7 @@ TEST(ShowMsg, ShowsTheBoxAndReturnsThePressedButton)
 
 TEST(ShowMsg, BalloonAnswersOnlyWhenSwitchedOnAndInstalled)
 {
-    InterfaceState restore;
+    testsupport::FrameStateScope restore;
     MessageDriver driver(MessageDriver::answer(msg::IdOk));
     QString balloonText;
     int balloonFlags = -1;
@@ -67,7 +54,7 @@ TEST(ShowMsg, BalloonAnswersOnlyWhenSwitchedOnAndInstalled)
 
 TEST(ShowMsg, TraditionalInterfaceConvertsTextAndCaption)
 {
-    InterfaceState restore;
+    testsupport::FrameStateScope restore;
     MessageDriver driver(MessageDriver::answer(msg::IdOk));
     ShowMsg("进销存系统", "系统", 0);
     Big5Mode = 1;

@@ -157,7 +157,7 @@ TEST_F(SetFormStyle, DefaultsStoreNothingUntilOk)
 TEST_F(SetFormStyle, SwitchingCharactersAsksAndToggles)
 {
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdCancel));
-    SwitchBig5Mode("/bin/true");
+    EXPECT_FALSE(SwitchBig5Mode("/bin/true"));
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text,
               "简体中文和繁体中文转换需要重启应用程序！\r你确定要进行简体中文和繁体中文转换吗？");
@@ -165,7 +165,7 @@ TEST_F(SetFormStyle, SwitchingCharactersAsksAndToggles)
     EXPECT_EQ(loginIni("GB23_BIG5"), "");
 
     messages.setHandler(ui::MessageDriver::answer(ui::msg::IdOk));
-    SwitchBig5Mode("/bin/true");
+    EXPECT_TRUE(SwitchBig5Mode("/bin/true"));
     EXPECT_EQ(loginIni("GB23_BIG5"), "BIG5");
     Big5Mode = 1;  // the restarted program runs in traditional characters
     SwitchBig5Mode("/bin/true");

@@ -5,6 +5,7 @@
 #include "frame/splash_form.h"
 #include "platform/db/connection.h"
 #include "platform/ui/message_service.h"
+#include "support/frame_state.h"
 #include "support/program_folder.h"
 
 #include <QFile>
@@ -15,9 +16,7 @@ namespace {
 
 class SplashTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved = TfrmData::hooks(); }
-    void TearDown() override { TfrmData::hooks() = saved; }
-    TfrmData::Hooks saved;
+    testsupport::FrameStateScope state;
     testsupport::ProgramFolder folder;
 };
 

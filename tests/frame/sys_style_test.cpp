@@ -4,7 +4,7 @@
 #include "frame/base_form.h"
 #include "frame/core/convert_error.h"
 #include "frame/convert_form_text.h"
-#include "frame/main_window_hooks.h"
+#include "frame/frame_wiring.h"
 #include "frame/messages.h"
 #include "frame/look_fixture.h"
 #include "frame/sys_style.h"
@@ -251,12 +251,7 @@ TEST_F(SysStyle, ConvertBothWays)
 
 TEST_F(SysStyle, BaseWindowsShowTraditionalCaptionsUnderTheirSimplifiedTitle)
 {
-    const auto savedSkin = TfrmBaseForm::skinFormHook();
-    const auto savedConvert = TfrmBaseForm::convertFormTextHook();
-    const auto savedLoad = TfrmData::hooks().loadSysStyle;
-    const auto savedAgent = ShowAgentDialogHook;
-    const TMainWindowHooks savedMain = MainWindowHooks();
-    InstallLookAndFeelHooks();
+    InstallFrameHooks();
     setLoginIni("GB23_BIG5", "BIG5");
     TfrmData::hooks().loadSysStyle();
     ASSERT_EQ(Big5Mode, 1);
@@ -271,10 +266,4 @@ TEST_F(SysStyle, BaseWindowsShowTraditionalCaptionsUnderTheirSimplifiedTitle)
     });
     ui::runModal(&form);
     ASSERT_EQ(driver.shown().size(), 1u);
-
-    TfrmBaseForm::skinFormHook() = savedSkin;
-    TfrmBaseForm::convertFormTextHook() = savedConvert;
-    TfrmData::hooks().loadSysStyle = savedLoad;
-    ShowAgentDialogHook = savedAgent;
-    MainWindowHooks() = savedMain;
 }

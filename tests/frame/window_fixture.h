@@ -2,7 +2,7 @@
 
 // A program folder with the data module's two connections open on its login
 // database and a fresh account set, for the tests of the base windows and
-// dialogs. The login state is reset and restored.
+// dialogs. Every global of the frame is restored after the test.
 
 #include "frame/core/data_module.h"
 #include "frame/grid_services.h"
@@ -10,6 +10,7 @@
 #include "platform/db/data_set.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_set_source.h"
+#include "support/frame_state.h"
 #include "support/program_folder.h"
 
 #include <QVariant>
@@ -23,11 +24,8 @@ protected:
         // The data module opens the folder's login database itself.
         data = std::make_unique<TfrmData>();
         data->ADOConnet.open(folder.newAccountSet());
-        CurAccountID = 0;
         CurUserName = QStringLiteral("张三");
     }
-    void TearDown() override { CurAccountID = 0; }
-
     QVariant loginValue(const QString& sql)
     {
         db::Statement st = data->ADOConnetLogin.prepare(sql, db::Dialect::Sqlite);
@@ -46,6 +44,7 @@ protected:
     }
     int operateLogRows() { return loginValue(QStringLiteral("SELECT COUNT(*) FROM OperateLog")).toInt(); }
 
+    testsupport::FrameStateScope state;
     testsupport::ProgramFolder folder;
     std::unique_ptr<TfrmData> data;
 };

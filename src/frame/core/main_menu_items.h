@@ -4,25 +4,17 @@
 #include <QStringList>
 #include <vector>
 
-// What a main-menu button does when clicked.
-enum class TMenuAction {
-    None,      // no action (or one the main window binds by the item's name)
-    SubMenu,
-    BaseInfo,  // OpenBaseInfo(code)
-    Bill,      // OpenBill(code, argument)
-    Report,    // OpenReport(code, kind = argument)
-};
+enum class TMenuItemKind { Button, SubMenu };
 
 // One row of the main-menu item table. The row's index is the item's
-// position, which the stored rights strings refer to.
+// position, which the stored rights strings refer to. What a button does is
+// the command table's (frame/commands.h).
 struct TMainMenuItem {
     const char* name;
     const char* caption;
     int category;
     int tag;  // function code carried by the button, 0 for none
-    TMenuAction action;
-    int code;      // code the action opens
-    int argument;  // bill ID or report kind
+    TMenuItemKind kind;
     bool neverShown;
     bool disabled;
 };

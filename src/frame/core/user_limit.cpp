@@ -22,7 +22,7 @@ int topMenuOf(int category)
     return MainMenuIndexOf(QStringLiteral("MainSubItem%1").arg(category));
 }
 
-bool isSubMenu(int position) { return itemAt(position).action == TMenuAction::SubMenu; }
+bool isSubMenu(int position) { return itemAt(position).kind == TMenuItemKind::SubMenu; }
 
 // The positions the state and the item table both have.
 int positions(const TMenuState& state) { return std::min(state.count(), int(MainMenuItems().size())); }

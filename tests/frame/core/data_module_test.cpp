@@ -2,6 +2,7 @@
 // upgrade that runs once per start.
 #include "frame/core/data_module.h"
 #include "frame/core/login_state.h"
+#include "support/core_state.h"
 #include "support/database_file.h"
 #include "support/program_folder.h"
 
@@ -14,6 +15,7 @@ using testsupport::execOn;
 
 // Records what the data module shows while it starts.
 struct StartRecorder {
+    testsupport::CoreStateScope state;
     QStringList upgradeMessages;
     QStringList errors;
     int styleLoads = 0;
@@ -24,7 +26,6 @@ struct StartRecorder {
         TfrmData::hooks().showError = [this](const QString& e) { errors << e; };
         TfrmData::hooks().loadSysStyle = [this] { ++styleLoads; };
     }
-    ~StartRecorder() { TfrmData::hooks() = {}; }
 };
 
 QStringList versionRows(const QString& loginFile)

@@ -4,6 +4,7 @@
 #include "frame/core/user_limit.h"
 #include "frame/core/limit_string.h"
 #include "frame/core/data_module.h"
+#include "support/core_state.h"
 #include "support/database_file.h"
 #include "support/program_folder.h"
 
@@ -14,17 +15,8 @@ namespace {
 
 class MainMenuRights : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        CurMenuState() = TMenuState::FromItemTable();
-        started = AccountStarted;
-    }
-    void TearDown() override
-    {
-        CurMenuState() = TMenuState();
-        AccountStarted = started;
-    }
-    bool started = false;
+    void SetUp() override { CurMenuState() = TMenuState::FromItemTable(); }
+    testsupport::CoreStateScope saved;
     TMenuState& state = CurMenuState();
     bool visible(const char* name) const { return state.visible(MainMenuIndexOf(name)); }
 };
@@ -174,7 +166,7 @@ TEST(UserLimitStore, OperatorRightsComeFromTheStoredStringOrTheAdministratorFlag
     execOn(set, "INSERT INTO UserLimit (UserID, LimitStr) VALUES (5, ?)", {grant({63})});
     TfrmData data;
     data.ADOConnet.open(set);
-    const int savedUser = CurUserID;
+    testsupport::CoreStateScope saved;
     const struct {
         int user;
         int code;
@@ -189,5 +181,4 @@ TEST(UserLimitStore, OperatorRightsComeFromTheStoredStringOrTheAdministratorFlag
         ApplyUserLimit(state);
         EXPECT_EQ(CheckUserLimit(state, c.code), c.allowed);
     }
-    CurUserID = savedUser;
 }
