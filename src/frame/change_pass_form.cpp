@@ -7,6 +7,7 @@
 #include "platform/db/data_set.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "platform/ui/accessibility.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -31,6 +32,9 @@ TfrmChangePass::TfrmChangePass(QWidget* parent)
     lblNew2 = new QLabel(QStringLiteral("确认密码："), this);
     edtNew2 = makeEdit("edtNew2");
     edtNew2->setEchoMode(QLineEdit::Password);
+    ui::bindLabel(lblSou, edtSou);
+    ui::bindLabel(lblNew1, edtNew1);
+    ui::bindLabel(lblNew2, edtNew2);
     bbOk = dialogButton(this, QStringLiteral("确 定(&Y)"), "bbOk");
     bbNo = dialogButton(this, QStringLiteral("取 消(&N)"), "bbNo");
 

@@ -2,6 +2,7 @@
 
 #include "charset/chinese_convert.h"
 #include "frame/core/interface_state.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/control_marks.h"
 #include "platform/ui/data_grid.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -34,6 +36,25 @@ void convertColumns(ui::GridColumns* columns)
         column->setCaption(big5(column->caption()));
         if (!column->summaryFormat().isEmpty())
             column->setSummaryFormat(big5(column->summaryFormat()));
+    }
+}
+
+// Accessible names follow the captions: a label's control takes the label's
+// text as shown now (a standard label stays simplified), any other name is
+// converted like the captions.
+void convertAccessibleNames(QWidget* form)
+{
+    QHash<QWidget*, QLabel*> labelOf;
+    for (QLabel* label : form->findChildren<QLabel*>())
+        if (label->buddy())
+            labelOf.insert(label->buddy(), label);
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        if (widget->accessibleName().isEmpty())
+            continue;
+        if (QLabel* label = labelOf.value(widget))
+            widget->setAccessibleName(ui::labelAccessibleName(label->text()));
+        else
+            widget->setAccessibleName(big5(widget->accessibleName()));
     }
 }
 
@@ -77,5 +98,6 @@ int ConvertFormText(QWidget* Form)
     }
     for (ui::BarManager* bars : barManagers)
         bars->convertCaptions(big5);
+    convertAccessibleNames(Form);
     return 1;
 }

@@ -9,11 +9,13 @@
 #include "frame/web_command.h"
 #include "platform/os/desktop.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLayout>
 #include <QStackedWidget>
 #include <QTextBrowser>
+#include <QTextCursor>
 
 namespace {
 
@@ -33,6 +35,35 @@ QString storedDesktop()
     return QStringLiteral("WWW");
 }
 
+const QString kDesktopName = QStringLiteral("桌面");
+
+void nameReachedLink(QTextBrowser* browser)
+{
+    const QTextCursor cursor = browser->textCursor();
+    const bool onLink = cursor.hasSelection() && cursor.charFormat().isAnchor();
+    const QString name = onLink ? cursor.selectedText() : kDesktopName;
+    if (browser->accessibleName() == name)
+        return;
+    browser->setAccessibleName(name);
+    QAccessibleEvent event(browser, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+// Moving between links with Tab is the browser's own; it tells nobody, so the
+// reached link is read here.
+class DesktopPageBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        const bool moved = QTextBrowser::focusNextPrevChild(next);
+        nameReachedLink(this);
+        return moved;
+    }
+};
+
 }  // namespace
 
 QString DesktopPagePath() { return GetAppPath() + QStringLiteral("WinWWW/DARO.htm"); }
@@ -41,13 +72,18 @@ QTextBrowser* DesktopBrowser(TfrmMainWindow& Window)
 {
     if (auto* browser = Window.pnlWWW->findChild<QTextBrowser*>(QStringLiteral("WebBrowser")))
         return browser;
-    auto* browser = new QTextBrowser(Window.pnlWWW);
+    auto* browser = new DesktopPageBrowser(Window.pnlWWW);
     browser->setObjectName(QStringLiteral("WebBrowser"));
     browser->setFrameShape(QFrame::NoFrame);
     // Links never navigate by themselves: each activation goes through the
     // before-navigate handler.
     browser->setOpenLinks(false);
     browser->setOpenExternalLinks(false);
+    // Tab and Shift+Tab move between the links, Enter opens the one reached;
+    // assistive tools read the reached link's text as the page's name.
+    browser->setTextInteractionFlags(Qt::LinksAccessibleByKeyboard | Qt::LinksAccessibleByMouse |
+                                     Qt::TextSelectableByMouse);
+    browser->setAccessibleName(kDesktopName);
     QObject::connect(browser, &QTextBrowser::anchorClicked, &Window,
                      [&Window](const QUrl& url) { WebBrowserBeforeNavigate2(Window, url); });
     if (Window.pnlWWW->layout())

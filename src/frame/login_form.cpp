@@ -105,6 +105,7 @@ TfrmLoginForm::TfrmLoginForm(QWidget* parent)
     SetGridColumns(gridMain, QStringLiteral("ID,Name,CoName,"), QStringLiteral("ID,账套名称,公司名称,"),
                    QStringLiteral("30,170,170,"));
     GridColumnsOf(gridMain)->at(0)->setVisible(false);
+    gridMain->setAccessibleName(windowTitle());
     gridMain->setRowStyleHook([](int row, ui::CellStyle& style) { style.background = GetRowColor(row); });
 
     auto* buttons = new QHBoxLayout;

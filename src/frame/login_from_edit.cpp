@@ -9,6 +9,7 @@
 #include "platform/db/sql_quote.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "platform/ui/accessibility.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -52,9 +53,16 @@ TfrmLoginFromEdit::TfrmLoginFromEdit(db::DataSet& login, QWidget* parent) : Tfrm
     bbNo = dialogButton(this, QStringLiteral("取 消(&N)"), "bbNo");
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("账套名称："), this), 0, 0);
+    auto* lblName = new QLabel(QStringLiteral("账套名称："), this);
+    auto* lblCoName = new QLabel(QStringLiteral("公司名称："), this);
+    ui::bindLabel(lblName, edtName);
+    ui::bindLabel(lblCoName, edtCoName);
+    ui::bindLabel(lblPath, edtPath);
+    ui::bindLabel(lblServer, edtServer);
+    edtPathButton->setAccessibleName(QStringLiteral("选择账套路径"));
+    grid->addWidget(lblName, 0, 0);
     grid->addWidget(edtName, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("公司名称："), this), 1, 0);
+    grid->addWidget(lblCoName, 1, 0);
     grid->addWidget(edtCoName, 1, 1, 1, 2);
     grid->addWidget(lblPath, 2, 0);
     grid->addWidget(edtPath, 2, 1);

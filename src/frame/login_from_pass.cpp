@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "platform/ui/accessibility.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -59,11 +60,16 @@ TfrmLoginFromPass::TfrmLoginFromPass(QWidget* parent) : TfrmEditForm(parent)
     bbNo = dialogButton(this, QStringLiteral("取 消(&N)"), "bbNo");
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("用户名称："), this), 0, 0);
+    auto labelled = [this, grid](const QString& text, QWidget* control, int row) {
+        auto* label = new QLabel(text, this);
+        ui::bindLabel(label, control);
+        grid->addWidget(label, row, 0);
+    };
+    labelled(QStringLiteral("用户名称："), edtName, 0);
     grid->addWidget(edtName, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("用户密码："), this), 1, 0);
+    labelled(QStringLiteral("用户密码："), edtPass, 1);
     grid->addWidget(edtPass, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("当天日期："), this), 2, 0);
+    labelled(QStringLiteral("当天日期："), edtDate, 2);
     auto* dateRow = new QHBoxLayout;
     dateRow->setSpacing(2);
     dateRow->addWidget(edtDate, 1);

@@ -16,6 +16,7 @@
 #include "frame/sys_style.h"
 #include "frame/system_services.h"
 #include "platform/os/desktop.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_service.h"
@@ -144,6 +145,7 @@ void TfrmMainWindow::FormShow()
     if (!m_shown)
         Timer1->start();
     m_shown = true;
+    ui::applyAccessibleNames(this);
     // The captions in traditional characters when that interface is on.
     ConvertFormText(this);
 }

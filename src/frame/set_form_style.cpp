@@ -176,6 +176,7 @@ TfrmSetFormStyle::TfrmSetFormStyle(QWidget* parent)
         lbxList2->addItem(SkinFileName(i));
     }
     skinLabel->setBuddy(lbxList1);
+    lbxList2->setAccessibleName(QStringLiteral("界面方案文件"));
     SeSkinButton1 = button("SeSkinButton1", QStringLiteral("界面预览"), this, {176, 152, 82, 26});
 
     auto* hueLabel = ui::newSkinLabel(QStringLiteral("界面颜色"), this);
@@ -207,6 +208,7 @@ TfrmSetFormStyle::TfrmSetFormStyle(QWidget* parent)
     previewLabel->setGeometry(10, 74, 100, 18);
     MainTree = new ui::DataTreeList(grids);
     MainTree->setObjectName(QStringLiteral("MainTree"));
+    previewLabel->setBuddy(MainTree);
     MainTree->setGeometry(10, 92, 227, 100);
     ui::setTag(MainTree, 1);  // the preview keeps its own look
     MainTree->setSource(new PreviewRows(MainTree));

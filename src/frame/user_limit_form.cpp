@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QTabBar>
 #include <QHBoxLayout>
 #include <QTabWidget>
 
@@ -50,6 +51,9 @@ TfrmUserLimit::TfrmUserLimit(QWidget* parent)
     treeMain->setSource(new ui::DataSetSource(DataSet.get(), treeMain));
     PageControl = new QTabWidget(pnlForm);
     PageControl->setObjectName(QStringLiteral("PageControl"));
+    treeMain->setAccessibleName(QStringLiteral("员工名称"));
+    PageControl->setAccessibleName(QStringLiteral("权限"));
+    PageControl->tabBar()->setAccessibleName(QStringLiteral("权限"));
     auto* layout = new QHBoxLayout(pnlForm);
     layout->addWidget(treeMain, 1);
     layout->addWidget(PageControl, 4);

@@ -18,6 +18,7 @@
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -336,4 +337,29 @@ TEST_F(DesktopTest, LinksWithoutCommandsAreFollowedInTheBrowser)
     WebBrowserBeforeNavigate2(*window, QUrl("help.htm"));
     EXPECT_EQ(DesktopBrowser(*window)->toPlainText().trimmed(), "帮助页");
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(DesktopTest, LinksAreReachedWithTabOpenedWithEnterAndNamedByTheirTexts)
+{
+    shipPage();
+    open();
+    window->show();
+    QTextBrowser* browser = DesktopBrowser(*window);
+    browser->setFocus();
+    auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(browser, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+        QCoreApplication::sendEvent(browser, &up);
+    };
+    press(Qt::Key_Tab);
+    EXPECT_EQ(browser->textCursor().selectedText(), "进货定单");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(browser)->text(QAccessible::Name), "进货定单");
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(browser->textCursor().selectedText(), "进货单");
+    EXPECT_EQ(browser->accessibleName(), "进货单");
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{"bill 102 0"});
 }

@@ -34,9 +34,15 @@ void applyAccessibleNames(QWidget* root)
         if (buddy && buddy->accessibleName().isEmpty())
             buddy->setAccessibleName(labelAccessibleName(label->text()));
     }
-    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
-        if (b->accessibleName().isEmpty() && !b->text().isEmpty())
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        if (!b->accessibleName().isEmpty())
+            continue;
+        if (!b->text().isEmpty())
             b->setAccessibleName(labelAccessibleName(b->text()));
+        else if (b->objectName() == QLatin1String("qt_toolbar_ext_button") ||
+                 b->objectName() == QLatin1String("qt_menubar_ext_button"))
+            b->setAccessibleName(QStringLiteral("更多"));  // the overflow of a narrow toolbar or menu bar
+    }
 }
 
 }  // namespace ui

@@ -17,7 +17,8 @@ QString labelAccessibleName(const QString& labelText);
 void bindLabel(QLabel* label, QWidget* control);
 
 // For a window and all its children: controls that are a label's buddy and have
-// no accessible name get the label's text; buttons without one get their caption.
+// no accessible name get the label's text; buttons without one get their caption
+// (the overflow buttons of toolbars and menu bars "更多").
 // Windows call it once their controls are built.
 void applyAccessibleNames(QWidget* root);
 

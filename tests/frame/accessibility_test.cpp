@@ -1,0 +1,178 @@
+// Every window of the frame names its controls for assistive tools: each edit,
+// combo box, date edit, grid, tree, tab bar and button carries the text of its
+// label (or caption) as its accessible name, also in the traditional interface.
+
+#include "frame/about_form.h"
+#include "frame/agent_dialog.h"
+#include "frame/change_pass_form.h"
+#include "frame/col_setup.h"
+#include "frame/convert_form_text.h"
+#include "frame/date_form.h"
+#include "frame/filter_public.h"
+#include "frame/find_public.h"
+#include "frame/frame_wiring.h"
+#include "frame/grid_row_edit.h"
+#include "frame/core/interface_state.h"
+#include "frame/list_box_form.h"
+#include "frame/list_form.h"
+#include "frame/login_form.h"
+#include "frame/login_from_edit.h"
+#include "frame/login_from_pass.h"
+#include "frame/core/user_limit.h"
+#include "frame/main_window.h"
+#include "frame/radio_group_form.h"
+#include "frame/set_form_style.h"
+#include "frame/splash_form.h"
+#include "frame/user_limit_form.h"
+#include "frame/window_fixture.h"
+#include "platform/db/data_set.h"
+#include "platform/ui/data_tree_list.h"
+#include "platform/ui/modal_runner.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+QString accessibleName(QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+// A control inside another control (the edit of a combo box or date edit, a
+// grid's cell editor, a combo box's list) is named through its owner.
+bool isInnerPart(QWidget* w, QWidget* root)
+{
+    for (QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+// The controls of a window that an assistive tool cannot name.
+QStringList unnamedControls(QWidget* root)
+{
+    QStringList unnamed;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                             qobject_cast<QTabBar*>(w) || qobject_cast<QAbstractButton*>(w);
+        if (!control || w->window() != root || !w->isVisibleTo(root) || isInnerPart(w, root))
+            continue;
+        if (accessibleName(w).trimmed().isEmpty())
+            unnamed << QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()), w->objectName());
+    }
+    return unnamed;
+}
+
+class Accessibility : public GoodsGrid {
+protected:
+    // Audits every window shown while `show` runs.
+    void audit(const std::function<void()>& show)
+    {
+        ui::ModalDriver driver([this](QDialog& d) {
+            const QStringList unnamed = unnamedControls(&d);
+            EXPECT_TRUE(unnamed.isEmpty()) << d.metaObject()->className() << ": "
+                                           << unnamed.join(QStringLiteral(", ")).toStdString();
+            ++audited;
+        });
+        show();
+    }
+    // Shows a window that is not modal, audits it and hides it again.
+    void auditWidget(QWidget& w)
+    {
+        w.show();
+        const QStringList unnamed = unnamedControls(&w);
+        EXPECT_TRUE(unnamed.isEmpty()) << w.metaObject()->className() << ": "
+                                       << unnamed.join(QStringLiteral(", ")).toStdString();
+        w.hide();
+    }
+    int audited = 0;
+};
+
+TEST_F(Accessibility, EveryControlOfEveryWindowHasAName)
+{
+    db::DataSet logins(data->ADOConnetLogin);
+    logins.open(QStringLiteral("SELECT * FROM Login"));
+    logins.append();
+    TfrmLoginFromEdit newSet(logins);
+    auditWidget(newSet);
+    TfrmLoginFromPass pass;
+    auditWidget(pass);
+    TfrmLoginForm chooser;
+    auditWidget(chooser);
+    TfrmChangePass changePass;
+    auditWidget(changePass);
+    TfrmSetFormStyle style;
+    auditWidget(style);
+    TfrmAboutForm about;
+    auditWidget(about);
+    TfrmAgentDialog balloon;
+    auditWidget(balloon);
+    Tfrm_Splash splash;
+    auditWidget(splash);
+    TfrmListForm list;
+    auditWidget(list);
+    TfrmMainWindow main;
+    auditWidget(main);
+
+    CurMenuState() = TMenuState::FromItemTable();  // the rights editor needs the right 364
+    QString text;
+    int column = 0;
+    QDate start(2006, 1, 1), end(2006, 1, 31);
+    audit([&] {
+        ShowFindPublic(grid, text, column);
+        ShowFilterPublic(grid);
+        ShowColSetupForm(QStringLiteral("商品"), grid, 0);
+        ShowGridRowEdit(grid);
+        ShowDateForm(start, end);
+        ShowRadioGroupForm(QStringLiteral("甲\n乙"), 1);
+        ShowListBoxForm(QStringLiteral("单据类型选择"), QStringLiteral("进货单\n销售单"), 0, QString());
+        ShowListBoxForm(QStringLiteral("单据类型选择"), QStringLiteral("进货单\n销售单"), 0, QStringLiteral("LISTBOX"));
+        ShowUserLimit();
+    });
+    EXPECT_EQ(audited, 9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Accessibility, NamesFollowTheTraditionalCaptions)
+{
+    InstallFrameHooks();
+    Big5Mode = 1;
+    CurMenuState() = TMenuState::FromItemTable();
+    ui::ModalDriver driver([](QDialog& d) {
+        auto& rights = static_cast<TfrmUserLimit&>(d);
+        EXPECT_EQ(accessibleName(rights.treeMain), QStringLiteral("員工名稱"));
+        EXPECT_EQ(rights.PageControl->tabBar()->accessibleName(), QStringLiteral("權限"));
+        EXPECT_EQ(accessibleName(rights.findChild<QAbstractButton*>(QStringLiteral("Chx11"))),
+                  QStringLiteral("新建賬套"));
+    });
+    ShowUserLimit();
+    ASSERT_EQ(driver.shown().size(), 1u);
+
+    // A skin label's control follows the converted label; a standard label stays.
+    driver.setHandler([](QDialog& d) {
+        auto& style = static_cast<TfrmSetFormStyle&>(d);
+        EXPECT_EQ(accessibleName(style.lbxList1), QStringLiteral("界面方案"));
+        EXPECT_EQ(accessibleName(style.MainTree), QStringLiteral("表格預覽"));
+    });
+    QString mode = QStringLiteral("PIC");
+    ShowSetFormStyle(mode);
+    EXPECT_EQ(driver.shown().size(), 2u);
+    TfrmChangePass pass;
+    pass.show();
+    EXPECT_EQ(accessibleName(pass.edtNew1), QStringLiteral("用户密码"));
+}
+
+}  // namespace
