@@ -115,6 +115,7 @@ TfrmMainWindow::~TfrmMainWindow()
         SetMainBarManager(nullptr);
         CurMenuState() = TMenuState();
     }
+    // A newer main window has bound the actions to itself.
     if (frmMainWindow == this) {
         unbindActions();
         frmMainWindow = nullptr;

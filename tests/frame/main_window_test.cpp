@@ -263,6 +263,17 @@ TEST_F(MainWindowTest, CommandsOfWindowsNotBuiltAreRefusedLikeUnknownCodes)
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("内部参数出错,请与开发商联系！"));
 }
 
+TEST_F(MainWindowTest, AReplacedMainWindowLeavesItsSuccessorsCommandsBound)
+{
+    auto successor = std::make_unique<TfrmMainWindow>();
+    window.reset();
+    window = std::move(successor);
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    click("dxBarButton96");
+    EXPECT_EQ(logins, QStringList{"PASS"});
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 TEST_F(MainWindowTest, CommandsPassTheirArgumentsToTheBoundActions)
 {
     QStringList calls;
