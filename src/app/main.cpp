@@ -7,7 +7,7 @@
 #include "frame/main_window.h"
 #include "frame/set_data_server.h"
 #include "frame/splash_form.h"
-#include "frame/window_registry.h"
+#include "frame/core/window_registry.h"
 #include "platform/ui/fonts.h"
 #include "reports/report_windows.h"
 #include "trading/trading_windows.h"

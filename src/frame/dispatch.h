@@ -1,13 +1,13 @@
 #pragma once
 
-#include "frame/window_registry.h"
+#include "frame/core/window_registry.h"
 
 #include <QString>
 
 // Opening windows by function code. The dispatchers clear the result, check
 // the operator's right to the code (CheckUserLimit; refused:
 // "对不起，你没有权限使用此功能！") and open the window registered for the code
-// (frame/window_registry.h). A known code whose window is not built yet is
+// (frame/core/window_registry.h). A known code whose window is not built yet is
 // refused with "内部参数出错,请与开发商联系！", like a master-data code that no
 // folder knows.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/commands.h"
+#include "frame/core/commands.h"
 
 #include <array>
 #include <functional>

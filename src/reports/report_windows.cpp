@@ -1,6 +1,6 @@
 #include "reports/report_windows.h"
 
-#include "frame/window_registry.h"
+#include "frame/core/window_registry.h"
 
 #include <limits>
 

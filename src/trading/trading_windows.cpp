@@ -1,6 +1,6 @@
 #include "trading/trading_windows.h"
 
-#include "frame/window_registry.h"
+#include "frame/core/window_registry.h"
 #include "trading/base_info_kinds.h"
 
 void RegisterTradingWindows(TWindowRegistry& Registry)

@@ -13,7 +13,7 @@
 #include "frame/run_command.h"
 #include "frame/startup_alerts.h"
 #include "frame/web_command.h"
-#include "frame/window_registry.h"
+#include "frame/core/window_registry.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"

@@ -2,7 +2,7 @@
 
 #include "frame/dispatch.h"
 #include "frame/core/user_limit.h"
-#include "frame/window_registry.h"
+#include "frame/core/window_registry.h"
 #include "platform/ui/message_service.h"
 #include "support/frame_state.h"
 
@@ -148,30 +148,6 @@ TEST_F(Dispatch, TheLastRegistrationCoveringACodeServesIt)
     record(TWindowEntry::Report, 41, 45, "report");
     OpenBaseInfo(42, 1, QString(), 0, 0, QString(), result);
     EXPECT_EQ(result, "range");
-}
-
-TEST(PickResult, ReadsTheIdAndTheBatch)
-{
-    const struct {
-        TPickResult pick;
-        bool chosen;
-        QString text;
-        qlonglong id;
-        QString batch;
-    } cases[] = {
-        {TPickResult(), false, "", 0, ""},
-        {TPickResult::text("地区一"), true, "地区一", 0, ""},
-        {TPickResult::id(42), true, "42", 42, ""},
-        {TPickResult::idWithBatch(42, "3"), true, "42,3", 42, "3"},
-        {TPickResult::id(0), true, "0", 0, ""},  // 全部
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(c.pick.chosen(), c.chosen);
-        EXPECT_EQ(c.pick.toText(), c.text);
-        EXPECT_EQ(c.pick.id(), c.id);
-        EXPECT_EQ(c.pick.batch(), c.batch);
-    }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "frame/system_services.h"
 #include "frame/core/user_limit.h"
 #include "frame/window_fixture.h"
-#include "frame/window_registry.h"
+#include "frame/core/window_registry.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"

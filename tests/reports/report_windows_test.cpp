@@ -2,7 +2,7 @@
 
 #include "frame/dispatch.h"
 #include "frame/core/user_limit.h"
-#include "frame/window_registry.h"
+#include "frame/core/window_registry.h"
 #include "platform/ui/message_service.h"
 #include "reports/report_windows.h"
 #include "support/frame_state.h"

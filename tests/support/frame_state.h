@@ -18,7 +18,7 @@
 #include "frame/main_window_hooks.h"
 #include "frame/messages.h"
 #include "frame/run_command.h"
-#include "frame/window_registry.h"
+#include "frame/core/window_registry.h"
 #include "support/core_state.h"
 
 #include <tuple>

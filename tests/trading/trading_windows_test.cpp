@@ -3,7 +3,7 @@
 
 #include "frame/dispatch.h"
 #include "frame/core/user_limit.h"
-#include "frame/window_registry.h"
+#include "frame/core/window_registry.h"
 #include "platform/ui/message_service.h"
 #include "support/frame_state.h"
 #include "trading/base_info_kinds.h"

@@ -8,7 +8,7 @@ enum class TMenuItemKind { Button, SubMenu };
 
 // One row of the main-menu item table. The row's index is the item's
 // position, which the stored rights strings refer to. What a button does is
-// the command table's (frame/commands.h).
+// the command table's (frame/core/commands.h).
 struct TMainMenuItem {
     const char* name;
     const char* caption;

@@ -1,6 +1,6 @@
 // The command table shared by the main menu, the desktop page and the alerts.
 
-#include "frame/commands.h"
+#include "frame/core/commands.h"
 #include "frame/core/main_menu_items.h"
 
 #include <QSet>

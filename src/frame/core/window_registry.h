@@ -77,7 +77,9 @@ public:
     // The registration serving a code: the one added last whose range holds
     // it; nullptr when none does.
     const TWindowRegistration* find(TWindowEntry entry, int code) const;
-    // The code whose right a code needs.
+    // The code whose right a code needs: that of the last registration holding
+    // it that names one, so a window added later for one code of a range keeps
+    // the range's right; else the code itself.
     int rightCode(TWindowEntry entry, int code) const;
     void clear() { m_entries.clear(); }
 

@@ -1,4 +1,4 @@
-#include "frame/window_registry.h"
+#include "frame/core/window_registry.h"
 
 qlonglong TPickResult::id() const
 {
@@ -21,8 +21,10 @@ const TWindowRegistration* TWindowRegistry::find(TWindowEntry entry, int code) c
 
 int TWindowRegistry::rightCode(TWindowEntry entry, int code) const
 {
-    const TWindowRegistration* found = find(entry, code);
-    return found && found->rightCode != 0 ? found->rightCode : code;
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
+        if (it->entry == entry && code >= it->first && code <= it->last && it->rightCode != 0)
+            return it->rightCode;
+    return code;
 }
 
 TWindowRegistry& WindowRegistry()

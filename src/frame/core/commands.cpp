@@ -1,4 +1,4 @@
-#include "frame/commands.h"
+#include "frame/core/commands.h"
 
 #include <QStringList>
 
