@@ -20,7 +20,9 @@ struct TWindowRequest {
     // Bill ID of an editor (0 = a new bill), select mode of a list or query,
     // kind of a report.
     int mode = 0;
-    bool pick = false;  // opened to choose a row (select mode 1)
+    // A master-data list opened to choose a row (select mode 1); bill lists
+    // and the voucher query read their select mode from `mode`.
+    bool pick = false;
     bool flag = false;  // OpenBill's flag
     // Filter text or the parameter the window reads (goods ID of the batch
     // picker, warehouse ID of the goods of one warehouse).
