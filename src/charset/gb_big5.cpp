@@ -25,6 +25,8 @@ inline int gbIndex(uchar lead, uchar trail)
 
 inline int big5Index(uchar lead, uchar trail)
 {
+    if (lead < 0xA1 || lead > 0xFE)
+        return -1;  // no row of the table
     if (trail >= 0x40 && trail <= 0x7E)
         return (lead - 0xA1) * 157 + (trail - 0x40);
     if (trail >= 0xA1 && trail <= 0xFE)

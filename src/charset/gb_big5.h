@@ -26,7 +26,8 @@ QByteArray Big5ToGB(const QByteArray& text);
 
 // Table index of the first two bytes: -1 for a text shorter than two bytes.
 // GBIndex may lie outside the table for bytes outside GB2312; Big5Index is -1
-// for a trail byte outside 0x40-0x7E and 0xA1-0xFE.
+// for a lead byte outside 0xA1-0xFE and for a trail byte outside 0x40-0x7E and
+// 0xA1-0xFE, so it is always -1 or a place in the table.
 int GBIndex(const QByteArray& pair);
 int Big5Index(const QByteArray& pair);
 

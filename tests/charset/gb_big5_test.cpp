@@ -131,6 +131,12 @@ TEST(GbBig5Convert, IndexesAndPairTests)
     EXPECT_EQ(Big5Index(bytes({0xA1, 0xA1})), 63);
     EXPECT_EQ(Big5Index(bytes({0xFE, 0xFE})), Big5TableSize - 1);
     EXPECT_EQ(Big5Index(bytes({0xA4, 0x80})), -1);
+    // Lead bytes outside the table's rows: never an index past either end.
+    for (const QByteArray& pair : {bytes({0xFF, 0x40}), bytes({0xFF, 0xFE}), bytes({0xA0, 0xA1}), bytes({0x81, 0x40}),
+                                   bytes({0x00, 0x7E}), bytes({'A', 'B'})}) {
+        SCOPED_TRACE(pair.toHex().toStdString());
+        EXPECT_EQ(Big5Index(pair), -1);
+    }
 
     struct Case {
         QByteArray pair;
