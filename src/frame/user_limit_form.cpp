@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QTabBar>
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 namespace {
@@ -116,7 +117,13 @@ void TfrmUserLimit::BuildPages()
             box->setObjectName(QStringLiteral("Chx%1").arg(position));
             box->setProperty("Tag", position);
             box->setGeometry((placed % 4) * 120 + 20, (placed / 4) * 30 + 5, 120, 21);
-            connect(box, &QCheckBox::clicked, this, [this] { bbSave->setEnabled(true); });
+            // Any change of state counts, whether by mouse, keyboard, an
+            // accessibility action or the tick buttons; only showing an
+            // operator's stored rights does not.
+            connect(box, &QCheckBox::toggled, this, [this] {
+                if (!showingRights_)
+                    bbSave->setEnabled(true);
+            });
             Boxes.append(box);
             ++placed;
         }
@@ -132,6 +139,7 @@ void TfrmUserLimit::BuildPages()
 
 void TfrmUserLimit::LimitStrToBoxes(const QString& LimitStr)
 {
+    const QScopedValueRollback<bool> showing(showingRights_, true);
     for (QCheckBox* box : std::as_const(Boxes))
         box->setChecked(LimitStrGrants(LimitStr.trimmed(), tagOf(box)));
 }

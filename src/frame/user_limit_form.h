@@ -57,6 +57,8 @@ private:
     void BuildPages();
     void SelectionChanged();
     void TickCategory(int category, bool ticked);
+
+    bool showingRights_ = false;  // LimitStrToBoxes is setting the boxes
 };
 
 // Opens the rights editor when the operator has the right to code 364;

@@ -6,8 +6,11 @@
 #include "platform/db/data_set.h"
 #include "platform/ui/data_tree_list.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -145,6 +148,56 @@ TEST_F(RightsEditor, SaveStoresTheBoxesAndAnAllZeroStringAsEmpty)
     });
     EXPECT_EQ(stored(b).toString(), "");
     EXPECT_EQ(valueOn(set, "SELECT count(*) FROM UserLimit").toInt(), 1);
+}
+
+// Boxes ticked by keyboard, by an assistive tool or by the tick buttons are
+// saved like boxes ticked with the mouse; showing another operator's rights
+// changes the boxes without enabling 保存.
+TEST_F(RightsEditor, EveryChangeOfABoxEnablesSave)
+{
+    const int a = addOperator("甲", 0);
+    const int b = addOperator("乙", 0, ones({30}));
+    auto space = [](QCheckBox* target) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    };
+    auto assistiveToggle = [](QCheckBox* target) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);
+        ASSERT_TRUE(accessible && accessible->actionInterface());
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    struct Case {
+        const char* how;
+        std::function<void(TfrmUserLimit&)> change;
+        QString saved;
+    };
+    const Case cases[] = {
+        {"keyboard", [&](TfrmUserLimit& f) { space(box(f, 12)); }, ones({12})},
+        {"assistive tool", [&](TfrmUserLimit& f) { assistiveToggle(box(f, 13)); }, ones({13})},
+        {"选择 on the page", [](TfrmUserLimit& f) { f.PageControl->setCurrentIndex(3); f.bbSelect->trigger(); },
+         ones({29, 30, 31, 32, 33})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        execOn(set, "DELETE FROM UserLimit WHERE UserID=?", {a});
+        edit([&](TfrmUserLimit& f) {
+            ASSERT_EQ(f.ShownUserID, a);
+            ASSERT_FALSE(f.bbSave->isEnabled());
+            c.change(f);
+            ASSERT_TRUE(f.bbSave->isEnabled());
+            f.bbSave->trigger();
+        });
+        EXPECT_EQ(stored(a).toString(), c.saved);
+    }
+
+    edit([&](TfrmUserLimit& f) {
+        f.treeMain->setCurrentIndex(f.treeMain->treeModel()->indexOfRow(1));
+        ASSERT_EQ(f.ShownUserID, b);
+        EXPECT_TRUE(box(f, 30)->isChecked());
+        EXPECT_FALSE(f.bbSave->isEnabled());
+    });
 }
 
 TEST_F(RightsEditor, WithoutOperatorsSaveDoesNothingAndPasswordIsDisabled)
