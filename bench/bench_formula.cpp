@@ -291,6 +291,28 @@ void BM_Compile(benchmark::State& state)
 }
 BENCHMARK(BM_Compile)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// Many FF calls: side by side ("FF(0,1,X,1,X)+FF(...)+...") or each in the
+// lower bound of the next ("FF(FF(...),1,X,1,X)"). Expanding them is linear,
+// so the time per call stays the same from 5,000 to 50,000 calls.
+std::string manyIntegrals(int calls, bool nested)
+{
+    std::string text = "FF(0,1,X,1,X)";
+    for (int i = 1; i < calls; ++i)
+        text = nested ? "FF(" + text + ",1,X,1,X)" : text + "+FF(0,1,X,1,X)";
+    return text;
+}
+
+void BM_CompileIntegrals(benchmark::State& state)
+{
+    const QString text = QString::fromStdString(manyIntegrals(static_cast<int>(state.range(0)), state.range(1) != 0));
+    for (auto _ : state) {
+        TCompile c;
+        benchmark::DoNotOptimize(c.CompileText(text));
+    }
+}
+BENCHMARK(BM_CompileIntegrals)
+    ->Args({5000, 0})->Args({50000, 0})->Args({5000, 1})->Args({50000, 1})->Unit(benchmark::kMillisecond);
+
 class RatioReporter : public FastestRunReporter {
 public:
     void Finalize() override
@@ -312,6 +334,13 @@ public:
                     c100 / 100, c1000 / 1000);
         std::printf("CalcFormula on a 20-number wage text: %.2f us (target < 20 us)\n",
                     times_["BM_CalcFormulaWageText"] / 1000);
+        for (const char* kind : {"0", "1"}) {
+            const std::string base = "BM_CompileIntegrals/";
+            const double few = times_[base + "5000/" + kind] / 5000, many = times_[base + "50000/" + kind] / 50000;
+            std::printf("compile time per FF call %s (us): 5,000 calls %.2f, 50,000 calls %.2f, ratio %.2fx "
+                        "(target < 2x: linear)\n",
+                        *kind == '0' ? "side by side" : "nested in the bounds", few / 1000, many / 1000, many / few);
+        }
     }
 
 };

@@ -12,9 +12,13 @@ bool TryCalcFormula(const QString& text, long double& result, int* errorCode)
             *errorCode = compiler.ErrorCode;
         return false;
     }
-    if (errorCode)
-        *errorCode = 0;
     result = compiler.Run();
+    if (errorCode)
+        *errorCode = compiler.ErrorCode;
+    if (compiler.ErrorCode != 0) {
+        result = 0.0L;  // the evaluation was stopped
+        return false;
+    }
     return std::isfinite(static_cast<double>(result));
 }
 

@@ -261,6 +261,7 @@ bool TCompile::Compile()
     TokenPos = 0;
     OperandInfoStack.clear();
     OpenLoops.clear();
+    LeastWork = 0;
     MaxDepth = 0;
     program_ = formula::Program{};
     native_.reset();
@@ -455,27 +456,47 @@ void TCompile::GenerateOperator(const Token& token)
         if (depth < 3)
             return fault(10);
         const TOperandInfo& n = OperandInfoStack[depth - 1];
+        long double passes = 0;  // not known before the run
         if (n.IsConst) {
-            long double passes = std::nearbyint(n.ConstValue);
+            passes = std::nearbyint(n.ConstValue);
             if (!(passes <= formula::kMaxFFPasses && passes >= -LDBL_MAX))
                 return fault(12);
+            passes = std::max(passes, 1.0L);
         }
         OperandInfoStack.resize(depth - 3);
         int variable = FFVariable(token.ffLevel);
-        OpenLoops.push_back(static_cast<int>(program_.code.size()));
+        OpenLoops.push_back({static_cast<int>(program_.code.size()), passes, 0});
         program_.code.push_back({Code::FFHead, op, token.ffLevel, variable, 0});
         return;
     }
     case Op::FFLoopTail: {
         if (depth < 1 || OpenLoops.empty())
             return fault(10);
-        int head = OpenLoops.back();
+        const OpenLoop loop = OpenLoops.back();
+        const int head = loop.head;
         OpenLoops.pop_back();
         int self = static_cast<int>(program_.code.size());
-        program_.code[static_cast<std::size_t>(head)].arg3 = self;
-        const Instr& h = program_.code[static_cast<std::size_t>(head)];
+        Instr& h = program_.code[static_cast<std::size_t>(head)];
+        h.arg3 = self;
         program_.code.push_back({Code::FFTail, op, h.arg, h.arg2, head});
         OperandInfoStack.back() = TOperandInfo{};
+
+        // The steps of one pass; beyond the bound a single pass stops the run anyway.
+        std::int64_t passSteps = 0;
+        for (int i = head + 1; i <= self && passSteps <= formula::kMaxSteps; ++i)
+            passSteps += formula::stepsOf(program_.code[static_cast<std::size_t>(i)]);
+        passSteps = std::min(passSteps, formula::kMaxSteps + 1);
+        program_.code[static_cast<std::size_t>(head)].steps = static_cast<std::int32_t>(passSteps);
+        // The least work the run is charged for this loop, as the constant
+        // pass counts tell (a loop of unknown count may not run at all). An
+        // outermost loop always runs, so when their sum exceeds the bound the
+        // run would stop: the formula fails now instead.
+        const long double limit = static_cast<long double>(formula::kMaxSteps);
+        const long double work = std::min(loop.passes * (passSteps + loop.innerWork), 2 * limit);
+        long double& outer = OpenLoops.empty() ? LeastWork : OpenLoops.back().innerWork;
+        outer = std::min(outer + work, 2 * limit);
+        if (LeastWork > limit)
+            return fault(kErrorTooMuchWork);
         return;
     }
     default: break;
@@ -561,9 +582,8 @@ long double TCompile::RunInterpreted()
     if (!compiled_)
         return __builtin_nanl("");
     frame_.seed() = RandSeed & 0xFFFFFFFFu;
-    long double r = formula::interpret(program_, frame_);
-    RandSeed = frame_.seed() & 0xFFFFFFFFu;
-    return r;
+    frame_.budget() = formula::kMaxSteps;
+    return FinishRun(formula::interpret(program_, frame_));
 }
 
 long double TCompile::RunNative()
@@ -571,9 +591,15 @@ long double TCompile::RunNative()
     if (!HasNativeCode())
         return RunInterpreted();
     frame_.seed() = RandSeed & 0xFFFFFFFFu;
-    long double r = native_->run(frame_);
+    frame_.budget() = formula::kMaxSteps;
+    return FinishRun(native_->run(frame_));
+}
+
+long double TCompile::FinishRun(long double result)
+{
     RandSeed = frame_.seed() & 0xFFFFFFFFu;
-    return r;
+    ErrorCode = frame_.budget() < 0 ? kErrorTooMuchWork : 0;
+    return result;
 }
 
 long double TCompile::Run()

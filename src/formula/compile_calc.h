@@ -50,7 +50,11 @@ public:
 
     bool CompileText(const QString& text);
     // Runs the last successful compilation; call only after CompileText returned true.
+    // An evaluation that would do more than formula::kMaxSteps steps stops with
+    // NaN and sets ErrorCode to kErrorTooMuchWork; a formula whose constant
+    // pass counts alone exceed that fails to compile with the same code.
     long double Run();
+    static constexpr int kErrorTooMuchWork = 12;
 
     bool AllowComments = false;
     QString SourceText;
@@ -123,6 +127,7 @@ private:
 
     void Finish();
     void EnsureNative();
+    long double FinishRun(long double result);
 
     std::vector<TFunctionList> Functions;
     std::vector<Token> OperatorStack;
@@ -135,7 +140,16 @@ private:
     Token LastTokenValue;
     int FFLevel = 0;
     std::vector<TOperandInfo> OperandInfoStack;  // one record per pending value, the top last
-    std::vector<int> OpenLoops;  // program indices of the FF heads whose tails are still to come
+    // The FF loops whose tails are still to come, the innermost last: the
+    // head's program index, its passes when n is a constant (else 0), and the
+    // least work of the loops already closed in its body.
+    struct OpenLoop {
+        int head;
+        long double passes;
+        long double innerWork;
+    };
+    std::vector<OpenLoop> OpenLoops;
+    long double LeastWork = 0;  // of the closed outermost loops, in program steps
     int MaxDepth = 0;
 
     formula::Program program_;
@@ -154,6 +168,6 @@ double CalcFormula(const QString& text);
 // text compiled and its value is a finite double. Otherwise false, with
 // *errorCode the compiler's error code (0 when the text compiled but its value
 // is infinite or NaN, which is then in `result`; `result` is 0 after a
-// compilation failure).
+// compilation failure and after an evaluation stopped for too much work).
 bool TryCalcFormula(const QString& text, double& result, int* errorCode = nullptr);
 bool TryCalcFormula(const QString& text, long double& result, int* errorCode = nullptr);

@@ -36,7 +36,27 @@ struct Instr {
     std::int32_t arg = 0;   // Load: symbol; FFHead/FFTail: nesting level
     std::int32_t arg2 = 0;  // FFHead/FFTail: the integration variable's symbol
     std::int32_t arg3 = 0;  // FFHead: index of its tail; FFTail: index of its head
+    std::int32_t steps = 0;  // FFHead: the steps of one pass (stepsOf its body, its tail included)
 };
+
+// The work of one instruction, in steps: 1 for a load, the four basic
+// operations and the loop instructions, which take a few nanoseconds; 16 for
+// the other operations, which run a function of the floating-point unit or
+// change its rounding.
+inline int stepsOf(const Instr& in)
+{
+    switch (in.code) {
+    case Code::Load:
+    case Code::FFHead:
+    case Code::FFTail:
+        return 1;
+    case Code::Unary:
+        return in.op == Op::Bracket ? 1 : 16;
+    case Code::Binary:
+        return in.op == Op::Add || in.op == Op::Sub || in.op == Op::Mul || in.op == Op::Div ? 1 : 16;
+    }
+    return 16;
+}
 
 // One 80-bit extended value in a 16-byte slot.
 struct alignas(16) Slot {
@@ -47,6 +67,12 @@ static_assert(sizeof(Slot) == 16);
 inline constexpr int kOperandStackSlots = 1024;  // pending values of one evaluation
 inline constexpr int kMaxFFLevels = 126;         // FF nesting levels 0..125
 inline constexpr long double kMaxFFPasses = 10000000.0L;
+// The work one evaluation may do, in steps (stepsOf, below; about half a
+// second interpreted): each time an FF loop starts it is charged its passes
+// times the steps of one pass (the nested loops' instructions included), and
+// the evaluation stops when the charges exceed this. Nested loops multiply,
+// so the per-loop limit above does not bound them.
+inline constexpr std::int64_t kMaxSteps = 100000000;
 inline constexpr std::size_t kMaxSymbols = 1u << 20;  // keeps frame offsets within 32 bits
 
 // The constants the operations use besides the literal numbers.
@@ -75,6 +101,8 @@ public:
     Slot* values() const { return reinterpret_cast<Slot*>(memory_.get()); }
     Slot* operandStack() const { return reinterpret_cast<Slot*>(memory_.get() + stackOffset_); }
     std::uint64_t& seed() const { return *reinterpret_cast<std::uint64_t*>(memory_.get() + seedOffset_); }
+    // Steps left to the running evaluation; below 0 once it was stopped.
+    std::int64_t& budget() const { return *reinterpret_cast<std::int64_t*>(memory_.get() + budgetOffset()); }
     double* doubles() const { return reinterpret_cast<double*>(memory_.get() + doubleOffset_); }
 
     static std::int32_t slotOffset(int symbol) { return symbol * 16; }
@@ -83,6 +111,7 @@ public:
     std::int32_t scratchOffset() const { return scratchOffset_; }
     std::int32_t stackOffset() const { return stackOffset_; }
     std::int32_t seedOffset() const { return seedOffset_; }
+    std::int32_t budgetOffset() const { return seedOffset_ + 8; }
 
 private:
     struct Free {

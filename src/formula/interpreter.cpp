@@ -24,6 +24,7 @@ long double interpret(const Program& program, Frame& frame)
     Slot* values = frame.values();
     Slot* stack = frame.operandStack();  // the values below the top; slot 0 takes the empty start
     std::uint64_t& seed = frame.seed();
+    std::int64_t& budget = frame.budget();
     LoopState loops[kMaxFFLevels];
     long double top = 0.0L;
     int sp = 0;
@@ -70,6 +71,9 @@ long double interpret(const Program& program, Frame& frame)
             loop.sum = 0.0L;
             loop.passes = n < 1.0L ? 1 : static_cast<std::int64_t>(n);
             loop.count = 0;
+            budget -= loop.passes * in.steps;
+            if (budget < 0)
+                return __builtin_nanl("");  // too much work: the evaluation stops
             break;
         }
         case Code::FFTail: {

@@ -32,7 +32,7 @@ namespace formula {
 
 namespace {
 
-enum Cond : std::uint8_t { B = 0x2, AE = 0x3, E = 0x4, NE = 0x5, BE = 0x6, A = 0x7, GE = 0xD };
+enum Cond : std::uint8_t { B = 0x2, AE = 0x3, E = 0x4, NE = 0x5, BE = 0x6, A = 0x7, L = 0xC, GE = 0xD };
 
 class Assembler {
 public:
@@ -180,6 +180,7 @@ public:
         cwNew_ = s + 4;
         tmp_ = s + 8;
 
+        stop_ = a_.label();
         a_.fnstcw(cwSaved_);
         a_.fninit();
         const auto& code = program_.code;
@@ -215,6 +216,13 @@ public:
             return false;
         if (w_ == 0)
             a_.fld80(slot(0));
+        a_.fnclex();
+        a_.fldcw(cwSaved_);
+        a_.b({0xC3});
+        // The work budget is spent: empty the x87 stack and return NaN.
+        a_.bind(stop_);
+        a_.fninit();
+        a_.fld80(constant(FrameConst::NaN));
         a_.fnclex();
         a_.fldcw(cwSaved_);
         a_.b({0xC3});
@@ -833,6 +841,26 @@ private:
         }
     }
 
+    // Charges the loop's passes (in `reg`, or in RAX for a count kept in
+    // memory) times its body's steps to the frame's budget, and stops the
+    // evaluation when the budget goes below 0, as the interpreter does.
+    void chargeWork(int reg, std::int32_t passSteps)
+    {
+        if (passSteps <= 0) {
+            failed_ = true;
+            return;
+        }
+        if (reg >= 0) {
+            a_.b({static_cast<std::uint8_t>(0x48 | (reg >= 8 ? 4 : 0)), 0x89,
+                  static_cast<std::uint8_t>(0xC0 | ((reg & 7) << 3))});  // mov rax, reg
+        }
+        a_.b({0x48, 0x69, 0xC0});  // imul rax, rax, imm32
+        a_.d32(passSteps);
+        a_.b({0x48, 0x29, 0x87});  // sub [rdi + budget], rax
+        a_.d32(frame_.budgetOffset());
+        a_.jcc(L, stop_);
+    }
+
     void loopHead(std::size_t pc, const Instr& in)
     {
         Loop loop;
@@ -857,6 +885,7 @@ private:
         a_.fldst(0);
         a_.fistp64(tmp_);
         counterFromTmp(loop.counter, ffSlot(loop.level, 5) + frame_.scratchOffset());
+        chargeWork(loop.counter, in.steps);
         a_.fld80(bSlot);
         a_.fld80(aSlot);
         a_.fsubp(1);   // b - a, n
@@ -950,6 +979,7 @@ private:
     int w_ = 0;
     int reserved_ = 0;
     std::int32_t cwSaved_ = 0, cwOld_ = 0, cwNew_ = 0, tmp_ = 0;
+    int stop_ = -1;
 };
 
 }  // namespace

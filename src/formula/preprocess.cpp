@@ -200,95 +200,161 @@ bool TCompile::StripComments(std::string& text)
     return true;
 }
 
+// Every FF(A,B,X,F) or FF(A,B,X,N,F) call becomes
+// ((A)ff_SYS_0_L(B)ff_SYS_1_L(N)ff_SYS_2_L((F')))
+// with L the nesting level in four digits and F' the integrand with X replaced
+// by the level's variable. One scan from left to right: A, B and N hold calls
+// of the same level, which the scan expands as it passes them; F' is expanded
+// by a nested call at the next level. The result is that of expanding the
+// first call of the text again and again, in time linear in the text per level.
 bool TCompile::ExpandFF(std::string& text)
 {
-    for (;;) {
-        std::size_t pos = std::string::npos;
-        for (std::size_t p = text.find("FF("); p != std::string::npos; p = text.find("FF(", p + 1)) {
-            if (p == 0 || !isNameChar(text[p - 1])) {
-                pos = p;
-                break;
-            }
-        }
-        if (pos == std::string::npos)
-            return true;
-        if (FFLevel >= formula::kMaxFFLevels) {
-            ErrorCode = 12;
-            return false;
-        }
-
-        const std::size_t open = pos + 2;
+    struct Call {
+        std::size_t open = 0;  // its "("
         std::size_t close = std::string::npos;
-        std::vector<std::size_t> commas;
-        int depth = 0;
-        for (std::size_t i = open + 1; i < text.size(); ++i) {
-            char c = text[i];
+        std::size_t commas[4] = {};  // the first commas outside inner parentheses
+        int commaCount = 0;
+    };
+    std::vector<Call> calls;  // by position
+    {
+        std::vector<int> open;  // per "(" still open: its call, or -1
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
             if (c == '(') {
-                ++depth;
-            } else if (c == ')') {
-                if (depth == 0) {
-                    close = i;
-                    break;
+                const bool isCall = i >= 2 && text[i - 1] == 'F' && text[i - 2] == 'F' && (i == 2 || !isNameChar(text[i - 3]));
+                if (isCall) {
+                    calls.emplace_back();
+                    calls.back().open = i;
                 }
-                --depth;
-            } else if (c == ',' && depth == 0) {
-                commas.push_back(i);
+                open.push_back(isCall ? int(calls.size()) - 1 : -1);
+            } else if (c == ')' && !open.empty()) {
+                if (open.back() >= 0)
+                    calls[std::size_t(open.back())].close = i;
+                open.pop_back();
+            } else if (c == ',' && !open.empty() && open.back() >= 0) {
+                Call& call = calls[std::size_t(open.back())];
+                if (call.commaCount < 4)
+                    call.commas[call.commaCount] = i;
+                ++call.commaCount;
             }
         }
-        if (close == std::string::npos || commas.size() < 3) {
-            ErrorCode = 12;
-            return false;
-        }
-        auto piece = [&](std::size_t from, std::size_t to) { return text.substr(from, to - from); };
-        const std::string a = piece(open + 1, commas[0]);
-        const std::string b = piece(commas[0] + 1, commas[1]);
-        const std::string x = piece(commas[1] + 1, commas[2]);
-        std::string n = "1000";
-        std::string f;
-        if (commas.size() == 3) {
-            f = piece(commas[2] + 1, close);
-        } else {
-            n = piece(commas[2] + 1, commas[3]);
-            f = piece(commas[3] + 1, close);
-        }
-        if (!isOneName(x)) {
-            ErrorCode = 12;
-            return false;
-        }
+    }
+    if (calls.empty())
+        return true;
+    if (FFLevel >= formula::kMaxFFLevels) {
+        ErrorCode = 12;
+        return false;
+    }
 
-        // The integrand with every whole name equal to X replaced by the level's variable.
+    const std::string level = fourDigits(FFLevel);
+    // Calls whose A, B or N the scan is in, the innermost last; `stage` is the
+    // argument being passed: 0 A, 1 B, 2 N.
+    struct Open {
+        std::size_t call;
+        int stage;
+    };
+    std::vector<Open> inside;
+    std::string out;
+    out.reserve(text.size() + 64 * calls.size());
+    std::size_t pos = 0;   // the text before it is written
+    std::size_t next = 0;  // the next call to meet
+
+    // Writes the integrand's part of the call on top of `inside` and ends it.
+    auto integrand = [&](const Call& call, std::size_t from) {
+        const std::size_t commaX = call.commas[1];
+        const std::string x = text.substr(commaX + 1, call.commas[2] - commaX - 1);
         const std::string variable = kFFVariable + std::to_string(FFLevel);
         std::string g = "(";
-        for (std::size_t i = 0; i < f.size();) {
-            if (isNameChar(f[i])) {
+        g.reserve(call.close - from + 2);
+        for (std::size_t i = from; i < call.close;) {
+            if (isNameChar(text[i])) {
                 std::size_t j = i;
-                while (j < f.size() && isNameChar(f[j]))
+                while (j < call.close && isNameChar(text[j]))
                     ++j;
-                if (f.compare(i, j - i, x) == 0)
+                if (text.compare(i, j - i, x) == 0)
                     g += variable;
                 else
-                    g.append(f, i, j - i);
+                    g.append(text, i, j - i);
                 i = j;
             } else {
-                g.push_back(f[i++]);
+                g.push_back(text[i++]);
             }
         }
         g += ")";
         ++FFLevel;
-        bool ok = ExpandFF(g);
+        const bool ok = ExpandFF(g);
         --FFLevel;
         if (!ok)
             return false;
+        out += "(";
+        out += g;
+        out += "))";
+        pos = call.close + 1;
+        inside.pop_back();
+        while (next < calls.size() && calls[next].open < pos)
+            ++next;  // calls inside the integrand went with it
+        return true;
+    };
 
-        const std::string level = fourDigits(FFLevel);
-        std::string replacement;
-        replacement.reserve(a.size() + b.size() + n.size() + g.size() + 64);
-        replacement += "((" + a + ")" + kFFOperator + "0_" + level;
-        replacement += "(" + b + ")" + kFFOperator + "1_" + level;
-        replacement += "(" + n + ")" + kFFOperator + "2_" + level;
-        replacement += "(" + g + "))";
-        text.replace(pos, close + 1 - pos, replacement);
+    for (;;) {
+        const std::size_t callAt = next < calls.size() ? calls[next].open - 2 : std::string::npos;
+        std::size_t separator = std::string::npos;
+        if (!inside.empty()) {
+            const Open& o = inside.back();
+            const Call& call = calls[o.call];
+            separator = call.commas[o.stage == 2 ? 3 : o.stage];
+        }
+        if (callAt == std::string::npos && separator == std::string::npos)
+            break;
+        if (callAt < separator) {
+            const Call& call = calls[next];
+            out.append(text, pos, callAt - pos);
+            if (call.close == std::string::npos || call.commaCount < 3
+                || !isOneName(text.substr(call.commas[1] + 1, call.commas[2] - call.commas[1] - 1))) {
+                ErrorCode = 12;
+                return false;
+            }
+            out += "((";
+            pos = call.open + 1;
+            inside.push_back({next, 0});
+            ++next;
+            continue;
+        }
+        Open& o = inside.back();
+        const Call& call = calls[o.call];
+        out.append(text, pos, separator - pos);
+        if (o.stage == 0) {
+            out += ")";
+            out += kFFOperator;
+            out += "0_" + level + "(";
+            pos = separator + 1;
+            o.stage = 1;
+        } else if (o.stage == 1) {
+            out += ")";
+            out += kFFOperator;
+            out += "1_" + level;
+            if (call.commaCount == 3) {
+                out += "(1000)";
+                out += kFFOperator;
+                out += "2_" + level;
+                if (!integrand(call, call.commas[2] + 1))
+                    return false;
+            } else {
+                out += "(";
+                pos = call.commas[2] + 1;  // X is not written
+                o.stage = 2;
+            }
+        } else {
+            out += ")";
+            out += kFFOperator;
+            out += "2_" + level;
+            if (!integrand(call, call.commas[3] + 1))
+                return false;
+        }
     }
+    out.append(text, pos, std::string::npos);
+    text = std::move(out);
+    return true;
 }
 
 // NAME(a,b) becomes ((a)NAME(b)), so that a two-argument name stands as an

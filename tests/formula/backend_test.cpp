@@ -177,6 +177,27 @@ TEST(FormulaBackends, DeepStacksAndEdgeArgumentsGiveIdenticalBits)
     }
 }
 
+// An evaluation stopped for too much work stops at the same loop on both back
+// ends: the same RND state, the same error.
+TEST(FormulaBackends, WorkBoundStopsBothAlike)
+{
+    int stopped = 0;
+    for (int outer : {4000, 4999, 5000, 5001, 6000}) {
+        const std::string text =
+            "RND(1)+FF(0,1,X," + std::to_string(outer) + "+0*PI,FF(0,1,Y,1000+0*X,RND(X*Y)))+RND(1)";
+        SCOPED_TRACE(text);
+        TCompile c;
+        ASSERT_TRUE(c.CompileText(QString::fromStdString(text)));
+        expectSameResults(c, text);
+        const int interpretedError = c.ErrorCode;
+        c.RunNative();
+        EXPECT_EQ(c.ErrorCode, interpretedError);
+        stopped += interpretedError != 0;
+    }
+    EXPECT_GT(stopped, 0);
+    EXPECT_LT(stopped, 5);
+}
+
 TEST(FormulaBackends, NativeRunRestoresTheCallersControlWord)
 {
 #if defined(__x86_64__)
@@ -189,8 +210,14 @@ TEST(FormulaBackends, NativeRunRestoresTheCallersControlWord)
     EXPECT_EQ(c.RunNative(), HUGE_VALL);
     std::uint16_t after;
     asm volatile("fnstcw %0" : "=m"(after));
-    asm volatile("fldcw %0" : : "m"(before));
     EXPECT_EQ(after, changed);
+    // Also when the run is stopped for too much work, from inside two loops.
+    ASSERT_TRUE(c.CompileText("FF(0,1,X,9999+0*PI,FF(0,1,Y,99999+0*X,X*Y))"));
+    EXPECT_TRUE(std::isnan(c.RunNative()));
+    EXPECT_EQ(c.ErrorCode, TCompile::kErrorTooMuchWork);
+    asm volatile("fnstcw %0" : "=m"(after));
+    EXPECT_EQ(after, changed);
+    asm volatile("fldcw %0" : : "m"(before));
 #else
     GTEST_SKIP() << "x87 only";
 #endif

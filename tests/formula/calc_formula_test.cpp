@@ -209,7 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"1)", 8}, ErrorCase{"SIN(1", 8}, ErrorCase{"(1,2)", 11}, ErrorCase{"1,2", 11},
                       ErrorCase{"MAX(1,2", 11}, ErrorCase{"FF(0,1,X)", 12}, ErrorCase{"FF(0,1,1+X,X)", 12},
                       ErrorCase{"FF(0,1,X,X", 12}, ErrorCase{"FF(0,1,X,1E8,X)", 12}, ErrorCase{"FF(0,1,X,1/0,X)", 12},
-                      ErrorCase{tooDeepFF.c_str(), 12}, ErrorCase{"1E", 13}, ErrorCase{".", 13},
+                      ErrorCase{tooDeepFF.c_str(), 12},
+                      // Constant pass counts whose product is beyond the work of one evaluation.
+                      ErrorCase{"FF(0,1,X,9999999,FF(0,1,Y,9999999,X*Y))", 12},
+                      ErrorCase{"FF(0,1,X,100,FF(0,1,Y,100,FF(0,1,Z,100,FF(0,1,W,100,X*Y*Z*W))))", 12},
+                      ErrorCase{"FF(0,1,X,9999999,X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X)", 12},
+                      ErrorCase{"1E", 13}, ErrorCase{".", 13},
                       ErrorCase{"1E+", 13}, ErrorCase{"1#2", 15}, ErrorCase{"SIN (X)", 15}, ErrorCase{"A B", 15},
                       ErrorCase{"基本工资+1", 15}, ErrorCase{"FF_SYS_1_0000", 15}, ErrorCase{"ff_sys_0+1", 15},
                       ErrorCase{"1;2", 15}, ErrorCase{"1E99999", 15}, ErrorCase{"LN(0)", 10},
@@ -224,6 +229,67 @@ TEST(FormulaLimits, DeepestAcceptedNesting)
     TCompile c;
     ASSERT_TRUE(c.CompileText(QString::fromStdString(deepRight(1023))));
     EXPECT_EQ(c.program().maxDepth, 1024);
+}
+
+// Nested integrals multiply their passes: an evaluation stops once its work
+// exceeds the bound, with the formula error and no value, on either back end.
+TEST(FormulaLimits, WorkOfOneEvaluationIsBounded)
+{
+    struct Case {
+        const char* text;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"FF(0,1,X,9999999,X)", false},  // one loop at its most passes
+        {"FF(0,1,X,300,FF(0,1,Y,300,X*Y))", false},
+        // Pass counts known only at run time.
+        {"FF(0,1,X,20000,FF(0,1,Y,20000+0*X,X*Y))", true},
+        {"FF(0,1,X,1000+0*PI,FF(0,1,Y,9999999+0*X,X*Y))", true},
+        {"FF(0,1,X,PI*3E6,X)+FF(0,1,X,PI*3E6,X)+FF(0,1,X,PI*3E6,X)+FF(0,1,X,PI*3E6,X)+FF(0,1,X,PI*3E6,X)"
+         "+FF(0,1,X,PI*3E6,X)",
+         true},  // loops side by side add up
+        {"FF(0,1,X,300+0*X,FF(0,1,Y,300+0*Y,X*Y))", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TCompile compiler;
+        ASSERT_TRUE(compiler.CompileText(c.text));
+        for (bool native : {true, false}) {
+            SCOPED_TRACE(native ? "native" : "interpreted");
+            const long double value = native ? compiler.RunNative() : compiler.RunInterpreted();
+            EXPECT_EQ(std::isnan(value), c.stops);
+            EXPECT_EQ(compiler.ErrorCode, c.stops ? 12 : 0);
+        }
+        double result = -1;
+        int code = -1;
+        EXPECT_EQ(TryCalcFormula(c.text, result, &code), !c.stops);
+        EXPECT_EQ(code, c.stops ? 12 : 0);
+        if (c.stops)
+            EXPECT_EQ(result, 0);
+        else
+            EXPECT_NEAR(result, std::string(c.text).find('Y') != std::string::npos ? 0.25 : 0.5, 1e-6);
+    }
+}
+
+// The expansion of FF calls keeps its results for many calls, side by side
+// and nested in the bounds (compile time is measured in bench_formula).
+TEST(FormulaLimits, ManyIntegralsExpand)
+{
+    std::string sideBySide = "0";
+    for (int i = 0; i < 20000; ++i)
+        sideBySide += "+FF(0,1,X,1,X)";
+    std::string inBounds = "FF(0,1,X,1,X)";
+    for (int i = 0; i < 5000; ++i)
+        inBounds = "FF(" + inBounds + ",1,X,1,X)";
+    TCompile c;
+    ASSERT_TRUE(c.CompileText(QString::fromStdString(sideBySide)));
+    EXPECT_NEAR(static_cast<double>(c.Run()), 10000, 1e-6);
+    ASSERT_TRUE(c.CompileText(QString::fromStdString(inBounds))) << c.ErrorCode;
+    // FF(a,1,X,1,X) = (a+1)/2 * (1-a): the bounds keep being a number in [0, 1).
+    long double a = 0.5L;
+    for (int i = 0; i < 5000; ++i)
+        a = (1 - a) * (a + (1 - a) / 2);
+    EXPECT_NEAR(static_cast<double>(c.Run()), static_cast<double>(a), 1e-9);
 }
 
 TEST(FormulaComments, StrippedOnlyWhenAllowed)
