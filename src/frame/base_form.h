@@ -15,8 +15,9 @@ class QShowEvent;
 // window's position per caption, skins the window, converts its captions in
 // the traditional-character interface and writes the operation log on close.
 //
-// The handlers keep the names of the original windows. A derived window that
-// declares a handler of the same name calls the base one first.
+// The handlers are named after the control and event they serve (FormShow,
+// bbExitClick). A derived window that declares a handler of the same name
+// calls the base one first.
 class TfrmBaseForm : public QDialog {
     Q_OBJECT
 public:

@@ -102,7 +102,7 @@ bool TfrmFindPublic::Search(bool fromNext)
             m_dataSet->setRecNo(first);
             while (!m_dataSet->eof()) {
                 const QString value = m_dataSet->fieldByName(field).asString();
-                // As the original's Pos: an empty text is contained nowhere.
+                // An empty text is contained nowhere, so searching for it finds no row.
                 found = whole ? value == text : (!text.isEmpty() && value.contains(text, Qt::CaseSensitive));
                 if (found)
                     break;

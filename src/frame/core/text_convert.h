@@ -3,8 +3,10 @@
 #include <QDate>
 #include <QString>
 
-// Lenient conversions between texts and values, with the original program's
-// rules. Blanks are the characters up to U+0020, as the original trimmed them.
+// Lenient conversions between texts and values: what a user typed, and the
+// settings values, column widths and flags ("-1", "True") that the databases
+// already hold, read without failing on a text that is not quite a number.
+// Blanks are the characters up to U+0020 (control characters included).
 
 // The text without leading and trailing blanks (characters <= U+0020).
 QString TrimBlanks(const QString& text);
@@ -44,9 +46,8 @@ QString FormatTwoUnit(const QString& unit, const QString& unit2, double quantity
 
 // The kind of a search text: "Int" (digits, ".", a leading "-"), "Date" (digits
 // with exactly two dashes at positions 5, 7 or 8), "PY" (Latin letters only),
-// "HZ" (it reaches a Chinese character) or "Str". The original tested for a
-// GBK byte above 0x80; every character above U+007F is one here (a GBK lead
-// byte is always above 0x80). An empty text is "Str".
+// "HZ" (it reaches a character above U+007F, which is where the GBK lead bytes
+// of Chinese characters begin) or "Str". An empty text is "Str".
 QString GetTextKind(const QString& text);
 
 // The invoice kinds, one per line separated by "\r": 收据, 普通发票, 增值税发票.

@@ -5,7 +5,9 @@
 
 namespace text {
 
-// Colours as the original program kept them in its settings: Delphi's TColor.
+// Colours as the settings keep them: Delphi's TColor. The look settings of the
+// login database ("ControlColor", "GridBandColor", "GridHeaderColor",
+// "GridColor") hold these texts, so they are read and written in this form.
 // A plain colour is 0x00BBGGRR (blue in the high byte); a system colour is
 // 0xFF000000 plus the index of the desktop's colour (clWindow = 0xFF000005);
 // clNone and clDefault are special values. Its text is the colour's name when it

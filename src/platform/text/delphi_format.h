@@ -4,7 +4,10 @@
 
 namespace text {
 
-// Number texts as the original program wrote them, independent of the locale.
+// Number texts in one fixed form, independent of the locale: field values read
+// as text, grid cells and footers, and settings values all use it, and the
+// account sets and login databases already written hold numbers in this form,
+// so a text written on one machine reads back the same on any other.
 
 // The general form: shortest text of the value rounded to 15 significant
 // digits; scientific ("1E-7", "1.5E20") when the value is below 0.00001 or has
