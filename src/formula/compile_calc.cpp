@@ -35,6 +35,8 @@ std::string withPrefix(const std::string& name, char prefix)
     return n;
 }
 
+const std::string kConstPrefix = "&CONST_SYS_";
+
 bool isAdditiveOp(Op op)
 {
     return op == Op::Add || op == Op::Sub || op == Op::FFSys0 || op == Op::FFLoopHead || op == Op::FFLoopTail;
@@ -162,14 +164,25 @@ int TCompile::AddSymbol(const std::string& name, long double value, bool isConst
         throw std::length_error("too many symbols");
     int index = static_cast<int>(Params.size());
     Params.push_back({name, formula::Frame::slotOffset(index), isConst ? 1 : 0, value, internal});
-    (internal ? InternalNames : UserNames).emplace(name, index);
+    // Constants are found by the index in their name; a formula can hold
+    // hundreds of thousands of them.
+    if (!(internal && isConst))
+        (internal ? InternalNames : UserNames).emplace(name, index);
     return index;
 }
 
 int TCompile::FindSymbol(const std::string& name, bool internal) const
 {
+    const std::string n = withPrefix(name, '&');
+    if (internal && n.compare(0, kConstPrefix.size(), kConstPrefix) == 0) {
+        const std::string digits = n.substr(kConstPrefix.size());
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        const std::size_t index = std::stoul(digits);
+        return index < Params.size() && Params[index].ParamName == n ? int(index) : -1;
+    }
     const auto& names = internal ? InternalNames : UserNames;
-    auto it = names.find(withPrefix(name, '&'));
+    auto it = names.find(n);
     return it == names.end() ? -1 : it->second;
 }
 
@@ -194,7 +207,7 @@ std::string TCompile::AddConst(long double value)
 
 int TCompile::InternalConst(long double value)
 {
-    return AddSymbol("&CONST_SYS_" + std::to_string(Params.size()), value, true, true);
+    return AddSymbol(kConstPrefix + std::to_string(Params.size()), value, true, true);
 }
 
 int TCompile::FindConst(const std::string& name) const

@@ -135,7 +135,7 @@ private:
     std::size_t TokenPos = 0;
     std::vector<TParameterList> Params;
     std::unordered_map<std::string, int> UserNames;      // user variables by "&NAME"
-    std::unordered_map<std::string, int> InternalNames;  // constants and FF variables
+    std::unordered_map<std::string, int> InternalNames;  // FF variables
     const Token* LastToken = nullptr;
     Token LastTokenValue;
     int FFLevel = 0;

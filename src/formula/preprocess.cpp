@@ -400,17 +400,33 @@ bool TCompile::RewriteCommas(std::string& text)
         }
     }
 
+    // Emits text[from, to), rewriting every named group with commas inside it:
+    // NAME(i0,...,ik) becomes "((" i0 ")" ... "((" ik-1 ")" NAME "(" ik ")" and
+    // k closing parentheses, each item rewritten the same way. Work waits on a
+    // stack rather than in nested calls, so deep nesting cannot exhaust the
+    // machine stack.
+    struct Piece {
+        std::size_t from, to;  // a range of the text, or
+        std::string literal;   // a literal when from == to
+    };
+    std::vector<Piece> work;
+    work.push_back({0, size, {}});
     std::string out;
     out.reserve(size * 2);
-    // Emits text[from, to), rewriting every named group with commas inside it.
-    auto writeRange = [&](auto&& self, std::size_t from, std::size_t to) -> void {
+    while (!work.empty()) {
+        Piece piece = std::move(work.back());
+        work.pop_back();
+        if (piece.from == piece.to) {
+            out += piece.literal;
+            continue;
+        }
+        const std::size_t from = piece.from, to = piece.to;
         for (std::size_t i = from; i < to;) {
             if (isNameChar(text[i]) && (i == from || !isNameChar(text[i - 1]))) {
                 std::size_t e = i;
                 while (e < to && isNameChar(text[e]))
                     ++e;
                 if (e < to && text[e] == '(' && groupOf[e] >= 0) {
-                    const std::string name = text.substr(i, e - i);
                     const auto& commas = groupCommas[static_cast<std::size_t>(groupOf[e])];
                     const std::size_t close = match[e];
                     std::vector<std::size_t> bounds;
@@ -418,20 +434,20 @@ bool TCompile::RewriteCommas(std::string& text)
                     bounds.insert(bounds.end(), commas.begin(), commas.end());
                     bounds.push_back(close);
                     const std::size_t items = bounds.size() - 1;
-                    // f(NAME, i0..ik) = "((" i0 ")" g ")", g = NAME(ik) or f(NAME, i1..ik)
-                    for (std::size_t k = 0; k + 1 < items; ++k) {
-                        out += "((";
-                        self(self, bounds[k] + 1, bounds[k + 1]);
-                        out += ")";
+                    // In reverse order: the rest of the range, then the group.
+                    if (close + 1 < to)
+                        work.push_back({close + 1, to, {}});
+                    work.push_back({0, 0, std::string(items, ')')});
+                    if (bounds[items - 1] + 1 < bounds[items])
+                        work.push_back({bounds[items - 1] + 1, bounds[items], {}});
+                    work.push_back({0, 0, text.substr(i, e - i) + "("});
+                    for (std::size_t k = items - 1; k-- > 0;) {
+                        work.push_back({0, 0, ")"});
+                        if (bounds[k] + 1 < bounds[k + 1])
+                            work.push_back({bounds[k] + 1, bounds[k + 1], {}});
+                        work.push_back({0, 0, "(("});
                     }
-                    out += name;
-                    out += "(";
-                    self(self, bounds[items - 1] + 1, bounds[items]);
-                    out += ")";
-                    for (std::size_t k = 0; k + 1 < items; ++k)
-                        out += ")";
-                    i = close + 1;
-                    continue;
+                    break;
                 }
                 out.append(text, i, e - i);
                 i = e;
@@ -439,8 +455,7 @@ bool TCompile::RewriteCommas(std::string& text)
             }
             out.push_back(text[i++]);
         }
-    };
-    writeRange(writeRange, 0, size);
+    }
     text = std::move(out);
     return true;
 }

@@ -271,6 +271,25 @@ TEST(FormulaLimits, WorkOfOneEvaluationIsBounded)
     }
 }
 
+// Deep nesting of two-argument names, functions and parentheses compiles
+// without exhausting the machine stack.
+TEST(FormulaLimits, DeepNestingCompiles)
+{
+    const int depth = 200000;
+    auto nested = [depth](const std::string& open, const std::string& inner, const std::string& close) {
+        std::string s;
+        for (int i = 0; i < depth; ++i)
+            s += open;
+        s += inner;
+        for (int i = 0; i < depth; ++i)
+            s += close;
+        return QString::fromStdString(s);
+    };
+    EXPECT_EQ(CalcFormula(nested("MAX(", "1", ",2)")), 2);
+    EXPECT_EQ(CalcFormula(nested("(", "3", ")")), 3);
+    EXPECT_EQ(CalcFormula(nested("ABS(", "0-4", ")")), 4);
+}
+
 // The expansion of FF calls keeps its results for many calls, side by side
 // and nested in the bounds (compile time is measured in bench_formula).
 TEST(FormulaLimits, ManyIntegralsExpand)
