@@ -67,11 +67,13 @@ static_assert(sizeof(Slot) == 16);
 inline constexpr int kOperandStackSlots = 1024;  // pending values of one evaluation
 inline constexpr int kMaxFFLevels = 126;         // FF nesting levels 0..125
 inline constexpr long double kMaxFFPasses = 10000000.0L;
-// The work one evaluation may do, in steps (stepsOf, below; about half a
-// second interpreted): each time an FF loop starts it is charged its passes
-// times the steps of one pass (the nested loops' instructions included), and
-// the evaluation stops when the charges exceed this. Nested loops multiply,
-// so the per-loop limit above does not bound them.
+// The work one evaluation may do, in steps (stepsOf, below): each time an FF
+// loop starts it is charged its passes times the steps of one pass (the nested
+// loops' instructions included), and the evaluation stops when the charges
+// exceed this. Nested loops multiply, so the per-loop limit above does not
+// bound them. With ordinary values the bound is reached in under a second;
+// NaNs, infinities and denormals slow the floating-point unit down many times,
+// so a loop over nothing else can take a few seconds.
 inline constexpr std::int64_t kMaxSteps = 100000000;
 inline constexpr std::size_t kMaxSymbols = 1u << 20;  // keeps frame offsets within 32 bits
 
