@@ -1,4 +1,4 @@
-// The formula compiler: cost per integrand evaluation inside FF loops of 10^6
+// The formula compiler: cost per integrand evaluation inside FF loops of 2*10^5
 // passes for native code, the interpreter, a plain tree-walking evaluator and
 // the same expression hand-written in C++ long double; CalcFormula on a wage
 // text; compile time by formula length. Ratios are printed after the run.
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr long kPasses = 1000000;
+constexpr long kPasses = 200000;  // within the work bound of one evaluation
 
 // ---- a plain tree-walking evaluator of the same language subset ----
 
@@ -184,20 +184,20 @@ struct Workload {
 const std::vector<Workload>& workloads()
 {
     static const std::vector<Workload> list = {
-        {"arithmetic", "FF(0,1,X,1000000,((X*X+3*X-2)/(X+1.5)-X*0.25)*2)",
+        {"arithmetic", "FF(0,1,X,200000,((X*X+3*X-2)/(X+1.5)-X*0.25)*2)",
          [] {
              return midpoint([](long double x) { return ((x * x + 3 * x - 2) / (x + 1.5L) - x * 0.25L) * 2; },
                              kPasses);
          }},
-        {"chain", "FF(0,1,X,1000000,X+(X+(X+(X+(X+X*X)))))",
+        {"chain", "FF(0,1,X,200000,X+(X+(X+(X+(X+X*X)))))",
          [] { return midpoint([](long double x) { return x + (x + (x + (x + (x + x * x)))); }, kPasses); }},
-        {"transcendental", "FF(0,1,X,1000000,SIN(X)*EXP(0-X)+SQRT(X)+LN(X+1))",
+        {"transcendental", "FF(0,1,X,200000,SIN(X)*EXP(0-X)+SQRT(X)+LN(X+1))",
          [] {
              return midpoint(
                  [](long double x) { return std::sin(x) * std::exp(0 - x) + std::sqrt(x) + std::log(x + 1); },
                  kPasses);
          }},
-        {"heavy", "FF(0,1,X,1000000,POWER(X+1,2.5)+ARCTAN2(X,1)+TANH(X)+(X*7)%3)",
+        {"heavy", "FF(0,1,X,200000,POWER(X+1,2.5)+ARCTAN2(X,1)+TANH(X)+(X*7)%3)",
          [] {
              return midpoint(
                  [](long double x) {
@@ -205,14 +205,14 @@ const std::vector<Workload>& workloads()
                  },
                  kPasses);
          }},
-        {"nestedFF", "FF(0,1,Y,1000,FF(0,Y,X,1000,X*Y))",
+        {"nestedFF", "FF(0,1,Y,400,FF(0,Y,X,500,X*Y))",
          [] {
-             const long double hy = 1.0L / 1000;
+             const long double hy = 1.0L / 400;
              long double y = hy / 2, outer = 0;
-             for (int i = 0; i < 1000; ++i) {
-                 const long double hx = y / 1000;
+             for (int i = 0; i < 400; ++i) {
+                 const long double hx = y / 500;
                  long double x = hx / 2, inner = 0;
-                 for (int j = 0; j < 1000; ++j) {
+                 for (int j = 0; j < 500; ++j) {
                      inner += x * y;
                      x += hx;
                  }

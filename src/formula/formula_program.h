@@ -71,10 +71,10 @@ inline constexpr long double kMaxFFPasses = 10000000.0L;
 // loop starts it is charged its passes times the steps of one pass (the nested
 // loops' instructions included), and the evaluation stops when the charges
 // exceed this. Nested loops multiply, so the per-loop limit above does not
-// bound them. With ordinary values the bound is reached in under a second;
-// NaNs, infinities and denormals slow the floating-point unit down many times,
-// so a loop over nothing else can take a few seconds.
-inline constexpr std::int64_t kMaxSteps = 100000000;
+// bound them. With ordinary values the bound is reached in about a tenth of a
+// second; NaNs, infinities and denormals slow the floating-point unit down up
+// to a hundredfold, so a loop over nothing else can take a few seconds.
+inline constexpr std::int64_t kMaxSteps = 20000000;
 inline constexpr std::size_t kMaxSymbols = 1u << 20;  // keeps frame offsets within 32 bits
 
 // The constants the operations use besides the literal numbers.

@@ -182,7 +182,7 @@ TEST(FormulaBackends, DeepStacksAndEdgeArgumentsGiveIdenticalBits)
 TEST(FormulaBackends, WorkBoundStopsBothAlike)
 {
     int stopped = 0;
-    for (int outer : {4000, 4999, 5000, 5001, 6000}) {
+    for (int outer : {400, 800, 999, 1001, 1200}) {
         const std::string text =
             "RND(1)+FF(0,1,X," + std::to_string(outer) + "+0*PI,FF(0,1,Y,1000+0*X,RND(X*Y)))+RND(1)";
         SCOPED_TRACE(text);
