@@ -16,7 +16,8 @@
 --                           or 'YYYY-MM-DD HH:MM:SS'.
 --   DECIMAL(19,4)           Jet Decimal (the voucher amounts).
 -- AutoNumber keys are INTEGER PRIMARY KEY AUTOINCREMENT (an ID is never
--- reused); every numeric column defaults to 0.
+-- reused); every numeric column defaults to 0, except the stock rows' Price:
+-- under moving average a row made by posting has no price of its own.
 -- Names that are SQL words are quoted.
 
 -- Administration and settings ------------------------------------------------
@@ -351,11 +352,13 @@ CREATE TABLE WareStock (
   WareID INTEGER DEFAULT 0,
   DepotID INTEGER DEFAULT 0,
   "Number" DOUBLE DEFAULT 0,
-  Price DOUBLE DEFAULT 0,
+  Price DOUBLE,
   Total DOUBLE DEFAULT 0,
   "Order" INTEGER DEFAULT 0,
   "Initial" INTEGER DEFAULT 0
 );
+
+CREATE INDEX WareStock_WareID ON WareStock (WareID, DepotID);
 
 -- Opening stock, as WareStock.
 CREATE TABLE WareStock0 (
@@ -363,7 +366,7 @@ CREATE TABLE WareStock0 (
   WareID INTEGER DEFAULT 0,
   DepotID INTEGER DEFAULT 0,
   "Number" DOUBLE DEFAULT 0,
-  Price DOUBLE DEFAULT 0,
+  Price DOUBLE,
   Total DOUBLE DEFAULT 0,
   "Order" INTEGER DEFAULT 0,
   "Initial" INTEGER DEFAULT 0
@@ -375,7 +378,7 @@ CREATE TABLE CheckWareStock (
   WareID INTEGER DEFAULT 0,
   DepotID INTEGER DEFAULT 0,
   "Number" DOUBLE DEFAULT 0,
-  Price DOUBLE DEFAULT 0,
+  Price DOUBLE,
   Total DOUBLE DEFAULT 0,
   "Order" INTEGER DEFAULT 0,
   "Initial" INTEGER DEFAULT 0

@@ -5,6 +5,7 @@
 #include "frame/core/app_path.h"
 #include "frame/core/db_services.h"
 #include "frame/core/login_state.h"
+#include "frame/core/stock_price_upgrade.h"
 #include "platform/db/db_error.h"
 
 #include <QFile>
@@ -46,9 +47,10 @@ QStringList listedAccountSets(db::Connection& login)
     return paths;
 }
 
-// Opens one database on the account-set connection and alters the stock-bill
-// quantities to money. A statement that fails (the column has the type already)
-// is ignored; a database that cannot be opened is reported. True when opened.
+// Opens one database on the account-set connection, alters the stock-bill
+// quantities to money and drops the stock prices' default. A statement that
+// fails (the column has the type already) is ignored; a database that cannot
+// be opened or upgraded is reported. True when opened and upgraded.
 bool upgradeOneDatabase(db::Connection& conn, const QString& path)
 {
     try {
@@ -62,6 +64,13 @@ bool upgradeOneDatabase(db::Connection& conn, const QString& path)
     ExecConnSQL(conn, QStringLiteral(" alter table ExistList alter column [Number] MONEY "));
     ExecConnSQL(conn, QStringLiteral(" alter table ExistList alter column ToNumber Money "));
     ExecConnSQL(conn, QStringLiteral(" alter table ExistList alter column UnNumber Money "));
+    try {
+        UpgradeStockPriceColumns(conn);
+    } catch (const db::DbError& e) {
+        conn.close();
+        reportError(e.message());
+        return false;
+    }
     conn.close();
     return true;
 }

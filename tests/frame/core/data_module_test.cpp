@@ -47,6 +47,31 @@ void makeOldLayout(const QString& file)
     execOn(file, "CREATE TABLE ExistList (ID INTEGER PRIMARY KEY AUTOINCREMENT, IndexID INTEGER DEFAULT 0, "
                  "\"Number\" INTEGER DEFAULT 0, ToNumber INTEGER DEFAULT 0, UnNumber INTEGER DEFAULT 0)");
     execOn(file, "INSERT INTO ExistList (IndexID, \"Number\", ToNumber, UnNumber) VALUES (1, 3, 2, 1)");
+    execOn(file, "DROP TABLE WareStock");
+    execOn(file, "CREATE TABLE WareStock (ID INTEGER PRIMARY KEY AUTOINCREMENT, WareID INTEGER DEFAULT 0, "
+                 "DepotID INTEGER DEFAULT 0, \"Number\" DOUBLE DEFAULT 0, Price DOUBLE DEFAULT 0, "
+                 "Total DOUBLE DEFAULT 0, \"Order\" INTEGER DEFAULT 0, \"Initial\" INTEGER DEFAULT 0)");
+    execOn(file, "INSERT INTO WareStock (ID, WareID, \"Number\", Price, Total) VALUES (9, 1, 2, 5, 10)");
+    execOn(file, "DELETE FROM WareStock WHERE ID = 9");
+    execOn(file, "INSERT INTO WareStock (ID, WareID, \"Number\", Price, Total) VALUES (4, 1, 2, 5, 10)");
+}
+
+// The default of WareStock.Price, the next AutoNumber and the rows, "|"-joined:
+// "|10|4:10" once upgraded (no default, the counter goes on after 9).
+QString stockPriceLayout(const QString& file)
+{
+    db::Connection c;
+    c.open(file);
+    db::Statement d = c.prepare("SELECT dflt_value FROM pragma_table_info('WareStock') WHERE name = 'Price'",
+                                db::Dialect::Sqlite);
+    const QString defaultValue = d.step() ? d.value(0).toString() : QStringLiteral("?");
+    c.exec("INSERT INTO WareStock (WareID) VALUES (2)", db::Dialect::Sqlite);
+    db::Statement s = c.prepare("SELECT group_concat(ID || ':' || ifnull(Total, ''), ',') FROM WareStock",
+                                db::Dialect::Sqlite);
+    s.step();
+    const QString rows = s.value(0).toString();
+    c.exec("DELETE FROM WareStock WHERE WareID = 2", db::Dialect::Sqlite);
+    return defaultValue + '|' + QString::number(c.lastInsertId()) + '|' + rows;
 }
 
 // The storage classes of the quantities of that line: "real|real|real" once upgraded.
@@ -131,19 +156,21 @@ TEST(DataModule, StartWithoutVersionUpgradesAndWritesTheVersionOnce)
     EXPECT_EQ(recorder.errors, QStringList());
     EXPECT_EQ(recorder.upgradeMessages, QStringList{"正在将系统数据库由[ 2006.01.01 ] 升级到 [ 1.01.01 ]"});
     EXPECT_EQ(recorder.styleLoads, 1);
-    EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{"2006.04.25"});
-    for (const QString& file : databases)
+    EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{kDatabaseVersion});
+    for (const QString& file : databases) {
         EXPECT_EQ(quantityTypes(file), "real|real|real|3.0") << file.toStdString();
+        EXPECT_EQ(stockPriceLayout(file), "|10|4:10.0,10:0.0") << file.toStdString();
+    }
 
     // The next start finds the version and does nothing.
     TfrmData again;
     EXPECT_EQ(recorder.upgradeMessages.size(), 1);
-    EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{"2006.04.25"});
+    EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{kDatabaseVersion});
 }
 
 TEST(DataModule, VersionAtOrAfterTheCurrentOneSkipsTheUpgrade)
 {
-    for (const char* version : {"2006.04.25", "2007.01.01", "3"}) {
+    for (const char* version : {kDatabaseVersion, "2007.01.01", "3"}) {
         testsupport::ProgramFolder folder;
         execOn(folder.file("LoginDB.mdb"), "INSERT INTO SystemIni (sName, sValue) VALUES ('Vision', ?)", {version});
         listAccountSet(folder, "Gone", folder.file("Data/Gone.RDB"));  // would be an error if it were opened
@@ -181,7 +208,7 @@ TEST(DataModule, MissingAccountSetIsReportedAndTheUpgradeRunsAgainNextTime)
     TfrmData data;
     EXPECT_EQ(recorder.errors, QStringList());
     EXPECT_EQ(recorder.upgradeMessages.size(), 1);
-    EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{"2006.04.25"});
+    EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{kDatabaseVersion});
     EXPECT_EQ(quantityTypes(missing), "real|real|real|3.0");
     EXPECT_EQ(quantityTypes(present), "real|real|real|3.0");  // a second pass changes nothing
 }
@@ -192,7 +219,7 @@ TEST(DataModule, EmptyListUpgradesOnlyTheTemplate)
     StartRecorder recorder;
     TfrmData data;
     EXPECT_EQ(recorder.errors, QStringList());
-    EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{"2006.04.25"});
+    EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{kDatabaseVersion});
 
     // Without the template the version stays unwritten.
     testsupport::ProgramFolder bare;

@@ -12,10 +12,10 @@
 namespace {
 
 // Column kinds: A AutoNumber, T text, I integer, S small integer, R number
-// (double), M money, D date, Y Yes/No, B decimal(19,4).
+// (double), N number without a default, M money, D date, Y Yes/No, B decimal(19,4).
 const QMap<QChar, QString> kDeclared = {
     {'A', "INTEGER"},    {'T', "TEXT"},       {'I', "INTEGER"}, {'S', "SMALLINT"},
-    {'R', "DOUBLE"},     {'M', "MONEY REAL"}, {'D', "DATE"},    {'Y', "YESNO INTEGER"},
+    {'R', "DOUBLE"},     {'N', "DOUBLE"},     {'M', "MONEY REAL"}, {'D', "DATE"},    {'Y', "YESNO INTEGER"},
     {'B', "DECIMAL(19,4)"},
 };
 
@@ -30,7 +30,7 @@ OperateLog: Date:D PCName:T Employee:T Operate:T
 const char* const kBillLine =
     "ID:A IndexID:I Mode:I Type:I BillName:T Date:D BillDate:D WareID:I Number:R ToNumber:R "
     "UnNumber:R Price:R ConstPrice:R Total:R Sum:R OtherID:I Memo:T Finish:Y";
-const char* const kStockRow = "ID:A WareID:I DepotID:I Number:R Price:R Total:R Order:I Initial:I";
+const char* const kStockRow = "ID:A WareID:I DepotID:I Number:R Price:N Total:R Order:I Initial:I";
 
 QString accountTables()
 {
@@ -147,6 +147,9 @@ void checkSchema(const QString& file, const QString& description)
                 EXPECT_TRUE(isAutoIncrement(c, table, name));
             } else if (kind == 'T') {
                 EXPECT_EQ(collationOf(c, table, name), "NOCASE");
+            } else if (kind == 'N') {
+                EXPECT_EQ(col.defaultValue, "");
+                EXPECT_FALSE(col.notNull);
             } else if (kind != 'D') {
                 EXPECT_EQ(col.defaultValue, "0");
                 EXPECT_EQ(col.notNull, kind == 'Y');
