@@ -1,0 +1,112 @@
+#include "trading/core/bill_numbering.h"
+
+#include "frame/data_module.h"
+#include "frame/db_services.h"
+#include "frame/login_state.h"
+#include "frame/text_convert.h"
+#include "platform/db/connection.h"
+#include "trading/core/bill_kinds.h"
+
+#include <exception>
+
+BillNumberSettings ReadBillNumberSettings(db::Connection& connection)
+{
+    return {GetSysIni(connection, QStringLiteral("BillSerialSp")),
+            GetSysIni(connection, QStringLiteral("BillSerialNum")),
+            GetSysIni(connection, QStringLiteral("BillSerialUser")),
+            GetSysIni(connection, QStringLiteral("BillSerialExp"))};
+}
+
+QString GetBillPrefix(int Mode)
+{
+    const BillKind* kind = FindBillKind(Mode);
+    return kind ? QString::fromUtf8(kind->prefix) : QString();
+}
+
+void GetBillPrefix(int Mode, QString& Prefix) { Prefix = GetBillPrefix(Mode); }
+
+QString ZeroPad(int Width, int Value)
+{
+    const QString digits = QString::number(Value);
+    const int width = qMin(Width, 20);
+    return digits.size() >= width ? digits : QString(width - digits.size(), u'0') + digits;
+}
+
+void ZeroPad(int Width, int Value, QString& Text) { Text = ZeroPad(Width, Value); }
+
+int NextSerial(db::Connection& connection, int Mode, int Post, const QString& CounterPattern)
+{
+    const QString start = CounterPattern.isEmpty() ? QStringLiteral("01") : CounterPattern;
+    qint64 rowid = 0;
+    int number = 0;
+    {
+        db::Statement s = connection.prepare(
+            QStringLiteral("SELECT rowid, \"Number\" FROM SysDef WHERE \"Mode\" = ?1 ORDER BY rowid LIMIT 1"),
+            db::Dialect::Sqlite, {Mode});
+        if (s.step()) {
+            rowid = s.value(0).toLongLong();
+            number = s.value(1).toInt() + 1;
+        } else {
+            number = TextToInt(start);
+        }
+    }
+    if (Post == 1) {
+        if (rowid == 0)
+            connection.exec(QStringLiteral("INSERT INTO SysDef (\"Mode\", \"Number\") VALUES (?1, ?2)"),
+                            db::Dialect::Sqlite, {Mode, number});
+        else
+            connection.exec(QStringLiteral("UPDATE SysDef SET \"Number\" = ?1 WHERE rowid = ?2"), db::Dialect::Sqlite,
+                            {number, rowid});
+    }
+    return number;
+}
+
+QString BuildBillNumber(db::Connection& connection, const QDate& loginDate, int Mode, int Post,
+                        const BillNumberSettings& settings)
+{
+    const QString prefix = GetBillPrefix(Mode);
+    const QString year = loginDate.toString(QStringLiteral("yyyy"));
+    const QString month = loginDate.toString(QStringLiteral("MM"));
+    const QString day = loginDate.toString(QStringLiteral("dd"));
+    const QString counter =
+        ZeroPad(int(settings.CounterPattern.size()), NextSerial(connection, Mode, Post, settings.CounterPattern));
+    if (settings.Template.isEmpty())
+        return prefix + year + month + day + counter;
+    // One token after the other over the whole text, so a token inside the
+    // custom text or the separator is left as it is, and their "+" goes too.
+    QString number = settings.Template;
+    number.replace(QStringLiteral("单据简拼"), prefix);
+    number.replace(QStringLiteral("年"), year);
+    number.replace(QStringLiteral("月"), month);
+    number.replace(QStringLiteral("日"), day);
+    number.replace(QStringLiteral("自增序号"), counter);
+    number.replace(QStringLiteral("自定义"), settings.CustomText);
+    number.replace(QStringLiteral("分割符"), settings.Separator);
+    number.remove(u'+');
+    return number;
+}
+
+QString GetBillNumber(db::Connection& connection, const QDate& loginDate, int Mode, int Post)
+{
+    return BuildBillNumber(connection, loginDate, Mode, Post, ReadBillNumberSettings(connection));
+}
+
+void GetBillNumber(int Mode, int Post, QString& Number)
+{
+    try {
+        Number = GetBillNumber(frmData->ADOConnet, LoginDate, Mode, Post);
+    } catch (const std::exception&) {
+        Number.clear();
+    }
+}
+
+void BuildBillNumber(int Mode, int Post, const QString& Separator, const QString& CounterPattern,
+                     const QString& CustomText, const QString& Template, QString& Number)
+{
+    try {
+        Number = BuildBillNumber(frmData->ADOConnet, LoginDate, Mode, Post,
+                                 {Separator, CounterPattern, CustomText, Template});
+    } catch (const std::exception&) {
+        Number.clear();
+    }
+}

@@ -1,0 +1,218 @@
+#include "trading/core/bill_posting.h"
+
+#include "platform/db/data_set.h"
+#include "platform/db/transaction.h"
+#include "trading/core/bill_kinds.h"
+#include "trading/core/bill_numbering.h"
+#include "trading/core/stock_posting.h"
+
+#include <QSet>
+#include <QStringList>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+double realOf(const db::DataSet& set, const char* name)
+{
+    const db::Field* field = set.findField(QLatin1String(name));
+    return field && !field->isNull() ? field->asFloat() : 0.0;
+}
+
+int intOf(const db::DataSet& set, const char* name)
+{
+    const db::Field* field = set.findField(QLatin1String(name));
+    return field && !field->isNull() ? int(field->asInteger()) : 0;
+}
+
+void setIfPresent(db::DataSet& set, const char* name, const QVariant& value)
+{
+    if (db::Field* field = set.findField(QLatin1String(name)))
+        field->setValue(value);
+}
+
+struct Line {
+    qint64 id = 0;
+    int wareId = 0;
+    double number = 0;
+    double total = 0;
+    double price[3] = {0, 0, 0};  // by MovePrice
+    QVariantList stored;          // values of the copied columns
+};
+
+// The line table's columns that the line data set also has, except the key
+// and the stamped ones.
+QStringList copiedColumns(db::Connection& connection, const QString& table, const db::DataSet& lines)
+{
+    static const QStringList stamped = {QStringLiteral("ID"), QStringLiteral("IndexID"), QStringLiteral("Mode"),
+                                        QStringLiteral("Type")};
+    QStringList columns;
+    db::Statement info = connection.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1)"),
+                                            db::Dialect::Sqlite, {table});
+    while (info.step()) {
+        const QString name = info.value(0).toString();
+        const db::Field* field = lines.findField(name);
+        if (field && !field->isCalculated() && !stamped.contains(name, Qt::CaseInsensitive))
+            columns << name;
+    }
+    return columns;
+}
+
+QString quotedName(const QString& name) { return u'"' + name + u'"'; }
+
+std::vector<Line> readLines(db::DataSet& lines, const QStringList& columns)
+{
+    std::vector<Line> out;
+    db::ControlsDisabled quiet(lines);
+    const db::Bookmark mark = lines.bookmark();
+    lines.first();
+    while (!lines.eof()) {
+        Line line;
+        line.id = intOf(lines, "ID");
+        line.wareId = intOf(lines, "WareID");
+        line.number = realOf(lines, "Number");
+        line.total = realOf(lines, "Total");
+        line.price[int(MovePrice::Price)] = realOf(lines, "Price");
+        line.price[int(MovePrice::ConstPrice)] = realOf(lines, "ConstPrice");
+        line.price[int(MovePrice::Price1)] = realOf(lines, "Price1");
+        for (const QString& column : columns)
+            line.stored << lines.fieldByName(column).value();
+        out.push_back(std::move(line));
+        lines.next();
+    }
+    if (mark != 0 && lines.bookmarkValid(mark))
+        lines.gotoBookmark(mark);
+    return out;
+}
+
+// Writes the lines: a line whose ID is stored is updated, any other inserted;
+// the bill's stored lines that are not among them are deleted.
+void storeLines(StockLedger& ledger, const QString& table, const QStringList& columns, std::vector<Line>& lines,
+                qint64 billId, int mode, int type)
+{
+    db::Connection& connection = ledger.connection();
+    QSet<qint64> before;
+    {
+        db::Statement& s =
+            ledger.statement(QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE IndexID = ?1"), {billId});
+        while (s.step())
+            before.insert(s.value(0).toLongLong());
+        s.reset();
+    }
+    QStringList names = {QStringLiteral("IndexID"), QStringLiteral("\"Mode\""), QStringLiteral("\"Type\"")};
+    QStringList marks = {QStringLiteral("?1"), QStringLiteral("?2"), QStringLiteral("?3")};
+    QStringList sets = {QStringLiteral("IndexID = ?1"), QStringLiteral("\"Mode\" = ?2"), QStringLiteral("\"Type\" = ?3")};
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString mark = QStringLiteral("?%1").arg(i + 4);
+        names << quotedName(columns[i]);
+        marks << mark;
+        sets << quotedName(columns[i]) + QStringLiteral(" = ") + mark;
+    }
+    const QString keyMark = QStringLiteral("?%1").arg(columns.size() + 4);
+    const QString insertSql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') +
+                              QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+    const QString updateSql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(u',') +
+                              QStringLiteral(" WHERE ID = ") + keyMark;
+    for (Line& line : lines) {
+        QVariantList values = {billId, mode, type};
+        values += line.stored;
+        bool written = false;
+        if (line.id > 0 && before.contains(line.id)) {
+            ledger.statement(updateSql, values + QVariantList{line.id}).step();
+            written = sqlite3_changes(connection.handle()) > 0;
+        }
+        if (!written) {
+            ledger.statement(insertSql, values).step();
+            line.id = connection.lastInsertId();
+        }
+        before.remove(line.id);
+    }
+    for (qint64 gone : before)
+        ledger.statement(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID = ?1"), {gone}).step();
+}
+
+}  // namespace
+
+BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, int type, const LoginContext& login,
+                            const BillPostOptions& options)
+{
+    const BillKind* kind = FindBillKind(mode);
+    if (!kind)
+        throw PostingError(QStringLiteral("未知的单据类型: %1").arg(mode));
+    if (!header.isOpen() || header.isEmpty())
+        throw PostingError(QStringLiteral("没有单据表头"));
+    db::Connection& connection = header.connection();
+    const bool posted = type == kBillPosted;
+    BillPostResult result;
+
+    db::Transaction transaction(connection);
+    if (header.state() == db::DataSetState::Insert || header.state() == db::DataSetState::Edit) {
+        header.fieldByName(QStringLiteral("Mode")).setValue(mode);
+        header.fieldByName(QStringLiteral("Type")).setValue(type);
+        if (kind->editor == BillEditor::StockMoney)
+            setIfPresent(header, "isUnite", options.assembly ? 1 : 0);
+        header.fieldByName(QStringLiteral("Name"))
+            .setValue(QString::fromUtf8(kind->caption) + (type == kBillDraft ? QStringLiteral("(草稿)") : QString()));
+    }
+    header.post();
+    result.billId = header.fieldByName(QStringLiteral("ID")).asInteger();
+    if (result.billId <= 0)
+        throw PostingError(QStringLiteral("单据表头没有ID"));
+    const int depot = intOf(header, "DepotID");
+    const int depot2 = intOf(header, "DepotID2");
+
+    StockLedger ledger(connection, login.costingMethod);
+    if (posted && kind->movesHeaderWare) {
+        // the assembled ware moves without a warehouse: its first row anywhere
+        const double sign = options.assembly ? 1.0 : -1.0;
+        ledger.moveStock(intOf(header, "WareID"), 0, sign * realOf(header, "Number"), realOf(header, "Price"));
+    }
+
+    const QString lineTable = QString::fromUtf8(kind->lineTable);
+    const QStringList columns = copiedColumns(connection, lineTable, lines);
+    std::vector<Line> rows = readLines(lines, columns);
+    double billed = 0;
+    QString orderId = options.orderId;
+    for (const Line& line : rows) {
+        if (!posted)
+            continue;
+        for (const StockMove& move : kind->moves) {
+            int sign = move.sign;
+            if (move.direction == MoveDirection::Assembly && !options.assembly)
+                sign = -sign;
+            if (move.direction == MoveDirection::ChangeType && options.changeDirection != QStringLiteral("入库类"))
+                sign = -sign;
+            ledger.moveStock(line.wareId, move.depot == MoveDepot::HeaderTarget ? depot2 : depot, sign * line.number,
+                             line.price[int(move.price)],
+                             move.checkTable ? QStringLiteral("CheckWareStock") : QStringLiteral("WareStock"),
+                             kind->recomputesAverage);
+        }
+        if (kind->completesOrder) {
+            bool isNumber = false;
+            const qint64 order = orderId.trimmed().toLongLong(&isNumber);
+            if (isNumber && order > 0) {
+                ledger.statement(QStringLiteral("UPDATE BillIndex SET \"Type\" = 5, Name = ifnull(Name, '') || '(完成)'"
+                                                " WHERE ID = ?1"),
+                                 {order})
+                    .step();
+                result.orderCompleted = true;
+            }
+            orderId.clear();
+        }
+        billed += kind->billedSign * line.total;
+    }
+
+    storeLines(ledger, lineTable, columns, rows, result.billId, mode, type);
+
+    if (posted) {
+        const double settled = kind->settled == Settled::HeaderTotal ? realOf(header, "Total")
+                               : kind->settled == Settled::LineSum  ? billed
+                                                                    : 0.0;
+        if (billed != 0 || settled != 0)
+            ledger.addUnitMoney(intOf(header, "UnitID"), login.period,
+                                header.fieldByName(QStringLiteral("BillDate")).asDate(), billed, settled);
+    }
+    NextSerial(connection, mode, 1, ReadBillNumberSettings(connection).CounterPattern);
+    transaction.commit();
+    return result;
+}

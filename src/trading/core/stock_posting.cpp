@@ -1,0 +1,184 @@
+#include "trading/core/stock_posting.h"
+
+#include "frame/data_module.h"
+#include "frame/db_services.h"
+#include "frame/text_convert.h"
+#include "platform/db/data_set.h"
+#include "platform/db/db_error.h"
+
+#include <QStringList>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+bool isStockTable(const QString& table)
+{
+    static const QStringList tables = {QStringLiteral("WareStock"), QStringLiteral("CheckWareStock"),
+                                       QStringLiteral("WareStock0")};
+    return tables.contains(table, Qt::CaseInsensitive);
+}
+
+int costingSetting(db::Connection& connection)
+{
+    try {
+        return TextToInt(GetSysIni(connection, QStringLiteral("OutOrder")));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// Runs a posting step on the account set; on failure rolls the caller's
+// transaction back when asked and reports false.
+template <typename Step>
+bool postOnAccountSet(int Rollback, Step step)
+{
+    db::Connection& connection = frmData->ADOConnet;
+    try {
+        step(connection);
+        return true;
+    } catch (const std::exception&) {
+        if (Rollback == 1 && connection.inTransaction()) {
+            try {
+                connection.rollback();
+            } catch (const std::exception&) {
+            }
+        }
+        return false;
+    }
+}
+
+}  // namespace
+
+double RoundBatchPrice(double price) { return std::round(price * 10000.0) / 10000.0; }
+
+StockLedger::StockLedger(db::Connection& connection, int costingMethod)
+    : m_connection(connection), m_batches(costingMethod != 0)
+{
+}
+
+db::Statement& StockLedger::statement(const QString& sql, const QVariantList& params)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end())
+        it = m_statements.emplace(sql, m_connection.prepare(sql, db::Dialect::Sqlite)).first;
+    else
+        it->second.reset();
+    it->second.bindAll(params);
+    return it->second;
+}
+
+void StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price, const QString& Table,
+                            bool recomputeAverage)
+{
+    if (WareID <= 0)
+        throw PostingError(QStringLiteral("商品ID无效: %1").arg(WareID));
+    if (!isStockTable(Table))
+        throw PostingError(QStringLiteral("不是库存表: %1").arg(Table));
+    const double batchPrice = RoundBatchPrice(Price);
+    // Warehouse 0 matches any warehouse; ?4 says whether rows are batches.
+    const QString where = QStringLiteral(" WHERE WareID = ?1 AND (?2 < 1 OR DepotID = ?2)");
+
+    // The first row (by ID) of the ware, in batches the one of the rounded price.
+    db::Statement& find = statement(QStringLiteral("SELECT ID, \"Number\", Price, Total FROM ") + Table + where +
+                                        QStringLiteral(" AND (?4 = 0 OR round(Price, 4) = round(?3, 4)) ORDER BY ID LIMIT 1"),
+                                    {WareID, DepotID, batchPrice, m_batches ? 1 : 0});
+    if (!find.step()) {
+        find.reset();
+        int order = 0;
+        if (m_batches) {
+            db::Statement& last =
+                statement(QStringLiteral("SELECT max(\"Order\") FROM ") + Table + where, {WareID, DepotID});
+            last.step();
+            order = last.value(0).toInt() + 1;
+            last.reset();
+        }
+        statement(QStringLiteral("INSERT INTO ") + Table +
+                      QStringLiteral(" (WareID, DepotID, \"Number\", Price, Total, \"Order\", \"Initial\")"
+                                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)"),
+                  {WareID, DepotID, Qty, m_batches ? QVariant(batchPrice) : QVariant(), Price * Qty, order})
+            .step();
+        return;
+    }
+    const qint64 id = find.value(0).toLongLong();
+    const double number = find.value(1).toDouble() + Qty;
+    QVariant price = find.value(2);
+    const double total = find.value(3).toDouble() + Qty * Price;
+    find.reset();
+    if (m_batches)
+        price = batchPrice;
+    // A row emptied by a return keeps its last price: Total / 0 has none.
+    if (recomputeAverage && number != 0)
+        price = total / number;
+    statement(QStringLiteral("UPDATE ") + Table +
+                  QStringLiteral(" SET \"Number\" = ?1, Price = ?2, Total = ?3 WHERE ID = ?4"),
+              {number, price, total, id})
+        .step();
+}
+
+void StockLedger::addUnitMoney(int UnitID, int Period, const QDate& Date, double ARTotal, double DoARTotal)
+{
+    if (UnitID <= 0)
+        throw PostingError(QStringLiteral("往来单位ID无效: %1").arg(UnitID));
+    const QVariant date = Date.isValid() ? QVariant(Date.toString(Qt::ISODate)) : QVariant();
+    db::Statement& find = statement(
+        QStringLiteral("SELECT rowid FROM UnitMoney WHERE UnitID = ?1 AND \"Period\" = ?2 ORDER BY rowid LIMIT 1"),
+        {UnitID, Period});
+    if (!find.step()) {
+        find.reset();
+        statement(QStringLiteral("INSERT INTO UnitMoney (UnitID, \"Period\", \"Date\", ARTotal, DoARTotal)"
+                                 " VALUES (?1, ?2, ?3, ?4, ?5)"),
+                  {UnitID, Period, date, ARTotal, DoARTotal})
+            .step();
+        return;
+    }
+    const qint64 rowid = find.value(0).toLongLong();
+    find.reset();
+    statement(QStringLiteral("UPDATE UnitMoney SET \"Period\" = ?1, \"Date\" = ?2, ARTotal = ARTotal + ?3,"
+                             " DoARTotal = DoARTotal + ?4 WHERE rowid = ?5"),
+              {Period, date, ARTotal, DoARTotal, rowid})
+        .step();
+}
+
+int FindStockShortage(db::DataSet& Lines, const QString& WareField)
+{
+    if (!Lines.isOpen())
+        return 0;
+    db::ControlsDisabled quiet(Lines);
+    const db::Bookmark mark = Lines.bookmark();
+    int result = 0;
+    db::Statement stock = Lines.connection().prepare(
+        QStringLiteral("SELECT Sum(\"Number\") FROM WareStock WHERE WareID = ?1"), db::Dialect::Sqlite);
+    Lines.first();
+    while (!Lines.eof()) {
+        stock.reset();
+        stock.bind(1, Lines.fieldByName(WareField).value());
+        stock.step();
+        const QVariant onHand = stock.value(0);
+        const double wanted = Lines.fieldByName(QStringLiteral("Number")).asFloat();
+        if (onHand.isNull() || onHand.toDouble() - wanted < 0) {
+            result = Lines.recNo();
+            break;
+        }
+        Lines.next();
+    }
+    if (mark != 0 && Lines.bookmarkValid(mark))
+        Lines.gotoBookmark(mark);
+    return result;
+}
+
+bool UpdateWareStock(int Rollback, int WareID, int DepotID, double Qty, double Price, double /*LineTotal*/,
+                     const QString& Table, int BillMode)
+{
+    return postOnAccountSet(Rollback, [&](db::Connection& connection) {
+        StockLedger(connection, costingSetting(connection))
+            .moveStock(WareID, DepotID, Qty, Price, Table, BillMode == 104 || BillMode == 127);
+    });
+}
+
+bool UpdateUnitMoney(int Rollback, int UnitID, int Period, const QDate& Date, double ARTotal, double DoARTotal)
+{
+    return postOnAccountSet(Rollback, [&](db::Connection& connection) {
+        StockLedger(connection, 0).addUnitMoney(UnitID, Period, Date, ARTotal, DoARTotal);
+    });
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/db/connection.h"
+
+#include <QDate>
+#include <map>
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+class DataSet;
+}
+
+// A posting that the rules refuse (a ware or unit ID of 0, a bill of no known
+// kind); database errors arrive as db::DbError.
+class PostingError : public std::runtime_error {
+public:
+    explicit PostingError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Moves stock (WareStock, CheckWareStock) and unit balances (UnitMoney) on one
+// connection, inside the caller's transaction. Keeps its statements prepared
+// for as long as it lives (one bill).
+class StockLedger {
+public:
+    // costingMethod is the setting "OutOrder": 0 moving average (one row per
+    // ware and warehouse), 1-3 batches (one row per ware, warehouse and price).
+    StockLedger(db::Connection& connection, int costingMethod);
+
+    // Adds Qty units of value Qty × Price to the ware's row in Table. DepotID 0
+    // means any warehouse (the ware's first row; a new row gets 0). With
+    // recomputeAverage the row's Price becomes Total / Number, kept as it was
+    // when Number reaches 0. Throws PostingError for WareID <= 0 or a table that
+    // keeps no stock, db::DbError on a database error.
+    void moveStock(int WareID, int DepotID, double Qty, double Price, const QString& Table = QStringLiteral("WareStock"),
+                   bool recomputeAverage = false);
+
+    // Adds the amounts to the unit's row of the period (made when missing) and
+    // stamps it with Date. Throws PostingError for UnitID <= 0, db::DbError.
+    void addUnitMoney(int UnitID, int Period, const QDate& Date, double ARTotal, double DoARTotal);
+
+    db::Connection& connection() const { return m_connection; }
+    // A statement of the plain SQLite text, prepared once, reset and bound.
+    db::Statement& statement(const QString& sql, const QVariantList& params = {});
+
+private:
+    db::Connection& m_connection;
+    bool m_batches;
+    std::map<QString, db::Statement> m_statements;
+};
+
+// A batch price as it is stored and compared: rounded to 4 decimals.
+double RoundBatchPrice(double price);
+
+// The row number (from 1) of the first line whose Number exceeds the stock of
+// its ware over all warehouses (no stock row counts as none); 0 when there is
+// none or the data set is closed. Each line is compared alone. The current row
+// is kept. Uses the data set's connection.
+int FindStockShortage(db::DataSet& Lines, const QString& WareField);
+
+// The documented Boolean forms on the account set, with the costing setting
+// read from it. BillMode 104 or 127 recomputes the average price; LineTotal is
+// not used. On failure with Rollback 1 the caller's transaction is rolled back.
+bool UpdateWareStock(int Rollback, int WareID, int DepotID, double Qty, double Price, double LineTotal,
+                     const QString& Table, int BillMode);
+bool UpdateUnitMoney(int Rollback, int UnitID, int Period, const QDate& Date, double ARTotal, double DoARTotal);

@@ -1,0 +1,245 @@
+// Posting bills to stock and balances, driven through the header and line
+// data sets as the editors fill them.
+#include "posting_fixture.h"
+
+#include "platform/db/db_error.h"
+#include "trading/core/stock_posting.h"
+
+namespace {
+
+const char* const kStock = "SELECT DepotID, \"Number\", ifnull(Price, 'null'), Total, \"Order\", \"Initial\" "
+                           "FROM WareStock ORDER BY ID";
+
+}  // namespace
+
+TEST_F(PostingTest, MovingAverageKeepsOneRowWithoutPriceAndReturnsRecomputeIt)
+{
+    postNew(102, kBillPosted, {.unit = 7}, {{.number = 5, .price = 10}});
+    EXPECT_EQ(rows(kStock), QStringList{"1|5|null|50|0|0"});
+    postNew(102, kBillPosted, {.unit = 7}, {{.number = 5, .price = 12}});
+    EXPECT_EQ(rows(kStock), QStringList{"1|10|null|110|0|0"});
+    postNew(104, kBillPosted, {.unit = 7}, {{.number = 2, .price = 11}});
+    EXPECT_EQ(rows(kStock), QStringList{"1|8|11|88|0|0"});
+    // billed: 50 + 60 - 22
+    EXPECT_EQ(rows("SELECT UnitID, \"Period\", \"Date\", ARTotal, DoARTotal FROM UnitMoney"),
+              QStringList{"7|3|2006-07-06|88|0"});
+}
+
+TEST_F(PostingTest, ReturnThatEmptiesTheRowKeepsItsPrice)
+{
+    postNew(102, kBillPosted, {.unit = 7}, {{.number = 4, .price = 10}});
+    postNew(104, kBillPosted, {.unit = 7}, {{.number = 2, .price = 11}});
+    postNew(104, kBillPosted, {.unit = 7}, {{.number = 2, .price = 9}});
+    EXPECT_EQ(rows(kStock), QStringList{"1|0|9|0|0|0"});
+}
+
+TEST_F(PostingTest, BatchesKeepOneRowPerRoundedPrice)
+{
+    login.costingMethod = 1;
+    postNew(102, kBillPosted, {.unit = 7}, {{.number = 5, .price = 10}});
+    postNew(102, kBillPosted, {.unit = 7}, {{.number = 5, .price = 12}});
+    EXPECT_EQ(rows(kStock), (QStringList{"1|5|10|50|1|0", "1|5|12|60|2|0"}));
+
+    // 10/3 is stored as 3.3333 and found again by the same price
+    postNew(102, kBillPosted, {.unit = 7}, {{.number = 3, .price = 10.0 / 3, .total = 10}});
+    postNew(112, kBillPosted, {.unit = 8}, {{.number = 3, .price = 4, .constPrice = 10.0 / 3}});
+    EXPECT_EQ(rows("SELECT \"Number\", Price, \"Order\" FROM WareStock WHERE \"Order\" = 3"),
+              QStringList{"0|3.3333|3"});
+    EXPECT_EQ(rows("SELECT count(*) FROM WareStock"), QStringList{"3"});
+}
+
+TEST_F(PostingTest, EachKindMovesItsStock)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        TestHeader header;
+        TestLine line;
+        BillPostOptions options;
+        QStringList stock;  // DepotID|Number|Total of every row after 10 units @5 at warehouse 1
+    };
+    const Case cases[] = {
+        {"sale at cost 0", 112, {.unit = 8}, {.number = 2, .price = 9, .constPrice = 0}, {}, {"1|8|50"}},
+        {"sale at cost", 112, {.unit = 8}, {.number = 2, .price = 9, .constPrice = 5}, {}, {"1|8|40"}},
+        {"sales return", 115, {.unit = 8}, {.number = 2, .price = 9, .constPrice = 5}, {}, {"1|12|60"}},
+        {"issue", 121, {}, {.number = 2, .constPrice = 5}, {}, {"1|8|40"}},
+        {"product receipt", 127, {}, {.number = 2, .price = 6}, {}, {"1|12|62"}},
+        {"revaluation 5 -> 6", 129, {}, {.number = 10, .price = 5, .price1 = 6}, {}, {"1|10|60"}},
+        {"same-price transfer", 130, {.depot2 = 2}, {.number = 3, .constPrice = 5}, {}, {"1|7|35", "2|3|15"}},
+        {"transfer at a new price", 131, {.depot2 = 2}, {.number = 3, .price = 7, .constPrice = 5}, {},
+         {"1|7|35", "2|3|21"}},
+        {"change inwards", 133, {}, {.number = 2, .constPrice = 5}, {.changeDirection = "入库类"}, {"1|12|60"}},
+        {"change with no direction issues", 133, {}, {.number = 2, .constPrice = 5}, {}, {"1|8|40"}},
+        {"stock count books elsewhere", 128, {}, {.number = 2, .price1 = 5}, {}, {"1|10|50"}},
+        {"expense moves nothing", 140, {}, {.number = 2, .total = 30}, {}, {"1|10|50"}},
+        {"order moves nothing", 101, {.unit = 7}, {.number = 2, .price = 5}, {}, {"1|10|50"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlite("DELETE FROM WareStock; DELETE FROM UnitMoney");
+        sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Initial\") VALUES (1, 1, 10, 5, 50, 1)");
+        postNew(c.mode, FindBillKind(c.mode)->savedAsOrder ? kBillOrder : kBillPosted, c.header, {c.line}, c.options);
+        EXPECT_EQ(rows("SELECT DepotID, \"Number\", Total FROM WareStock ORDER BY ID"), c.stock);
+    }
+    EXPECT_EQ(rows("SELECT DepotID, \"Number\", Price, Total FROM CheckWareStock"), QStringList{"1|2|null|10"});
+}
+
+TEST_F(PostingTest, AssemblyMovesTheHeaderWareWithoutWarehouse)
+{
+    sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 10, 50)");
+    postNew(132, kBillPosted, {.depot = 1, .ware = 9, .number = 2, .price = 30}, {{.number = 4, .price = 5}});
+    EXPECT_EQ(rows("SELECT WareID, DepotID, \"Number\", Total FROM WareStock ORDER BY ID"),
+              (QStringList{"1|1|6|30", "9|0|2|60"}));
+    EXPECT_EQ(rows("SELECT isUnite, Name FROM ExistIndex"), QStringList{"1|组装与拆卸"});
+
+    // disassembly takes the assembled ware from its first row anywhere
+    postNew(132, kBillPosted, {.depot = 1, .ware = 9, .number = 1, .price = 30}, {{.number = 2, .price = 5}},
+            {.assembly = false});
+    EXPECT_EQ(rows("SELECT WareID, DepotID, \"Number\", Total FROM WareStock ORDER BY ID"),
+              (QStringList{"1|1|8|40", "9|0|1|30"}));
+}
+
+TEST_F(PostingTest, DraftsMoveNothingAndPostingThemLaterMovesOnce)
+{
+    const qint64 assembly = postNew(132, kBillDraft, {.ware = 9, .number = 2, .price = 30}, {{.number = 4, .price = 5}});
+    const qint64 id = postNew(102, kBillDraft, {.unit = 7}, {{.number = 5, .price = 10}, {.ware = 2, .number = 1, .price = 3}});
+    EXPECT_GT(assembly, 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM WareStock"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT count(*) FROM UnitMoney"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT \"Type\", Name FROM BillIndex"), QStringList{"3|进货单(草稿)"});
+    EXPECT_EQ(rows("SELECT IndexID, \"Mode\", \"Type\", WareID FROM BillStock ORDER BY ID"),
+              (QStringList{QString("%1|102|3|1").arg(id), QString("%1|102|3|2").arg(id)}));
+
+    // opened again, its second line deleted, posted
+    loadBill(102, id);
+    lines->last();
+    lines->deleteRecord();
+    EXPECT_EQ(post(102, kBillPosted).billId, id);
+    EXPECT_EQ(rows("SELECT \"Type\", Name FROM BillIndex"), QStringList{"2|进货单"});
+    EXPECT_EQ(rows("SELECT IndexID, \"Type\", WareID FROM BillStock"), QStringList{QString("%1|2|1").arg(id)});
+    EXPECT_EQ(rows(kStock), QStringList{"1|5|null|50|0|0"});
+    EXPECT_EQ(rows("SELECT ARTotal FROM UnitMoney"), QStringList{"50"});
+    // every save advances the counter, the draft's too
+    EXPECT_EQ(rows("SELECT \"Mode\", \"Number\" FROM SysDef ORDER BY \"Mode\""), (QStringList{"102|2", "132|1"}));
+}
+
+TEST_F(PostingTest, BalancesFollowBilledAndSettledAmounts)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        double headerTotal;
+        double lineTotal;
+        QStringList money;  // ARTotal|DoARTotal
+    };
+    const Case cases[] = {
+        {"cash sale: billed and settled", 114, 0, 100, {"100|100"}},
+        {"POS: billed and settled", 116, 0, 100, {"100|100"}},
+        {"payment: settled only", 103, 60, 0, {"0|60"}},
+        {"receipt: settled only", 113, 100.5, 0, {"0|100.5"}},
+        {"sales return: billed back", 115, 0, 40, {"-40|0"}},
+        {"nothing to add: no row", 102, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlite("DELETE FROM UnitMoney");
+        postNew(c.mode, kBillPosted, {.unit = 7, .total = c.headerTotal}, {{.number = 1, .total = c.lineTotal}});
+        EXPECT_EQ(rows("SELECT ARTotal, DoARTotal FROM UnitMoney WHERE UnitID = 7 AND \"Period\" = 3"), c.money);
+    }
+    // a second bill adds to the period's row
+    postNew(114, kBillPosted, {.unit = 7}, {{.number = 1, .total = 5}});
+    postNew(103, kBillPosted, {.unit = 7, .total = 2}, {});
+    EXPECT_EQ(rows("SELECT ARTotal, DoARTotal FROM UnitMoney"), QStringList{"5|7"});
+}
+
+TEST_F(PostingTest, PurchaseFilledFromAnOrderCompletesItOnce)
+{
+    sqlite("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name) VALUES (37, 101, 1, '进货订单')");
+    newBill(102, {.unit = 7}, {{.number = 1, .price = 1}, {.number = 2, .price = 1}, {.number = 3, .price = 1}});
+    EXPECT_TRUE(post(102, kBillPosted, {.orderId = "37"}).orderCompleted);
+    EXPECT_EQ(rows("SELECT \"Type\", Name FROM BillIndex WHERE ID = 37"), QStringList{"5|进货订单(完成)"});
+
+    // a draft completes nothing
+    newBill(102, {.unit = 7}, {{.number = 1, .price = 1}});
+    sqlite("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name) VALUES (60, 101, 1, '进货订单')");
+    EXPECT_FALSE(post(102, kBillDraft, {.orderId = "60"}).orderCompleted);
+    EXPECT_EQ(rows("SELECT \"Type\" FROM BillIndex WHERE ID = 60"), QStringList{"1"});
+}
+
+TEST_F(PostingTest, FailureAtAnyStepStoresNothing)
+{
+    struct Case {
+        const char* what;
+        const char* trigger;  // makes the database refuse a step; empty: the data fail
+        TestHeader header;
+        TestLine second;
+    };
+    const Case cases[] = {
+        {"header store", "BEFORE INSERT ON BillIndex", {.unit = 7}, {.number = 1, .price = 1}},
+        {"stock line: no ware", "", {.unit = 7}, {.ware = 0, .number = 1, .price = 1}},
+        {"stock line: refused", "BEFORE UPDATE ON WareStock", {.unit = 7}, {.number = 1, .price = 1}},
+        {"line store", "BEFORE INSERT ON BillStock", {.unit = 7}, {.number = 1, .price = 1}},
+        {"balance: no unit", "", {.unit = 0}, {.number = 1, .price = 1}},
+        {"balance: refused", "BEFORE INSERT ON UnitMoney", {.unit = 7}, {.number = 1, .price = 1}},
+        {"counter", "BEFORE INSERT ON SysDef", {.unit = 7}, {.number = 1, .price = 1}},
+    };
+    const char* const snapshot = "SELECT (SELECT count(*) FROM BillIndex) || '/' || (SELECT count(*) FROM BillStock)"
+                                 " || '/' || (SELECT count(*) FROM WareStock) || '/' || (SELECT count(*) FROM UnitMoney)"
+                                 " || '/' || (SELECT count(*) FROM SysDef)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.trigger)
+            sqlite(QString("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(c.trigger));
+        newBill(102, c.header, {{.number = 1, .price = 1}, c.second});
+        EXPECT_ANY_THROW(post(102, kBillPosted));
+        EXPECT_FALSE(connection.inTransaction());
+        EXPECT_EQ(rows(snapshot), QStringList{"0/0/0/0/0"});
+        if (*c.trigger)
+            sqlite("DROP TRIGGER refuse");
+    }
+    // the same bill posts once nothing refuses
+    newBill(102, {.unit = 7}, {{.number = 1, .price = 1}});
+    post(102, kBillPosted);
+    EXPECT_EQ(rows(snapshot), QStringList{"1/1/1/1/1"});
+}
+
+TEST_F(PostingTest, ErrorsOfAnEnclosingTransactionStayWithIt)
+{
+    // A save inside an open transaction runs in a savepoint: its failure undoes
+    // only its own writes.
+    connection.beginTransaction();
+    sqlite("INSERT INTO WareStock (WareID, \"Number\") VALUES (5, 1)");
+    newBill(102, {.unit = 0}, {{.number = 1, .price = 1}});
+    EXPECT_THROW(post(102, kBillPosted), PostingError);
+    EXPECT_TRUE(connection.inTransaction());
+    connection.commit();
+    EXPECT_EQ(rows("SELECT WareID FROM WareStock"), QStringList{"5"});
+    EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"0"});
+}
+
+TEST_F(PostingTest, StockShortageComparesEachLineWithAllWarehouses)
+{
+    sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\") VALUES (1, 1, 3), (1, 2, 2), (2, 1, 0)");
+    struct Case {
+        const char* what;
+        std::vector<TestLine> lines;
+        int shortage;
+    };
+    const Case cases[] = {
+        {"all there", {{.ware = 1, .number = 5}}, 0},
+        {"one too many", {{.ware = 1, .number = 1}, {.ware = 1, .number = 6}}, 2},
+        {"lines of one ware are not added up", {{.ware = 1, .number = 4}, {.ware = 1, .number = 4}}, 0},
+        {"no stock row", {{.ware = 1, .number = 1}, {.ware = 3, .number = 1}}, 2},
+        {"empty stock", {{.ware = 2, .number = 1}}, 1},
+        {"a negative quantity is a number, not a comment", {{.ware = 1, .number = -1}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newBill(112, {}, c.lines);
+        lines->first();
+        EXPECT_EQ(FindStockShortage(*lines, "WareID"), c.shortage);
+        EXPECT_EQ(lines->recNo(), 1);
+    }
+    db::DataSet closed(connection);
+    EXPECT_EQ(FindStockShortage(closed, "WareID"), 0);
+}
