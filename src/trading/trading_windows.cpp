@@ -1,6 +1,8 @@
 #include "trading/trading_windows.h"
 
 #include "frame/core/window_registry.h"
+#include "frame/forwarders.h"
+#include "trading/bill_setup_form.h"
 #include "trading/base_info_kinds.h"
 
 void RegisterTradingWindows(TWindowRegistry& Registry)
@@ -21,4 +23,6 @@ void RegisterTradingWindows(TWindowRegistry& Registry)
     Registry.add({E::Bill, 161, 168, 168, {}});
     Registry.add({E::Bill, 169, 182, 182, {}});
     Registry.add({E::Bill, 183, 186, 186, {}});
+
+    ForwarderHooks().ShowBillSetupForm = ShowBillSetupForm;
 }
