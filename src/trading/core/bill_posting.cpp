@@ -161,7 +161,7 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     const int depot = intOf(header, "DepotID");
     const int depot2 = intOf(header, "DepotID2");
 
-    StockLedger ledger(connection, login.costingMethod);
+    StockLedger ledger(connection, login.costing);
     if (posted && kind->movesHeaderWare) {
         // the assembled ware moves without a warehouse: its first row anywhere
         const double sign = options.assembly ? 1.0 : -1.0;

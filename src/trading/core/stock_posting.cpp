@@ -5,6 +5,7 @@
 #include "frame/text_convert.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
 
 #include <QStringList>
 #include <cmath>
@@ -28,20 +29,24 @@ int costingSetting(db::Connection& connection)
     }
 }
 
-// Runs a posting step on the account set; on failure rolls the caller's
-// transaction back when asked and reports false.
+// Runs a posting step on the account set, all of it or nothing; on failure
+// rolls back the level the caller opened with BeginTrans when asked, and
+// reports false.
 template <typename Step>
 bool postOnAccountSet(int Rollback, Step step)
 {
     db::Connection& connection = frmData->ADOConnet;
     try {
+        db::Transaction transaction(connection);
         step(connection);
+        transaction.commit();
         return true;
     } catch (const std::exception&) {
         if (Rollback == 1 && connection.inTransaction()) {
             try {
-                connection.rollback();
+                RollbackTrans();
             } catch (const std::exception&) {
+                // the caller's level is a guard of its own, which rolls back
             }
         }
         return false;

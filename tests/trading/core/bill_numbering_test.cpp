@@ -32,20 +32,20 @@ TEST_F(BillNumbering, NumbersFollowTheSettings)
         sqlite("DELETE FROM SysDef");
         if (c.storedCounter >= 0)
             sqlite(QString("INSERT INTO SysDef (\"Mode\", \"Number\") VALUES (%1, %2)").arg(c.mode).arg(c.storedCounter));
-        EXPECT_EQ(BuildBillNumber(connection, login.loginDate, c.mode, 0, c.settings), c.number);
+        EXPECT_EQ(BuildBillNumber(connection, login.date, c.mode, 0, c.settings), c.number);
     }
 }
 
 TEST_F(BillNumbering, PreviewsReadAndSavesAdvanceTheCounter)
 {
     SetSysIni(connection, "BillSerialNum", "001");
-    EXPECT_EQ(GetBillNumber(connection, login.loginDate, 112, 0), "XS20060705001");
-    EXPECT_EQ(GetBillNumber(connection, login.loginDate, 112, 0), "XS20060705001");
+    EXPECT_EQ(GetBillNumber(connection, login.date, 112, 0), "XS20060705001");
+    EXPECT_EQ(GetBillNumber(connection, login.date, 112, 0), "XS20060705001");
     EXPECT_EQ(rows("SELECT count(*) FROM SysDef"), QStringList{"0"});
 
     postNew(112, kBillPosted, {.unit = 7}, {{.number = 1, .price = 2}});
     EXPECT_EQ(rows("SELECT \"Mode\", \"Number\" FROM SysDef"), QStringList{"112|1"});
-    EXPECT_EQ(GetBillNumber(connection, login.loginDate, 112, 0), "XS20060705002");
+    EXPECT_EQ(GetBillNumber(connection, login.date, 112, 0), "XS20060705002");
 
     // a failed save leaves the counter
     newBill(112, {.unit = 0}, {{.number = 1, .price = 2}});

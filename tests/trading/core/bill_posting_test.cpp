@@ -2,6 +2,8 @@
 // data sets as the editors fill them.
 #include "posting_fixture.h"
 
+#include "frame/data_module.h"
+#include "frame/db_services.h"
 #include "platform/db/db_error.h"
 #include "trading/core/stock_posting.h"
 
@@ -35,7 +37,7 @@ TEST_F(PostingTest, ReturnThatEmptiesTheRowKeepsItsPrice)
 
 TEST_F(PostingTest, BatchesKeepOneRowPerRoundedPrice)
 {
-    login.costingMethod = 1;
+    login.costing = 1;
     postNew(102, kBillPosted, {.unit = 7}, {{.number = 5, .price = 10}});
     postNew(102, kBillPosted, {.unit = 7}, {{.number = 5, .price = 12}});
     EXPECT_EQ(rows(kStock), (QStringList{"1|5|10|50|1|0", "1|5|12|60|2|0"}));
@@ -242,4 +244,36 @@ TEST_F(PostingTest, StockShortageComparesEachLineWithAllWarehouses)
     }
     db::DataSet closed(connection);
     EXPECT_EQ(FindStockShortage(closed, "WareID"), 0);
+}
+
+TEST(StockPostingAdapters, FailureRollsBackTheCallersLevelWhenAsked)
+{
+    testsupport::ProgramFolder folder;
+    TfrmData data;
+    data.ADOConnet.open(folder.newAccountSet());
+    SetSysIni(data.ADOConnet, "OutOrder", "1");
+    auto count = [&](const char* sql) {
+        db::Statement s = data.ADOConnet.prepare(sql, db::Dialect::Sqlite);
+        s.step();
+        return s.value(0).toInt();
+    };
+
+    BeginTrans();
+    EXPECT_TRUE(UpdateWareStock(1, 4, 1, 2, 10, 20, "WareStock", -1));
+    EXPECT_TRUE(UpdateWareStock(1, 4, 1, 2, 12, 24, "WareStock", -1));  // a second batch
+    EXPECT_TRUE(UpdateUnitMoney(1, 7, 0, QDate(2006, 7, 5), 44, 0));
+    CommitTrans();
+    EXPECT_EQ(count("SELECT count(*) FROM WareStock"), 2);
+
+    BeginTrans();
+    EXPECT_TRUE(UpdateWareStock(1, 4, 1, 1, 10, 10, "WareStock", -1));
+    EXPECT_FALSE(UpdateUnitMoney(1, 0, 0, QDate(2006, 7, 5), 1, 0));
+    EXPECT_FALSE(data.ADOConnet.inTransaction());  // rolled back by the service, once
+    EXPECT_EQ(count("SELECT sum(\"Number\") FROM WareStock"), 4);
+
+    BeginTrans();
+    EXPECT_FALSE(UpdateWareStock(0, 0, 1, 1, 10, 10, "WareStock", -1));
+    EXPECT_FALSE(UpdateWareStock(0, 4, 1, 1, 10, 10, "Ware", -1));
+    EXPECT_TRUE(data.ADOConnet.inTransaction());  // Rollback 0 leaves the level to the caller
+    RollbackTrans();
 }

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         connection.open(folder.newAccountSet());
-        login.loginDate = QDate(2006, 7, 5);
+        login.date = QDate(2006, 7, 5);
         login.period = 3;
     }
 
