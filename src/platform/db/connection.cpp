@@ -1,5 +1,7 @@
 #include "platform/db/connection.h"
 
+#include <map>
+
 #include "platform/db/db_error.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/jet_translator.h"
@@ -151,6 +153,7 @@ QString Statement::sql() const { return QString::fromUtf8(sqlite3_sql(m_stmt)); 
 struct Connection::Cache {
     explicit Cache(Connection& c) : translator(c) {}
     JetTranslator translator;
+    std::map<QString, Statement> statements;  // finalised before the file closes
 };
 
 Connection::Connection() = default;
@@ -248,6 +251,20 @@ Statement Connection::prepare(const QString& sql, Dialect dialect, const QVarian
     }
     statement.bindAll(params);
     return statement;
+}
+
+Statement& Connection::cachedStatement(const QString& sql, const QVariantList& params)
+{
+    if (!m_db || !m_cache)
+        throw DbError(QStringLiteral("数据库连接没有打开"));
+    auto& statements = m_cache->statements;
+    auto it = statements.find(sql);
+    if (it == statements.end())
+        it = statements.emplace(sql, prepare(sql, Dialect::Sqlite)).first;
+    else
+        it->second.reset();
+    it->second.bindAll(params);
+    return it->second;
 }
 
 int Connection::exec(const QString& sql, Dialect dialect, const QVariantList& params)

@@ -79,6 +79,11 @@ public:
     // Prepares one statement. Throws DbError when it cannot be translated or prepared.
     Statement prepare(const QString& sql, Dialect dialect = Dialect::Jet,
                       const QVariantList& params = {});
+    // A statement of plain SQLite SQL prepared once and kept while the file is
+    // open, for statements run again and again: reset, its bindings cleared,
+    // then the parameters bound. Valid until the connection closes; reset it
+    // after reading so it holds no read lock. Throws DbError.
+    Statement& cachedStatement(const QString& sql, const QVariantList& params = {});
     // Runs every statement of the text; returns the rows changed by the last one. Throws DbError.
     int exec(const QString& sql, Dialect dialect = Dialect::Jet, const QVariantList& params = {});
 

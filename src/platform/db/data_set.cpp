@@ -194,7 +194,8 @@ struct DataSet::Writer {
                                     ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                           .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-            ds.m_connection->exec(sql, Dialect::Sqlite, params);
+            // the same columns are inserted again and again: the statement is kept
+            ds.m_connection->cachedStatement(sql, params).step();
             result.rowid = ds.m_connection->lastInsertId();
             result.rowidKnown = true;
             readBack(own, result);
@@ -273,13 +274,13 @@ struct DataSet::Writer {
         QStringList columns;
         for (int i : own)
             columns << quoteName(ds.m_fields[size_t(i)]->originColumn());
-        Statement read = ds.m_connection->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
-                                                      .arg(columns.join(QLatin1Char(',')), quoteName(ds.m_targetTable)),
-                                                  Dialect::Sqlite, {result.rowid});
-        if (!read.step())
-            return;
-        for (size_t k = 0; k < own.size(); ++k)
-            result.values[own[k]] = read.value(int(k));
+        Statement& read = ds.m_connection->cachedStatement(
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columns.join(QLatin1Char(',')), quoteName(ds.m_targetTable)),
+            {result.rowid});
+        if (read.step())
+            for (size_t k = 0; k < own.size(); ++k)
+                result.values[own[k]] = read.value(int(k));
+        read.reset();
     }
 
     DataSet& ds;

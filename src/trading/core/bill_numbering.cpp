@@ -40,23 +40,25 @@ int NextSerial(db::Connection& connection, int Mode, int Post, const QString& Co
     qint64 rowid = 0;
     int number = 0;
     {
-        db::Statement s = connection.prepare(
-            QStringLiteral("SELECT rowid, \"Number\" FROM SysDef WHERE \"Mode\" = ?1 ORDER BY rowid LIMIT 1"),
-            db::Dialect::Sqlite, {Mode});
+        db::Statement& s = connection.cachedStatement(
+            QStringLiteral("SELECT rowid, \"Number\" FROM SysDef WHERE \"Mode\" = ?1 ORDER BY rowid LIMIT 1"), {Mode});
         if (s.step()) {
             rowid = s.value(0).toLongLong();
             number = s.value(1).toInt() + 1;
         } else {
             number = TextToInt(start);
         }
+        s.reset();
     }
     if (Post == 1) {
         if (rowid == 0)
-            connection.exec(QStringLiteral("INSERT INTO SysDef (\"Mode\", \"Number\") VALUES (?1, ?2)"),
-                            db::Dialect::Sqlite, {Mode, number});
+            connection.cachedStatement(QStringLiteral("INSERT INTO SysDef (\"Mode\", \"Number\") VALUES (?1, ?2)"),
+                                       {Mode, number})
+                .step();
         else
-            connection.exec(QStringLiteral("UPDATE SysDef SET \"Number\" = ?1 WHERE rowid = ?2"), db::Dialect::Sqlite,
-                            {number, rowid});
+            connection.cachedStatement(QStringLiteral("UPDATE SysDef SET \"Number\" = ?1 WHERE rowid = ?2"),
+                                       {number, rowid})
+                .step();
     }
     return number;
 }

@@ -1,5 +1,6 @@
 #include "trading/core/bill_posting.h"
 
+#include "frame/db_services.h"
 #include "platform/db/data_set.h"
 #include "platform/db/transaction.h"
 #include "trading/core/bill_kinds.h"
@@ -47,8 +48,7 @@ QStringList copiedColumns(db::Connection& connection, const QString& table, cons
     static const QStringList stamped = {QStringLiteral("ID"), QStringLiteral("IndexID"), QStringLiteral("Mode"),
                                         QStringLiteral("Type")};
     QStringList columns;
-    db::Statement info = connection.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1)"),
-                                            db::Dialect::Sqlite, {table});
+    db::Statement& info = connection.cachedStatement(QStringLiteral("SELECT name FROM pragma_table_info(?1)"), {table});
     while (info.step()) {
         const QString name = info.value(0).toString();
         const db::Field* field = lines.findField(name);
@@ -60,39 +60,44 @@ QStringList copiedColumns(db::Connection& connection, const QString& table, cons
 
 QString quotedName(const QString& name) { return u'"' + name + u'"'; }
 
-std::vector<Line> readLines(db::DataSet& lines, const QStringList& columns)
+// The lines' values, read without moving through the data set.
+std::vector<Line> readLines(const db::DataSet& lines, const QStringList& columns)
 {
+    auto index = [&](const char* name) {
+        const db::Field* field = lines.findField(QLatin1String(name));
+        return field ? field->index() : -1;
+    };
+    const int id = index("ID"), ware = index("WareID"), number = index("Number"), total = index("Total");
+    const int prices[3] = {index("Price"), index("ConstPrice"), index("Price1")};
+    std::vector<int> stored;
+    for (const QString& column : columns)
+        stored.push_back(lines.fieldByName(column).index());
+    auto value = [&](int row, int field) { return field < 0 ? QVariant() : lines.valueAt(row, field); };
+
     std::vector<Line> out;
-    db::ControlsDisabled quiet(lines);
-    const db::Bookmark mark = lines.bookmark();
-    lines.first();
-    while (!lines.eof()) {
+    for (int row = 0; row < lines.recordCount(); ++row) {
         Line line;
-        line.id = intOf(lines, "ID");
-        line.wareId = intOf(lines, "WareID");
-        line.number = realOf(lines, "Number");
-        line.total = realOf(lines, "Total");
-        line.price[int(MovePrice::Price)] = realOf(lines, "Price");
-        line.price[int(MovePrice::ConstPrice)] = realOf(lines, "ConstPrice");
-        line.price[int(MovePrice::Price1)] = realOf(lines, "Price1");
-        for (const QString& column : columns)
-            line.stored << lines.fieldByName(column).value();
+        line.id = value(row, id).toLongLong();
+        line.wareId = value(row, ware).toInt();
+        line.number = value(row, number).toDouble();
+        line.total = value(row, total).toDouble();
+        for (int p = 0; p < 3; ++p)
+            line.price[p] = value(row, prices[p]).toDouble();
+        for (int field : stored)
+            line.stored << lines.valueAt(row, field);
         out.push_back(std::move(line));
-        lines.next();
     }
-    if (mark != 0 && lines.bookmarkValid(mark))
-        lines.gotoBookmark(mark);
     return out;
 }
 
 // Writes the lines: a line whose ID is stored is updated, any other inserted;
-// the bill's stored lines that are not among them are deleted.
+// the stored lines of a bill saved before that are not among them are deleted.
 void storeLines(StockLedger& ledger, const QString& table, const QStringList& columns, std::vector<Line>& lines,
-                qint64 billId, int mode, int type)
+                qint64 billId, bool newBill, int mode, int type)
 {
     db::Connection& connection = ledger.connection();
     QSet<qint64> before;
-    {
+    if (!newBill) {
         db::Statement& s =
             ledger.statement(QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE IndexID = ?1"), {billId});
         while (s.step())
@@ -146,7 +151,8 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     BillPostResult result;
 
     db::Transaction transaction(connection);
-    if (header.state() == db::DataSetState::Insert || header.state() == db::DataSetState::Edit) {
+    const bool newBill = header.state() == db::DataSetState::Insert;
+    if (newBill || header.state() == db::DataSetState::Edit) {
         header.fieldByName(QStringLiteral("Mode")).setValue(mode);
         header.fieldByName(QStringLiteral("Type")).setValue(type);
         if (kind->editor == BillEditor::StockMoney)
@@ -168,6 +174,9 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
         ledger.moveStock(intOf(header, "WareID"), 0, sign * realOf(header, "Number"), realOf(header, "Price"));
     }
 
+    // a line still being edited counts as the grid would post it
+    if (lines.state() == db::DataSetState::Edit || lines.state() == db::DataSetState::Insert)
+        lines.post();
     const QString lineTable = QString::fromUtf8(kind->lineTable);
     const QStringList columns = copiedColumns(connection, lineTable, lines);
     std::vector<Line> rows = readLines(lines, columns);
@@ -202,7 +211,7 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
         billed += kind->billedSign * line.total;
     }
 
-    storeLines(ledger, lineTable, columns, rows, result.billId, mode, type);
+    storeLines(ledger, lineTable, columns, rows, result.billId, newBill, mode, type);
 
     if (posted) {
         const double settled = kind->settled == Settled::HeaderTotal ? realOf(header, "Total")
@@ -212,7 +221,7 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
             ledger.addUnitMoney(intOf(header, "UnitID"), login.period,
                                 header.fieldByName(QStringLiteral("BillDate")).asDate(), billed, settled);
     }
-    NextSerial(connection, mode, 1, ReadBillNumberSettings(connection).CounterPattern);
+    NextSerial(connection, mode, 1, GetSysIni(connection, QStringLiteral("BillSerialNum")));
     transaction.commit();
     return result;
 }

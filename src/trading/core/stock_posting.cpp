@@ -13,11 +13,39 @@
 
 namespace {
 
-bool isStockTable(const QString& table)
+// The statements of one stock table. Warehouse 0 matches any warehouse; ?4
+// says whether rows are batches, found by their rounded price.
+struct StockSql {
+    QString table;
+    QString find;
+    QString lastOrder;
+    QString insert;
+    QString update;
+};
+
+StockSql stockSqlOf(const QString& table)
 {
-    static const QStringList tables = {QStringLiteral("WareStock"), QStringLiteral("CheckWareStock"),
-                                       QStringLiteral("WareStock0")};
-    return tables.contains(table, Qt::CaseInsensitive);
+    const QString where = QStringLiteral(" WHERE WareID = ?1 AND (?2 < 1 OR DepotID = ?2)");
+    return {table,
+            QStringLiteral("SELECT ID, \"Number\", Price, Total FROM ") + table + where +
+                QStringLiteral(" AND (?4 = 0 OR round(Price, 4) = round(?3, 4)) ORDER BY ID LIMIT 1"),
+            QStringLiteral("SELECT max(\"Order\") FROM ") + table + where,
+            QStringLiteral("INSERT INTO ") + table +
+                QStringLiteral(" (WareID, DepotID, \"Number\", Price, Total, \"Order\", \"Initial\")"
+                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)"),
+            QStringLiteral("UPDATE ") + table + QStringLiteral(" SET \"Number\" = ?1, Price = ?2, Total = ?3 WHERE ID = ?4")};
+}
+
+// The statements of a table that keeps stock, nullptr for any other table.
+const StockSql* stockSql(const QString& table)
+{
+    static const StockSql tables[] = {stockSqlOf(QStringLiteral("WareStock")),
+                                      stockSqlOf(QStringLiteral("CheckWareStock")),
+                                      stockSqlOf(QStringLiteral("WareStock0"))};
+    for (const StockSql& sql : tables)
+        if (sql.table.compare(table, Qt::CaseInsensitive) == 0)
+            return &sql;
+    return nullptr;
 }
 
 int costingSetting(db::Connection& connection)
@@ -64,13 +92,7 @@ StockLedger::StockLedger(db::Connection& connection, int costingMethod)
 
 db::Statement& StockLedger::statement(const QString& sql, const QVariantList& params)
 {
-    auto it = m_statements.find(sql);
-    if (it == m_statements.end())
-        it = m_statements.emplace(sql, m_connection.prepare(sql, db::Dialect::Sqlite)).first;
-    else
-        it->second.reset();
-    it->second.bindAll(params);
-    return it->second;
+    return m_connection.cachedStatement(sql, params);
 }
 
 void StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price, const QString& Table,
@@ -78,29 +100,23 @@ void StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price, c
 {
     if (WareID <= 0)
         throw PostingError(QStringLiteral("商品ID无效: %1").arg(WareID));
-    if (!isStockTable(Table))
+    const StockSql* sql = stockSql(Table);
+    if (!sql)
         throw PostingError(QStringLiteral("不是库存表: %1").arg(Table));
     const double batchPrice = RoundBatchPrice(Price);
-    // Warehouse 0 matches any warehouse; ?4 says whether rows are batches.
-    const QString where = QStringLiteral(" WHERE WareID = ?1 AND (?2 < 1 OR DepotID = ?2)");
 
     // The first row (by ID) of the ware, in batches the one of the rounded price.
-    db::Statement& find = statement(QStringLiteral("SELECT ID, \"Number\", Price, Total FROM ") + Table + where +
-                                        QStringLiteral(" AND (?4 = 0 OR round(Price, 4) = round(?3, 4)) ORDER BY ID LIMIT 1"),
-                                    {WareID, DepotID, batchPrice, m_batches ? 1 : 0});
+    db::Statement& find = statement(sql->find, {WareID, DepotID, batchPrice, m_batches ? 1 : 0});
     if (!find.step()) {
         find.reset();
         int order = 0;
         if (m_batches) {
-            db::Statement& last =
-                statement(QStringLiteral("SELECT max(\"Order\") FROM ") + Table + where, {WareID, DepotID});
+            db::Statement& last = statement(sql->lastOrder, {WareID, DepotID});
             last.step();
             order = last.value(0).toInt() + 1;
             last.reset();
         }
-        statement(QStringLiteral("INSERT INTO ") + Table +
-                      QStringLiteral(" (WareID, DepotID, \"Number\", Price, Total, \"Order\", \"Initial\")"
-                                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)"),
+        statement(sql->insert,
                   {WareID, DepotID, Qty, m_batches ? QVariant(batchPrice) : QVariant(), Price * Qty, order})
             .step();
         return;
@@ -115,10 +131,7 @@ void StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price, c
     // A row emptied by a return keeps its last price: Total / 0 has none.
     if (recomputeAverage && number != 0)
         price = total / number;
-    statement(QStringLiteral("UPDATE ") + Table +
-                  QStringLiteral(" SET \"Number\" = ?1, Price = ?2, Total = ?3 WHERE ID = ?4"),
-              {number, price, total, id})
-        .step();
+    statement(sql->update, {number, price, total, id}).step();
 }
 
 void StockLedger::addUnitMoney(int UnitID, int Period, const QDate& Date, double ARTotal, double DoARTotal)

@@ -3,7 +3,6 @@
 #include "platform/db/connection.h"
 
 #include <QDate>
-#include <map>
 #include <QString>
 #include <stdexcept>
 
@@ -51,7 +50,6 @@ public:
 private:
     db::Connection& m_connection;
     bool m_batches;
-    std::map<QString, db::Statement> m_statements;
 };
 
 // A batch price as it is stored and compared: rounded to 4 decimals.
