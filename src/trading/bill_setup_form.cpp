@@ -1,8 +1,8 @@
 #include "trading/bill_setup_form.h"
 
-#include "frame/data_module.h"
-#include "frame/data_set_services.h"
-#include "frame/db_services.h"
+#include "frame/core/data_module.h"
+#include "frame/core/data_set_services.h"
+#include "frame/core/db_services.h"
 #include "frame/grid_services.h"
 #include "frame/messages.h"
 #include "platform/db/data_set.h"

@@ -1,9 +1,9 @@
 #include "trading/core/bill_numbering.h"
 
-#include "frame/data_module.h"
-#include "frame/db_services.h"
-#include "frame/login_state.h"
-#include "frame/text_convert.h"
+#include "frame/core/data_module.h"
+#include "frame/core/db_services.h"
+#include "frame/core/login_state.h"
+#include "frame/core/text_convert.h"
 #include "platform/db/connection.h"
 #include "trading/core/bill_kinds.h"
 

@@ -1,6 +1,6 @@
 #include "trading/core/bill_posting.h"
 
-#include "frame/db_services.h"
+#include "frame/core/db_services.h"
 #include "platform/db/data_set.h"
 #include "platform/db/transaction.h"
 #include "trading/core/bill_kinds.h"

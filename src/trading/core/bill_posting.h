@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/login_context.h"
+#include "frame/core/login_context.h"
 
 #include <QString>
 

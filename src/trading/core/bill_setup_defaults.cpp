@@ -1,6 +1,6 @@
 #include "trading/core/bill_setup_defaults.h"
 
-#include "frame/data_module.h"
+#include "frame/core/data_module.h"
 #include "platform/db/connection.h"
 #include "platform/db/data_set.h"
 #include "platform/db/transaction.h"

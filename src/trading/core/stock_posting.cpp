@@ -1,8 +1,8 @@
 #include "trading/core/stock_posting.h"
 
-#include "frame/data_module.h"
-#include "frame/db_services.h"
-#include "frame/text_convert.h"
+#include "frame/core/data_module.h"
+#include "frame/core/db_services.h"
+#include "frame/core/text_convert.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"

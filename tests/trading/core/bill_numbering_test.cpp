@@ -1,7 +1,7 @@
 // Bill numbers from the numbering settings, the login date and the counters.
 #include "posting_fixture.h"
 
-#include "frame/db_services.h"
+#include "frame/core/db_services.h"
 #include "trading/core/bill_numbering.h"
 
 using BillNumbering = PostingTest;

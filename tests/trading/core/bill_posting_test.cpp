@@ -2,8 +2,8 @@
 // data sets as the editors fill them.
 #include "posting_fixture.h"
 
-#include "frame/data_module.h"
-#include "frame/db_services.h"
+#include "frame/core/data_module.h"
+#include "frame/core/db_services.h"
 #include "platform/db/db_error.h"
 #include "trading/core/stock_posting.h"
 
