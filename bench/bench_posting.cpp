@@ -3,7 +3,8 @@
 // under batches, posted through the posting service (data sets filled as the
 // editors fill them; only the posting is timed) and then through hand-written
 // prepared statements on a fresh copy of the same set. Counters: bills per
-// second of the service and "posting/floor", the ratio of the two times.
+// second of the service and of the floor, and "posting/floor", the ratio of
+// the two times (each the fastest of three rounds).
 // The sets live on a memory file system, so disk syncs do not hide the cost.
 
 #include "platform/db/connection.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <sqlite3.h>
@@ -90,7 +92,7 @@ double postThroughService(const std::vector<Bill>& bills, int costing)
         header.fieldByName("BillDate").setValue(QDate(2006, 7, 5));
         db::DataSet lines(set.connection);
         lines.setLockType(db::LockType::Batch);
-        lines.open(QStringLiteral("SELECT * FROM ") + kind->lineTable + QStringLiteral(" WHERE IndexID = 0"));
+        lines.open(QStringLiteral("SELECT * FROM ") + kind->lineTable + QStringLiteral(" WHERE ID = 0"));
         for (const BillLine& l : bill.lines) {
             lines.append();
             lines.fieldByName("WareID").setValue(l.ware);
@@ -262,11 +264,14 @@ void BM_PostBills_VsStatements(benchmark::State& state)
 {
     static const std::vector<Bill> bills = makeBills();
     const int costing = int(state.range(0));
-    double service = 0;
-    double floor = 0;
+    // the fastest of three rounds of each, the least disturbed by other work
+    double service = 1e9;
+    double floor = 1e9;
     for (auto _ : state) {
-        floor = postThroughStatements(bills, costing);
-        service = postThroughService(bills, costing);
+        for (int round = 0; round < 3; ++round) {
+            floor = std::min(floor, postThroughStatements(bills, costing));
+            service = std::min(service, postThroughService(bills, costing));
+        }
         state.SetIterationTime(service);
     }
     state.counters["bills/s"] = kBills / service;

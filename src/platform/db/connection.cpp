@@ -173,9 +173,11 @@ void Connection::open(const QString& path)
         sqlite3_close_v2(handle);
         throw DbError(QStringLiteral("不能打开数据库 %1: %2").arg(path, message));
     }
-    // A file that is not a database shows up at the first read.
+    // A file that is not a database shows up at the first read. The page cache
+    // holds up to 64 MiB (taken as pages are read), so a year's stock and bills
+    // stay in memory while bills are posted.
     char* err = nullptr;
-    if (sqlite3_exec(handle, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
+    if (sqlite3_exec(handle, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; "
                              "PRAGMA foreign_keys=OFF; SELECT count(*) FROM sqlite_master;",
                      nullptr, nullptr, &err) != SQLITE_OK) {
         const QString message = QString::fromUtf8(err ? err : "");

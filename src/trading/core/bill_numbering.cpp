@@ -17,6 +17,16 @@ BillNumberSettings ReadBillNumberSettings(db::Connection& connection)
             GetSysIni(connection, QStringLiteral("BillSerialExp"))};
 }
 
+QString ReadCounterPattern(db::Connection& connection)
+{
+    // every save reads it: the statement stays prepared
+    db::Statement& s = connection.cachedStatement(
+        QStringLiteral("SELECT sValue FROM SystemIni WHERE sName = 'BillSerialNum' ORDER BY rowid LIMIT 1"));
+    const QString pattern = s.step() ? s.value(0).toString() : QString();
+    s.reset();
+    return pattern;
+}
+
 QString GetBillPrefix(int Mode)
 {
     const BillKind* kind = FindBillKind(Mode);

@@ -20,6 +20,8 @@ struct BillNumberSettings {
     QString Template;
 };
 BillNumberSettings ReadBillNumberSettings(db::Connection& connection);
+// "BillSerialNum" alone, for a save that only advances the counter.
+QString ReadCounterPattern(db::Connection& connection);
 
 // The prefix letters of a mode, '' for a mode without.
 QString GetBillPrefix(int Mode);

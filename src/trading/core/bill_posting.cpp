@@ -1,6 +1,5 @@
 #include "trading/core/bill_posting.h"
 
-#include "frame/core/db_services.h"
 #include "platform/db/data_set.h"
 #include "platform/db/transaction.h"
 #include "trading/core/bill_kinds.h"
@@ -118,16 +117,27 @@ void storeLines(StockLedger& ledger, const QString& table, const QStringList& co
                               QStringLiteral(") VALUES (") + marks.join(u',') + u')';
     const QString updateSql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(u',') +
                               QStringLiteral(" WHERE ID = ") + keyMark;
+    // the statement's parameters: the stamps, then the copied columns
+    auto bindLine = [&](db::Statement& statement, const Line& line) {
+        statement.bind(1, billId);
+        statement.bind(2, mode);
+        statement.bind(3, type);
+        for (int i = 0; i < line.stored.size(); ++i)
+            statement.bind(i + 4, line.stored.at(i));
+    };
     for (Line& line : lines) {
-        QVariantList values = {billId, mode, type};
-        values += line.stored;
         bool written = false;
         if (line.id > 0 && before.contains(line.id)) {
-            ledger.statement(updateSql, values + QVariantList{line.id}).step();
+            db::Statement& update = ledger.statement(updateSql);
+            bindLine(update, line);
+            update.bind(int(columns.size()) + 4, line.id);
+            update.step();
             written = sqlite3_changes(connection.handle()) > 0;
         }
         if (!written) {
-            ledger.statement(insertSql, values).step();
+            db::Statement& insert = ledger.statement(insertSql);
+            bindLine(insert, line);
+            insert.step();
             line.id = connection.lastInsertId();
         }
         before.remove(line.id);
@@ -221,7 +231,7 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
             ledger.addUnitMoney(intOf(header, "UnitID"), login.period,
                                 header.fieldByName(QStringLiteral("BillDate")).asDate(), billed, settled);
     }
-    NextSerial(connection, mode, 1, GetSysIni(connection, QStringLiteral("BillSerialNum")));
+    NextSerial(connection, mode, 1, ReadCounterPattern(connection));
     transaction.commit();
     return result;
 }

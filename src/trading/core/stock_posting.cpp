@@ -13,27 +13,35 @@
 
 namespace {
 
-// The statements of one stock table. Warehouse 0 matches any warehouse; ?4
-// says whether rows are batches, found by their rounded price.
+// The statements of one stock table, by [warehouse given][batches]: a
+// warehouse 0 matches any warehouse, batches are found by their rounded price.
+// Each condition is spelled out, so the look-up uses the (WareID, DepotID) index.
 struct StockSql {
     QString table;
-    QString find;
-    QString lastOrder;
+    QString find[2][2];
+    QString lastOrder[2];
     QString insert;
     QString update;
 };
 
 StockSql stockSqlOf(const QString& table)
 {
-    const QString where = QStringLiteral(" WHERE WareID = ?1 AND (?2 < 1 OR DepotID = ?2)");
-    return {table,
-            QStringLiteral("SELECT ID, \"Number\", Price, Total FROM ") + table + where +
-                QStringLiteral(" AND (?4 = 0 OR round(Price, 4) = round(?3, 4)) ORDER BY ID LIMIT 1"),
-            QStringLiteral("SELECT max(\"Order\") FROM ") + table + where,
-            QStringLiteral("INSERT INTO ") + table +
-                QStringLiteral(" (WareID, DepotID, \"Number\", Price, Total, \"Order\", \"Initial\")"
-                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)"),
-            QStringLiteral("UPDATE ") + table + QStringLiteral(" SET \"Number\" = ?1, Price = ?2, Total = ?3 WHERE ID = ?4")};
+    StockSql sql;
+    sql.table = table;
+    for (int depot = 0; depot < 2; ++depot) {
+        const QString where =
+            QStringLiteral(" WHERE WareID = ?1") + (depot ? QStringLiteral(" AND DepotID = ?2") : QString());
+        sql.lastOrder[depot] = QStringLiteral("SELECT max(\"Order\") FROM ") + table + where;
+        for (int batches = 0; batches < 2; ++batches)
+            sql.find[depot][batches] = QStringLiteral("SELECT ID, \"Number\", Price, Total FROM ") + table + where +
+                                       (batches ? QStringLiteral(" AND round(Price, 4) = round(?3, 4)") : QString()) +
+                                       QStringLiteral(" ORDER BY ID LIMIT 1");
+    }
+    sql.insert = QStringLiteral("INSERT INTO ") + table +
+                 QStringLiteral(" (WareID, DepotID, \"Number\", Price, Total, \"Order\", \"Initial\")"
+                                " VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)");
+    sql.update = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET \"Number\" = ?1, Price = ?2, Total = ?3 WHERE ID = ?4");
+    return sql;
 }
 
 // The statements of a table that keeps stock, nullptr for any other table.
@@ -106,12 +114,18 @@ void StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price, c
     const double batchPrice = RoundBatchPrice(Price);
 
     // The first row (by ID) of the ware, in batches the one of the rounded price.
-    db::Statement& find = statement(sql->find, {WareID, DepotID, batchPrice, m_batches ? 1 : 0});
+    const int depot = DepotID >= 1 ? 1 : 0;
+    QVariantList key = {WareID};
+    if (depot || m_batches)
+        key << DepotID;
+    if (m_batches)
+        key << batchPrice;
+    db::Statement& find = statement(sql->find[depot][m_batches ? 1 : 0], key);
     if (!find.step()) {
         find.reset();
         int order = 0;
         if (m_batches) {
-            db::Statement& last = statement(sql->lastOrder, {WareID, DepotID});
+            db::Statement& last = statement(sql->lastOrder[depot], key.mid(0, depot + 1));
             last.step();
             order = last.value(0).toInt() + 1;
             last.reset();
