@@ -169,8 +169,8 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
             setIfPresent(header, "isUnite", options.assembly ? 1 : 0);
         header.fieldByName(QStringLiteral("Name"))
             .setValue(QString::fromUtf8(kind->caption) + (type == kBillDraft ? QStringLiteral("(草稿)") : QString()));
+        header.post();
     }
-    header.post();
     result.billId = header.fieldByName(QStringLiteral("ID")).asInteger();
     if (result.billId <= 0)
         throw PostingError(QStringLiteral("单据表头没有ID"));
