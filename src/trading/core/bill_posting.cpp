@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStringList>
 #include <sqlite3.h>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -40,19 +41,29 @@ struct Line {
     QVariantList stored;          // values of the copied columns
 };
 
-// The line table's columns that the line data set also has, except the key
-// and the stamped ones.
-QStringList copiedColumns(db::Connection& connection, const QString& table, const db::DataSet& lines)
+// A column of the line table that the line data set reads, and its field.
+struct CopiedColumn {
+    QString column;
+    int field;
+};
+
+// The line table's columns that the line data set reads from it, except the
+// key and the stamped ones; joined names (the ware's code and name) stay out.
+std::vector<CopiedColumn> copiedColumns(const QString& table, const db::DataSet& lines)
 {
     static const QStringList stamped = {QStringLiteral("ID"), QStringLiteral("IndexID"), QStringLiteral("Mode"),
                                         QStringLiteral("Type")};
-    QStringList columns;
-    db::Statement& info = connection.cachedStatement(QStringLiteral("SELECT name FROM pragma_table_info(?1)"), {table});
-    while (info.step()) {
-        const QString name = info.value(0).toString();
-        const db::Field* field = lines.findField(name);
-        if (field && !field->isCalculated() && !stamped.contains(name, Qt::CaseInsensitive))
-            columns << name;
+    std::vector<CopiedColumn> columns;
+    for (int i = 0; i < lines.fieldCount(); ++i) {
+        const db::Field& field = lines.field(i);
+        if (field.isCalculated() || field.originTable().compare(table, Qt::CaseInsensitive) != 0 ||
+            stamped.contains(field.originColumn(), Qt::CaseInsensitive))
+            continue;
+        const bool seen = std::any_of(columns.begin(), columns.end(), [&](const CopiedColumn& c) {
+            return c.column.compare(field.originColumn(), Qt::CaseInsensitive) == 0;
+        });
+        if (!seen)
+            columns.push_back({field.originColumn(), i});
     }
     return columns;
 }
@@ -60,7 +71,7 @@ QStringList copiedColumns(db::Connection& connection, const QString& table, cons
 QString quotedName(const QString& name) { return u'"' + name + u'"'; }
 
 // The lines' values, read without moving through the data set.
-std::vector<Line> readLines(const db::DataSet& lines, const QStringList& columns)
+std::vector<Line> readLines(const db::DataSet& lines, const std::vector<CopiedColumn>& columns)
 {
     auto index = [&](const char* name) {
         const db::Field* field = lines.findField(QLatin1String(name));
@@ -68,9 +79,6 @@ std::vector<Line> readLines(const db::DataSet& lines, const QStringList& columns
     };
     const int id = index("ID"), ware = index("WareID"), number = index("Number"), total = index("Total");
     const int prices[3] = {index("Price"), index("ConstPrice"), index("Price1")};
-    std::vector<int> stored;
-    for (const QString& column : columns)
-        stored.push_back(lines.fieldByName(column).index());
     auto value = [&](int row, int field) { return field < 0 ? QVariant() : lines.valueAt(row, field); };
 
     std::vector<Line> out;
@@ -82,8 +90,8 @@ std::vector<Line> readLines(const db::DataSet& lines, const QStringList& columns
         line.total = value(row, total).toDouble();
         for (int p = 0; p < 3; ++p)
             line.price[p] = value(row, prices[p]).toDouble();
-        for (int field : stored)
-            line.stored << lines.valueAt(row, field);
+        for (const CopiedColumn& column : columns)
+            line.stored << lines.valueAt(row, column.field);
         out.push_back(std::move(line));
     }
     return out;
@@ -91,7 +99,7 @@ std::vector<Line> readLines(const db::DataSet& lines, const QStringList& columns
 
 // Writes the lines: a line whose ID is stored is updated, any other inserted;
 // the stored lines of a bill saved before that are not among them are deleted.
-void storeLines(StockLedger& ledger, const QString& table, const QStringList& columns, std::vector<Line>& lines,
+void storeLines(StockLedger& ledger, const QString& table, const std::vector<CopiedColumn>& columns, std::vector<Line>& lines,
                 qint64 billId, bool newBill, int mode, int type)
 {
     db::Connection& connection = ledger.connection();
@@ -106,11 +114,11 @@ void storeLines(StockLedger& ledger, const QString& table, const QStringList& co
     QStringList names = {QStringLiteral("IndexID"), QStringLiteral("\"Mode\""), QStringLiteral("\"Type\"")};
     QStringList marks = {QStringLiteral("?1"), QStringLiteral("?2"), QStringLiteral("?3")};
     QStringList sets = {QStringLiteral("IndexID = ?1"), QStringLiteral("\"Mode\" = ?2"), QStringLiteral("\"Type\" = ?3")};
-    for (int i = 0; i < columns.size(); ++i) {
+    for (size_t i = 0; i < columns.size(); ++i) {
         const QString mark = QStringLiteral("?%1").arg(i + 4);
-        names << quotedName(columns[i]);
+        names << quotedName(columns[i].column);
         marks << mark;
-        sets << quotedName(columns[i]) + QStringLiteral(" = ") + mark;
+        sets << quotedName(columns[i].column) + QStringLiteral(" = ") + mark;
     }
     const QString keyMark = QStringLiteral("?%1").arg(columns.size() + 4);
     const QString insertSql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') +
@@ -188,7 +196,7 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     if (lines.state() == db::DataSetState::Edit || lines.state() == db::DataSetState::Insert)
         lines.post();
     const QString lineTable = QString::fromUtf8(kind->lineTable);
-    const QStringList columns = copiedColumns(connection, lineTable, lines);
+    const std::vector<CopiedColumn> columns = copiedColumns(lineTable, lines);
     std::vector<Line> rows = readLines(lines, columns);
     double billed = 0;
     QString orderId = options.orderId;

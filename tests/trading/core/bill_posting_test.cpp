@@ -277,3 +277,24 @@ TEST(StockPostingAdapters, FailureRollsBackTheCallersLevelWhenAsked)
     EXPECT_TRUE(data.ADOConnet.inTransaction());  // Rollback 0 leaves the level to the caller
     RollbackTrans();
 }
+
+TEST_F(PostingTest, LinesReadThroughTheEditorsJoinStoreOnlyTheirOwnColumns)
+{
+    sqlite("INSERT INTO Ware (ID, UserCode, Name, Price1) VALUES (1, 'W1', '螺丝', 99)");
+    const qint64 id = postNew(127, kBillDraft, {}, {{.number = 2, .price = 5, .price1 = 7}});
+    loadBill(127, id);
+    lines = std::make_unique<db::DataSet>(connection);
+    lines->setLockType(db::LockType::Batch);
+    lines->setUpdateTable("ExistList");
+    lines->open(QString("SELECT bs.ID, w.UserCode AS WareCode, w.Name AS WareName, w.Price1 AS WarePrice, bs.WareID,"
+                        " bs.Number, bs.Price, bs.Price1, bs.ConstPrice, bs.Total, bs.IndexID, bs.Type"
+                        " FROM ExistList bs, Ware w WHERE w.ID = bs.WareID AND bs.IndexID = %1")
+                    .arg(id));
+    lines->edit();
+    lines->fieldByName("Number").setValue(3);
+    lines->fieldByName("Total").setValue(15);
+    EXPECT_EQ(post(127, kBillPosted).billId, id);
+    EXPECT_EQ(rows("SELECT IndexID, \"Type\", \"Number\", Price, Price1, Total FROM ExistList"),
+              QStringList{QString("%1|2|3|5|7|15").arg(id)});
+    EXPECT_EQ(rows("SELECT \"Number\", Total FROM WareStock"), QStringList{"3|15"});
+}
