@@ -66,7 +66,8 @@ QString sheetNameOf(const QString& name)
     QString s = name;
     for (QChar& c : s)
         if (QStringLiteral("[]:*?/\\").contains(c) || c.unicode() < 0x20) c = QLatin1Char('_');
-    s = s.left(31);
+    // At most 31 UTF-16 units, never half of a surrogate pair: readers refuse a lone surrogate.
+    if (s.size() > 31) s.truncate(s.at(30).isHighSurrogate() ? 30 : 31);
     return s.trimmed().isEmpty() ? QStringLiteral("Sheet1") : s;
 }
 

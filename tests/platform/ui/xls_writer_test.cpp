@@ -42,6 +42,27 @@ TEST(XlsWriter, XlrdReadsBackTextsNumbersDatesAndBlanks)
     EXPECT_EQ(cells[3][4].toString(), "date:61");
 }
 
+TEST(XlsWriter, SheetNameIsCutWithoutSplittingACharacter)
+{
+    const QString emoji = QString::fromUtf8("😀");
+    struct Case { QString name, shown; };
+    const Case cases[] = {
+        {QString(30, 'A') + emoji, QString(30, 'A')},
+        {QString(29, 'A') + emoji + "B", QString(29, 'A') + emoji},
+        {QString(40, 'B'), QString(31, 'B')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("name.xls");
+        QString error;
+        ASSERT_TRUE(ui::writeXlsWorkbook(path, c.name, {{1}}, {}, &error));
+        QJsonArray book = readXlsBack(path, &error);
+        ASSERT_EQ(book.size(), 1) << error.toStdString();
+        EXPECT_EQ(book[0][0].toString(), c.shown);
+    }
+}
+
 TEST(XlsWriter, LongAndManyStringsCrossRecordBoundaries)
 {
     // Texts that overflow the shared-string record into CONTINUE records (one cut
