@@ -45,6 +45,8 @@ public:
     // The current row's value: invalid QVariant for NULL, qlonglong, double, QString or QByteArray.
     QVariant value(int column) const;
     QString sql() const;
+    // The prepared statement, for readers that take the columns' values without QVariant.
+    sqlite3_stmt* handle() const { return m_stmt; }
 
 private:
     friend class Connection;

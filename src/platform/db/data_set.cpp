@@ -5,28 +5,28 @@
 #include "platform/db/transaction.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
 #include <sqlite3.h>
 
 namespace db {
 
-struct DataSet::Row {
-    enum Status { Unchanged, Modified, Inserted, Deleted };
-
+// One row's values as the writer and the edit backup see them.
+struct DataSet::RowImage {
     QVariantList values;    // data fields, then calculated fields
     QVariantList original;  // data fields as the database holds them
-    std::vector<bool> assigned;  // data fields set since the row was inserted
-    Bookmark bookmark = 0;
+    std::vector<bool> assigned;
     qint64 rowid = 0;
     bool rowidKnown = false;
-    Status status = Unchanged;
+    quint8 status = Unchanged;
+    bool changed = false;  // had a change record
 };
 
 // A row written by applyUpdates: what was written, and what the database now holds.
 struct DataSet::AppliedRow {
-    Bookmark bookmark;
-    Row::Status status;
+    int slot;
+    quint8 status;
     QVariantList written;
     QVariantList stored;
     qint64 rowid;
@@ -65,32 +65,36 @@ QString quoteName(const QString& name)
 }
 
 // The kind of an expression column without a declared type, from its values.
-FieldKind kindFromValues(const std::vector<QVariantList>& rows, int column)
+FieldKind kindFromValues(const RowStore& store, int column)
 {
     static const QRegularExpression isoDate(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}( \d{2}:\d{2}:\d{2})?$)"));
     bool integers = false, reals = false, texts = false, blobs = false, dates = true, times = false;
-    for (const QVariantList& row : rows) {
-        const QVariant& v = row.at(column);
-        switch (v.typeId()) {
-        case QMetaType::LongLong:
+    QSet<const void*> seen;  // each distinct text is looked at once
+    for (int slot = 0; slot < store.slotCount(); ++slot) {
+        switch (store.type(slot, column)) {
+        case RowStore::Integer:
             integers = true;
             break;
-        case QMetaType::Double:
+        case RowStore::Real:
             reals = true;
             break;
-        case QMetaType::QString: {
+        case RowStore::Text: {
             texts = true;
-            const auto match = isoDate.match(v.toString());
-            if (!match.hasMatch() || !parseDateTime(v.toString()))
+            const QString* text = store.textCell(slot, column);
+            if (!dates || seen.contains(text))
+                break;
+            seen.insert(text);
+            const auto match = isoDate.match(*text);
+            if (!match.hasMatch() || !parseDateTime(*text))
                 dates = false;
             else if (match.capturedLength(1) > 0)
                 times = true;
             break;
         }
-        case QMetaType::QByteArray:
+        case RowStore::Blob:
             blobs = true;
             break;
-        default:
+        case RowStore::Null:
             break;
         }
     }
@@ -144,11 +148,11 @@ struct DataSet::Writer {
                            [&](int i) { return !ds.m_fields[size_t(i)]->originTable().isEmpty(); });
     }
 
-    std::vector<int> changedFields(const Row& row) const
+    std::vector<int> changedFields(const RowImage& row) const
     {
         std::vector<int> fields;
         for (int i = 0; i < ds.m_dataFieldCount; ++i) {
-            const bool changed = row.status == Row::Inserted ? bool(row.assigned[size_t(i)])
+            const bool changed = row.status == Inserted ? bool(row.assigned[size_t(i)])
                                                              : !sameValue(row.values.at(i), row.original.at(i));
             if (changed)
                 fields.push_back(i);
@@ -161,7 +165,7 @@ struct DataSet::Writer {
         throw DbError(QStringLiteral("查询涉及多个表或没有可更新的表，请指定要更新的表"));
     }
 
-    Result write(Row& row)
+    Result write(const RowImage& row)
     {
         Result result;
         result.values = row.values.mid(0, ds.m_dataFieldCount);
@@ -172,7 +176,7 @@ struct DataSet::Writer {
             std::vector<int> all(size_t(ds.m_dataFieldCount));
             for (int i = 0; i < ds.m_dataFieldCount; ++i)
                 all[size_t(i)] = i;
-            if (hasOrigin(row.status == Row::Deleted ? all : changed))
+            if (hasOrigin(row.status == Deleted ? all : changed))
                 noTarget();
             return result;  // expressions only: the change lives in memory
         }
@@ -180,7 +184,7 @@ struct DataSet::Writer {
         const std::vector<int> own = ownFields();
         auto isOwn = [&](int i) { return std::find(own.begin(), own.end(), i) != own.end(); };
 
-        if (row.status == Row::Inserted) {
+        if (row.status == Inserted) {
             QStringList columns, marks;
             QVariantList params;
             for (int i : changed) {
@@ -203,7 +207,7 @@ struct DataSet::Writer {
         }
 
         QVariantList params;
-        if (row.status == Row::Deleted) {
+        if (row.status == Deleted) {
             const QString where = keyClause(row, own, params);
             checkOneRow(ds.m_connection->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where),
                                               Dialect::Sqlite, params));
@@ -238,7 +242,7 @@ struct DataSet::Writer {
 
     // The WHERE text that finds the row: its ID, else its rowid (found by the
     // values it was read with, the first time it is needed).
-    QString keyClause(Row& row, const std::vector<int>& own, QVariantList& params)
+    QString keyClause(const RowImage& row, const std::vector<int>& own, QVariantList& params)
     {
         if (ds.m_keyField >= 0 && !isNull(row.original.at(ds.m_keyField))) {
             params << row.original.at(ds.m_keyField);
@@ -340,8 +344,8 @@ void DataSet::open(const QString& sql, Dialect dialect, const QVariantList& para
     // Rows read again keep their bookmarks when the update table's ID tells them apart.
     QHash<QString, Bookmark> previous;
     if (isOpen() && m_keyField >= 0) {
-        for (const auto& row : m_rows)
-            previous.insert(rowKey(m_targetTable, row->values.at(m_keyField)), row->bookmark);
+        for (int slot : m_rows)
+            previous.insert(rowKey(m_targetTable, m_store.value(slot, m_keyField)), m_bookmarks[size_t(slot)]);
     }
     close();
     m_sql = sql;
@@ -352,19 +356,39 @@ void DataSet::open(const QString& sql, Dialect dialect, const QVariantList& para
     const int columns = statement.columnCount();
     if (columns == 0)  // a statement that changes data is run through Connection::exec, never here
         throw DbError(QStringLiteral("不是查询语句: %1").arg(sql));
-    std::vector<QVariantList> values;
+    RowStore store;
+    store.reset(columns + int(m_calculatedDefs.size()));
+    sqlite3_stmt* raw = statement.handle();
     while (statement.step()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << statement.value(c);
-        values.push_back(std::move(row));
+        const int slot = store.addSlot();
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(raw, c)) {
+            case SQLITE_INTEGER:
+                store.setInteger(slot, c, sqlite3_column_int64(raw, c));
+                break;
+            case SQLITE_FLOAT:
+                store.setReal(slot, c, sqlite3_column_double(raw, c));
+                break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, c));
+                store.setText(slot, c, std::string_view(text, size_t(sqlite3_column_bytes(raw, c))));
+                break;
+            }
+            case SQLITE_BLOB:
+                store.setBlob(slot, c,
+                              QByteArray(static_cast<const char*>(sqlite3_column_blob(raw, c)),
+                                         sqlite3_column_bytes(raw, c)));
+                break;
+            default:
+                break;
+            }
+        }
     }
 
     std::vector<std::unique_ptr<Field>> fields;
     for (int c = 0; c < columns; ++c) {
         const QString declared = statement.declaredType(c);
-        FieldKind kind = declared.isEmpty() ? kindFromValues(values, c) : kindFromDeclaredType(declared);
+        FieldKind kind = declared.isEmpty() ? kindFromValues(store, c) : kindFromDeclaredType(declared);
         const QString table = statement.originTable(c);
         const QString column = statement.originColumn(c);
         if (!table.isEmpty()) {
@@ -390,23 +414,23 @@ void DataSet::open(const QString& sql, Dialect dialect, const QVariantList& para
 
     m_fields = std::move(fields);
     m_dataFieldCount = columns;
-    const int total = int(m_fields.size());
-    for (QVariantList& rowValues : values) {
-        auto row = std::make_unique<Row>();
-        row->original = rowValues;
-        row->values = std::move(rowValues);
-        for (int i = columns; i < total; ++i)
-            row->values << QVariant();
-        row->assigned.assign(size_t(total), false);
-        row->bookmark = m_nextBookmark++;
-        m_rows.push_back(std::move(row));
+    m_store = std::move(store);
+    const int count = m_store.slotCount();
+    m_bookmarks.resize(size_t(count));
+    m_status.assign(size_t(count), Unchanged);
+    m_rowids.assign(size_t(count), 0);
+    m_rowidKnown.assign(size_t(count), false);
+    m_rows.resize(size_t(count));
+    for (int slot = 0; slot < count; ++slot) {
+        m_bookmarks[size_t(slot)] = m_nextBookmark++;
+        m_rows[size_t(slot)] = slot;
     }
     resolveUpdateTarget();
     if (m_keyField >= 0 && !previous.isEmpty()) {
-        for (const auto& row : m_rows) {
-            const auto found = previous.constFind(rowKey(m_targetTable, row->values.at(m_keyField)));
+        for (int slot = 0; slot < count; ++slot) {
+            const auto found = previous.constFind(rowKey(m_targetTable, m_store.value(slot, m_keyField)));
             if (found != previous.constEnd()) {
-                row->bookmark = *found;
+                m_bookmarks[size_t(slot)] = *found;
                 previous.erase(found);
             }
         }
@@ -419,6 +443,7 @@ void DataSet::open(const QString& sql, Dialect dialect, const QVariantList& para
         m_filterFields.clear();
     }
     calculateAll();
+    touched();
     refilter();
 }
 
@@ -441,11 +466,17 @@ void DataSet::close()
     if (!isOpen())
         return;
     m_appliedAwaitingCommit = std::make_shared<bool>(false);
-    m_editRow = nullptr;
+    m_editSlot = -1;
     m_editBackup.reset();
     m_modified = false;
     m_view.clear();
     m_rows.clear();
+    m_store.reset(0);
+    m_bookmarks.clear();
+    m_status.clear();
+    m_rowids.clear();
+    m_rowidKnown.clear();
+    m_changes.clear();
     m_fields.clear();
     m_dataFieldCount = 0;
     m_filterFields.clear();
@@ -455,6 +486,7 @@ void DataSet::close()
     m_targetKeyColumn.clear();
     m_keyField = -1;
     m_state = DataSetState::Inactive;
+    touched();
     notifyReset();
 }
 
@@ -520,61 +552,117 @@ QStringList DataSet::fieldNames() const
     return names;
 }
 
-DataSet::Row* DataSet::activeRow() const
+int DataSet::activeSlot() const
 {
-    if (m_calcRow)
-        return m_calcRow;
-    return m_current >= 0 ? m_view[size_t(m_current)] : nullptr;
+    if (m_calcSlot >= 0)
+        return m_calcSlot;
+    return m_current >= 0 ? m_view[size_t(m_current)] : -1;
+}
+
+int DataSet::newSlot(Bookmark bookmark)
+{
+    const int slot = m_store.addSlot();
+    m_bookmarks.push_back(bookmark);
+    m_status.push_back(Unchanged);
+    m_rowids.push_back(0);
+    m_rowidKnown.push_back(false);
+    return slot;
+}
+
+DataSet::RowImage DataSet::image(int slot) const
+{
+    RowImage row;
+    const int total = fieldCount();
+    row.values.reserve(total);
+    for (int i = 0; i < total; ++i)
+        row.values << m_store.value(slot, i);
+    const auto change = m_changes.find(slot);
+    row.changed = change != m_changes.end();
+    if (row.changed) {
+        row.original = change->second.original;
+        row.assigned = change->second.assigned;
+    } else {
+        row.original = row.values.mid(0, m_dataFieldCount);
+        row.assigned.assign(size_t(total), false);
+    }
+    row.rowid = m_rowids[size_t(slot)];
+    row.rowidKnown = m_rowidKnown[size_t(slot)];
+    row.status = m_status[size_t(slot)];
+    return row;
+}
+
+void DataSet::restore(int slot, const RowImage& row)
+{
+    for (int i = 0; i < row.values.size(); ++i)
+        m_store.set(slot, i, row.values.at(i));
+    if (row.changed)
+        m_changes[slot] = Change{row.original, row.assigned};
+    else
+        m_changes.erase(slot);
+    m_rowids[size_t(slot)] = row.rowid;
+    m_rowidKnown[size_t(slot)] = row.rowidKnown;
+    m_status[size_t(slot)] = row.status;
+}
+
+void DataSet::markSaved(int slot, const QVariantList& values, qint64 rowid, bool rowidKnown)
+{
+    for (int i = 0; i < m_dataFieldCount; ++i)
+        m_store.set(slot, i, values.at(i));
+    m_changes.erase(slot);
+    m_rowids[size_t(slot)] = rowid;
+    m_rowidKnown[size_t(slot)] = rowidKnown;
+    m_status[size_t(slot)] = Unchanged;
 }
 
 QVariant DataSet::fieldValue(int index) const
 {
-    const Row* row = activeRow();
-    return row ? row->values.at(index) : QVariant();
+    const int slot = activeSlot();
+    return slot >= 0 ? m_store.value(slot, index) : QVariant();
 }
 
 void DataSet::setFieldValue(int index, const QVariant& value)
 {
     const Field& f = *m_fields[size_t(index)];
-    if (m_calcRow) {
+    if (m_calcSlot >= 0) {
         if (!f.isCalculated())
             throw DbError(QStringLiteral("计算字段时不能修改字段 %1").arg(f.name()));
-        m_calcRow->values[index] = normalizeFieldValue(f.kind(), value, f.name());
+        m_store.set(m_calcSlot, index, normalizeFieldValue(f.kind(), value, f.name()));
         return;
     }
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         throw DbError(QStringLiteral("数据集不在编辑或插入状态，不能修改字段 %1").arg(f.name()));
     if (f.isReadOnly())
         throw DbError(QStringLiteral("字段 %1 是只读的").arg(f.name()));
-    m_editRow->values[index] = normalizeFieldValue(f.kind(), value, f.name());
-    m_editRow->assigned[size_t(index)] = true;
+    m_store.set(m_editSlot, index, normalizeFieldValue(f.kind(), value, f.name()));
+    m_changes[m_editSlot].assigned[size_t(index)] = true;
     m_modified = true;
     if (!f.isCalculated())
-        calculate(*m_editRow);
+        calculate(m_editSlot);
+    touched();
     if (!controlsDisabled())
         emit rowChanged(m_current);
 }
 
-void DataSet::calculate(Row& row)
+void DataSet::calculate(int slot)
 {
     if (m_dataFieldCount == fieldCount() || !onCalcFields)
         return;
     for (int i = m_dataFieldCount; i < fieldCount(); ++i)
-        row.values[i] = QVariant();
-    m_calcRow = &row;
+        m_store.setNull(slot, i);
+    m_calcSlot = slot;
     try {
         onCalcFields(*this);
     } catch (...) {
-        m_calcRow = nullptr;
+        m_calcSlot = -1;
         throw;
     }
-    m_calcRow = nullptr;
+    m_calcSlot = -1;
 }
 
 void DataSet::calculateAll()
 {
-    for (const auto& row : m_rows)
-        calculate(*row);
+    for (int slot : m_rows)
+        calculate(slot);
 }
 
 // ---- navigation ----
@@ -660,14 +748,13 @@ void DataSet::setRecNo(int recNo)
 
 Bookmark DataSet::bookmark() const
 {
-    const Row* row = m_current >= 0 ? m_view[size_t(m_current)] : nullptr;
-    return row ? row->bookmark : 0;
+    return m_current >= 0 ? m_bookmarks[size_t(m_view[size_t(m_current)])] : 0;
 }
 
 bool DataSet::bookmarkValid(Bookmark bookmark) const
 {
     return bookmark != 0 && std::any_of(m_view.begin(), m_view.end(),
-                                        [&](const Row* row) { return row->bookmark == bookmark; });
+                                        [&](int slot) { return m_bookmarks[size_t(slot)] == bookmark; });
 }
 
 void DataSet::gotoBookmark(Bookmark bookmark)
@@ -675,7 +762,7 @@ void DataSet::gotoBookmark(Bookmark bookmark)
     checkOpen();
     checkBrowseMode();
     for (size_t i = 0; i < m_view.size(); ++i) {
-        if (m_view[i]->bookmark == bookmark) {
+        if (m_bookmarks[size_t(m_view[i])] == bookmark) {
             moveTo(int(i), false, false);
             return;
         }
@@ -719,11 +806,11 @@ bool DataSet::locate(const QStringList& fields, const QVariantList& values, Loca
         return false;
 
     for (size_t r = 0; r < m_view.size(); ++r) {
-        const Row& row = *m_view[r];
+        const int slot = m_view[r];
         bool match = true;
         for (size_t k = 0; k < targets.size() && match; ++k) {
             const Field& f = *targets[k];
-            const QVariant& have = row.values.at(f.index());
+            const QVariant have = m_store.value(slot, f.index());
             const QVariant& want = wanted.at(int(k));
             if (isNull(want) || isNull(have)) {
                 match = isNull(want) && isNull(have);
@@ -749,7 +836,14 @@ QVariant DataSet::valueAt(int row, int field) const
 {
     if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
         return QVariant();
-    return m_view[size_t(row)]->values.at(field);
+    return m_store.value(m_view[size_t(row)], field);
+}
+
+bool DataSet::numberAt(int row, int field, double* value) const
+{
+    if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
+        return false;
+    return m_store.number(m_view[size_t(row)], field, value);
 }
 
 QString DataSet::textAt(int row, int field) const
@@ -780,8 +874,10 @@ void DataSet::edit()
         append();
         return;
     }
-    m_editRow = m_view[size_t(m_current)];
-    m_editBackup = std::make_unique<Row>(*m_editRow);
+    m_editSlot = m_view[size_t(m_current)];
+    m_editBackup = std::make_unique<RowImage>(image(m_editSlot));
+    if (!m_editBackup->changed)
+        m_changes[m_editSlot] = Change{m_editBackup->original, m_editBackup->assigned};
     m_modified = false;
     setState(DataSetState::Edit);
 }
@@ -804,32 +900,33 @@ void DataSet::append()
 
 void DataSet::startInsert(int position)
 {
-    auto row = std::make_unique<Row>();
+    const int slot = newSlot(m_nextBookmark++);
     const int total = fieldCount();
+    Change change;
     for (int i = 0; i < total; ++i) {
         const bool yesNo = i < m_dataFieldCount && m_fields[size_t(i)]->kind() == FieldKind::Boolean;
-        row->values << (yesNo ? QVariant(qlonglong(0)) : QVariant());
+        if (yesNo)
+            m_store.setInteger(slot, i, 0);
+        if (i < m_dataFieldCount)
+            change.original << (yesNo ? QVariant(qlonglong(0)) : QVariant());
     }
-    row->original = row->values.mid(0, m_dataFieldCount);
-    row->assigned.assign(size_t(total), false);
-    row->bookmark = m_nextBookmark++;
-    row->status = Row::Inserted;
-    Row* raw = row.get();
+    change.assigned.assign(size_t(total), false);
+    m_changes[slot] = std::move(change);
+    m_status[size_t(slot)] = Inserted;
 
     // In query order the new row goes before the row it is inserted before, or last.
     auto storeAt = m_rows.end();
-    if (position < int(m_view.size())) {
-        const Row* before = m_view[size_t(position)];
-        storeAt = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto& r) { return r.get() == before; });
-    }
-    m_rows.insert(storeAt, std::move(row));
-    m_view.insert(m_view.begin() + position, raw);
+    if (position < int(m_view.size()))
+        storeAt = std::find(m_rows.begin(), m_rows.end(), m_view[size_t(position)]);
+    m_rows.insert(storeAt, slot);
+    m_view.insert(m_view.begin() + position, slot);
 
-    m_editRow = raw;
+    m_editSlot = slot;
     m_editBackup.reset();
     m_current = position;
     m_bof = m_eof = false;
     m_state = DataSetState::Insert;
+    touched();
     if (!controlsDisabled()) {
         emit rowInserted(position);
         emit currentRowChanged(position);
@@ -838,7 +935,7 @@ void DataSet::startInsert(int position)
     if (onNewRecord)
         onNewRecord(*this);
     m_modified = false;
-    calculate(*raw);
+    calculate(slot);
     if (afterScroll)
         afterScroll(*this);
 }
@@ -850,25 +947,25 @@ void DataSet::post()
         return;
     if (beforePost)
         beforePost(*this);
-    Row& row = *m_editRow;
+    const int slot = m_editSlot;
     if (m_lockType == LockType::Optimistic) {
         if (m_state == DataSetState::Insert || m_modified) {
-            const Writer::Result result = Writer(*this).write(row);  // throws: the state stays
-            for (int i = 0; i < m_dataFieldCount; ++i)
-                row.values[i] = result.values.at(i);
-            row.original = result.values;
-            row.rowid = result.rowid;
-            row.rowidKnown = result.rowidKnown;
-            row.status = Row::Unchanged;
-            std::fill(row.assigned.begin(), row.assigned.end(), false);
+            const Writer::Result result = Writer(*this).write(image(slot));  // throws: the state stays
+            markSaved(slot, result.values, result.rowid, result.rowidKnown);
+        } else if (m_status[size_t(slot)] == Unchanged) {
+            m_changes.erase(slot);
         }
-    } else if (row.status == Row::Unchanged && m_modified) {
-        row.status = Row::Modified;
+    } else if (m_status[size_t(slot)] == Unchanged) {
+        if (m_modified)
+            m_status[size_t(slot)] = Modified;
+        else
+            m_changes.erase(slot);
     }
-    m_editRow = nullptr;
+    m_editSlot = -1;
     m_editBackup.reset();
     m_modified = false;
-    calculate(row);
+    calculate(slot);
+    touched();
     setState(DataSetState::Browse);
     if (!controlsDisabled())
         emit rowChanged(m_current);
@@ -880,20 +977,21 @@ void DataSet::cancel()
 {
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
-    Row* row = m_editRow;
-    m_editRow = nullptr;
+    const int slot = m_editSlot;
+    m_editSlot = -1;
     m_modified = false;
+    touched();
     if (m_state == DataSetState::Insert) {
         m_state = DataSetState::Browse;
         removeCurrentFromView();
-        eraseRow(row);
+        eraseRow(slot);
         if (!controlsDisabled())
             emit stateChanged(m_state);
         if (afterScroll)
             afterScroll(*this);
         return;
     }
-    *row = *m_editBackup;
+    restore(slot, *m_editBackup);
     m_editBackup.reset();
     setState(DataSetState::Browse);
     if (!controlsDisabled())
@@ -911,17 +1009,17 @@ void DataSet::deleteRecord()
     cancel();
     if (m_view.empty())
         throw DbError(QStringLiteral("数据集为空，没有可删除的记录"));
-    Row* row = m_view[size_t(m_current)];
-    if (m_lockType == LockType::Optimistic || row->status == Row::Inserted) {
+    const int slot = m_view[size_t(m_current)];
+    if (m_lockType == LockType::Optimistic || m_status[size_t(slot)] == Inserted) {
         if (m_lockType == LockType::Optimistic) {
-            Row probe = *row;
-            probe.status = Row::Deleted;
+            RowImage probe = image(slot);
+            probe.status = Deleted;
             Writer(*this).write(probe);  // throws: the row stays
         }
         removeCurrentFromView();
-        eraseRow(row);
+        eraseRow(slot);
     } else {
-        row->status = Row::Deleted;
+        m_status[size_t(slot)] = Deleted;
         removeCurrentFromView();
     }
     if (afterScroll)
@@ -934,21 +1032,25 @@ void DataSet::removeCurrentFromView()
     m_view.erase(m_view.begin() + index);
     m_current = m_view.empty() ? -1 : std::min(index, int(m_view.size()) - 1);
     m_bof = m_eof = m_view.empty();
+    touched();
     if (!controlsDisabled()) {
         emit rowRemoved(index);
         emit currentRowChanged(m_current);
     }
 }
 
-void DataSet::eraseRow(const Row* row)
+// The slot itself stays unused in the store until the data set is opened again.
+void DataSet::eraseRow(int slot)
 {
-    m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(), [&](const auto& r) { return r.get() == row; }));
+    m_rows.erase(std::find(m_rows.begin(), m_rows.end(), slot));
+    m_changes.erase(slot);
+    m_status[size_t(slot)] = Erased;
 }
 
 bool DataSet::hasPendingUpdates() const
 {
-    return std::any_of(m_rows.begin(), m_rows.end(), [](const auto& r) { return r->status != Row::Unchanged; }) &&
-           m_lockType == LockType::Batch;
+    return m_lockType == LockType::Batch &&
+           std::any_of(m_rows.begin(), m_rows.end(), [&](int slot) { return m_status[size_t(slot)] != Unchanged; });
 }
 
 void DataSet::applyUpdates()
@@ -962,11 +1064,12 @@ void DataSet::applyUpdates()
     std::vector<AppliedRow> applied;
     Writer writer(*this);
     Transaction transaction(*m_connection);
-    for (const auto& row : m_rows) {
-        if (row->status != Row::Unchanged) {
-            const Row::Status status = row->status;
-            Writer::Result result = writer.write(*row);  // throws: the transaction rolls back
-            applied.push_back({row->bookmark, status, row->values.mid(0, m_dataFieldCount), std::move(result.values),
+    for (int slot : m_rows) {
+        const quint8 status = m_status[size_t(slot)];
+        if (status != Unchanged) {
+            const RowImage row = image(slot);
+            Writer::Result result = writer.write(row);  // throws: the transaction rolls back
+            applied.push_back({slot, status, row.values.mid(0, m_dataFieldCount), std::move(result.values),
                                result.rowid, result.rowidKnown});
         }
     }
@@ -992,34 +1095,34 @@ void DataSet::applyUpdates()
 void DataSet::markApplied(const std::vector<AppliedRow>& applied)
 {
     for (const AppliedRow& a : applied) {
-        const auto it = std::find_if(m_rows.begin(), m_rows.end(),
-                                     [&](const auto& r) { return r->bookmark == a.bookmark; });
-        if (it == m_rows.end())
+        const int slot = a.slot;
+        const quint8 status = m_status[size_t(slot)];
+        if (status == Erased)
             continue;
-        Row& row = **it;
-        if (a.status == Row::Deleted) {
-            if (row.status == Row::Deleted)
-                eraseRow(&row);
+        if (a.status == Deleted) {
+            if (status == Deleted)
+                eraseRow(slot);
             continue;
         }
         // A row edited again after it was applied keeps its later edit pending.
-        bool editedSince = row.status == Row::Deleted;
+        bool editedSince = status == Deleted;
         for (int i = 0; i < m_dataFieldCount && !editedSince; ++i)
-            editedSince = !(row.values[i] == a.written[i]);
-        row.original = a.stored;
-        row.rowid = a.rowid;
-        row.rowidKnown = a.rowidKnown;
+            editedSince = !(m_store.value(slot, i) == a.written[i]);
         if (editedSince) {
-            if (row.status == Row::Inserted)
-                row.status = Row::Modified;
+            Change& change = m_changes[slot];
+            change.original = a.stored;
+            if (change.assigned.empty())
+                change.assigned.assign(size_t(fieldCount()), false);
+            m_rowids[size_t(slot)] = a.rowid;
+            m_rowidKnown[size_t(slot)] = a.rowidKnown;
+            if (status == Inserted)
+                m_status[size_t(slot)] = Modified;
             continue;
         }
-        for (int i = 0; i < m_dataFieldCount; ++i)
-            row.values[i] = a.stored.at(i);
-        row.status = Row::Unchanged;
-        std::fill(row.assigned.begin(), row.assigned.end(), false);
-        calculate(row);
+        markSaved(slot, a.stored, a.rowid, a.rowidKnown);
+        calculate(slot);
     }
+    touched();
     notifyReset();
 }
 
@@ -1029,27 +1132,33 @@ void DataSet::cancelUpdates()
     cancel();
     if (!hasPendingUpdates())
         return;
-    const Row* current = m_current >= 0 ? m_view[size_t(m_current)] : nullptr;
-    std::vector<std::unique_ptr<Row>> kept;
-    for (auto& row : m_rows) {
-        if (row->status == Row::Inserted) {
-            if (row.get() == current)
-                current = nullptr;
+    const int current = m_current >= 0 ? m_view[size_t(m_current)] : -1;
+    std::vector<int> kept;
+    for (int slot : m_rows) {
+        const quint8 status = m_status[size_t(slot)];
+        if (status == Inserted) {
+            m_changes.erase(slot);
+            m_status[size_t(slot)] = Erased;
             continue;
         }
-        if (row->status == Row::Modified || row->status == Row::Deleted) {  // a deleted row may have been edited
-            for (int i = 0; i < m_dataFieldCount; ++i)
-                row->values[i] = row->original.at(i);
-            calculate(*row);
+        if (status == Modified || status == Deleted) {  // a deleted row may have been edited
+            const auto change = m_changes.find(slot);
+            if (change != m_changes.end()) {
+                for (int i = 0; i < m_dataFieldCount; ++i)
+                    m_store.set(slot, i, change->second.original.at(i));
+                m_changes.erase(change);
+            }
+            calculate(slot);
         }
-        row->status = Row::Unchanged;
-        kept.push_back(std::move(row));
+        m_status[size_t(slot)] = Unchanged;
+        kept.push_back(slot);
     }
     m_rows = std::move(kept);
     rebuildView();
     const auto it = std::find(m_view.begin(), m_view.end(), current);
     m_current = m_view.empty() ? -1 : (it != m_view.end() ? int(it - m_view.begin()) : 0);
     m_bof = m_eof = m_view.empty();
+    touched();
     notifyReset();
 }
 
@@ -1071,19 +1180,19 @@ void DataSet::bindFilter(AdoFilter& filter, std::vector<int>& fields) const
     filter.bind(kinds);
 }
 
-bool DataSet::passesFilter(const Row& row) const
+bool DataSet::passesFilter(int slot) const
 {
     if (!m_filtered || m_filter.isEmpty())
         return true;
-    return m_filter.matches([&](int i) { return row.values.at(m_filterFields[size_t(i)]); });
+    return m_filter.matches([&](int i) { return m_store.value(slot, m_filterFields[size_t(i)]); });
 }
 
 void DataSet::rebuildView()
 {
     m_view.clear();
-    for (const auto& row : m_rows) {
-        if (row->status != Row::Deleted && passesFilter(*row))
-            m_view.push_back(row.get());
+    for (int slot : m_rows) {
+        if (m_status[size_t(slot)] != Deleted && passesFilter(slot))
+            m_view.push_back(slot);
     }
 }
 
@@ -1123,7 +1232,10 @@ void DataSet::setFiltered(bool filtered)
 // Shows the rows the filter passes, from the first.
 void DataSet::refilter()
 {
+    const std::vector<int> before = m_view;
     rebuildView();
+    if (m_view != before)
+        touched();
     m_current = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();

@@ -3,12 +3,14 @@
 #include "platform/db/ado_filter.h"
 #include "platform/db/connection.h"
 #include "platform/db/field.h"
+#include "platform/db/row_store.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -108,6 +110,13 @@ public:
     // Values of any visible row (0-based) without moving to it, for views.
     QVariant valueAt(int row, int field) const;
     QString textAt(int row, int field) const;
+    // The value of a visible row as a number without building a QVariant:
+    // integers and reals, numeric texts; false for null and anything else.
+    bool numberAt(int row, int field, double* value) const;
+    // Counts every change of rows or values (open, edits, inserts, deletes, a
+    // filter that shows other rows); views compare it to skip work when
+    // nothing changed, for example after the controls are enabled again.
+    quint64 changeCount() const { return m_changeCount; }
 
     // ---- editing ----
     DataSetState state() const { return m_state; }
@@ -168,10 +177,22 @@ signals:
 
 private:
     friend class Field;
-    struct Row;
+    // Erased: the slot's row is gone (deleted and written, or a cancelled insert).
+    enum RowStatus : quint8 { Unchanged, Modified, Inserted, Deleted, Erased };
+    struct RowImage;
     struct Writer;
+    // What a changed or new row keeps beside its cells.
+    struct Change {
+        QVariantList original;       // data fields as the database holds them
+        std::vector<bool> assigned;  // data fields set since the row was inserted
+    };
 
-    Row* activeRow() const;
+    int activeSlot() const;
+    int newSlot(Bookmark bookmark);
+    RowImage image(int slot) const;
+    void restore(int slot, const RowImage& image);
+    // Takes the values a write left in the database as the row's saved state.
+    void markSaved(int slot, const QVariantList& values, qint64 rowid, bool rowidKnown);
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant& value);
     void checkOpen() const;
@@ -180,18 +201,19 @@ private:
     void setState(DataSetState state);
     void moveTo(int index, bool bof, bool eof);
     void startInsert(int position);
-    void calculate(Row& row);
+    void calculate(int slot);
     void calculateAll();
     void rebuildView();
     void refilter();
     void bindFilter(AdoFilter& filter, std::vector<int>& fields) const;
-    bool passesFilter(const Row& row) const;
+    bool passesFilter(int slot) const;
     void removeCurrentFromView();
-    void eraseRow(const Row* row);
+    void eraseRow(int slot);
     struct AppliedRow;
     void markApplied(const std::vector<AppliedRow>& applied);
     void resolveUpdateTarget();
     void notifyReset();
+    void touched() { ++m_changeCount; }
 
     Connection* m_connection;
     QString m_sql;
@@ -208,21 +230,32 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     int m_dataFieldCount = 0;
 
-    std::vector<std::unique_ptr<Row>> m_rows;  // query order; held deletions stay here
+    // Rows live in slots of the store: data fields, then calculated fields.
+    // Beside the cells, by slot: the bookmark, the status and the rowid once
+    // known. Original values and assigned flags exist only for changed and
+    // new rows.
+    RowStore m_store;
+    std::vector<Bookmark> m_bookmarks;
+    std::vector<quint8> m_status;
+    std::vector<qint64> m_rowids;
+    std::vector<bool> m_rowidKnown;
+    std::unordered_map<int, Change> m_changes;
+    std::vector<int> m_rows;  // slots in query order; held deletions stay here
     // Set while applied rows wait for an enclosing transaction to commit; a new
     // flag on close, so a late commit does not touch rows read again.
     std::shared_ptr<bool> m_appliedAwaitingCommit = std::make_shared<bool>(false);
-    std::vector<Row*> m_view;                  // the visible rows
+    std::vector<int> m_view;  // the visible slots
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
     Bookmark m_nextBookmark = 1;
+    quint64 m_changeCount = 0;
 
     DataSetState m_state = DataSetState::Inactive;
     bool m_modified = false;
-    Row* m_editRow = nullptr;
-    std::unique_ptr<Row> m_editBackup;
-    Row* m_calcRow = nullptr;
+    int m_editSlot = -1;
+    std::unique_ptr<RowImage> m_editBackup;
+    int m_calcSlot = -1;
 
     AdoFilter m_filter;
     std::vector<int> m_filterFields;  // field index of each name the filter uses

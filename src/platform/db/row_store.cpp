@@ -1,0 +1,136 @@
+#include "platform/db/row_store.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace db {
+
+quint32 TextPool::intern(std::string_view utf8)
+{
+    const auto found = m_ids.find(utf8);
+    if (found != m_ids.end())
+        return found->second;
+    const auto id = quint32(m_texts.size());
+    m_texts.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    const std::string& key = m_keys.emplace_back(utf8);
+    m_ids.emplace(std::string_view(key), id);
+    return id;
+}
+
+quint32 TextPool::intern(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return intern(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
+void TextPool::clear()
+{
+    m_ids.clear();
+    m_keys.clear();
+    m_texts.clear();
+}
+
+void RowStore::reset(int columns)
+{
+    m_columns.clear();
+    m_columns.resize(std::size_t(columns));
+    m_texts.clear();
+    m_blobs.clear();
+    m_slots = 0;
+}
+
+int RowStore::addSlot()
+{
+    for (Column& c : m_columns) {
+        c.types.push_back(Null);
+        c.data.push_back(0);
+    }
+    return m_slots++;
+}
+
+QVariant RowStore::value(int slot, int column) const
+{
+    const Column& c = m_columns[column];
+    const quint64 data = c.data[slot];
+    switch (CellType(c.types[slot])) {
+    case Integer: return QVariant(qlonglong(qint64(data)));
+    case Real: {
+        double d;
+        std::memcpy(&d, &data, sizeof d);
+        return QVariant(d);
+    }
+    case Text: return QVariant(m_texts.text(quint32(data)));
+    case Blob: return QVariant(m_blobs[std::size_t(data)]);
+    case Null: break;
+    }
+    return QVariant();
+}
+
+bool RowStore::number(int slot, int column, double* out) const
+{
+    const Column& c = m_columns[column];
+    const quint64 data = c.data[slot];
+    switch (CellType(c.types[slot])) {
+    case Integer: *out = double(qint64(data)); return true;
+    case Real: std::memcpy(out, &data, sizeof *out); return true;
+    case Text: {
+        bool ok = false;
+        *out = m_texts.text(quint32(data)).trimmed().toDouble(&ok);
+        return ok;
+    }
+    default: return false;
+    }
+}
+
+const QString* RowStore::textCell(int slot, int column) const
+{
+    const Column& c = m_columns[column];
+    return c.types[slot] == Text ? &m_texts.text(quint32(c.data[slot])) : nullptr;
+}
+
+void RowStore::setInteger(int slot, int column, qint64 value) { put(slot, column, Integer, quint64(value)); }
+
+void RowStore::setReal(int slot, int column, double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    put(slot, column, Real, bits);
+}
+
+void RowStore::setBlob(int slot, int column, const QByteArray& value)
+{
+    m_blobs.push_back(value);
+    put(slot, column, Blob, m_blobs.size() - 1);
+}
+
+void RowStore::set(int slot, int column, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        setNull(slot, column);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        setInteger(slot, column, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        setReal(slot, column, value.toDouble());
+        return;
+    case QMetaType::QByteArray:
+        setBlob(slot, column, value.toByteArray());
+        return;
+    default:
+        put(slot, column, Text, m_texts.intern(value.toString()));
+    }
+}
+
+}  // namespace db

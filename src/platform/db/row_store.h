@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace db {
+
+// Texts kept once however often they occur: a goods name on every bill line
+// is one string. Found by their UTF-8 bytes while a query is read, so a
+// repeated text costs a hash look-up and no conversion.
+class TextPool {
+public:
+    quint32 intern(std::string_view utf8);
+    quint32 intern(const QString& text);
+    const QString& text(quint32 id) const { return m_texts[id]; }
+    std::size_t size() const { return m_texts.size(); }
+    void clear();
+
+private:
+    std::vector<QString> m_texts;
+    std::deque<std::string> m_keys;  // the UTF-8 bytes the look-up views point into
+    std::unordered_map<std::string_view, quint32> m_ids;
+};
+
+// The cells of a data set's rows, column by column in typed storage: one byte
+// of type and eight of payload (integer, real, or the number of a text or
+// blob) per cell, no object per row. Rows are slots numbered from 0; a slot
+// stays where it is until the store is cleared.
+class RowStore {
+public:
+    enum CellType : quint8 { Null, Integer, Real, Text, Blob };
+
+    void reset(int columns);
+    int columnCount() const { return int(m_columns.size()); }
+    int slotCount() const { return m_slots; }
+    // A new slot with every cell null.
+    int addSlot();
+
+    CellType type(int slot, int column) const { return CellType(m_columns[column].types[slot]); }
+    QVariant value(int slot, int column) const;
+    // The cell as a number: integers and reals as they are, texts parsed; false for null, blobs and other texts.
+    bool number(int slot, int column, double* out) const;
+    // The text of a text cell; null for other cells.
+    const QString* textCell(int slot, int column) const;
+    void set(int slot, int column, const QVariant& value);
+    void setNull(int slot, int column) { put(slot, column, Null, 0); }
+    void setInteger(int slot, int column, qint64 value);
+    void setReal(int slot, int column, double value);
+    void setText(int slot, int column, std::string_view utf8) { put(slot, column, Text, m_texts.intern(utf8)); }
+    void setBlob(int slot, int column, const QByteArray& value);
+
+private:
+    struct Column {
+        std::vector<quint8> types;
+        std::vector<quint64> data;
+    };
+    void put(int slot, int column, CellType type, quint64 data)
+    {
+        m_columns[column].types[slot] = type;
+        m_columns[column].data[slot] = data;
+    }
+
+    std::vector<Column> m_columns;
+    TextPool m_texts;
+    std::vector<QByteArray> m_blobs;
+    int m_slots = 0;
+};
+
+}  // namespace db
