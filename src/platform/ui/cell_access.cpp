@@ -2,6 +2,7 @@
 
 #include "platform/ui/cell_values.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -16,21 +17,33 @@ CellStyle CellAccess::style(int row, const GridColumn& column) const
     return s;
 }
 
+int CellAccess::fieldOf(int column) const
+{
+    if (!m_source || column < 0) return -1;
+    if (size_t(column) >= m_fieldOf.size()) m_fieldOf.resize(size_t(std::max(column + 1, m_columns->count())), -2);
+    int& f = m_fieldOf[size_t(column)];
+    if (f == -2) {
+        const GridColumn* c = m_columns->at(column);
+        f = c ? m_source->fieldIndex(c->fieldName()) : -1;
+    }
+    return f;
+}
+
 QVariant CellAccess::data(int row, int column, int role) const
 {
     GridColumn* c = m_columns->at(column);
     if (!c || !m_source || row < 0 || row >= m_source->rowCount()) return {};
     if (role == SourceRowRole) return row;
-    const QString& field = c->fieldName();
+    const int field = fieldOf(column);
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(*c, m_source->fieldKind(field), m_source->value(row, field));
+        return displayText(*c, m_source->fieldKindAt(field), m_source->valueAt(row, field));
     case Qt::EditRole:
-        return editorValue(*c, m_source->fieldKind(field), m_source->value(row, field));
+        return editorValue(*c, m_source->fieldKindAt(field), m_source->valueAt(row, field));
     case Qt::CheckStateRole:
         if (c->editorKind() != EditorKind::CheckBox) return {};
-        return c->isChecked(m_source->value(row, field)) ? Qt::Checked : Qt::Unchecked;
-    case Qt::TextAlignmentRole: return int(cellAlignment(*c, m_source->fieldKind(field)));
+        return c->isChecked(m_source->valueAt(row, field)) ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole: return int(cellAlignment(*c, m_source->fieldKindAt(field)));
     case Qt::BackgroundRole: {
         CellStyle s = style(row, *c);
         return s.background.isValid() ? QVariant(s.background) : QVariant();

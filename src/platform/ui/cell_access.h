@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStyleOptionViewItem>
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -39,7 +40,16 @@ public:
 
     GridColumns* columns() const { return m_columns; }
     DataSource* source() const { return m_source; }
-    void setSource(DataSource* source) { m_source = source; }
+    void setSource(DataSource* source)
+    {
+        m_source = source;
+        invalidateFields();
+    }
+    // The source's index of a column's field, resolved once; -1 when the
+    // source lacks it. Resolved again after invalidateFields() (the models
+    // call it when the source resets or the columns change).
+    int fieldOf(int column) const;
+    void invalidateFields() { m_fieldOf.clear(); }
 
     RowStyleHook rowStyleHook;
     CellStyleHook cellStyleHook;
@@ -56,6 +66,7 @@ public:
 private:
     GridColumns* m_columns;
     QPointer<DataSource> m_source;
+    mutable std::vector<int> m_fieldOf;  // by column; -2 not resolved yet
 };
 
 }  // namespace ui

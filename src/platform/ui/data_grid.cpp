@@ -14,6 +14,10 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     m_model = new DataSetModel(m_columns, this);
     m_header = new BandHeader(m_columns, this);
     m_indicator = new IndicatorHeader(this);
+    // The footer exists before the first call that lays out the view
+    // (setting the headers and the model runs updateGeometries).
+    m_footer = new FooterBar(m_columns, m_header, this);
+    m_footer->hide();
     setHorizontalHeader(m_header);
     setVerticalHeader(m_indicator);
     setModel(m_model);
@@ -23,14 +27,11 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     m_link = new CurrentRowLink(
         this, m_columns, [this](int row, int column) { return m_model->index(m_model->modelRow(row), column); },
         [this](const QModelIndex& i) { return m_model->sourceRow(i.row()); });
-    m_footer = new FooterBar(m_columns, m_header, this);
-    m_footer->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     connect(m_model, &DataSetModel::modelReset, this, &DataGrid::modelWasReset);
     connect(m_model, &DataSetModel::editFailed, this, &DataGrid::editFailed);
-    connect(m_model, &DataSetModel::dataChanged, m_footer, &FooterBar::invalidate);
     connect(m_header, &BandHeader::heightChanged, this, &DataGrid::updateGeometries);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
 }

@@ -7,16 +7,35 @@ namespace ui {
 
 DataSetSource::DataSetSource(db::DataSet* dataSet, QObject* parent) : DataSource(parent), m_dataSet(dataSet)
 {
-    auto reset = [this] {
+    heard();
+    connect(dataSet, &db::DataSet::dataReset, this, [this] {
+        // Enabling the controls again after a scope that changed nothing (a
+        // find, a filter that shows the same rows) only moves the current row.
+        if (m_dataSet && m_heard == m_dataSet->changeCount()) {
+            emit currentRowChanged(currentRow());
+            return;
+        }
+        heard();
         m_fieldIndex.clear();
         emit dataReset();
-    };
-    connect(dataSet, &db::DataSet::dataReset, this, reset);
-    connect(dataSet, &db::DataSet::rowInserted, this, reset);
-    connect(dataSet, &db::DataSet::rowRemoved, this, reset);
-    connect(dataSet, &db::DataSet::rowChanged, this, &DataSource::rowChanged);
+    });
+    connect(dataSet, &db::DataSet::rowInserted, this, [this](int row) {
+        heard();
+        emit rowInserted(row);
+    });
+    connect(dataSet, &db::DataSet::rowRemoved, this, [this](int row) {
+        heard();
+        emit rowRemoved(row);
+    });
+    connect(dataSet, &db::DataSet::rowChanged, this, [this](int row) {
+        heard();
+        emit rowChanged(row);
+    });
     connect(dataSet, &db::DataSet::currentRowChanged, this, &DataSource::currentRowChanged);
-    connect(dataSet, &QObject::destroyed, this, reset);
+    connect(dataSet, &QObject::destroyed, this, [this] {
+        m_fieldIndex.clear();
+        emit dataReset();
+    });
 }
 
 int DataSetSource::rowCount() const { return m_dataSet && m_dataSet->isOpen() ? m_dataSet->recordCount() : 0; }
@@ -45,17 +64,24 @@ int DataSetSource::fieldIndex(const QString& field) const
 
 bool DataSetSource::hasField(const QString& field) const { return fieldIndex(field) >= 0; }
 
-FieldKind DataSetSource::fieldKind(const QString& field) const
+FieldKind DataSetSource::fieldKind(const QString& field) const { return fieldKindAt(fieldIndex(field)); }
+
+FieldKind DataSetSource::fieldKindAt(int i) const
 {
-    const int i = fieldIndex(field);
-    if (i < 0) return FieldKind::Other;
+    if (!m_dataSet || i < 0 || i >= m_dataSet->fieldCount()) return FieldKind::Other;
     return db::gridKindOf(m_dataSet->field(i).kind());
 }
 
-QVariant DataSetSource::value(int row, const QString& field) const
+QVariant DataSetSource::value(int row, const QString& field) const { return valueAt(row, fieldIndex(field)); }
+
+QVariant DataSetSource::valueAt(int row, int field) const
 {
-    const int i = fieldIndex(field);
-    return i < 0 ? QVariant() : m_dataSet->valueAt(row, i);
+    return m_dataSet && field >= 0 ? m_dataSet->valueAt(row, field) : QVariant();
+}
+
+bool DataSetSource::numberAt(int row, int field, double* value) const
+{
+    return m_dataSet && m_dataSet->numberAt(row, field, value);
 }
 
 void DataSetSource::setFieldValue(const QString& field, const QVariant& value)

@@ -25,15 +25,21 @@ public:
     bool hasField(const QString& field) const override;
     FieldKind fieldKind(const QString& field) const override;
     QVariant value(int row, const QString& field) const override;
+    int fieldIndex(const QString& field) const override;
+    FieldKind fieldKindAt(int field) const override;
+    QVariant valueAt(int row, int field) const override;
+    bool numberAt(int row, int field, double* value) const override;
     void setFieldValue(const QString& field, const QVariant& value) override;
     void post() override;
     bool isReadOnly() const override;
     bool controlsDisabled() const override;
 
 private:
-    int fieldIndex(const QString& field) const;
+    // Forwards a notification of the data set, noting that the views have heard of its changes.
+    void heard() { m_heard = m_dataSet ? m_dataSet->changeCount() : 0; }
 
     QPointer<db::DataSet> m_dataSet;
+    quint64 m_heard = 0;
     mutable QHash<QString, int> m_fieldIndex;  // by lower-case name; rebuilt after a reset
 };
 

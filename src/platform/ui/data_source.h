@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace ui {
@@ -32,6 +33,15 @@ public:
     // The field's value in a row; an invalid QVariant for null or a missing field.
     virtual QVariant value(int row, const QString& field) const = 0;
 
+    // The same read by a field's index, resolved once (views, footers, find and
+    // export resolve their columns once and read every cell by index). Indexes
+    // stay valid until the next dataReset. The defaults go through the names.
+    virtual int fieldIndex(const QString& field) const;
+    virtual FieldKind fieldKindAt(int field) const;
+    virtual QVariant valueAt(int row, int field) const;
+    // A cell as a number (numbers, numeric texts); false for null and anything else.
+    virtual bool numberAt(int row, int field, double* value) const;
+
     // Sets a field of the current row, putting the row into edit state first
     // when it is browsed. Throws (the data set's error) when it is refused.
     virtual void setFieldValue(const QString& field, const QVariant& value) = 0;
@@ -43,8 +53,12 @@ public:
     virtual bool controlsDisabled() const = 0;
 
 signals:
-    // Rows were replaced, added, removed or reordered (open, requery, filter, insert, delete).
+    // Rows were replaced or reordered (open, requery, filter), or anything may
+    // have changed.
     void dataReset();
+    // One row was added at / removed from a position; the rows after it moved by one.
+    void rowInserted(int row);
+    void rowRemoved(int row);
     // Values of one row changed.
     void rowChanged(int row);
     void currentRowChanged(int row);
@@ -52,6 +66,9 @@ signals:
     void controlsEnabled();
     // The data set refused something a view asked (a post when leaving a row).
     void errorOccurred(const QString& message);
+
+private:
+    mutable QStringList m_resolved;  // the default indexes: names in the order first asked
 };
 
 }  // namespace ui

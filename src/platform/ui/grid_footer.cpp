@@ -10,6 +10,14 @@
 
 namespace ui {
 
+namespace {
+QString formatFooter(const GridColumn& column, double value)
+{
+    if (column.summaryFormat().isEmpty()) return text::FloatToStr(value);
+    return text::FormatFloat(column.summaryFormat(), value);
+}
+}  // namespace
+
 QString footerText(const GridColumn& column, const DataSource* source)
 {
     if (column.footerTextHook()) return column.footerTextHook()(column);
@@ -19,16 +27,15 @@ QString footerText(const GridColumn& column, const DataSource* source)
     case SummaryType::Count: value = source ? source->rowCount() : 0; break;
     case SummaryType::Sum:
         if (source) {
+            const int field = source->fieldIndex(column.fieldName());
             for (int r = 0, n = source->rowCount(); r < n; ++r) {
-                bool ok = false;
-                double v = valueAsNumber(source->value(r, column.fieldName()), &ok);
-                if (ok) value += v;
+                double v = 0;
+                if (source->numberAt(r, field, &v)) value += v;
             }
         }
         break;
     }
-    if (column.summaryFormat().isEmpty()) return text::FloatToStr(value);
-    return text::FormatFloat(column.summaryFormat(), value);
+    return formatFooter(column, value);
 }
 
 FooterBar::FooterBar(GridColumns* columns, QHeaderView* header, QWidget* parent)
@@ -44,24 +51,111 @@ FooterBar::FooterBar(GridColumns* columns, QHeaderView* header, QWidget* parent)
 
 void FooterBar::setSource(const DataSource* source)
 {
+    for (const auto& c : m_links) disconnect(c);
+    m_links.clear();
     m_source = source;
+    if (source) {
+        m_links << connect(source, &DataSource::dataReset, this, &FooterBar::invalidate);
+        m_links << connect(source, &DataSource::controlsEnabled, this, &FooterBar::invalidate);
+        m_links << connect(source, &DataSource::rowChanged, this, &FooterBar::rowChanged);
+        m_links << connect(source, &DataSource::rowInserted, this, &FooterBar::rowInserted);
+        m_links << connect(source, &DataSource::rowRemoved, this, &FooterBar::rowRemoved);
+    }
     invalidate();
 }
 
 void FooterBar::invalidate()
 {
     m_texts.clear();
+    m_sums.clear();
     update();
 }
 
 int FooterBar::barHeight() const { return fontMetrics().height() + 8; }
+
+double FooterBar::partOf(int field, int row) const
+{
+    double v = 0;
+    return m_source && m_source->numberAt(row, field, &v) ? v : 0;
+}
+
+FooterBar::Sum* FooterBar::sumOf(int columnIndex) const
+{
+    GridColumn* c = m_columns->at(columnIndex);
+    if (!c || c->footerTextHook() || c->summaryType() != SummaryType::Sum || !m_source) return nullptr;
+    auto it = m_sums.find(columnIndex);
+    if (it == m_sums.end()) {
+        Sum sum;
+        sum.field = m_source->fieldIndex(c->fieldName());
+        const int n = m_source->rowCount();
+        sum.parts.resize(size_t(n));
+        for (int r = 0; r < n; ++r) {
+            sum.parts[size_t(r)] = partOf(sum.field, r);
+            sum.total += sum.parts[size_t(r)];
+        }
+        it = m_sums.insert(columnIndex, std::move(sum));
+    }
+    return &*it;
+}
+
+void FooterBar::rowChanged(int row)
+{
+    if (!m_source || m_source->controlsDisabled()) return;
+    for (auto it = m_sums.begin(); it != m_sums.end(); ++it) {
+        Sum& sum = *it;
+        if (row < 0 || size_t(row) >= sum.parts.size() || int(sum.parts.size()) != m_source->rowCount()) {
+            invalidate();
+            return;
+        }
+        const double part = partOf(sum.field, row);
+        if (part == sum.parts[size_t(row)]) continue;
+        sum.total += (long double)part - sum.parts[size_t(row)];
+        sum.parts[size_t(row)] = part;
+        m_texts.remove(it.key());
+        update();
+    }
+}
+
+void FooterBar::rowInserted(int row)
+{
+    if (!m_source || m_source->controlsDisabled()) return;
+    m_texts.clear();  // counts change too
+    for (Sum& sum : m_sums) {
+        if (row < 0 || size_t(row) > sum.parts.size() || int(sum.parts.size()) + 1 != m_source->rowCount()) {
+            invalidate();
+            return;
+        }
+        const double part = partOf(sum.field, row);
+        sum.parts.insert(sum.parts.begin() + row, part);
+        sum.total += part;
+    }
+    update();
+}
+
+void FooterBar::rowRemoved(int row)
+{
+    if (!m_source || m_source->controlsDisabled()) return;
+    m_texts.clear();
+    for (Sum& sum : m_sums) {
+        if (row < 0 || size_t(row) >= sum.parts.size() || int(sum.parts.size()) - 1 != m_source->rowCount()) {
+            invalidate();
+            return;
+        }
+        sum.total -= sum.parts[size_t(row)];
+        sum.parts.erase(sum.parts.begin() + row);
+    }
+    update();
+}
 
 QString FooterBar::cellText(int columnIndex) const
 {
     GridColumn* c = m_columns->at(columnIndex);
     if (!c) return {};
     auto it = m_texts.constFind(columnIndex);
-    if (it == m_texts.constEnd()) it = m_texts.insert(columnIndex, footerText(*c, m_source));
+    if (it == m_texts.constEnd()) {
+        const Sum* sum = sumOf(columnIndex);
+        it = m_texts.insert(columnIndex, sum ? formatFooter(*c, double(sum->total)) : footerText(*c, m_source));
+    }
     return *it;
 }
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QHeaderView;
 
@@ -27,6 +28,7 @@ class FooterBar : public QWidget {
 public:
     FooterBar(GridColumns* columns, QHeaderView* header, QWidget* parent);
 
+    // Follows the source's row notifications: sums change by the edited rows only.
     void setSource(const DataSource* source);
     void setLook(HeaderLook look) { m_look = look; update(); }
     int barHeight() const;
@@ -48,11 +50,26 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A sum kept up to date row by row: each row's part, so an edit changes
+    // the total by the difference, an insert or delete by the row's part.
+    struct Sum {
+        int field = -1;
+        std::vector<double> parts;  // by data-set row; 0 for null and text
+        long double total = 0;
+    };
+    Sum* sumOf(int columnIndex) const;
+    double partOf(int field, int row) const;
+    void rowChanged(int row);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+
     GridColumns* m_columns;
     QHeaderView* m_header;
     QPointer<const DataSource> m_source;
+    QList<QMetaObject::Connection> m_links;
     HeaderLook m_look = HeaderLook::Standard;
-    mutable QHash<int, QString> m_texts;  // by column index; sums walk every row once per change
+    mutable QHash<int, QString> m_texts;  // by column index
+    mutable QHash<int, Sum> m_sums;       // by column index, built at the first paint after a reset
 };
 
 }  // namespace ui

@@ -166,10 +166,16 @@ QList<QVariantList> exportRows(const GridColumns& columns, const DataSource* sou
     for (GridColumn* c : visible) captions << c->caption();
     rows << captions;
     if (!source) return rows;
+    std::vector<int> fields;
+    std::vector<FieldKind> kinds;
+    for (GridColumn* c : visible) {
+        fields.push_back(source->fieldIndex(c->fieldName()));
+        kinds.push_back(source->fieldKindAt(fields.back()));
+    }
     for (int r = 0, n = source->rowCount(); r < n; ++r) {
         QVariantList row;
-        for (GridColumn* c : visible)
-            row << exportValue(*c, source->fieldKind(c->fieldName()), source->value(r, c->fieldName()));
+        for (qsizetype k = 0; k < visible.size(); ++k)
+            row << exportValue(*visible[k], kinds[size_t(k)], source->valueAt(r, fields[size_t(k)]));
         rows << row;
     }
     return rows;
