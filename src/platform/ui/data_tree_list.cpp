@@ -13,6 +13,9 @@ DataTreeList::DataTreeList(QWidget* parent) : QTreeView(parent)
     m_model = new DataTreeModel(m_columns, this);
     m_header = new BandHeader(m_columns, this);
     m_header->setStretchLastSection(false);
+    // The footer exists before the first call that lays out the view.
+    m_footer = new FooterBar(m_columns, m_header, this);
+    m_footer->hide();
     setHeader(m_header);
     setModel(m_model);
     m_delegate = new CellEditorDelegate(m_columns, this);
@@ -21,18 +24,22 @@ DataTreeList::DataTreeList(QWidget* parent) : QTreeView(parent)
     m_link = new CurrentRowLink(
         this, m_columns,
         [this](int row, int column) {
-            // Open the ancestors so the row can be shown.
-            for (int p = m_model->parentRow(row); p >= 0; p = m_model->parentRow(p)) expand(m_model->indexOfRow(p));
+            // Open the ancestors so the row can be shown: with the layout put
+            // off, each expand only notes the node, and the view lays out once.
+            bool shown = true;
+            for (int p = m_model->parentRow(row); p >= 0 && shown; p = m_model->parentRow(p))
+                shown = isExpanded(m_model->indexOfRow(p));
+            if (!shown) {
+                scheduleDelayedItemsLayout();
+                for (int p = m_model->parentRow(row); p >= 0; p = m_model->parentRow(p)) expand(m_model->indexOfRow(p));
+            }
             return m_model->indexOfRow(row, column);
         },
         [this](const QModelIndex& i) { return m_model->rowOf(i); });
-    m_footer = new FooterBar(m_columns, m_header, this);
-    m_footer->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
     connect(m_model, &DataTreeModel::modelReset, this, &DataTreeList::modelWasReset);
     connect(m_model, &DataTreeModel::editFailed, this, &DataTreeList::editFailed);
-    connect(m_model, &DataTreeModel::dataChanged, m_footer, &FooterBar::invalidate);
     connect(m_header, &BandHeader::heightChanged, this, &DataTreeList::updateGeometries);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) { m_model->setExpanded(m_model->rowOf(i), true); });

@@ -2,6 +2,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <vector>
+
 namespace ui {
 
 DataTreeModel::DataTreeModel(GridColumns* columns, QObject* parent)
@@ -23,23 +26,12 @@ void DataTreeModel::setSource(DataSource* source)
         });
         m_links << connect(source, &DataSource::controlsEnabled, this, &DataTreeModel::refresh);
         m_links << connect(source, &DataSource::rowChanged, this, [this](int row) {
-            if (this->source()->controlsDisabled()) return;
-            // A changed key or parent moves the node: rebuild; else repaint the row.
-            const int oldParent = row >= 0 && row < m_nodes.size() ? m_nodes[row].parent : -2;
-            const QList<Node> before = m_nodes;
-            const QList<int> beforeTop = m_top;
-            build();
-            bool same = m_nodes.size() == before.size();
-            for (int i = 0; same && i < m_nodes.size(); ++i)
-                same = m_nodes[i].parent == before[i].parent && m_nodes[i].children == before[i].children;
-            m_nodes = before;
-            m_top = beforeTop;
-            if (!same || oldParent == -2) {
-                refresh();
-                return;
-            }
-            emit dataChanged(indexOfRow(row, 0), indexOfRow(row, columnCount() - 1));
+            if (!this->source()->controlsDisabled()) rowWasChanged(row);
         });
+        for (auto signal : {&DataSource::rowInserted, &DataSource::rowRemoved})
+            m_links << connect(source, signal, this, [this] {
+                if (!this->source()->controlsDisabled()) refresh();
+            });
         m_links << connect(source, &QObject::destroyed, this, [this] { setSource(nullptr); });
     }
     refresh();
@@ -67,44 +59,61 @@ void DataTreeModel::setExpanded(int sourceRow, bool expanded)
     if (i.isValid()) emit dataChanged(i, i, {Qt::DecorationRole});
 }
 
+QString DataTreeModel::linkText(const QVariant& value)
+{
+    return value.isValid() && !value.isNull() ? value.toString().trimmed() : QString();
+}
+
 void DataTreeModel::build()
 {
     m_nodes.clear();
     m_top.clear();
+    m_placedBy.clear();
+    m_cells.invalidateFields();
     DataSource* s = source();
     const int n = s ? s->rowCount() : 0;
+    const int keyField = s ? s->fieldIndex(m_keyField) : -1;
+    const int parentField = s ? s->fieldIndex(m_parentField) : -1;
     m_nodes.resize(n);
+    m_placedBy.resize(size_t(n));
     QHash<QString, int> byKey;
+    byKey.reserve(n);
     // Later duplicates must not win: the first row with a key is the parent.
     for (int r = n - 1; r >= 0; --r) {
-        const QVariant key = s->value(r, m_keyField);
+        const QVariant key = s->valueAt(r, keyField);
+        m_placedBy[size_t(r)].key = linkText(key);
         if (key.isValid() && !key.isNull()) byKey.insert(key.toString(), r);
     }
     const QString root = m_rootValue.toString();
     for (int r = 0; r < n; ++r) {
-        const QVariant p = s->value(r, m_parentField);
+        const QString pk = linkText(s->valueAt(r, parentField));
+        m_placedBy[size_t(r)].parent = pk;
         int parent = -1;
-        if (p.isValid() && !p.isNull()) {
-            const QString pk = p.toString().trimmed();
-            bool isNumber = false;
-            double pv = pk.toDouble(&isNumber);
-            if (!pk.isEmpty() && pk != root && !(isNumber && pv == 0)) parent = byKey.value(pk, -1);
-        }
+        bool isNumber = false;
+        const double pv = pk.toDouble(&isNumber);
+        if (!pk.isEmpty() && pk != root && !(isNumber && pv == 0)) parent = byKey.value(pk, -1);
         if (parent == r) parent = -1;
         m_nodes[r].parent = parent;
     }
-    // Break parent loops: a row whose ancestors lead back to it goes to the top level.
+    // Break parent loops in one pass: walk up from each row not yet placed; a
+    // walk that meets its own path found a loop, whose first row in the data
+    // set's order goes to the top level.
+    std::vector<quint8> state(size_t(n), 0);  // 0 not seen, 1 on the current path, 2 placed
+    std::vector<int> path;
     for (int r = 0; r < n; ++r) {
-        int slow = r, fast = r;
-        for (;;) {
-            if (fast < 0 || m_nodes[fast].parent < 0) break;
-            fast = m_nodes[m_nodes[fast].parent].parent;
-            slow = m_nodes[slow].parent;
-            if (fast >= 0 && fast == slow) {
-                m_nodes[r].parent = -1;
-                break;
-            }
+        if (state[size_t(r)]) continue;
+        path.clear();
+        int x = r;
+        while (x >= 0 && state[size_t(x)] == 0) {
+            state[size_t(x)] = 1;
+            path.push_back(x);
+            x = m_nodes[x].parent;
         }
+        if (x >= 0 && state[size_t(x)] == 1) {
+            const auto loop = std::find(path.begin(), path.end(), x);
+            m_nodes[*std::min_element(loop, path.end())].parent = -1;
+        }
+        for (int p : path) state[size_t(p)] = 2;
     }
     for (int r = 0; r < n; ++r) {
         Node& node = m_nodes[r];
@@ -112,6 +121,23 @@ void DataTreeModel::build()
         node.position = int(siblings.size());
         siblings.append(r);
     }
+}
+
+void DataTreeModel::rowWasChanged(int row)
+{
+    DataSource* s = source();
+    if (row < 0 || row >= m_nodes.size() || s->rowCount() != m_nodes.size()) {
+        refresh();
+        return;
+    }
+    // A changed key or parent moves nodes: build again; else repaint the row.
+    const Link& link = m_placedBy[size_t(row)];
+    if (linkText(s->valueAt(row, s->fieldIndex(m_keyField))) != link.key ||
+        linkText(s->valueAt(row, s->fieldIndex(m_parentField))) != link.parent) {
+        refresh();
+        return;
+    }
+    emit dataChanged(indexOfRow(row, 0), indexOfRow(row, columnCount() - 1));
 }
 
 void DataTreeModel::refresh()

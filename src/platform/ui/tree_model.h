@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <QSet>
+#include <vector>
 
 namespace ui {
 
@@ -56,13 +57,21 @@ private:
         int position = 0;     // position among its siblings
         QList<int> children;  // data-set rows
     };
+    // The key and parent texts a row was placed by, to tell whether an edit moves it.
+    struct Link {
+        QString key;
+        QString parent;
+    };
+    static QString linkText(const QVariant& value);
     void build();
+    void rowWasChanged(int row);
 
     CellAccess m_cells;
     QString m_keyField = QStringLiteral("ID");
     QString m_parentField = QStringLiteral("TreeParent");
     QVariant m_rootValue = -1;
     QList<Node> m_nodes;
+    std::vector<Link> m_placedBy;  // by data-set row
     QList<int> m_top;
     QSet<int> m_expanded;
     QIcon m_normalIcon, m_expandedIcon;

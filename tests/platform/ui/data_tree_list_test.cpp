@@ -117,3 +117,48 @@ TEST(DataTreeList, CurrentNodeFollowsTheDataSetAndNodeImagesFollowExpansion)
     EXPECT_EQ(f.tree->footer()->cellText(2), "14.50");
     EXPECT_EQ(f.tree->footer()->geometry().top(), f.tree->viewport()->geometry().bottom() + 1);
 }
+
+TEST(DataTreeList, DeepChainsAndLoopsShowEveryRow)
+{
+    // A 20,000-deep chain (stored deepest first), a loop and a row that leads into it.
+    constexpr int depth = 20000;
+    QList<QVariantList> rows;
+    for (int id = depth; id >= 1; --id) rows.append({id, id - 1, QString("节点%1").arg(id)});
+    rows.append({depth + 1, depth + 3, "入环"});
+    rows.append({depth + 2, depth + 3, "环甲"});
+    rows.append({depth + 3, depth + 2, "环乙"});
+    QWidget window;
+    auto* tree = new DataTreeList(&window);
+    tree->resize(300, 200);
+    MemorySource source({"ID", "TreeParent", "Name"}, rows);
+    for (const char* f : {"ID", "Name"}) tree->columns()->add(f)->setCaption(f);
+    tree->setSource(&source);
+    DataTreeModel* m = tree->treeModel();
+
+    // Every row is reached once from the top.
+    int reached = 0;
+    QList<int> pending = m->childRows(-1);
+    while (!pending.isEmpty()) {
+        const int r = pending.takeLast();
+        ++reached;
+        pending += m->childRows(r);
+    }
+    EXPECT_EQ(reached, rows.size());
+    EXPECT_EQ(m->parentRow(0), 1);               // the deepest node under its parent
+    EXPECT_EQ(m->parentRow(depth - 1), -1);      // ID 1 under the root value 0
+    EXPECT_EQ(m->parentRow(depth + 1), -1);      // the loop broken at its first row
+    EXPECT_EQ(m->parentRow(depth + 2), depth + 1);
+    EXPECT_EQ(m->parentRow(depth), depth + 2);   // the row leading into the loop stays under it
+
+    // Making the deepest node current opens its path.
+    source.setCurrentRow(0);
+    EXPECT_TRUE(tree->isRowExpanded(1));
+    EXPECT_TRUE(tree->isRowExpanded(depth - 1));
+    EXPECT_EQ(tree->focusedRow(), 0);
+
+    // An edit that moves no node repaints it; one that changes a parent moves it.
+    source.setValueDirect(5, "Name", "改名");
+    EXPECT_EQ(tree->cellText(5, 1), "改名");
+    source.setValueDirect(0, "TreeParent", depth + 2);
+    EXPECT_EQ(m->parentRow(0), depth + 1);
+}
