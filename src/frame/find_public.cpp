@@ -12,6 +12,7 @@
 #include "frame/messages.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/data_grid.h"
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/grid_column.h"
 #include "platform/ui/modal_runner.h"
@@ -61,9 +62,10 @@ TfrmFindPublic::TfrmFindPublic(QWidget* parent) : TfrmBaseForm(parent)
 }
 
 void TfrmFindPublic::Setup(const ui::GridColumns& columns, db::DataSet* dataSet, const QString& text,
-                           int columnIndex)
+                           int columnIndex, const ui::DataSetModel* shownOrder)
 {
     m_dataSet = dataSet;
+    m_shownOrder = shownOrder;
     FindText = text;
     FindColumn = columnIndex;
     edtDirection->setCurrentIndex(0);
@@ -96,21 +98,26 @@ bool TfrmFindPublic::Search(bool fromNext)
     const bool whole = checkAll->isChecked();
     bool found = false;
     if (bound) {
-        const int first = fromNext ? start + 1 : 1;
-        db::ControlsDisabled quiet(*m_dataSet);
-        if (first <= m_dataSet->recordCount()) {
-            m_dataSet->setRecNo(first);
-            while (!m_dataSet->eof()) {
-                const QString value = m_dataSet->fieldByName(field).asString();
-                // An empty text is contained nowhere, so searching for it finds no row.
-                found = whole ? value == text : (!text.isEmpty() && value.contains(text, Qt::CaseSensitive));
-                if (found)
-                    break;
-                m_dataSet->next();
+        // A pending edit is posted (or cancelled) first, as any move does.
+        if (start > 0)
+            m_dataSet->setRecNo(start);
+        // The values are read in place; only the found row becomes current.
+        const ui::DataSetModel* shown =
+            m_shownOrder && m_shownOrder->rowCount() == m_dataSet->recordCount() ? m_shownOrder.data() : nullptr;
+        auto rowAt = [&](int position) { return shown ? shown->sourceRow(position) : position; };
+        const int n = m_dataSet->recordCount();
+        const int index = bound->index();
+        int position = fromNext ? (start > 0 ? (shown ? shown->modelRow(start - 1) : start - 1) + 1 : 0) : 0;
+        for (; position < n; ++position) {
+            const int row = rowAt(position);
+            const QString value = m_dataSet->textAt(row, index);
+            // An empty text is contained nowhere, so searching for it finds no row.
+            found = whole ? value == text : (!text.isEmpty() && value.contains(text, Qt::CaseSensitive));
+            if (found) {
+                m_dataSet->setRecNo(row + 1);
+                break;
             }
         }
-        if (!found && start > 0)
-            m_dataSet->setRecNo(start);
     }
     if (!found)
         ShowInfo(QStringLiteral("数据没找到，请重新输入条件!"));
@@ -127,10 +134,11 @@ void TfrmFindPublic::bbFindDownClick() { Search(true); }
 
 void TfrmFindPublic::bbNoClick() { reject(); }
 
-bool ShowFindPublic(const ui::GridColumns& columns, db::DataSet* dataSet, QString& text, int& columnIndex)
+bool ShowFindPublic(const ui::GridColumns& columns, db::DataSet* dataSet, QString& text, int& columnIndex,
+                    const ui::DataSetModel* shownOrder)
 {
     TfrmFindPublic form;
-    form.Setup(columns, dataSet, text, columnIndex);
+    form.Setup(columns, dataSet, text, columnIndex, shownOrder);
     ui::runModal(&form);
     text = form.FindText;
     columnIndex = form.FindColumn;
@@ -143,5 +151,6 @@ bool ShowFindPublic(QAbstractItemView* grid, QString& text, int& columnIndex)
     auto* source = qobject_cast<ui::DataSetSource*>(GridSourceOf(grid));
     if (!columns || !source)
         return false;
-    return ShowFindPublic(*columns, source->dataSet(), text, columnIndex);
+    auto* dataGrid = qobject_cast<ui::DataGrid*>(grid);
+    return ShowFindPublic(*columns, source->dataSet(), text, columnIndex, dataGrid ? dataGrid->dataModel() : nullptr);
 }

@@ -2,6 +2,8 @@
 
 #include "frame/base_form.h"
 
+#include <QPointer>
+
 class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
@@ -9,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace db { class DataSet; }
-namespace ui { class GridColumns; }
+namespace ui { class DataSetModel; class GridColumns; }
 
 // "万能查找": searches the grid's dataset for a text in one of the grid's
 // visible columns and makes the found row current.
@@ -31,8 +33,11 @@ public:
     QPushButton* bbNo = nullptr;
 
     // Fills the dialog: the grid's visible columns, the search text and the
-    // column index passed in (a negative index keeps the first column).
-    void Setup(const ui::GridColumns& columns, db::DataSet* dataSet, const QString& text, int columnIndex);
+    // column index passed in (a negative index keeps the first column). With
+    // the grid's model the search follows the rows as the grid shows them
+    // (sorted by a column), else the data set's order.
+    void Setup(const ui::GridColumns& columns, db::DataSet* dataSet, const QString& text, int columnIndex,
+               const ui::DataSetModel* shownOrder = nullptr);
 
     // The search text and column index of the last search (written back to the caller).
     QString FindText;
@@ -50,10 +55,12 @@ public slots:
 
 private:
     db::DataSet* m_dataSet = nullptr;
+    QPointer<const ui::DataSetModel> m_shownOrder;
 };
 
 // Runs the find dialog over the visible columns of a grid and its dataset; the
 // search text and column index are written back. Always false.
-bool ShowFindPublic(const ui::GridColumns& columns, db::DataSet* dataSet, QString& text, int& columnIndex);
+bool ShowFindPublic(const ui::GridColumns& columns, db::DataSet* dataSet, QString& text, int& columnIndex,
+                    const ui::DataSetModel* shownOrder = nullptr);
 // The same on a data grid or tree list over a dataset.
 bool ShowFindPublic(QAbstractItemView* grid, QString& text, int& columnIndex);

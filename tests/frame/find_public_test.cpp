@@ -4,6 +4,8 @@
 #include "frame/window_fixture.h"
 
 #include "platform/db/data_set.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/data_set_source.h"
 #include "platform/ui/grid_column.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
@@ -101,4 +103,32 @@ TEST_F(FindPublic, NotFoundRestoresTheRowAndHiddenColumnsAreNotSearched)
     });
     EXPECT_EQ(set->recNo(), 4);
     EXPECT_EQ(messages.shown().size(), 2u);
+}
+
+TEST_F(FindPublic, SearchesInTheOrderTheSortedGridShowsWithoutResettingIt)
+{
+    ui::DataSetSource source(set.get());
+    ui::DataGrid grid;
+    for (int i = 0; i < columns.count(); ++i) grid.columns()->add(columns.at(i)->fieldName())->setCaption(columns.at(i)->caption());
+    grid.columns()->at(0)->setVisible(false);
+    grid.columns()->at(3)->setVisible(false);
+    grid.setSource(&source);
+    grid.setSortOnHeaderClick(true);
+    grid.sortByColumn(1, Qt::DescendingOrder);  // B02 apple pie, B01 香蕉, A02 Apple Juice, A01 红富士苹果
+    int resets = 0;
+    QObject::connect(grid.dataModel(), &QAbstractItemModel::modelReset, &owner, [&] { ++resets; });
+
+    QString text = QStringLiteral("pple");
+    int column = 1;
+    set->locate(QStringLiteral("Name"), QStringLiteral("香蕉"));
+    ui::ModalDriver runner([&](QDialog& dialog) {
+        auto& f = static_cast<TfrmFindPublic&>(dialog);
+        ui::clickButton(&f, QStringLiteral("下一个"));  // the row below 香蕉 as the grid shows it
+        EXPECT_EQ(currentName(), QStringLiteral("Apple Juice"));
+        ui::clickButton(&f, QStringLiteral("查  找"));  // all rows: the first shown
+        EXPECT_EQ(currentName(), QStringLiteral("apple pie"));
+    });
+    ShowFindPublic(&grid, text, column);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(grid.dataModel()->sourceRow(grid.currentIndex().row()), set->recNo() - 1);
 }
