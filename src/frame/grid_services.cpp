@@ -16,6 +16,7 @@
 #include "platform/ui/header_paint.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "platform/ui/grid_view_support.h"
 #include "platform/ui/xls_writer.h"
 
 namespace {
@@ -398,16 +399,16 @@ void ExportGridToExcel(const QString& defaultName, QAbstractItemView* grid)
         return;
     const QString fileName = ExcelFileName(dialog.selectedFiles().constFirst());
 
-    QList<QVariantList> rows;
-    if (auto* g = qobject_cast<ui::DataGrid*>(grid))
-        rows = g->exportRows();
-    else if (auto* t = qobject_cast<ui::DataTreeList*>(grid))
-        rows = t->exportRows();
+    ui::GridColumns* columns = GridColumnsOf(grid);
+    if (!columns)
+        return;
     QList<int> widths;
-    if (ui::GridColumns* columns = GridColumnsOf(grid))
-        for (const ui::GridColumn* column : columns->visibleColumns())
-            widths << column->width();
+    for (const ui::GridColumn* column : columns->visibleColumns())
+        widths << column->width();
+    // Rows are read as the sheet is written; a sheet too long is refused before any is read.
+    const ui::ExportRows rows(*columns, GridSourceOf(grid));
     QString error;
-    if (!ui::writeXlsWorkbook(fileName, QStringLiteral("Sheet1"), rows, widths, &error))
+    if (!ui::writeXlsWorkbook(fileName, QStringLiteral("Sheet1"), rows.count(),
+                              [&rows](int row, QVariantList& cells) { rows.read(row, cells); }, widths, &error))
         ui::showErrorBox(error);
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/data_tree_list.h"
 #include "platform/ui/grid_footer.h"
 #include "platform/ui/memory_source.h"
+#include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 
 #include <QFileDialog>
@@ -199,6 +200,30 @@ TEST(GridServices, ExportFileNamesAndTheWrittenWorkbook)
     runner.setHandler([](QDialog& dialog) { dialog.reject(); });
     ExportGridToExcel(QStringLiteral("另一个"), g.grid);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(GridServices, ExportAboveTheSheetLimitWritesNothingAndSaysWhy)
+{
+    // 65,536 rows and the captions do not fit the 65,536 rows of a sheet; one row fewer does.
+    for (int rows : {65536, 65535}) {
+        SCOPED_TRACE(rows);
+        Grid g;
+        QList<QVariantList> data(rows, QVariantList{1, "甲"});
+        g.rows({"ID", "Name"}, data);
+        SetGridColumns(g.grid, QStringLiteral("ID,Name"), QStringLiteral("ID,名称"));
+        QTemporaryDir dir;
+        ui::ModalDriver runner([&](QDialog& dialog) {
+            auto& files = static_cast<QFileDialog&>(dialog);
+            files.selectFile(dir.filePath(QStringLiteral("导出.xls")));
+            QMetaObject::invokeMethod(&files, "accept");
+        });
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+        ExportGridToExcel(QStringLiteral("明细"), g.grid);
+        const bool fits = rows == 65535;
+        EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("导出.xls"))), fits);
+        ASSERT_EQ(messages.shown().size(), fits ? 0u : 1u);
+        if (!fits) EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("65536")));
+    }
 }
 
 using AddDataSetFieldTest = GoodsGrid;

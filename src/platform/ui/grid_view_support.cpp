@@ -158,26 +158,32 @@ QVariant exportValue(const GridColumn& column, FieldKind kind, const QVariant& v
     return displayText(column, kind, value);
 }
 
+ExportRows::ExportRows(const GridColumns& columns, const DataSource* source)
+    : m_visible(columns.visibleColumns()), m_source(source)
+{
+    for (GridColumn* c : m_visible) {
+        m_fields.push_back(source ? source->fieldIndex(c->fieldName()) : -1);
+        m_kinds.push_back(source ? source->fieldKindAt(m_fields.back()) : FieldKind::Other);
+    }
+}
+
+int ExportRows::count() const { return 1 + (m_source ? m_source->rowCount() : 0); }
+
+void ExportRows::read(int row, QVariantList& cells) const
+{
+    if (row == 0) {
+        for (GridColumn* c : m_visible) cells << c->caption();
+        return;
+    }
+    for (qsizetype k = 0; k < m_visible.size(); ++k)
+        cells << exportValue(*m_visible[k], m_kinds[size_t(k)], m_source->valueAt(row - 1, m_fields[size_t(k)]));
+}
+
 QList<QVariantList> exportRows(const GridColumns& columns, const DataSource* source)
 {
-    const QList<GridColumn*> visible = columns.visibleColumns();
-    QList<QVariantList> rows;
-    QVariantList captions;
-    for (GridColumn* c : visible) captions << c->caption();
-    rows << captions;
-    if (!source) return rows;
-    std::vector<int> fields;
-    std::vector<FieldKind> kinds;
-    for (GridColumn* c : visible) {
-        fields.push_back(source->fieldIndex(c->fieldName()));
-        kinds.push_back(source->fieldKindAt(fields.back()));
-    }
-    for (int r = 0, n = source->rowCount(); r < n; ++r) {
-        QVariantList row;
-        for (qsizetype k = 0; k < visible.size(); ++k)
-            row << exportValue(*visible[k], kinds[size_t(k)], source->valueAt(r, fields[size_t(k)]));
-        rows << row;
-    }
+    const ExportRows reader(columns, source);
+    QList<QVariantList> rows(reader.count());
+    for (int r = 0; r < rows.size(); ++r) reader.read(r, rows[r]);
     return rows;
 }
 

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <functional>
+#include <vector>
 
 class QAbstractItemView;
 
@@ -84,5 +85,20 @@ QVariant exportValue(const GridColumn& column, FieldKind kind, const QVariant& v
 // The rows an export writes: the captions of the visible columns in display
 // order, then one row per data-set row (all rows, in the data set's order).
 QList<QVariantList> exportRows(const GridColumns& columns, const DataSource* source);
+
+// The same rows read one at a time, the columns' fields resolved once.
+class ExportRows {
+public:
+    ExportRows(const GridColumns& columns, const DataSource* source);
+    int count() const;
+    // Appends the row's cells (row 0: the captions).
+    void read(int row, QVariantList& cells) const;
+
+private:
+    QList<GridColumn*> m_visible;
+    std::vector<int> m_fields;
+    std::vector<FieldKind> m_kinds;
+    const DataSource* m_source;
+};
 
 }  // namespace ui

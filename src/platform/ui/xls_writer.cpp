@@ -1,5 +1,6 @@
 #include "platform/ui/xls_writer.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QHash>
 #include <QSaveFile>
@@ -122,28 +123,25 @@ double excelSerial(const QDateTime& dt)
     return double(epoch.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-QByteArray workbookStream(const QString& sheetName, const QList<QVariantList>& rows,
-                          const QList<int>& widths)
+bool isTextCell(const QVariant& v)
 {
-    // Strings first: they go to the globals before the sheet.
-    QStringList strings;
-    QHash<QString, int> stringIndex;
-    int stringCount = 0;
-    int columns = 0;
-    for (const QVariantList& row : rows) {
-        columns = qMax(columns, int(row.size()));
-        for (const QVariant& v : row) {
-            if (!v.isValid() || v.isNull()) continue;
-            const int t = v.typeId();
-            if (t == QMetaType::QString || t == QMetaType::QByteArray || t == QMetaType::QChar) {
-                const QString s = v.toString();
-                if (s.isEmpty()) continue;
-                ++stringCount;
-                if (!stringIndex.contains(s)) { stringIndex.insert(s, int(strings.size())); strings.append(s); }
-            }
-        }
-    }
+    const int t = v.typeId();
+    return t == QMetaType::QString || t == QMetaType::QByteArray || t == QMetaType::QChar;
+}
 
+// The texts of the sheet, each once, and the number of text cells. The
+// strings share their data with the rows' values.
+struct SharedStrings {
+    QStringList strings;
+    QHash<QString, int> index;
+    int cells = 0;
+    int columns = 0;
+};
+
+// The globals: workbook settings, fonts, formats, the sheet's entry (its
+// offset patched in once known) and the shared string table.
+QByteArray globals(const QString& sheetName, const SharedStrings& shared)
+{
     Bytes out;
     record(out, 0x0809, bof(0x0005));
     { Bytes b; b.u16(1200); record(out, 0x0042, b.data); }  // CODEPAGE: UTF-16
@@ -156,15 +154,61 @@ QByteArray workbookStream(const QString& sheetName, const QList<QVariantList>& r
     record(out, 0x00E0, xf(22, false, 0x04));  // yyyy-m-d h:mm
     { Bytes b; b.u16(0x8000); b.u8(0); b.u8(0xFF); record(out, 0x0293, b.data); }  // STYLE Normal
     const QString name = sheetNameOf(sheetName);
-    qsizetype sheetOffsetAt = out.data.size() + 4;
+    const qsizetype sheetOffsetAt = out.data.size() + 4;
     { Bytes b; b.u32(0); b.u8(0); b.u8(0); b.u8(quint8(name.size())); b.u8(1); b.utf16(name);
       record(out, 0x0085, b.data); }  // BOUNDSHEET
     Bytes extsst;
-    writeSst(out, strings, stringCount, extsst);
+    writeSst(out, shared.strings, shared.cells, extsst);
     record(out, 0x00FF, extsst.data);
     record(out, 0x000A, {});
+    out.put32(sheetOffsetAt, quint32(out.data.size()));  // the sheet follows at once
+    return out.data;
+}
 
-    out.put32(sheetOffsetAt, quint32(out.data.size()));
+// Writes to a device through a buffer that is flushed as it fills, so the
+// memory used stays that of the buffer.
+class DeviceWriter {
+public:
+    explicit DeviceWriter(QIODevice& device) : m_device(device) { m_out.data.reserve(kFlushAt + kMaxRecordData + 16); }
+    Bytes& out() { return m_out; }
+    qint64 written() const { return m_written + m_out.data.size(); }
+    bool flushIfFull() { return m_out.data.size() < kFlushAt || flush(); }
+    bool flush()
+    {
+        if (m_out.data.isEmpty()) return true;
+        const bool ok = m_device.write(m_out.data) == m_out.data.size();
+        m_written += m_out.data.size();
+        m_out.data.resize(0);  // keeps its capacity
+        return ok;
+    }
+
+private:
+    static constexpr qsizetype kFlushAt = 64 * 1024;
+    QIODevice& m_device;
+    Bytes m_out;
+    qint64 m_written = 0;
+};
+
+// One record written in place, without a buffer of its own.
+class RecordAt {
+public:
+    RecordAt(Bytes& out, quint16 type) : m_out(out), m_start(out.data.size())
+    {
+        out.u16(type);
+        out.u16(0);
+    }
+    ~RecordAt() { m_out.put16(m_start + 2, quint16(m_out.data.size() - m_start - 4)); }
+
+private:
+    Bytes& m_out;
+    qsizetype m_start;
+};
+
+// The sheet's cell records, row by row as they are read.
+bool writeSheet(DeviceWriter& w, int rowCount, const XlsRowReader& readRow, const SharedStrings& shared,
+                const QList<int>& widths)
+{
+    Bytes& out = w.out();
     record(out, 0x0809, bof(0x0010));
     for (int c = 0; c < widths.size() && c < kMaxColumns; ++c) {
         if (widths[c] <= 0) continue;
@@ -173,58 +217,67 @@ QByteArray workbookStream(const QString& sheetName, const QList<QVariantList>& r
         b.u16(kCellXf); b.u16(0); b.u16(0);
         record(out, 0x007D, b.data);  // COLINFO
     }
-    { Bytes b; b.u32(0); b.u32(quint32(rows.size())); b.u16(0); b.u16(quint16(columns)); b.u16(0);
+    { Bytes b; b.u32(0); b.u32(quint32(rowCount)); b.u16(0); b.u16(quint16(shared.columns)); b.u16(0);
       record(out, 0x0200, b.data); }  // DIMENSIONS
-    for (int r = 0; r < rows.size(); ++r) {
-        const QVariantList& row = rows[r];
+    QVariantList row;
+    for (int r = 0; r < rowCount; ++r) {
+        row.clear();
+        readRow(r, row);
         for (int c = 0; c < row.size(); ++c) {
             const QVariant& v = row[c];
             if (!v.isValid() || v.isNull()) continue;
-            Bytes b;
-            b.u16(quint16(r)); b.u16(quint16(c));
             switch (v.typeId()) {
-            case QMetaType::Bool:
-                b.u16(kCellXf); b.u8(v.toBool() ? 1 : 0); b.u8(0);
-                record(out, 0x0205, b.data);
+            case QMetaType::Bool: {
+                RecordAt rec(out, 0x0205);
+                out.u16(quint16(r)); out.u16(quint16(c)); out.u16(kCellXf); out.u8(v.toBool() ? 1 : 0); out.u8(0);
                 break;
+            }
             case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-            case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-                b.u16(kCellXf); b.f64(v.toDouble());
-                record(out, 0x0203, b.data);
+            case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort: {
+                RecordAt rec(out, 0x0203);
+                out.u16(quint16(r)); out.u16(quint16(c)); out.u16(kCellXf); out.f64(v.toDouble());
                 break;
-            case QMetaType::QDate:
-                b.u16(kDateXf); b.f64(excelSerial(QDateTime(v.toDate(), QTime(0, 0))));
-                record(out, 0x0203, b.data);
+            }
+            case QMetaType::QDate: {
+                RecordAt rec(out, 0x0203);
+                out.u16(quint16(r)); out.u16(quint16(c));
+                out.u16(kDateXf); out.f64(excelSerial(QDateTime(v.toDate(), QTime(0, 0))));
                 break;
-            case QMetaType::QDateTime:
-                b.u16(kDateTimeXf); b.f64(excelSerial(v.toDateTime()));
-                record(out, 0x0203, b.data);
+            }
+            case QMetaType::QDateTime: {
+                RecordAt rec(out, 0x0203);
+                out.u16(quint16(r)); out.u16(quint16(c)); out.u16(kDateTimeXf); out.f64(excelSerial(v.toDateTime()));
                 break;
+            }
             default: {
                 const QString s = v.toString();
                 if (s.isEmpty()) break;
-                b.u16(kCellXf); b.u32(quint32(stringIndex.value(s)));
-                record(out, 0x00FD, b.data);
+                RecordAt rec(out, 0x00FD);
+                out.u16(quint16(r)); out.u16(quint16(c)); out.u16(kCellXf); out.u32(quint32(shared.index.value(s)));
             }
             }
         }
+        if (!w.flushIfFull()) return false;
     }
     { Bytes b; b.u16(0x06B6); b.u16(0); b.u16(0); b.u16(0x40); b.u16(0); b.u16(0); b.u16(0); b.u32(0);
       record(out, 0x023E, b.data); }  // WINDOW2
     record(out, 0x000A, {});
-    return out.data;
+    return w.flush();
 }
 
 // The compound file around the workbook stream: 512-byte sectors, the stream
-// padded to 4096 bytes so it never lives in the mini stream, one directory
-// sector (root and "Workbook"), then the allocation table (with extra DIFAT
-// sectors for workbooks beyond about 7 MB).
-QByteArray compoundFile(QByteArray stream)
+// (written first, at sector 0) padded to 4096 bytes so it never lives in the
+// mini stream, one directory sector (root and "Workbook"), then the allocation
+// table (with extra DIFAT sectors for workbooks beyond about 7 MB); the header
+// goes in front last, when the sizes are known.
+bool finishCompoundFile(QIODevice& device, DeviceWriter& w, qint64 streamSize)
 {
     constexpr quint32 kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFatSect = 0xFFFFFFFD, kDifSect = 0xFFFFFFFC;
-    if (stream.size() < 4096) stream.append(QByteArray(4096 - stream.size(), '\0'));
-    if (stream.size() % 512) stream.append(QByteArray(512 - stream.size() % 512, '\0'));
-    const quint32 dataSectors = quint32(stream.size() / 512);
+    Bytes& out = w.out();
+    qint64 padded = qMax<qint64>(streamSize, 4096);
+    padded = (padded + 511) / 512 * 512;
+    out.data.append(QByteArray(padded - streamSize, '\0'));
+    const quint32 dataSectors = quint32(padded / 512);
 
     quint32 fatSectors = 1, difatSectors = 0;
     for (;;) {
@@ -238,13 +291,38 @@ QByteArray compoundFile(QByteArray stream)
     const quint32 dirSector = dataSectors;
     const quint32 firstFat = dataSectors + 1;
     const quint32 firstDifat = firstFat + fatSectors;
-    const quint32 totalSectors = firstDifat + difatSectors;
 
-    QList<quint32> fat(fatSectors * 128, kFree);
-    for (quint32 i = 0; i < dataSectors; ++i) fat[i] = i + 1 < dataSectors ? i + 1 : kEnd;
-    fat[dirSector] = kEnd;
-    for (quint32 i = 0; i < fatSectors; ++i) fat[firstFat + i] = kFatSect;
-    for (quint32 i = 0; i < difatSectors; ++i) fat[firstDifat + i] = kDifSect;
+    auto entry = [&out](const QString& name, quint8 type, quint32 child, quint32 start, quint32 size) {
+        out.utf16(name);
+        out.data.append(QByteArray(64 - name.size() * 2, '\0'));
+        out.u16(name.isEmpty() ? 0 : quint16((name.size() + 1) * 2));
+        out.u8(type); out.u8(1);
+        out.u32(0xFFFFFFFF); out.u32(0xFFFFFFFF); out.u32(child);
+        out.data.append(QByteArray(16 + 4 + 16, '\0'));
+        out.u32(start); out.u32(size); out.u32(0);
+    };
+    entry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0);
+    entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 0, quint32(padded));
+    entry(QString(), 0, 0xFFFFFFFF, 0, 0);
+    entry(QString(), 0, 0xFFFFFFFF, 0, 0);
+
+    for (quint32 i = 0; i < fatSectors * 128; ++i) {
+        quint32 v = kFree;
+        if (i < dataSectors) v = i + 1 < dataSectors ? i + 1 : kEnd;
+        else if (i == dirSector) v = kEnd;
+        else if (i >= firstFat && i < firstFat + fatSectors) v = kFatSect;
+        else if (i >= firstDifat && i < firstDifat + difatSectors) v = kDifSect;
+        out.u32(v);
+        if (!w.flushIfFull()) return false;
+    }
+    for (quint32 i = 0; i < difatSectors; ++i) {
+        for (quint32 k = 0; k < 127; ++k) {
+            quint32 n = 109 + i * 127 + k;
+            out.u32(n < fatSectors ? firstFat + n : kFree);
+        }
+        out.u32(i + 1 < difatSectors ? firstDifat + i + 1 : kEnd);
+    }
+    if (!w.flush()) return false;
 
     Bytes h;
     h.data.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
@@ -255,65 +333,93 @@ QByteArray compoundFile(QByteArray stream)
     h.u32(kEnd); h.u32(0);
     h.u32(difatSectors ? firstDifat : kEnd); h.u32(difatSectors);
     for (quint32 i = 0; i < 109; ++i) h.u32(i < fatSectors ? firstFat + i : kFree);
-
-    Bytes dir;
-    auto entry = [&dir](const QString& name, quint8 type, quint32 child, quint32 start, quint32 size) {
-        qsizetype at = dir.data.size();
-        dir.utf16(name);
-        dir.data.append(QByteArray(64 - name.size() * 2, '\0'));
-        dir.u16(name.isEmpty() ? 0 : quint16((name.size() + 1) * 2));
-        dir.u8(type); dir.u8(1);
-        dir.u32(0xFFFFFFFF); dir.u32(0xFFFFFFFF); dir.u32(child);
-        dir.data.append(QByteArray(16 + 4 + 16, '\0'));
-        dir.u32(start); dir.u32(size); dir.u32(0);
-        Q_ASSERT(dir.data.size() - at == 128);
-    };
-    entry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0);
-    entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 0, quint32(stream.size()));
-    entry(QString(), 0, 0xFFFFFFFF, 0, 0);
-    entry(QString(), 0, 0xFFFFFFFF, 0, 0);
-
-    Bytes file;
-    file.data.reserve(qsizetype(totalSectors + 1) * 512);
-    file.data.append(h.data);
-    file.data.append(stream);
-    file.data.append(dir.data);
-    for (quint32 v : fat) file.u32(v);
-    for (quint32 i = 0; i < difatSectors; ++i) {
-        for (quint32 k = 0; k < 127; ++k) {
-            quint32 n = 109 + i * 127 + k;
-            file.u32(n < fatSectors ? firstFat + n : kFree);
-        }
-        file.u32(i + 1 < difatSectors ? firstDifat + i + 1 : kEnd);
-    }
-    return file.data;
+    return device.seek(0) && device.write(h.data) == h.data.size();
 }
 
+// Checks the sheet's size, then reads the rows twice: once for the texts
+// (the shared string table precedes the cells), once to write the cells.
+bool writeWorkbook(QIODevice& device, const QString& sheetName, int rowCount, const XlsRowReader& readRow,
+                   const QList<int>& widths, QString* error)
+{
+    if (rowCount > kMaxRows) {
+        if (error) *error = QStringLiteral("Excel 97-2003 工作表最多 65536 行");
+        return false;
+    }
+    SharedStrings shared;
+    QVariantList row;
+    for (int r = 0; r < rowCount; ++r) {
+        row.clear();
+        readRow(r, row);
+        if (row.size() > kMaxColumns) {
+            if (error) *error = QStringLiteral("Excel 97-2003 工作表最多 256 列");
+            return false;
+        }
+        shared.columns = qMax(shared.columns, int(row.size()));
+        for (const QVariant& v : row) {
+            if (!v.isValid() || v.isNull() || !isTextCell(v)) continue;
+            const QString s = v.toString();
+            if (s.isEmpty()) continue;
+            ++shared.cells;
+            if (!shared.index.contains(s)) {
+                shared.index.insert(s, int(shared.strings.size()));
+                shared.strings.append(s);
+            }
+        }
+    }
+    DeviceWriter w(device);
+    w.out().data.append(QByteArray(512, '\0'));  // the header's place
+    w.out().data.append(globals(sheetName, shared));
+    const qint64 streamStart = 512;
+    bool ok = w.flush() && writeSheet(w, rowCount, readRow, shared, widths) &&
+              finishCompoundFile(device, w, w.written() - streamStart);
+    if (!ok && error) *error = device.errorString();
+    return ok;
+}
+
+}  // namespace
+
+namespace {
+XlsRowReader listReader(const QList<QVariantList>& rows)
+{
+    return [&rows](int row, QVariantList& cells) { cells = rows[row]; };
+}
 }  // namespace
 
 QByteArray xlsWorkbookBytes(const QString& sheetName, const QList<QVariantList>& rows,
                             const QList<int>& columnWidthsPx, QString* error)
 {
-    if (rows.size() > kMaxRows) {
-        if (error) *error = QStringLiteral("Excel 97-2003 工作表最多 65536 行");
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    if (!writeWorkbook(buffer, sheetName, int(qMin<qsizetype>(rows.size(), kMaxRows + 1)), listReader(rows),
+                       columnWidthsPx, error))
         return {};
-    }
-    for (const QVariantList& row : rows) {
-        if (row.size() > kMaxColumns) {
-            if (error) *error = QStringLiteral("Excel 97-2003 工作表最多 256 列");
-            return {};
-        }
-    }
-    return compoundFile(workbookStream(sheetName, rows, columnWidthsPx));
+    return buffer.data();
 }
 
 bool writeXlsWorkbook(const QString& path, const QString& sheetName, const QList<QVariantList>& rows,
                       const QList<int>& columnWidthsPx, QString* error)
 {
-    const QByteArray bytes = xlsWorkbookBytes(sheetName, rows, columnWidthsPx, error);
-    if (bytes.isEmpty()) return false;
+    return writeXlsWorkbook(path, sheetName, int(qMin<qsizetype>(rows.size(), kMaxRows + 1)), listReader(rows),
+                            columnWidthsPx, error);
+}
+
+bool writeXlsWorkbook(const QString& path, const QString& sheetName, int rowCount, const XlsRowReader& readRow,
+                      const QList<int>& columnWidthsPx, QString* error)
+{
+    if (rowCount > kMaxRows) {  // refused before the file or any row is touched
+        if (error) *error = QStringLiteral("Excel 97-2003 工作表最多 65536 行");
+        return false;
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    if (!writeWorkbook(file, sheetName, rowCount, readRow, columnWidthsPx, error)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
         if (error) *error = file.errorString();
         return false;
     }
