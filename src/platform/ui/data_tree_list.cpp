@@ -30,8 +30,11 @@ DataTreeList::DataTreeList(QWidget* parent) : QTreeView(parent)
             for (int p = m_model->parentRow(row); p >= 0 && shown; p = m_model->parentRow(p))
                 shown = isExpanded(m_model->indexOfRow(p));
             if (!shown) {
+                // A repaint of each node's image would lay out the view at every step.
                 scheduleDelayedItemsLayout();
+                m_openingPath = true;
                 for (int p = m_model->parentRow(row); p >= 0; p = m_model->parentRow(p)) expand(m_model->indexOfRow(p));
+                m_openingPath = false;
             }
             return m_model->indexOfRow(row, column);
         },
@@ -42,7 +45,8 @@ DataTreeList::DataTreeList(QWidget* parent) : QTreeView(parent)
     connect(m_model, &DataTreeModel::editFailed, this, &DataTreeList::editFailed);
     connect(m_header, &BandHeader::heightChanged, this, &DataTreeList::updateGeometries);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
-    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) { m_model->setExpanded(m_model->rowOf(i), true); });
+    connect(this, &QTreeView::expanded, this,
+            [this](const QModelIndex& i) { m_model->setExpanded(m_model->rowOf(i), true, !m_openingPath); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) { m_model->setExpanded(m_model->rowOf(i), false); });
     connect(m_columns, &GridColumns::columnChanged, this, [this] {
         placeTreeColumn();

@@ -71,6 +71,7 @@ private:
     CurrentRowLink* m_link = nullptr;
     bool m_footerVisible = false;
     bool m_inGeometry = false;
+    bool m_openingPath = false;
     QMetaObject::Connection m_errorLink;
 };
 

@@ -29,7 +29,9 @@ public:
     // expanded node with children; shown in the tree column.
     void setNodeImages(const QIcon& normal, const QIcon& expanded);
     void setTreeColumn(int column) { m_treeColumn = column; }
-    void setExpanded(int sourceRow, bool expanded);
+    // Notes a node as expanded or not; repaints its image unless told not to
+    // (a caller that lays out the whole view next).
+    void setExpanded(int sourceRow, bool expanded, bool repaint = true);
 
     QModelIndex indexOfRow(int sourceRow, int column = 0) const;
     int rowOf(const QModelIndex& index) const;
@@ -52,26 +54,29 @@ signals:
     void editFailed(const QString& message);
 
 private:
-    struct Node {
-        int parent = -1;      // data-set row of the parent, -1 at the top
-        int position = 0;     // position among its siblings
-        QList<int> children;  // data-set rows
-    };
-    // The key and parent texts a row was placed by, to tell whether an edit moves it.
+    // The key and parent values a row was placed by, to tell whether an edit moves it.
     struct Link {
-        QString key;
-        QString parent;
+        QVariant key;
+        QVariant parent;
     };
     static QString linkText(const QVariant& value);
     void build();
     void rowWasChanged(int row);
+    int nodeCount() const { return int(m_parent.size()); }
+    int childCount(int row) const { return m_childStart[size_t(row) + 1] - m_childStart[size_t(row)]; }
 
     CellAccess m_cells;
     QString m_keyField = QStringLiteral("ID");
     QString m_parentField = QStringLiteral("TreeParent");
     QVariant m_rootValue = -1;
-    QList<Node> m_nodes;
-    std::vector<Link> m_placedBy;  // by data-set row
+    // By data-set row: the parent (-1 at the top), the position among its
+    // siblings, where its children start in m_children (children of row r are
+    // m_children[m_childStart[r] .. m_childStart[r + 1]), in the data set's order).
+    std::vector<int> m_parent;
+    std::vector<int> m_position;
+    std::vector<int> m_childStart;
+    std::vector<int> m_children;
+    std::vector<Link> m_placedBy;
     QList<int> m_top;
     QSet<int> m_expanded;
     QIcon m_normalIcon, m_expandedIcon;
