@@ -6,6 +6,34 @@
 
 namespace ui {
 
+bool isoDateParts(const QVariant& value, QDate* date, QTime* time)
+{
+    if (value.typeId() != QMetaType::QString) return false;
+    const QString& s = *static_cast<const QString*>(value.constData());
+    if (s.size() != 10 && s.size() != 19) return false;
+    auto digits = [&s](int at, int count) {
+        int n = 0;
+        for (int i = at; i < at + count; ++i) {
+            const char16_t c = s.at(i).unicode();
+            if (c < '0' || c > '9') return -1;
+            n = n * 10 + (c - '0');
+        }
+        return n;
+    };
+    if (s.at(4) != QLatin1Char('-') || s.at(7) != QLatin1Char('-')) return false;
+    const QDate d(digits(0, 4), digits(5, 2), digits(8, 2));
+    if (!d.isValid()) return false;
+    QTime t(0, 0);
+    if (s.size() == 19) {
+        if (s.at(10) != QLatin1Char(' ') || s.at(13) != QLatin1Char(':') || s.at(16) != QLatin1Char(':')) return false;
+        t = QTime(digits(11, 2), digits(14, 2), digits(17, 2));
+        if (!t.isValid()) return false;
+    }
+    *date = d;
+    *time = t;
+    return true;
+}
+
 QDateTime valueAsDateTime(const QVariant& value)
 {
     switch (value.typeId()) {
@@ -13,6 +41,9 @@ QDateTime valueAsDateTime(const QVariant& value)
     case QMetaType::QDateTime: return value.toDateTime();
     default: break;
     }
+    QDate date;
+    QTime time;
+    if (isoDateParts(value, &date, &time)) return QDateTime(date, time);
     const QString s = value.toString().trimmed();
     if (s.isEmpty()) return {};
     QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -49,6 +80,13 @@ QString valueText(FieldKind kind, const QVariant& value)
     }
     case FieldKind::Date:
     case FieldKind::DateTime: {
+        // The database's own text needs no parsing beyond a check.
+        QDate date;
+        QTime time;
+        if (isoDateParts(value, &date, &time)) {
+            const QString& s = *static_cast<const QString*>(value.constData());
+            return time == QTime(0, 0) ? s.left(10) : s;
+        }
         QDateTime dt = valueAsDateTime(value);
         if (!dt.isValid()) return value.toString();
         if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));

@@ -11,6 +11,9 @@ namespace ui {
 // A field value read as a date: QDate / QDateTime, or ISO text "YYYY-MM-DD[ HH:MM:SS]".
 QDate valueAsDate(const QVariant& value);
 QDateTime valueAsDateTime(const QVariant& value);
+// The date and time of the database's own date texts ("YYYY-MM-DD", "YYYY-MM-DD
+// HH:MM:SS"), checked and read without a parser; false for anything else.
+bool isoDateParts(const QVariant& value, QDate* date, QTime* time);
 // A field value read as a number; ok false for null or text that is no number.
 double valueAsNumber(const QVariant& value, bool* ok = nullptr);
 

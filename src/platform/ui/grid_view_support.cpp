@@ -152,6 +152,10 @@ QVariant exportValue(const GridColumn& column, FieldKind kind, const QVariant& v
         if (ok) return d;
     }
     if (e == EditorKind::Date || kind == FieldKind::Date || kind == FieldKind::DateTime) {
+        QDate date;
+        QTime time;
+        if (isoDateParts(value, &date, &time))
+            return time == QTime(0, 0) ? QVariant(date) : QVariant(QDateTime(date, time));
         QDateTime dt = valueAsDateTime(value);
         if (dt.isValid()) return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
     }

@@ -241,7 +241,8 @@ bool writeSheet(DeviceWriter& w, int rowCount, const XlsRowReader& readRow, cons
             case QMetaType::QDate: {
                 RecordAt rec(out, 0x0203);
                 out.u16(quint16(r)); out.u16(quint16(c));
-                out.u16(kDateXf); out.f64(excelSerial(QDateTime(v.toDate(), QTime(0, 0))));
+                static const QDate epoch(1899, 12, 30);
+                out.u16(kDateXf); out.f64(double(epoch.daysTo(v.toDate())));
                 break;
             }
             case QMetaType::QDateTime: {
