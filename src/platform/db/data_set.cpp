@@ -418,8 +418,7 @@ void DataSet::open(const QString& sql, Dialect dialect, const QVariantList& para
     const int count = m_store.slotCount();
     m_bookmarks.resize(size_t(count));
     m_status.assign(size_t(count), Unchanged);
-    m_rowids.assign(size_t(count), 0);
-    m_rowidKnown.assign(size_t(count), false);
+    m_rowids.clear();
     m_rows.resize(size_t(count));
     for (int slot = 0; slot < count; ++slot) {
         m_bookmarks[size_t(slot)] = m_nextBookmark++;
@@ -475,7 +474,6 @@ void DataSet::close()
     m_bookmarks.clear();
     m_status.clear();
     m_rowids.clear();
-    m_rowidKnown.clear();
     m_changes.clear();
     m_fields.clear();
     m_dataFieldCount = 0;
@@ -564,9 +562,15 @@ int DataSet::newSlot(Bookmark bookmark)
     const int slot = m_store.addSlot();
     m_bookmarks.push_back(bookmark);
     m_status.push_back(Unchanged);
-    m_rowids.push_back(0);
-    m_rowidKnown.push_back(false);
     return slot;
+}
+
+void DataSet::setRowid(int slot, qint64 rowid, bool known)
+{
+    if (known)
+        m_rowids[slot] = rowid;
+    else
+        m_rowids.erase(slot);
 }
 
 DataSet::RowImage DataSet::image(int slot) const
@@ -585,8 +589,9 @@ DataSet::RowImage DataSet::image(int slot) const
         row.original = row.values.mid(0, m_dataFieldCount);
         row.assigned.assign(size_t(total), false);
     }
-    row.rowid = m_rowids[size_t(slot)];
-    row.rowidKnown = m_rowidKnown[size_t(slot)];
+    const auto rowid = m_rowids.find(slot);
+    row.rowidKnown = rowid != m_rowids.end();
+    row.rowid = row.rowidKnown ? rowid->second : 0;
     row.status = m_status[size_t(slot)];
     return row;
 }
@@ -599,8 +604,7 @@ void DataSet::restore(int slot, const RowImage& row)
         m_changes[slot] = Change{row.original, row.assigned};
     else
         m_changes.erase(slot);
-    m_rowids[size_t(slot)] = row.rowid;
-    m_rowidKnown[size_t(slot)] = row.rowidKnown;
+    setRowid(slot, row.rowid, row.rowidKnown);
     m_status[size_t(slot)] = row.status;
 }
 
@@ -609,8 +613,7 @@ void DataSet::markSaved(int slot, const QVariantList& values, qint64 rowid, bool
     for (int i = 0; i < m_dataFieldCount; ++i)
         m_store.set(slot, i, values.at(i));
     m_changes.erase(slot);
-    m_rowids[size_t(slot)] = rowid;
-    m_rowidKnown[size_t(slot)] = rowidKnown;
+    setRowid(slot, rowid, rowidKnown);
     m_status[size_t(slot)] = Unchanged;
 }
 
@@ -1113,8 +1116,7 @@ void DataSet::markApplied(const std::vector<AppliedRow>& applied)
             change.original = a.stored;
             if (change.assigned.empty())
                 change.assigned.assign(size_t(fieldCount()), false);
-            m_rowids[size_t(slot)] = a.rowid;
-            m_rowidKnown[size_t(slot)] = a.rowidKnown;
+            setRowid(slot, a.rowid, a.rowidKnown);
             if (status == Inserted)
                 m_status[size_t(slot)] = Modified;
             continue;

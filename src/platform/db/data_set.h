@@ -193,6 +193,7 @@ private:
     void restore(int slot, const RowImage& image);
     // Takes the values a write left in the database as the row's saved state.
     void markSaved(int slot, const QVariantList& values, qint64 rowid, bool rowidKnown);
+    void setRowid(int slot, qint64 rowid, bool known);
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant& value);
     void checkOpen() const;
@@ -231,14 +232,12 @@ private:
     int m_dataFieldCount = 0;
 
     // Rows live in slots of the store: data fields, then calculated fields.
-    // Beside the cells, by slot: the bookmark, the status and the rowid once
-    // known. Original values and assigned flags exist only for changed and
-    // new rows.
+    // Beside the cells, by slot: the bookmark and the status. Original values,
+    // assigned flags and rowids exist only for rows that were changed or written.
     RowStore m_store;
     std::vector<Bookmark> m_bookmarks;
     std::vector<quint8> m_status;
-    std::vector<qint64> m_rowids;
-    std::vector<bool> m_rowidKnown;
+    std::unordered_map<int, qint64> m_rowids;  // once known
     std::unordered_map<int, Change> m_changes;
     std::vector<int> m_rows;  // slots in query order; held deletions stay here
     // Set while applied rows wait for an enclosing transaction to commit; a new

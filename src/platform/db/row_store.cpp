@@ -17,6 +17,12 @@ quint32 TextPool::intern(std::string_view utf8)
     return id;
 }
 
+std::string_view TextPool::utf8(quint32 id) const
+{
+    const std::string& key = m_keys[id];
+    return std::string_view(key.data(), key.size());
+}
+
 quint32 TextPool::intern(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -95,6 +101,16 @@ void RowStore::setReal(int slot, int column, double value)
     quint64 bits;
     std::memcpy(&bits, &value, sizeof bits);
     put(slot, column, Real, bits);
+}
+
+void RowStore::setText(int slot, int column, std::string_view utf8)
+{
+    Column& c = m_columns[column];
+    if (c.lastText.data() == nullptr || c.lastText != utf8) {
+        c.lastId = m_texts.intern(utf8);
+        c.lastText = m_texts.utf8(c.lastId);
+    }
+    put(slot, column, Text, c.lastId);
 }
 
 void RowStore::setBlob(int slot, int column, const QByteArray& value)

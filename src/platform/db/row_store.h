@@ -20,6 +20,7 @@ public:
     quint32 intern(std::string_view utf8);
     quint32 intern(const QString& text);
     const QString& text(quint32 id) const { return m_texts[id]; }
+    std::string_view utf8(quint32 id) const;
     std::size_t size() const { return m_texts.size(); }
     void clear();
 
@@ -53,13 +54,16 @@ public:
     void setNull(int slot, int column) { put(slot, column, Null, 0); }
     void setInteger(int slot, int column, qint64 value);
     void setReal(int slot, int column, double value);
-    void setText(int slot, int column, std::string_view utf8) { put(slot, column, Text, m_texts.intern(utf8)); }
+    void setText(int slot, int column, std::string_view utf8);
     void setBlob(int slot, int column, const QByteArray& value);
 
 private:
     struct Column {
         std::vector<quint8> types;
         std::vector<quint64> data;
+        // The last text set, found again without hashing (a bill's code on each of its lines).
+        std::string_view lastText;
+        quint32 lastId = 0;
     };
     void put(int slot, int column, CellType type, quint64 data)
     {
