@@ -1,20 +1,53 @@
 #include "platform/db/row_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace db {
 
+namespace {
+quint32 hashOf(std::string_view utf8)
+{
+    // FNV-1a: short texts, one pass.
+    quint32 h = 2166136261u;
+    for (char c : utf8) h = (h ^ quint8(c)) * 16777619u;
+    return h;
+}
+}  // namespace
+
 quint32 TextPool::intern(std::string_view utf8)
 {
-    const auto found = m_ids.find(utf8);
-    if (found != m_ids.end())
-        return found->second;
-    const auto id = quint32(m_texts.size());
-    m_texts.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-    const std::string& key = m_keys.emplace_back(utf8);
-    m_ids.emplace(std::string_view(key), id);
-    return id;
+    if (m_texts.size() * 2 >= m_table.size()) grow();
+    const quint32 hash = hashOf(utf8);
+    const std::size_t mask = m_table.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const quint64 entry = m_table[i];
+        if (entry == 0) {
+            const auto id = quint32(m_texts.size());
+            m_texts.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+            m_keys.emplace_back(utf8);
+            m_table[i] = (quint64(hash) << 32) | (id + 1);
+            return id;
+        }
+        if (quint32(entry >> 32) == hash) {
+            const quint32 id = quint32(entry) - 1;
+            if (m_keys[id] == utf8) return id;
+        }
+    }
+}
+
+void TextPool::grow()
+{
+    std::vector<quint64> table(std::max<std::size_t>(1024, m_table.size() * 2), 0);
+    const std::size_t mask = table.size() - 1;
+    for (quint64 entry : m_table) {
+        if (entry == 0) continue;
+        std::size_t i = std::size_t(entry >> 32) & mask;
+        while (table[i] != 0) i = (i + 1) & mask;
+        table[i] = entry;
+    }
+    m_table = std::move(table);
 }
 
 std::string_view TextPool::utf8(quint32 id) const
@@ -31,7 +64,7 @@ quint32 TextPool::intern(const QString& text)
 
 void TextPool::clear()
 {
-    m_ids.clear();
+    m_table.clear();
     m_keys.clear();
     m_texts.clear();
 }

@@ -7,7 +7,6 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -25,9 +24,13 @@ public:
     void clear();
 
 private:
+    void grow();
+
     std::vector<QString> m_texts;
-    std::deque<std::string> m_keys;  // the UTF-8 bytes the look-up views point into
-    std::unordered_map<std::string_view, quint32> m_ids;
+    std::deque<std::string> m_keys;  // the UTF-8 bytes of each text
+    // Open addressing: each used entry holds 32 bits of the text's hash (the
+    // high half) and its number + 1 (the low half); 0 is empty.
+    std::vector<quint64> m_table;
 };
 
 // The cells of a data set's rows, column by column in typed storage: one byte
