@@ -22,12 +22,21 @@ class Bytes {
 public:
     QByteArray data;
     void u8(quint8 v) { data.append(char(v)); }
-    void u16(quint16 v) { char b[2]; qToLittleEndian(v, b); data.append(b, 2); }
-    void u32(quint32 v) { char b[4]; qToLittleEndian(v, b); data.append(b, 4); }
-    void f64(double v) { quint64 bits; std::memcpy(&bits, &v, 8); char b[8]; qToLittleEndian(bits, b); data.append(b, 8); }
+    void u16(quint16 v) { qToLittleEndian(v, grow(2)); }
+    void u32(quint32 v) { qToLittleEndian(v, grow(4)); }
+    void f64(double v) { quint64 bits; std::memcpy(&bits, &v, 8); qToLittleEndian(bits, grow(8)); }
     void utf16(const QString& s) { for (QChar c : s) u16(c.unicode()); }
     void put16(qsizetype at, quint16 v) { qToLittleEndian(v, data.data() + at); }
     void put32(qsizetype at, quint32 v) { qToLittleEndian(v, data.data() + at); }
+
+private:
+    // Room for n more bytes at the end (within the reserved capacity, no allocation).
+    char* grow(qsizetype n)
+    {
+        const qsizetype at = data.size();
+        data.resize(at + n);
+        return data.data() + at;
+    }
 };
 
 void record(Bytes& out, quint16 type, const QByteArray& body)
@@ -133,9 +142,34 @@ bool isTextCell(const QVariant& v)
 // strings share their data with the rows' values.
 struct SharedStrings {
     QStringList strings;
-    QHash<QString, int> index;
     int cells = 0;
     int columns = 0;
+
+    // The number of a text in the table, adding it when new. A text that
+    // shares its data with the one kept (a data set's texts are held once) is
+    // found by its address, without hashing its characters.
+    int add(const QString& s)
+    {
+        ++cells;
+        const int known = byData.value(s.constData(), -1);
+        if (known >= 0) return known;
+        auto it = byText.constFind(s);
+        if (it == byText.constEnd()) {
+            it = byText.insert(s, int(strings.size()));
+            strings.append(s);
+            byData.insert(strings.constLast().constData(), *it);
+        }
+        return *it;
+    }
+    int find(const QString& s) const
+    {
+        const int known = byData.value(s.constData(), -1);
+        return known >= 0 ? known : byText.value(s);
+    }
+
+private:
+    QHash<QString, int> byText;
+    QHash<const void*, int> byData;  // the kept strings' data, alive as long as the table
 };
 
 // The globals: workbook settings, fonts, formats, the sheet's entry (its
@@ -254,7 +288,7 @@ bool writeSheet(DeviceWriter& w, int rowCount, const XlsRowReader& readRow, cons
                 const QString s = v.toString();
                 if (s.isEmpty()) break;
                 RecordAt rec(out, 0x00FD);
-                out.u16(quint16(r)); out.u16(quint16(c)); out.u16(kCellXf); out.u32(quint32(shared.index.value(s)));
+                out.u16(quint16(r)); out.u16(quint16(c)); out.u16(kCellXf); out.u32(quint32(shared.find(s)));
             }
             }
         }
@@ -359,12 +393,7 @@ bool writeWorkbook(QIODevice& device, const QString& sheetName, int rowCount, co
         for (const QVariant& v : row) {
             if (!v.isValid() || v.isNull() || !isTextCell(v)) continue;
             const QString s = v.toString();
-            if (s.isEmpty()) continue;
-            ++shared.cells;
-            if (!shared.index.contains(s)) {
-                shared.index.insert(s, int(shared.strings.size()));
-                shared.strings.append(s);
-            }
+            if (!s.isEmpty()) shared.add(s);
         }
     }
     DeviceWriter w(device);
