@@ -1,6 +1,7 @@
 #include "memory_source.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/data_tree_list.h"
 #include "platform/ui/grid_view_support.h"
 
 #include <QApplication>
@@ -387,4 +388,21 @@ TEST(DataGrid, SortOnHeaderClickKeepsTheDataSetOrderAndItsCurrentRow)
     f.grid->columns()->move(1, 2);
     EXPECT_EQ(f.grid->dataModel()->sortColumn(), -1);
     EXPECT_EQ(f.grid->model()->index(0, 2).data().toString(), "商品1");
+}
+
+TEST(DataGrid, GridsAreBuiltWithTheirFooterInPlace)
+{
+    // Setting the headers and the model lays the view out while it is being
+    // built: the footer must exist by then (a build with QV_SANITIZE=undefined
+    // stops on a member call through a null footer).
+    DataGrid grid;
+    DataTreeList tree;
+    for (QAbstractScrollArea* view : std::initializer_list<QAbstractScrollArea*>{&grid, &tree}) {
+        view->resize(300, 200);
+        view->show();
+    }
+    grid.setFooterVisible(true);
+    tree.setFooterVisible(true);
+    EXPECT_EQ(grid.footer()->geometry().top(), grid.viewport()->geometry().bottom() + 1);
+    EXPECT_EQ(tree.footer()->geometry().top(), tree.viewport()->geometry().bottom() + 1);
 }
