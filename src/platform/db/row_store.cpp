@@ -159,17 +159,6 @@ void RowStore::set(int slot, int column, const QVariant& value)
         return;
     }
     switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        setInteger(slot, column, value.toLongLong());
-        return;
     case QMetaType::Double:
     case QMetaType::Float:
         setReal(slot, column, value.toDouble());
@@ -177,9 +166,18 @@ void RowStore::set(int slot, int column, const QVariant& value)
     case QMetaType::QByteArray:
         setBlob(slot, column, value.toByteArray());
         return;
-    default:
+    case QMetaType::QString:
         put(slot, column, Text, m_texts.intern(value.toString()));
+        return;
+    default:
+        break;
     }
+    bool integer = false;  // integers of any width, Booleans
+    const qlonglong number = value.toLongLong(&integer);
+    if (integer)
+        setInteger(slot, column, number);
+    else
+        put(slot, column, Text, m_texts.intern(value.toString()));
 }
 
 }  // namespace db
