@@ -148,6 +148,8 @@ QVariant Statement::value(int column) const
 
 QString Statement::sql() const { return QString::fromUtf8(sqlite3_sql(m_stmt)); }
 
+bool Statement::isReadOnly() const { return m_stmt && sqlite3_stmt_readonly(m_stmt) != 0; }
+
 // ---- Connection ----
 
 struct Connection::Cache {

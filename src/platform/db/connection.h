@@ -47,6 +47,8 @@ public:
     QString sql() const;
     // The prepared statement, for readers that take the columns' values without QVariant.
     sqlite3_stmt* handle() const { return m_stmt; }
+    // True when running the statement cannot change the database.
+    bool isReadOnly() const;
 
 private:
     friend class Connection;

@@ -1,0 +1,146 @@
+#include "platform/db/file_copy.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+// A raw handle for the copy's own work, closed on every path.
+class Handle {
+public:
+    Handle(const QString& path, int flags)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+            const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            throw DbError(QStringLiteral("不能打开数据库 %1: %2").arg(path, message));
+        }
+        sqlite3_busy_timeout(m_db, 2000);
+    }
+    ~Handle() { sqlite3_close_v2(m_db); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    sqlite3* get() const { return m_db; }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+QString firstRowText(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    QString text;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    else
+        text = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    return text;
+}
+
+QString temporaryFor(const QString& target) { return target + QStringLiteral(".tmp"); }
+
+// Checks the written copy and renames it over the target; removes it on failure.
+void checkAndReplace(const QString& temporary, const QString& target)
+{
+    try {
+        {
+            Handle copy(temporary, SQLITE_OPEN_READONLY);
+            const QString check = firstRowText(copy.get(), "PRAGMA quick_check");
+            if (check != QLatin1String("ok"))
+                throw DbError(QStringLiteral("数据库副本检查出错: %1").arg(check));
+        }
+        // rename() replaces the target in one step on POSIX systems.
+        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
+            throw DbError(QStringLiteral("不能写入文件 %1").arg(target));
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+}
+
+void backupFrom(sqlite3* source, const QString& target)
+{
+    const QString temporary = temporaryFor(target);
+    QFile::remove(temporary);
+    try {
+        Handle copy(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source, "main");
+        if (!backup)
+            throw DbError(copy.error());
+        const int rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE)
+            throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    checkAndReplace(temporary, target);
+}
+
+}  // namespace
+
+void backupDatabase(Connection& source, const QString& target)
+{
+    if (!source.isOpen())
+        throw DbError(QStringLiteral("数据库连接没有打开"));
+    backupFrom(source.handle(), target);
+}
+
+void backupDatabaseFile(const QString& source, const QString& target)
+{
+    if (!QFileInfo(source).isFile())
+        throw DbError(QStringLiteral("找不到数据库文件: %1").arg(source));
+    Handle from(source, SQLITE_OPEN_READONLY);
+    // A file that is not a database shows up at the first read.
+    const QString probe = firstRowText(from.get(), "SELECT count(*) FROM sqlite_master");
+    bool number = false;
+    probe.toInt(&number);
+    if (!number)
+        throw DbError(QStringLiteral("不能打开数据库 %1: %2").arg(source, probe));
+    backupFrom(from.get(), target);
+}
+
+void compactDatabaseFile(const QString& path, const QString& temporary)
+{
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("找不到数据库文件: %1").arg(path));
+    QFile::remove(temporary);
+    try {
+        Handle source(path, SQLITE_OPEN_READWRITE);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(source.get(), "VACUUM INTO ?", -1, &stmt, nullptr) != SQLITE_OK)
+            throw DbError(source.error());
+        const QByteArray name = temporary.toUtf8();
+        sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            throw DbError(source.error());
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    checkAndReplace(temporary, path);
+}
+
+QString integrityCheck(const QString& path)
+{
+    Handle file(path, SQLITE_OPEN_READONLY);
+    return firstRowText(file.get(), "PRAGMA integrity_check");
+}
+
+}  // namespace db

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+class Connection;
+
+// Whole-file copies of SQLite databases that never leave a half-written target:
+// the copy goes to a temporary file beside the target, is checked with
+// PRAGMA quick_check and only then renamed over the target. On failure the
+// target is untouched, the temporary file removed and DbError thrown.
+
+// Copies the database of an open connection through SQLite's backup API (a
+// consistent snapshot, also of a file that is in use through this connection).
+void backupDatabase(Connection& source, const QString& target);
+// Opens the file read-only and copies it the same way; DbError when it is not a database.
+void backupDatabaseFile(const QString& source, const QString& target);
+// Writes a compacted copy of the file with VACUUM INTO to temporary, checks it
+// and renames it over the file itself.
+void compactDatabaseFile(const QString& path, const QString& temporary);
+
+// "ok" when PRAGMA integrity_check finds nothing, else its first message.
+QString integrityCheck(const QString& path);
+
+}  // namespace db
