@@ -1,0 +1,142 @@
+// Backup, restore checks, the base-data upgrade and compaction of account sets.
+#include "account_set_fixture.h"
+#include "frame/core/account_admin.h"
+#include "frame/core/app_path.h"
+#include "frame/core/login_state.h"
+#include "platform/db/db_error.h"
+#include "platform/db/file_copy.h"
+#include "support/database_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using testsupport::execOn;
+using testsupport::valueOn;
+
+namespace {
+
+class AccountAdmin : public AccountSetTest {
+protected:
+    void SetUp() override
+    {
+        AccountSetTest::SetUp();
+        CurAccountName = QStringLiteral("演示/帐套");
+        sqlite("INSERT INTO Depot (UserCode, Name) VALUES ('01', '总仓')");
+    }
+    void TearDown() override { CurAccountName.clear(); }
+};
+
+TEST_F(AccountAdmin, BackupOfTheOpenSetRestoresUnderANewName)
+{
+    const QString target = DefaultBackupPath(".RBAK");
+    EXPECT_EQ(target, GetAppPath() + "Backup/演示_帐套" + QDate::currentDate().toString("yyyy-MM-dd") + ".RBAK");
+    ASSERT_TRUE(BackupAccountFile(data->ADOConnet.path(), target));
+    EXPECT_EQ(valueOn(target, "SELECT Name FROM Depot").toString(), "总仓");
+
+    // Restoring is a copy into Data under the name, and a Login row.
+    EXPECT_EQ(CheckAccountSourcePath(target), "");
+    EXPECT_FALSE(AccountNameExists(" 分公司 "));
+    const QString restored = AccountSetPathFor("分公司");
+    ASSERT_TRUE(BackupAccountFile(target, restored));
+    ASSERT_TRUE(AddLoginRow("分公司", "某公司", restored));
+    EXPECT_TRUE(AccountNameExists(" 分公司 "));
+    EXPECT_EQ(valueOn(restored, "SELECT count(*) FROM Depot").toInt(), 1);
+    EXPECT_EQ(rows("SELECT CoName, Path FROM Login WHERE Name='分公司'", &data->ADOConnetLogin),
+              QStringList{"某公司|" + restored});
+}
+
+TEST_F(AccountAdmin, TheOpenSetIsNeverReplacedOrCompacted)
+{
+    const QString open = data->ADOConnet.path();
+    const QString other = folder.newAccountSet("Data/Other.RDB");
+    EXPECT_FALSE(BackupAccountFile(other, open));
+    EXPECT_FALSE(CompactAccountFile(open));
+    EXPECT_FALSE(QFileInfo::exists(open + ".Back"));
+    EXPECT_EQ(rows("SELECT Name FROM Depot"), QStringList{"总仓"});
+}
+
+TEST_F(AccountAdmin, SourcePathChecks)
+{
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {"", "新输入账套路径!"},
+        {"Backup/a.RBAK", "新输入完整账套路径!"},
+        {"C:\\a.RBAK", "新输入完整账套路径!"},
+        {folder.file("Missing.RBAK"), "系统找不到指定的文件！"},
+        {data->ADOConnet.path(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(CheckAccountSourcePath(c.path), c.message);
+    }
+}
+
+// An older set: fewer columns, its own IDs, a goods tree and a category tree.
+TEST_F(AccountAdmin, UpgradeCopiesBaseDataWithTheirTrees)
+{
+    const QString old = folder.file("Old.RDB");
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    execOn(old,
+           "CREATE TABLE BaseInfo (ID INTEGER PRIMARY KEY, TreeParent INTEGER, Mode INTEGER, Name1 TEXT, OldOnly TEXT);"
+           "CREATE TABLE Ware (ID INTEGER PRIMARY KEY, TreeParent INTEGER, UserCode TEXT, Name TEXT);"
+           "CREATE TABLE Depot (ID INTEGER PRIMARY KEY, Name TEXT);"
+           "INSERT INTO BaseInfo VALUES (50, 0, 16, '食品', 'x'), (51, 50, 16, '水果', 'y'), (52, 51, 16, '苹果', 'z');"
+           "INSERT INTO Ware VALUES (70, 0, 'A', '水果类'), (71, 70, 'A01', '苹果'), (72, 99, 'B01', '孤儿');"
+           "INSERT INTO Depot VALUES (5, '老仓库');");
+    const QString target = AccountSetPathFor("新帐套");
+    ASSERT_TRUE(CopyAccountTemplate(GetAppPath(), target));
+    execOn(target, "INSERT INTO BillSetup DEFAULT VALUES");
+    sqlite("INSERT INTO BillSetup DEFAULT VALUES");
+    const int openLayouts = rows("SELECT ID FROM BillSetup").size();
+
+    CopyBaseData(old, target);
+
+    db::Connection c;
+    c.open(target);
+    EXPECT_EQ(rows("SELECT b.Name1, p.Name1 FROM BaseInfo b LEFT JOIN BaseInfo p ON p.ID=b.TreeParent "
+                   "WHERE b.Mode=16 AND b.Name1 IN ('食品','水果','苹果') ORDER BY b.ID", &c),
+              (QStringList{"食品|", "水果|食品", "苹果|水果"}));
+    EXPECT_EQ(rows("SELECT w.Name, p.Name, w.TreeParent FROM Ware w LEFT JOIN Ware p ON p.ID=w.TreeParent ORDER BY w.ID", &c),
+              (QStringList{"水果类||0", "苹果|水果类|" + rows("SELECT ID FROM Ware WHERE Name='水果类'", &c).value(0), "孤儿||0"}));
+    EXPECT_EQ(rows("SELECT Name FROM Depot", &c), QStringList{"老仓库"});
+    EXPECT_EQ(rows("SELECT count(*) FROM BillSetup", &c), QStringList{"0"});
+    // The open set's layouts are not touched.
+    EXPECT_EQ(rows("SELECT ID FROM BillSetup").size(), openLayouts);
+
+    // A file that is no set copies nothing.
+    QFile bad(folder.file("Bad.RDB"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(2048, 'x'));
+    bad.close();
+    EXPECT_THROW(CopyBaseData(folder.file("Bad.RDB"), target), db::DbError);
+    EXPECT_EQ(rows("SELECT count(*) FROM Depot", &c), QStringList{"1"});
+}
+
+TEST_F(AccountAdmin, CompactionOfAClosedSet)
+{
+    const QString set = folder.newAccountSet("Data/Closed.RDB");
+    {
+        db::Connection c;
+        c.open(set);
+        c.beginTransaction();
+        for (int i = 0; i < 3000; ++i)
+            c.exec("INSERT INTO Ware (UserCode, Name, Memo) VALUES (?, ?, ?)", db::Dialect::Sqlite,
+                   {QString::number(i), QStringLiteral("商品%1").arg(i), QString(300, 'm')});
+        c.commit();
+        c.exec("DELETE FROM Ware WHERE ID % 100 <> 0", db::Dialect::Sqlite);
+    }
+    const qint64 before = QFileInfo(set).size();
+    ASSERT_TRUE(CompactAccountFile(set));
+    EXPECT_LT(QFileInfo(set).size(), before / 2);
+    EXPECT_EQ(db::integrityCheck(set), "ok");
+    EXPECT_EQ(valueOn(set, "SELECT count(*) FROM Ware").toInt(), 30);
+    EXPECT_FALSE(CompactAccountFile(folder.file("Data/Missing.RDB")));
+}
+
+}  // namespace
