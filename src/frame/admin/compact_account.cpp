@@ -1,0 +1,26 @@
+#include "frame/admin/compact_account.h"
+
+#include "frame/core/account_admin.h"
+#include "frame/core/data_module.h"
+#include "frame/core/login_state.h"
+#include "frame/messages.h"
+#include "platform/ui/message_service.h"
+
+bool CompactAccount()
+{
+    if (ShowMsg(QStringLiteral("压缩账套可使数据库更小，程序运行速度更快，\r压缩要操作数据库文件，使用之前先关闭账套,\r"
+                               "为了您的数据安全，请对数据库文件做好备份。\r你确定要对当前账进行压缩吗？"),
+                QStringLiteral("提示"), 1) != ui::msg::IdOk)
+        return false;
+    // Compacting replaces the file: never under an open connection.
+    if (CurUserID != 0 || (frmData && frmData->ADOConnet.isOpen())) {
+        ShowInfo(QStringLiteral("压缩账套要操作数据库文件，使用之前请先关闭账套。"));
+        return false;
+    }
+    if (!CompactAccountFile(CurAccountPath)) {
+        ShowInfo(QStringLiteral("压缩账套失败！"));
+        return false;
+    }
+    ShowInfo(QStringLiteral("压缩账套成功！"));
+    return true;
+}
