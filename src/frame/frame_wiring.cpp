@@ -1,6 +1,7 @@
 #include "frame/frame_wiring.h"
 
 #include "frame/about_form.h"
+#include "frame/admin/admin_hooks.h"
 #include "frame/agent_dialog.h"
 #include "frame/base_form.h"
 #include "frame/change_pass_form.h"
@@ -36,13 +37,14 @@ void InstallFrameHooks()
     main.ShowStartupAlerts = ShowStartupAlerts;
 
     // The actions of windows in the frame. Account options, start of the
-    // account set, backup, compaction, the importer, depreciation and the SQL
-    // console are not built: their commands are refused as such.
+    // account set and depreciation are not built: their commands are refused
+    // as such.
     TCommandActions& actions = CommandActions();
     actions.bind(TAction::About, [](int) { ShowAboutForm(); });
     actions.bind(TAction::UserLimit, [](int) { ShowUserLimit(); });
     actions.bind(TAction::ChangePassword, [](int) { ShowChangePass(CurUserID, 0); });
     actions.bind(TAction::SysReset, [](int) { OpenSysReset(); });
+    InstallAdminHooks();  // backup, compaction, the rebuild, the SQL console, the importer
     actions.bind(TAction::BillSetup, [](int mode) { OpenBillSetup(mode); });
     actions.bind(TAction::SwitchBig5, [](int) {
         if (SwitchBig5Mode() && frmMainWindow)
