@@ -334,7 +334,7 @@ void TfrmMainWindow::setFormStyle(bool showDesktopAgain)
         ShowDesktop();
 }
 
-void TfrmMainWindow::dxBarButton75Click() { ShowHelp(GetAppPath() + QStringLiteral("Tolvamar.chm")); }
+void TfrmMainWindow::dxBarButton75Click() { ShowHelp(GetAppPath() + QStringLiteral("Tolvamar.htm")); }
 
 void TfrmMainWindow::dxBarButton109Click() { os::openDocument(QString::fromLatin1(kMakerHomePage)); }
 
