@@ -41,7 +41,6 @@ TEST_F(HelpFile, TheBuildPlacesAChineseGuideThatHelpOpens)
                             folder.file("Tolvamar.htm")));
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("file", &catcher, "open");
-    MainWindowHooks() = {};
     MainWindowHooks().ReLogin = [](const QString&) { return false; };
     {
         TfrmMainWindow window;
@@ -49,7 +48,6 @@ TEST_F(HelpFile, TheBuildPlacesAChineseGuideThatHelpOpens)
         QCoreApplication::processEvents();
     }
     QDesktopServices::unsetUrlHandler("file");
-    MainWindowHooks() = {};
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0].toLocalFile(), QFileInfo(folder.file("Tolvamar.htm")).absoluteFilePath());
 }

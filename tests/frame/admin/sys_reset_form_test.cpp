@@ -1,11 +1,10 @@
 // The system rebuild window: rights, confirmation, the safety copy and failures.
 #include "admin_fixture.h"
-#include "frame/admin/admin_hooks.h"
 #include "frame/admin/sys_reset_form.h"
 #include "frame/core/main_menu_items.h"
 #include "frame/forwarders.h"
 #include "frame/login_from_pass.h"
-#include "frame/main_window_hooks.h"
+#include "frame/frame_wiring.h"
 #include "support/database_file.h"
 
 #include <QCheckBox>
@@ -45,14 +44,9 @@ protected:
 TEST_F(SysResetForm, OnlyEmployeesEmptiesEmployeAndTheNextLoginAddsTheAdministrator)
 {
     // The rebuild is reached through the dispatcher once the windows are registered.
-    const TForwarderHooks forwarders = ForwarderHooks();
-    const TMainWindowHooks mainHooks = MainWindowHooks();
-    InstallAdminHooks();
+    InstallFrameHooks();
     step = tickAndRun({14});
-    const bool ran = OpenSysReset();
-    ForwarderHooks() = forwarders;
-    MainWindowHooks() = mainHooks;
-    EXPECT_TRUE(ran);
+    EXPECT_TRUE(OpenSysReset());
     EXPECT_EQ(texts, (QStringList{"系统重建后所有数据将删除并不能恢复，确认要重建？", "系统重建成功！"}));
     EXPECT_EQ(count("Employe"), 0);
     EXPECT_EQ(count("Ware"), 1);
