@@ -117,6 +117,8 @@ TfrmSQLExecuteForm::TfrmSQLExecuteForm(QWidget* parent)
     top->addWidget(edtSumField, 2, 3);
     top->addWidget(memSQL, 3, 2, 2, 2);
     top->setColumnStretch(3, 1);
+    top->setRowStretch(3, 1);
+    top->setRowStretch(4, 1);
 
     MainGrid = new ui::DataGrid(pnlForm);
     MainGrid->setObjectName(QStringLiteral("MainGrid"));

@@ -27,9 +27,9 @@ QString guideText(const QString& folder)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-using HelpFile = WindowFixture;
+using UserGuide = WindowFixture;
 
-TEST_F(HelpFile, TheBuildPlacesAChineseGuideThatHelpOpens)
+TEST_F(UserGuide, TheBuildPlacesAChineseGuideThatHelpOpens)
 {
     const QString guide = guideText(testsupport::ProgramFolder::buildProgramDir());
     ASSERT_FALSE(guide.isEmpty());
