@@ -2,6 +2,7 @@
 // all-or-nothing copy, and the SQL Server client up to its connection errors.
 #include "../account_set_fixture.h"
 #include "firebird_file.h"
+#include "firebird_server.h"
 #include "frame/core/data_module.h"
 #include "frame/core/import/firebird_source.h"
 #include "frame/core/import/import_map.h"
@@ -52,6 +53,22 @@ TEST_F(SD3000Import, CopiesEveryMapIntoTheAccountSetAndTwiceDoublesTheRows)
     EXPECT_EQ(count("Ware"), 4);
     EXPECT_EQ(count("Unit"), 6);
     EXPECT_EQ(count("Employe"), 2);
+}
+
+// The same import through a real server on the loopback address.
+TEST_F(SD3000Import, ThroughAFirebirdServer)
+{
+    fbtest::FirebirdServer server;
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    TFirebirdSource source;
+    EXPECT_FALSE(source.open(server.remote(fdb), "sysdba", "wrong"));
+    EXPECT_FALSE(source.error().isEmpty());
+    ASSERT_TRUE(source.open(server.remote(fdb), "sysdba", "lanternob")) << source.error().toStdString();
+    const TImportResult result = RunImport(source, data->ADOConnet, SD3000Steps());
+    ASSERT_TRUE(result.complete) << result.error.toStdString() << result.skipped.join(',').toStdString();
+    EXPECT_EQ(rows("SELECT Name, Sort, Price1 FROM Ware ORDER BY ID"), (QStringList{"矿泉水|饮料|2.5", "果汁|饮料|48"}));
+    EXPECT_EQ(count("Unit"), 3);
+    EXPECT_EQ(count("Employe"), 1);
 }
 
 TEST_F(SD3000Import, AMissingSourceTableImportsNothingAndIsNamed)
