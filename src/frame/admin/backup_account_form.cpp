@@ -25,14 +25,6 @@ namespace {
 
 QLabel* note(QWidget* parent, const char* text) { return new QLabel(QString::fromUtf8(text), parent); }
 
-ui::ButtonEdit* pathEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new ui::ButtonEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->lineEdit()->setObjectName(QLatin1String(name) + QStringLiteral("Text"));
-    return edit;
-}
-
 QLineEdit* lineEdit(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
@@ -50,7 +42,7 @@ TfrmBackupAccount::TfrmBackupAccount(QWidget* parent) : TfrmEditForm(parent)
     PageControl->setObjectName(QStringLiteral("PageControl"));
 
     auto* backupPage = new QWidget;
-    edtBackup = pathEdit(backupPage, "edtBackup");
+    edtBackup = NewPathEdit(backupPage, "edtBackup");
     auto* lblBackup = new QLabel(QStringLiteral("请输入文件路径："), backupPage);
     ui::bindLabel(lblBackup, edtBackup->lineEdit());
     auto* backupLayout = new QVBoxLayout(backupPage);
@@ -62,7 +54,7 @@ TfrmBackupAccount::TfrmBackupAccount(QWidget* parent) : TfrmEditForm(parent)
     backupLayout->addStretch();
 
     auto* restorePage = new QWidget;
-    edtRestore = pathEdit(restorePage, "edtRestore");
+    edtRestore = NewPathEdit(restorePage, "edtRestore");
     auto* lblRestore = new QLabel(QStringLiteral("请选择账套备份文件："), restorePage);
     ui::bindLabel(lblRestore, edtRestore->lineEdit());
     lblName = new QLabel(QStringLiteral("账套名称："), restorePage);
@@ -82,7 +74,7 @@ TfrmBackupAccount::TfrmBackupAccount(QWidget* parent) : TfrmEditForm(parent)
     restoreGrid->setRowStretch(5, 1);
 
     auto* upgradePage = new QWidget;
-    edtUpdate = pathEdit(upgradePage, "edtUpdate");
+    edtUpdate = NewPathEdit(upgradePage, "edtUpdate");
     auto* lblUpdate = new QLabel(QStringLiteral("请选择旧账套文件："), upgradePage);
     ui::bindLabel(lblUpdate, edtUpdate->lineEdit());
     lblName_u = new QLabel(QStringLiteral("账套名称："), upgradePage);

@@ -1,9 +1,11 @@
 #include "frame/admin/choose_file.h"
 
+#include "platform/ui/cell_editors.h"
 #include "platform/ui/modal_runner.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 QString ChooseFile(QWidget* Parent, bool Save, const QString& Filter, const QString& Start)
 {
@@ -23,4 +25,12 @@ QString ChooseFile(QWidget* Parent, bool Save, const QString& Filter, const QStr
     if (ui::runModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+ui::ButtonEdit* NewPathEdit(QWidget* Parent, const char* Name)
+{
+    auto* edit = new ui::ButtonEdit(Parent);
+    edit->setObjectName(QLatin1String(Name));
+    edit->lineEdit()->setObjectName(QLatin1String(Name) + QStringLiteral("Text"));
+    return edit;
 }

@@ -32,14 +32,6 @@ public:
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-ui::ButtonEdit* pathEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new ui::ButtonEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->lineEdit()->setObjectName(QLatin1String(name) + QStringLiteral("Text"));
-    return edit;
-}
-
 QVBoxLayout* notes(QWidget* page, std::initializer_list<const char*> lines)
 {
     auto* layout = new QVBoxLayout(page);
@@ -70,7 +62,7 @@ TfrmUpdateSD3000::TfrmUpdateSD3000(QWidget* parent) : TfrmEditForm(parent), m_sq
 
     auto* sdPage = new QWidget;
     sdPage->setObjectName(QStringLiteral("TabSD3000"));
-    edtSDData = pathEdit(sdPage, "edtSDData");
+    edtSDData = NewPathEdit(sdPage, "edtSDData");
     auto* sdLabel = new QLabel(QStringLiteral("数据库路径："), sdPage);
     ui::bindLabel(sdLabel, edtSDData->lineEdit());
     auto* sdLayout = notes(sdPage, {"此功能将<速达3000>、<速达3000Pro>等多种速达版本", "的基础数据升级到本系统中,数据库路径必需为速达目",
@@ -80,7 +72,7 @@ TfrmUpdateSD3000::TfrmUpdateSD3000(QWidget* parent) : TfrmEditForm(parent), m_sq
     sdLayout->addStretch();
 
     auto* yyPage = new QWidget;
-    edtYYData = pathEdit(yyPage, "edtYYData");
+    edtYYData = NewPathEdit(yyPage, "edtYYData");
     auto* yyLabel = new QLabel(QStringLiteral("数据库路径："), yyPage);
     ui::bindLabel(yyLabel, edtYYData->lineEdit());
     auto* yyLayout = notes(yyPage, {"此功能将用友财务UFERP-M8系列的基础数据，", "升级到本系统中。", "数据路径必须为用友目录下ZT？目录下的",
