@@ -1,0 +1,120 @@
+#include "trading/core/base2_info_kinds.h"
+#include "trading/core/master_rules.h"
+
+#include "frame/account_set_fixture.h"
+
+namespace {
+
+using MasterRules = AccountSetTest;
+
+TEST(ShortName, FirstEightGbkBytesNeverHalfACharacter)
+{
+    const struct {
+        const char* name;
+        const char* shortName;
+    } cases[] = {
+        {"北京市朝阳区公司", "北京市朝"},
+        {"ab北京市朝阳", "ab北京市"},
+        {"abc北京市朝阳", "abc北京"},  // the fourth character would need bytes 8 and 9
+        {"Short", "Short"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShortNameOf(QString::fromUtf8(c.name)), QString::fromUtf8(c.shortName));
+    }
+}
+
+TEST_F(MasterRules, UsageByBillsAndVouchers)
+{
+    sqlite("INSERT INTO BillIndex (UnitID, EmployeID, DepotID) VALUES (7, 8, 9)");
+    sqlite("INSERT INTO BillSale (WareID) VALUES (11)");
+    sqlite("INSERT INTO ExistList (WareID) VALUES (12)");
+    sqlite("INSERT INTO AccountTable (SubjectID) VALUES (13)");
+    const struct {
+        int code, id;
+        bool used;
+    } cases[] = {
+        {41, 7, true},  {42, 7, true},  {41, 70, false}, {43, 8, true},   {45, 9, true},   {44, 11, true},
+        {112, 11, true}, {44, 12, false},  // stock-bill lines alone do not hold a ware
+        {46, 13, true}, {41, 0, false}, {57, 7, false},  {58, 13, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << "/" << c.id);
+        EXPECT_EQ(IsBaseInfoUsed(data->ADOConnet, c.code, c.id), c.used);
+    }
+}
+
+TEST_F(MasterRules, WareCodeCheckBindsTheCodeAndSkipsTheOwnRow)
+{
+    sqlite("INSERT INTO Ware (ID, UserCode, Name) VALUES (1, 'O''Neil', 'a'), (2, 'B01', 'b')");
+    EXPECT_TRUE(WareCodeTaken(data->ADOConnet, "O'Neil", 0));
+    EXPECT_TRUE(WareCodeTaken(data->ADOConnet, "b01", 1));
+    EXPECT_FALSE(WareCodeTaken(data->ADOConnet, "B01", 2));
+    EXPECT_FALSE(WareCodeTaken(data->ADOConnet, "' or 1=1 or '", 0));
+}
+
+TEST_F(MasterRules, BatchChoiceByCosting)
+{
+    sqlite("INSERT INTO WareStock (WareID, DepotID, Number, [Order]) VALUES (5, 1, 0, 3), (5, 2, 4, 5)");
+    sqlite("INSERT INTO WareStock (WareID, DepotID, Number, [Order]) VALUES (5, 1, 2, NULL)");
+    sqlite("INSERT INTO WareStock (WareID, DepotID, Number, [Order]) VALUES (6, 1, 2, 4)");
+    int picks = 0;
+    auto pick = [&](int batch) {
+        return [&picks, batch] {
+            ++picks;
+            return batch;
+        };
+    };
+    const struct {
+        int ware, outOrder, picked;
+        const char* result;
+        bool cancelled;
+        int picks;
+    } cases[] = {
+        {5, 0, 9, "5", false, 0},   {5, 1, 9, "5,0", false, 0},  // an opening row without a number is batch 0
+        {5, 2, 9, "5,5", false, 0}, {5, 3, 3, "5,3", false, 1},  {5, 3, 0, "5", true, 1},
+        {6, 3, 9, "6", false, 0},   // one stock row: no choice offered
+        {6, 1, 9, "6,4", false, 0}, {7, 2, 9, "7,0", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ware << " OutOrder " << c.outOrder);
+        picks = 0;
+        const BatchChoice choice = ChooseStockBatch(data->ADOConnet, c.ware, c.outOrder, pick(c.picked));
+        EXPECT_EQ(choice.result, QString::fromLatin1(c.result));
+        EXPECT_EQ(choice.cancelled, c.cancelled);
+        EXPECT_EQ(picks, c.picks);
+    }
+}
+
+TEST(Base2InfoKinds, SearchFilterByKind)
+{
+    const struct {
+        int code;
+        const char* text;
+        const char* filter;
+    } cases[] = {
+        {41, "zs", "UserCode Like '*zs*' or Name Like '*zs*' or PinYin Like 'zs*'"},
+        {44, "zs", "UserCode Like '*zs*' or Name Like '*zs*' or PinYin Like 'zs*'"},
+        {44, "69", "UserCode Like '*69*' or Name Like '*69*' or BarCode Like '*69*'"},
+        {43, "O'Neil", "UserCode Like '*O''Neil*' or Name Like '*O''Neil*'"},
+        {112, "3", "DepotID=3"},
+        {41, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Base2InfoSearchFilter(c.code, QString::fromUtf8(c.text)), QString::fromUtf8(c.filter));
+    }
+}
+
+TEST_F(MasterRules, EveryKindQueryRuns)
+{
+    for (int code : {41, 42, 43, 44, 45, 46, 51, 52, 57, 58, 112}) {
+        SCOPED_TRACE(code);
+        ASSERT_NE(FindBase2InfoKind(code), nullptr);
+        EXPECT_NO_THROW(data->ADOConnet.prepare(Base2InfoQuery(code, 1, QStringLiteral("And RootID in(1,5)"))));
+    }
+    EXPECT_EQ(FindBase2InfoKind(47), nullptr);
+}
+
+}  // namespace
