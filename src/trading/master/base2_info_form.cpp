@@ -1,0 +1,436 @@
+#include "trading/master/base2_info_form.h"
+
+#include "frame/col_setup.h"
+#include "frame/data_module.h"
+#include "frame/data_set_services.h"
+#include "frame/db_services.h"
+#include "frame/dispatch.h"
+#include "frame/filter_public.h"
+#include "frame/find_public.h"
+#include "frame/grid_services.h"
+#include "frame/messages.h"
+#include "frame/text_convert.h"
+#include "platform/db/data_set.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/data_set_source.h"
+#include "platform/ui/data_tree_list.h"
+#include "platform/ui/message_service.h"
+#include "platform/ui/modal_runner.h"
+#include "trading/core/base2_info_kinds.h"
+#include "trading/core/master_rules.h"
+#include "trading/master/depot_edit_form.h"
+#include "trading/master/emp_edit_form.h"
+#include "trading/master/subject_edit_form.h"
+#include "trading/master/tree_list_keys.h"
+#include "trading/master/unit_edit_form.h"
+#include "trading/master/wage_item_edit_form.h"
+#include "trading/master/wage_procedure_edit_form.h"
+#include "trading/master/ware_edit_form.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kDesignWidth = 640;
+constexpr int kDesignHeight = 420;
+
+// Kinds whose rows bills and vouchers refer to.
+bool checksUsage(int code) { return (code >= 41 && code <= 46) || code == 112; }
+
+}  // namespace
+
+TfrmBase2Info::TfrmBase2Info(QWidget* parent) : TfrmListForm(parent)
+{
+    setObjectName(QStringLiteral("frmBase2Info"));
+    setWindowTitle(QStringLiteral("复杂基础信息维护"));
+    resize(kDesignWidth, kDesignHeight);
+
+    tabCtrl = new QTabBar(pnlForm);
+    tabCtrl->setObjectName(QStringLiteral("tabCtrl"));
+    tabCtrl->setAccessibleName(QStringLiteral("科目类别"));
+    gridMain = new ui::DataTreeList(pnlForm);
+    gridMain->setObjectName(QStringLiteral("gridMain"));
+    gridMain->setAccessibleName(QStringLiteral("基础资料"));
+    gridMain->setKeyFields(QStringLiteral("ID"), QStringLiteral("TreeParent"), -1);
+    gridMain->setFooterVisible(true);
+    gridMain->setReadOnly(true);
+    gridMain->setNodeImages(style()->standardIcon(QStyle::SP_FileIcon), style()->standardIcon(QStyle::SP_DirOpenIcon));
+    auto* layout = new QVBoxLayout(pnlForm);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tabCtrl);
+    layout->addWidget(gridMain);
+
+    ADOSetBase2Info = std::make_unique<db::DataSet>(frmData->ADOConnet);
+    ADOSetBase2Info->onNewRecord = [this](db::DataSet&) { ADOSetBase2InfoAfterInsert(); };
+    daBase2Info = new ui::DataSetSource(ADOSetBase2Info.get(), this);
+    gridMain->setSource(daBase2Info);
+
+    for (QAction* item : {bbSelect, bbAll, bbAdd, bbSub, bbEdit, bbDel, bbRefresh, bbFind, bbFilter, bbSetCol,
+                          bbPrint, bbExit})
+        LinkItem(item);
+    bbDate->setVisible(false);
+    bbType->setVisible(false);
+
+    disconnect(bbExit, &QAction::triggered, this, nullptr);
+    connect(bbExit, &QAction::triggered, this, &TfrmBase2Info::bbExitClick);
+    connect(bbSelect, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBase2Info::bbSelectClick));
+    connect(bbAll, &QAction::triggered, this, &TfrmBase2Info::bbAllClick);
+    connect(bbAdd, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBase2Info::bbAddClick));
+    connect(bbSub, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBase2Info::bbSubClick));
+    connect(bbEdit, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBase2Info::bbEditClick));
+    connect(bbDel, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBase2Info::bbDelClick));
+    connect(bbRefresh, &QAction::triggered, this, &TfrmBase2Info::bbRefreshClick);
+    connect(bbFind, &QAction::triggered, this, &TfrmBase2Info::bbFindClick);
+    connect(bbFilter, &QAction::triggered, this, &TfrmBase2Info::bbFilterClick);
+    connect(bbSetCol, &QAction::triggered, this, &TfrmBase2Info::bbSetColClick);
+    connect(tabCtrl, &QTabBar::currentChanged, this, ui::guardedSlot(this, &TfrmBase2Info::tabCtrlChange));
+    connect(daBase2Info, &ui::DataSource::currentRowChanged, this, &TfrmBase2Info::gridMainChangeNodeEx);
+    connect(daBase2Info, &ui::DataSource::dataReset, this, &TfrmBase2Info::gridMainChangeNodeEx);
+    connect(gridMain, &QAbstractItemView::doubleClicked, this, ui::guardedSlot(this, &TfrmBase2Info::gridMainDblClick));
+    new TreeListKeys(gridMain, {[this] { gridMainEnter(); }, [this] { bbExitClick(); }, [this] { bbAddClick(); },
+                                [this] { bbDelClick(); }});
+}
+
+TfrmBase2Info::~TfrmBase2Info()
+{
+    gridMain->setSource(nullptr);
+}
+
+bool TfrmBase2Info::hasRow() const { return ADOSetBase2Info->isOpen() && !ADOSetBase2Info->isEmpty(); }
+
+bool TfrmBase2Info::rowHasChildren() const
+{
+    const int row = daBase2Info->currentRow();
+    return row >= 0 && !gridMain->treeModel()->childRows(row).isEmpty();
+}
+
+int TfrmBase2Info::currentInt(const QString& field) const
+{
+    const db::Field* f = ADOSetBase2Info->findField(field);
+    return f && !f->isNull() ? int(f->asInteger()) : 0;
+}
+
+int TfrmBase2Info::subjectClass() const { return tabCtrl->currentIndex() + 1; }
+
+bool TfrmBase2Info::OpenKind()
+{
+    if (Mode == 0)
+        return false;
+    const bool pick = SelectMode != 0;
+    bbSelect->setVisible(pick);
+    bbAll->setVisible(pick);
+    bbDel->setVisible(!pick);
+    gridMainChangeNodeEx();
+
+    {
+        const QSignalBlocker quiet(tabCtrl);
+        while (tabCtrl->count() > 0)
+            tabCtrl->removeTab(0);
+    }
+    if (pick)
+        resize(kDesignWidth - 40, kDesignHeight - 40);
+    const TBase2InfoKind* kind = FindBase2InfoKind(Mode);
+    if (!kind) {
+        ShowInfo(QStringLiteral("内部参数出错,请与开发商联系！"));
+        tabCtrl->hide();
+        return true;
+    }
+    setWindowTitle(QString::fromUtf8(kind->caption));
+    KindTable = QString::fromLatin1(kind->kindTable);
+    SetTreeColumns(gridMain, QStringLiteral("ID,") + QString::fromLatin1(kind->fields),
+                   QStringLiteral("ID,") + QString::fromUtf8(kind->captions),
+                   QStringLiteral("30,") + QString::fromLatin1(kind->widths));
+    gridMain->columns()->at(0)->setVisible(false);
+    gridMain->columns()->at(1)->setSummaryType(ui::SummaryType::Count);
+    gridMain->columns()->at(1)->setSummaryFormat(QStringLiteral("记录条数: 0"));
+    if (*kind->sumFields)
+        SetFooterType(gridMain, QString::fromLatin1(kind->sumFields), 1);
+    if (Mode == 46) {
+        const QSignalBlocker quiet(tabCtrl);
+        for (int classId = 1; classId <= 5; ++classId)
+            tabCtrl->addTab(SubjectClassCaption(classId));
+        tabCtrl->setCurrentIndex(0);
+    }
+    tabCtrl->setVisible(Mode == 46);
+    bbSub->setVisible(Mode != 58);
+    ShowColSetupForm(windowTitle(), gridMain, 1);
+
+    if (Mode == 41 || Mode == 42)
+        ADOSetBase2Info->setUpdateTable(QStringLiteral("Unit"));
+    else if (Mode == 44 || Mode == 112)
+        ADOSetBase2Info->setUpdateTable(QStringLiteral("Ware"));
+    OpenQuery(*ADOSetBase2Info, Base2InfoQuery(Mode, subjectClass(), ExtraWhere));
+    gridMainChangeNodeEx();
+
+    if (pick && applySearch() == 1 && AutoPickSingle == 1) {
+        chooseCurrent();
+        return false;
+    }
+    return true;
+}
+
+int TfrmBase2Info::applySearch()
+{
+    if (!ADOSetBase2Info->isOpen())
+        return 0;
+    const QString filter = Base2InfoSearchFilter(Mode, SearchText);
+    try {
+        ADOSetBase2Info->setFilter(filter);
+        ADOSetBase2Info->setFiltered(!filter.isEmpty());
+    } catch (const db::DbError&) {
+        return 0;
+    }
+    return ADOSetBase2Info->recordCount();
+}
+
+void TfrmBase2Info::clearSearch()
+{
+    if (!ADOSetBase2Info->isOpen())
+        return;
+    ADOSetBase2Info->setFiltered(false);
+    ADOSetBase2Info->setFilter(QString());
+}
+
+void TfrmBase2Info::FormShow()
+{
+    TfrmListForm::FormShow();
+    gridMain->setFocus();
+}
+
+void TfrmBase2Info::gridMainChangeNodeEx()
+{
+    const bool row = hasRow();
+    for (QAction* item : {bbSelect, bbSub, bbEdit, bbDel})
+        item->setEnabled(row);
+    if (row && rowHasChildren())
+        bbDel->setEnabled(false);
+}
+
+bool TfrmBase2Info::chooseCurrent()
+{
+    if (!hasRow())
+        return false;
+    const int id = currentInt(QStringLiteral("ID"));
+    Result = QString::number(id);
+    if (WithBatch == 1 && (Mode == 44 || Mode == 112)) {
+        db::Connection& account = ADOSetBase2Info->connection();
+        const int outOrder = TextToInt(GetSysIni(account, QStringLiteral("OutOrder")));
+        const BatchChoice choice = ChooseStockBatch(account, id, outOrder, [id] {
+            QString batch;
+            OpenBaseInfo(23, 1, QString::number(id), 0, 0, QString(), batch);
+            return TextToInt(batch);
+        });
+        Result = choice.result;
+        if (choice.cancelled)
+            return false;
+    }
+    return true;
+}
+
+void TfrmBase2Info::bbSelectClick()
+{
+    if (chooseCurrent())
+        accept();
+}
+
+void TfrmBase2Info::bbAllClick()
+{
+    Result = QStringLiteral("0");
+    accept();
+}
+
+void TfrmBase2Info::bbExitClick()
+{
+    Result.clear();
+    reject();
+}
+
+void TfrmBase2Info::ADOSetBase2InfoAfterInsert()
+{
+    // Processes and wage items are no trees.
+    if (db::Field* parent = ADOSetBase2Info->findField(QStringLiteral("TreeParent")))
+        parent->setValue(NewParent);
+    if (Mode == 58)
+        ADOSetBase2Info->fieldByName(QStringLiteral("Order"))
+            .setValue(GetFreeNumber(QStringLiteral("WageItem"), QStringLiteral("Order")));
+}
+
+bool TfrmBase2Info::editRow()
+{
+    switch (Mode) {
+    case 41:
+    case 42: return EditBase2InfoUnit(daBase2Info, Mode);
+    case 43: return EditBase2InfoEmp(daBase2Info, Mode);
+    case 44:
+    case 112: return EditBase2InfoWare(daBase2Info, Mode);
+    case 45: return EditBase2InfoDepot(daBase2Info, Mode);
+    case 46: return EditBase2InfoSubject(daBase2Info, Mode, ClassID, RootID);
+    case 57: return EditBase2InfoWageProcedure(daBase2Info, Mode);
+    case 58: return EditBase2InfoWageItem(daBase2Info, Mode);
+    default: return false;  // the fixed-asset cards have no editor in this build
+    }
+}
+
+void TfrmBase2Info::bbAddClick()
+{
+    if (!ADOSetBase2Info->isOpen())
+        return;
+    NewParent = 0;
+    RootID = 0;
+    const db::Field* parent = hasRow() ? ADOSetBase2Info->findField(QStringLiteral("TreeParent")) : nullptr;
+    if (parent && !parent->isNull()) {
+        NewParent = currentInt(QStringLiteral("TreeParent"));
+        if (Mode == 46)
+            RootID = currentInt(QStringLiteral("RootID"));
+    }
+    clearSearch();
+    ADOSetBase2Info->last();
+    ADOSetBase2Info->append();
+    ClassID = subjectClass();
+    if (editRow())
+        SaveDataSet(*ADOSetBase2Info, false);
+    else if (ADOSetBase2Info->state() != db::DataSetState::Browse)
+        ADOSetBase2Info->cancel();
+}
+
+void TfrmBase2Info::bbSubClick()
+{
+    if (!hasRow())
+        return;
+    const int id = currentInt(QStringLiteral("ID"));
+    if (checksUsage(Mode) && IsBaseInfoUsed(ADOSetBase2Info->connection(), Mode, id)) {
+        ShowInfo(QStringLiteral("该基础资料在单据或凭证中有使用，不能分类，请先删除相应单据！"));
+        return;
+    }
+    NewParent = id;
+    if (Mode == 46)
+        RootID = currentInt(QStringLiteral("RootID"));
+    ADOSetBase2Info->last();
+    ADOSetBase2Info->append();
+    if (Mode == 57 || Mode == 58) {
+        ADOSetBase2Info->cancel();
+        return;
+    }
+    ClassID = subjectClass();
+    if (!editRow()) {
+        if (ADOSetBase2Info->state() != db::DataSetState::Browse)
+            ADOSetBase2Info->cancel();
+        return;
+    }
+    db::Transaction transaction(ADOSetBase2Info->connection());
+    SaveDataSet(*ADOSetBase2Info, false);
+    UpdateSeedCount(KindTable, currentInt(QStringLiteral("TreeParent")));
+    transaction.commit();
+}
+
+void TfrmBase2Info::bbEditClick()
+{
+    if (!hasRow())
+        return;
+    if (Mode == 46)
+        RootID = currentInt(QStringLiteral("RootID"));
+    ClassID = subjectClass();
+    ADOSetBase2Info->edit();
+    if (editRow())
+        SaveDataSet(*ADOSetBase2Info, false);
+    else if (ADOSetBase2Info->state() != db::DataSetState::Browse)
+        ADOSetBase2Info->cancel();
+}
+
+void TfrmBase2Info::bbDelClick()
+{
+    if (!hasRow() || rowHasChildren())
+        return;
+    const int id = currentInt(QStringLiteral("ID"));
+    if (checksUsage(Mode) && IsBaseInfoUsed(ADOSetBase2Info->connection(), Mode, id)) {
+        ShowInfo(QStringLiteral("该基础资料在单据或凭证中有使用，不能删除，请先删除相应单据！"));
+        return;
+    }
+    if (ShowMsg(QStringLiteral("数据删除后不可恢复，确认要删除？"), QStringLiteral("提示"), ui::msg::OkCancel)
+        != ui::msg::IdOk)
+        return;
+    db::Connection& account = ADOSetBase2Info->connection();
+    db::Transaction transaction(account);
+    if (Mode == 52)
+        // The decreased asset is active again.
+        account.exec(QStringLiteral("UPDATE FixedAssets SET [Delete]=False WHERE ID=?"), db::Dialect::Jet,
+                     {currentInt(QStringLiteral("FixedID"))});
+    ADOSetBase2Info->deleteRecord();
+    transaction.commit();
+}
+
+void TfrmBase2Info::bbRefreshClick() { clearSearch(); }
+
+void TfrmBase2Info::bbFindClick() { ShowFindPublic(gridMain, FindText, FindColumn); }
+
+void TfrmBase2Info::bbFilterClick() { ShowFilterPublic(gridMain); }
+
+void TfrmBase2Info::bbSetColClick() { ShowColSetupForm(windowTitle(), gridMain, 0); }
+
+void TfrmBase2Info::tabCtrlChange()
+{
+    if (Mode == 0 || !ADOSetBase2Info->isOpen())
+        return;
+    const QString filter = ADOSetBase2Info->filter();
+    const bool filtered = ADOSetBase2Info->isFiltered();
+    OpenQuery(*ADOSetBase2Info, Base2InfoQuery(Mode, subjectClass(), ExtraWhere));
+    if (ADOSetBase2Info->isOpen() && !filter.isEmpty()) {
+        try {
+            ADOSetBase2Info->setFilter(filter);
+            ADOSetBase2Info->setFiltered(filtered);
+        } catch (const db::DbError&) {
+        }
+    }
+}
+
+void TfrmBase2Info::gridMainDblClick()
+{
+    if (!hasRow() || rowHasChildren())
+        return;
+    if (SelectMode != 0)
+        bbSelectClick();
+    else
+        bbEditClick();
+}
+
+void TfrmBase2Info::gridMainEnter()
+{
+    if (SelectMode == 0)
+        bbEditClick();
+    else if (bbSelect->isEnabled())
+        bbSelectClick();
+}
+
+void TfrmBase2Info::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        bbExitClick();
+        return;
+    }
+    TfrmListForm::keyPressEvent(event);
+}
+
+QString ShowBase2Info(int Mode, int SelectMode, const QString& SearchText, int WithBatch, int AutoPickSingle,
+                      const QString& ExtraWhere)
+{
+    if (Mode == 0)
+        return QString();
+    TfrmBase2Info form;
+    form.Mode = Mode;
+    form.SelectMode = SelectMode;
+    form.SearchText = SearchText;
+    form.ExtraWhere = ExtraWhere;
+    form.AutoPickSingle = AutoPickSingle;
+    form.WithBatch = WithBatch;
+    form.Result.clear();
+    if (form.OpenKind())
+        ui::runModal(&form);
+    SaveColSetupWidths(form.windowTitle(), form.gridMain);
+    return form.Result;
+}

@@ -1,0 +1,278 @@
+#include "trading/master/master_edit_form.h"
+
+#include "frame/data_set_services.h"
+#include "frame/db_services.h"
+#include "frame/dispatch.h"
+#include "frame/edit_services.h"
+#include "frame/messages.h"
+#include "frame/py_code.h"
+#include "frame/text_convert.h"
+#include "platform/db/data_set.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/accessibility.h"
+#include "platform/ui/data_aware_edits.h"
+#include "platform/ui/data_set_source.h"
+#include "platform/ui/message_service.h"
+#include "platform/ui/modal_runner.h"
+#include "trading/core/master_rules.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TfrmMasterEditForm::TfrmMasterEditForm(ui::DataSetSource* source, int mode, QWidget* parent)
+    : TfrmEditForm(parent), Mode(mode), daBase2Info(source), DataSet(source->dataSet())
+{
+    NavDataSet = DataSet;
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setTabBarAutoHide(true);
+    bbAdd = dialogButton(this, QStringLiteral("保存新增"), "bbAdd");
+    bbOk = dialogButton(this, QStringLiteral("确 定(&Y)"), "bbOk");
+    bbNo = dialogButton(this, QStringLiteral("取 消(&N)"), "bbNo");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl);
+    layout->addLayout(buttonRow({bbAdd, bbOk, bbNo}));
+    connect(bbOk, &QPushButton::clicked, this, ui::guardedSlot(this, &TfrmMasterEditForm::bbOkClick));
+    connect(bbNo, &QPushButton::clicked, this, &TfrmMasterEditForm::bbNoClick);
+    connect(bbAdd, &QPushButton::clicked, this, ui::guardedSlot(this, &TfrmMasterEditForm::bbAddClick));
+}
+
+QWidget* TfrmMasterEditForm::addPage(const QString& caption)
+{
+    auto* page = new QWidget(PageControl);
+    auto* grid = new QGridLayout(page);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    PageControl->addTab(page, caption);
+    return page;
+}
+
+QLabel* TfrmMasterEditForm::place(QWidget* page, int row, int column, const char* labelName, const QString& caption,
+                                  QWidget* editor)
+{
+    auto* grid = static_cast<QGridLayout*>(page->layout());
+    auto* label = new QLabel(caption, page);
+    label->setObjectName(QLatin1String(labelName));
+    ui::bindLabel(label, editor);
+    grid->addWidget(label, row, column * 2);
+    grid->addWidget(editor, row, column * 2 + 1);
+    return label;
+}
+
+ui::DbLineEdit* TfrmMasterEditForm::lineEdit(QWidget* page, int row, int column, const char* labelName,
+                                             const QString& caption, const char* editName, const QString& field)
+{
+    auto* edit = new ui::DbLineEdit(page);
+    edit->setObjectName(QLatin1String(editName));
+    edit->bind(daBase2Info, field);
+    place(page, row, column, labelName, caption, edit);
+    return edit;
+}
+
+ui::DbMoneyEdit* TfrmMasterEditForm::moneyEdit(QWidget* page, int row, int column, const char* labelName,
+                                               const QString& caption, const char* editName, const QString& field)
+{
+    auto* edit = new ui::DbMoneyEdit(page);
+    edit->setObjectName(QLatin1String(editName));
+    edit->bind(daBase2Info, field);
+    place(page, row, column, labelName, caption, edit);
+    return edit;
+}
+
+ui::DbDateEdit* TfrmMasterEditForm::dateEdit(QWidget* page, int row, int column, const char* labelName,
+                                             const QString& caption, const char* editName, const QString& field)
+{
+    auto* edit = new ui::DbDateEdit(page);
+    edit->setObjectName(QLatin1String(editName));
+    edit->bind(daBase2Info, field);
+    place(page, row, column, labelName, caption, edit);
+    return edit;
+}
+
+ui::DbComboBox* TfrmMasterEditForm::comboBox(QWidget* page, int row, int column, const char* labelName,
+                                             const QString& caption, const char* editName, const QString& field,
+                                             const QStringList& items)
+{
+    auto* box = new ui::DbComboBox(page);
+    box->setObjectName(QLatin1String(editName));
+    box->addItems(items);
+    box->bind(daBase2Info, field);
+    place(page, row, column, labelName, caption, box);
+    return box;
+}
+
+ui::DbCheckBox* TfrmMasterEditForm::checkBox(QWidget* page, int row, int column, const char* name,
+                                             const QString& caption, const QString& field, const QVariant& checked,
+                                             const QVariant& unchecked)
+{
+    auto* box = new ui::DbCheckBox(caption, page);
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(caption);
+    box->setValues(checked, unchecked);
+    box->bind(daBase2Info, field);
+    static_cast<QGridLayout*>(page->layout())->addWidget(box, row, column * 2 + 1);
+    return box;
+}
+
+ui::DbMemo* TfrmMasterEditForm::memo(QWidget* page, int row, const char* labelName, const QString& caption,
+                                     const char* editName, const QString& field)
+{
+    auto* edit = new ui::DbMemo(page);
+    edit->setObjectName(QLatin1String(editName));
+    edit->bind(daBase2Info, field);
+    auto* grid = static_cast<QGridLayout*>(page->layout());
+    auto* label = new QLabel(caption, page);
+    label->setObjectName(QLatin1String(labelName));
+    ui::bindLabel(label, edit);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1, 1, 3);
+    return edit;
+}
+
+ui::DbButtonEdit* TfrmMasterEditForm::picker(QWidget* page, int row, int column, const char* labelName,
+                                             const QString& caption, const char* editName, const QString& field,
+                                             int listCode, PickKeys keys, bool nonBlank)
+{
+    auto* edit = new ui::DbButtonEdit(page);
+    edit->setObjectName(QLatin1String(editName));
+    edit->bind(daBase2Info, field);
+    place(page, row, column, labelName, caption, edit);
+    edit->lineEdit()->setAccessibleName(edit->accessibleName());
+    auto pick = [this, edit, field, listCode, nonBlank] {
+        QString result;
+        OpenBaseInfo(listCode, 1, edit->text(), 0, 0, QString(), result);
+        if (nonBlank ? !IsBlank(result) : !result.isEmpty()) {
+            setField(field, result);
+            edit->link()->refresh();
+        }
+    };
+    connect(edit, &ui::ButtonEdit::buttonClicked, this, [pick] { ui::runGuarded(pick); });
+    if (keys != PickKeys::Button) {
+        edit->lineEdit()->installEventFilter(this);
+        m_pickers.insert(edit->lineEdit(), pick);
+        if (keys == PickKeys::EnterAndDoubleClick)
+            m_enterPickers.insert(edit->lineEdit());
+    }
+    return edit;
+}
+
+void TfrmMasterEditForm::require(const char* labelName, const char* editName)
+{
+    m_requiredLabels << QLatin1String(labelName);
+    m_requiredEdits << QLatin1String(editName);
+}
+
+bool TfrmMasterEditForm::Validate()
+{
+    if (!CheckEditFields(1, this, m_requiredLabels, m_requiredEdits))
+        return false;
+    return ValidateExtra();
+}
+
+void TfrmMasterEditForm::setField(const QString& field, const QVariant& value)
+{
+    daBase2Info->setFieldValue(field, value);
+}
+
+QVariant TfrmMasterEditForm::fieldValue(const QString& field) const
+{
+    return DataSet->fieldByName(field).value();
+}
+
+bool TfrmMasterEditForm::inserting() const { return DataSet->state() == db::DataSetState::Insert; }
+
+void TfrmMasterEditForm::bbOkClick()
+{
+    if (!Validate())
+        return;
+    WriteComputed();
+    Result = true;
+    accept();
+}
+
+void TfrmMasterEditForm::bbNoClick() { reject(); }
+
+void TfrmMasterEditForm::bbAddClick()
+{
+    if (!Validate())
+        return;
+    if (DataSet->state() == db::DataSetState::Browse)
+        DataSet->edit();
+    WriteComputed();
+    {
+        db::Transaction transaction(DataSet->connection());
+        SaveDataSet(*DataSet, false);
+        if (!TreeTable.isEmpty())
+            UpdateSeedCount(TreeTable, int(DataSet->fieldByName(QStringLiteral("TreeParent")).asInteger()));
+        transaction.commit();
+    }
+    DataSet->last();
+    DataSet->append();
+    AfterNewRow();
+    if (edtName)
+        edtName->setFocus();
+}
+
+void TfrmMasterEditForm::edtNameExit()
+{
+    if (!edtName || !DerivePinYin)
+        return;
+    const QString name = edtName->text();
+    setField(QStringLiteral("PinYin"), GetPYCode(name));
+    if (!ShortNameField.isEmpty() && IsBlank(fieldValue(ShortNameField).toString()))
+        setField(ShortNameField, ShortNameOf(name));
+}
+
+bool TfrmMasterEditForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* focus = focusWidget();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_enterPickers.contains(focus)) {
+        const auto pick = m_pickers.value(focus);
+        ui::runGuarded(pick);
+        return true;
+    }
+    if (key == Qt::Key_Down) {
+        for (QWidget* w = focus; w && w != this; w = w->parentWidget())
+            if (auto* date = qobject_cast<ui::DbDateEdit*>(w)) {
+                QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+                QApplication::sendEvent(date, &f4);
+                return true;
+            }
+    }
+    if (pressOnEnter(bbOk, key) || pressOnEnter(bbNo, key) || pressOnEnter(bbAdd, key))
+        return true;
+    return TfrmEditForm::FormKeyDown(key, modifiers);
+}
+
+bool TfrmMasterEditForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && m_pickers.contains(widget)) {
+            ui::runGuarded(m_pickers.value(widget));
+            return true;
+        }
+    }
+    return TfrmEditForm::eventFilter(watched, event);
+}
+
+void TfrmMasterEditForm::done(int result)
+{
+    if (!Result && inserting() && edtName && !IsBlank(edtName->text())
+        && ShowMsg(QStringLiteral("你没有保存数据，确定要退出吗？"), QStringLiteral("提示"), ui::msg::OkCancel)
+               != ui::msg::IdOk)
+        return;
+    TfrmEditForm::done(result);
+}
+
+bool RunMasterEdit(TfrmMasterEditForm& form)
+{
+    if (form.edtName)
+        QObject::connect(form.edtName, &QLineEdit::editingFinished, &form, &TfrmMasterEditForm::edtNameExit);
+    ui::runModal(&form);
+    return form.Result;
+}

@@ -1,0 +1,204 @@
+// The complex master-data list through the dispatcher: kinds, adding, children,
+// editing, deleting with the usage refusals, and picking.
+#include "master_window_fixture.h"
+
+#include "frame/py_code.h"
+#include "platform/db/data_set.h"
+#include "platform/ui/data_tree_list.h"
+#include "platform/ui/grid_footer.h"
+#include "trading/master/base1_info_form.h"
+#include "trading/master/base2_info_form.h"
+#include "trading/master/unit_edit_form.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+
+namespace {
+
+using Base2Info = MasterWindowTest;
+
+QString pick(int code, const QString& search, int withBatch = 0, int autoPick = 0)
+{
+    QString result;
+    OpenBaseInfo(code, 1, search, withBatch, autoPick, QString(), result);
+    return result;
+}
+
+QStringList visibleCaptions(ui::DataTreeList* tree)
+{
+    QStringList captions;
+    for (int i = 0; i < tree->columns()->count(); ++i)
+        if (tree->columns()->at(i)->isVisible())
+            captions << tree->columns()->at(i)->caption();
+    return captions;
+}
+
+TEST_F(Base2Info, CustomersAddChildEditAndDeleteWithUsageRefusals)
+{
+    const QString name = QStringLiteral("北京朝阳商贸公司");
+    on("TfrmBase2Info", [&](QDialog& d) {
+        auto& list = static_cast<TfrmBase2Info&>(d);
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("基础资料-客户"));
+        EXPECT_EQ(visibleCaptions(list.gridMain),
+                  QStringList({"用户编号", "用户全名", "联系人", "联系电话", "传真", "期初应收款", "当前应收款"}));
+        EXPECT_FALSE(list.tabCtrl->isVisible());
+        EXPECT_FALSE(list.bbSelect->isVisible());
+        EXPECT_FALSE(list.bbEdit->isEnabled());  // empty list
+        list.bbAdd->trigger();
+        list.ADOSetBase2Info->first();
+        list.bbSub->trigger();
+        list.ADOSetBase2Info->first();
+        EXPECT_FALSE(list.bbDel->isEnabled());  // a category
+        list.bbDelClick();                      // nothing happens on a category
+        list.ADOSetBase2Info->locate(QStringLiteral("Name"), QStringLiteral("分店"));
+        list.bbEdit->trigger();
+        list.bbDel->trigger();  // used by a bill now
+        list.bbSub->trigger();
+        EXPECT_EQ(list.gridMain->footer()->cellText(1), QStringLiteral("记录条数: 2"));
+    });
+    on("TfrmBase2InfoUnit", [&](QDialog& d) {
+        auto& edit = static_cast<TfrmBase2InfoUnit&>(d);
+        EXPECT_EQ(edit.windowTitle(), QStringLiteral("客户详细资料"));
+        EXPECT_EQ(edit.lblName->text(), QStringLiteral("客户名称："));
+        EXPECT_EQ(edit.lblARTotal->text(), QStringLiteral("期初应收："));
+        EXPECT_EQ(edit.edtName->accessibleName(), QStringLiteral("客户名称"));
+        edit.bbOk->click();  // no name yet
+        EXPECT_TRUE(edit.isVisible());
+        typeInto(edit, "edtName", name);
+        typeInto(edit, "edtARTotal", QStringLiteral("120.5"));
+        edit.bbOk->click();
+    });
+    on("TfrmBase2InfoUnit", [&](QDialog& d) {
+        typeInto(d, "edtName", QStringLiteral("分店"));
+        typeInto(d, "edtShortName", QStringLiteral("自填"));
+        static_cast<TfrmBase2InfoUnit&>(d).bbOk->click();
+    });
+    on("TfrmBase2InfoUnit", [&](QDialog& d) {
+        typeInto(d, "edtPhone", QStringLiteral("010-1"));
+        static_cast<TfrmBase2InfoUnit&>(d).bbOk->click();
+        sqlite("INSERT INTO BillIndex (UnitID) SELECT ID FROM Unit WHERE Name='分店'");
+    });
+    OpenBaseInfo(41);
+
+    const QString parentId = rows("SELECT ID FROM Unit WHERE TreeParent=0").value(0);
+    EXPECT_EQ(rows("SELECT TreeParent, Mode, Name, ShortName, PinYin, Receive, SeedCount FROM Unit ORDER BY ID"),
+              QStringList({"0|41|" + name + "|北京朝阳|" + GetPYCode(name) + "|120.5|1",
+                           parentId + "|41|分店|自填|" + GetPYCode("分店") + "|0|0"}));
+    EXPECT_EQ(rows("SELECT Phone FROM Unit WHERE Name='分店'"), QStringList({"010-1"}));
+    EXPECT_EQ(messageTexts(), QStringList({"客户名称不能为空！",
+                                           "该基础资料在单据或凭证中有使用，不能删除，请先删除相应单据！",
+                                           "该基础资料在单据或凭证中有使用，不能分类，请先删除相应单据！"}));
+}
+
+TEST_F(Base2Info, SupplierDialogAndTheOpeningBalanceOfAStartedSet)
+{
+    sqlite("INSERT INTO Unit (ID, TreeParent, Mode, Name, Payable) VALUES (1, -1, 42, '老供应商', 50)");
+    AccountStarted = true;
+    on("TfrmBase2Info", [&](QDialog& d) {
+        auto& list = static_cast<TfrmBase2Info&>(d);
+        list.bbEdit->trigger();
+        list.bbAdd->trigger();
+    });
+    on("TfrmBase2InfoUnit", [&](QDialog& d) {
+        auto& edit = static_cast<TfrmBase2InfoUnit&>(d);
+        EXPECT_EQ(edit.windowTitle(), QStringLiteral("供应商详细资料"));
+        EXPECT_EQ(edit.lblCode->text(), QStringLiteral("供应商编号："));
+        EXPECT_EQ(edit.lblARTotal->text(), QStringLiteral("期初应付："));
+        EXPECT_FALSE(edit.edtARTotal->isEnabled());
+        edit.bbOk->click();
+    });
+    on("TfrmBase2InfoUnit", [&](QDialog& d) {
+        auto& edit = static_cast<TfrmBase2InfoUnit&>(d);
+        EXPECT_TRUE(edit.edtARTotal->isEnabled());
+        edit.bbOk->click();
+        typeInto(edit, "edtName", QStringLiteral("新供应商"));
+        typeInto(edit, "edtARTotal", QStringLiteral("30"));
+        edit.bbOk->click();
+    });
+    OpenBaseInfo(42);
+    EXPECT_EQ(rows("SELECT TreeParent, Mode, Name, Payable, Receive FROM Unit ORDER BY ID"),
+              QStringList({"-1|42|老供应商|50|0", "-1|42|新供应商|30|0"}));
+    EXPECT_EQ(messageTexts(), QStringList({"供应商名称不能为空！"}));
+}
+
+class Base2InfoPick : public Base2Info {
+protected:
+    void SetUp() override
+    {
+        Base2Info::SetUp();
+        sqlite("INSERT INTO Ware (ID, TreeParent, UserCode, Name, PinYin, BarCode) VALUES "
+               "(1, 0, 'A01', '张三牌饼干', 'zspbg', '690001'), (2, 0, 'A02', '李四面包', 'lsmb', '690002'), "
+               "(3, 0, 'B01', 'O''Neil茶', 'oncha', '')");
+        sqlite("INSERT INTO WareStock (WareID, DepotID, Number, Price, Total, [Order]) VALUES "
+               "(1, 1, 0, 2, 0, 4), (1, 2, 5, 3, 15, 7), (2, 1, 1, 1, 1, 1)");
+    }
+};
+
+TEST_F(Base2InfoPick, SingleMatchIsPickedWithoutShowingTheList)
+{
+    const struct {
+        const char* search;
+        int withBatch;
+        const char* outOrder;
+        const char* result;
+    } cases[] = {
+        {"zs", 0, "1", "1"},   {"zs", 1, "0", "1"},   {"zs", 1, "1", "1,4"}, {"zs", 1, "2", "1,7"},
+        {"A02", 1, "3", "2"},  // one stock row: no batch choice
+        {"O'Neil", 0, "0", "3"}, {"690002", 0, "0", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        setAccountIni(QStringLiteral("OutOrder"), QString::fromLatin1(c.outOrder));
+        EXPECT_EQ(pick(44, QString::fromUtf8(c.search), c.withBatch, 1), QString::fromLatin1(c.result));
+    }
+    EXPECT_TRUE(modal->shown().empty());
+}
+
+TEST_F(Base2InfoPick, ManualBatchChoiceAndTheListsButtons)
+{
+    setAccountIni(QStringLiteral("OutOrder"), QStringLiteral("3"));
+    // The batch picker offers the ware's two batches; the second pick chooses 7.
+    on("TfrmBase1Info", [](QDialog& d) { EXPECT_EQ(d.windowTitle(), QStringLiteral("库存商品批次选择")); });
+    on("TfrmBase1Info", [](QDialog&) {});
+    on("TfrmBase1Info", [](QDialog& d) {
+        auto& picker = static_cast<TfrmBase1Info&>(d);
+        picker.ADOSetBaseInfo->locate(QStringLiteral("Order"), 7);
+        picker.bbSelect->trigger();
+    });
+    // Automatic pick whose batch choice is cancelled: the ID alone, no list shown.
+    EXPECT_EQ(pick(44, QStringLiteral("zs"), 1, 1), QStringLiteral("1"));
+
+    on("TfrmBase2Info", [](QDialog& d) {
+        auto& list = static_cast<TfrmBase2Info&>(d);
+        EXPECT_EQ(list.ADOSetBase2Info->recordCount(), 1);
+        EXPECT_TRUE(list.bbSelect->isVisible());
+        EXPECT_FALSE(list.bbDel->isVisible());
+        list.bbSelect->trigger();  // the batch choice is left: the list stays
+        EXPECT_TRUE(list.isVisible());
+        list.bbSelect->trigger();
+    });
+    EXPECT_EQ(pick(44, QStringLiteral("zs"), 1, 0), QStringLiteral("1,7"));
+
+    on("TfrmBase2Info", [](QDialog& d) {
+        auto& list = static_cast<TfrmBase2Info&>(d);
+        EXPECT_EQ(list.ADOSetBase2Info->recordCount(), 2);
+        static_cast<TfrmBase2Info&>(d).bbAll->trigger();
+    });
+    EXPECT_EQ(pick(44, QStringLiteral("A0"), 0, 1), QStringLiteral("0"));
+    on("TfrmBase2Info", [](QDialog& d) { static_cast<TfrmBase2Info&>(d).bbExit->trigger(); });
+    EXPECT_EQ(pick(44, QString()), QString());
+}
+
+TEST_F(Base2InfoPick, GoodsOfOneWarehouse)
+{
+    on("TfrmBase2Info", [](QDialog& d) {
+        auto& list = static_cast<TfrmBase2Info&>(d);
+        EXPECT_EQ(list.ADOSetBase2Info->recordCount(), 2);
+        list.ADOSetBase2Info->locate(QStringLiteral("ID"), 2);
+        list.bbSelect->trigger();
+    });
+    EXPECT_EQ(pick(112, QStringLiteral("1")), QStringLiteral("2"));
+}
+
+}  // namespace

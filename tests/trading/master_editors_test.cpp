@@ -1,0 +1,203 @@
+// The master-data editors inside the complex list: captions, required fields,
+// derived columns, checks, 保存新增 and the closing question.
+#include "master_window_fixture.h"
+
+#include "frame/expression_form.h"
+#include "frame/py_code.h"
+#include "platform/db/data_set.h"
+#include "platform/ui/data_aware_edits.h"
+#include "trading/master/base2_info_form.h"
+#include "trading/master/subject_edit_form.h"
+#include "trading/master/wage_item_edit_form.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace {
+
+using MasterEditors = MasterWindowTest;
+
+TfrmBase2Info& listOf(QDialog& d) { return static_cast<TfrmBase2Info&>(d); }
+TfrmMasterEditForm& editorOf(QDialog& d) { return static_cast<TfrmMasterEditForm&>(d); }
+
+TEST_F(MasterEditors, GoodsCodeIsUniqueAndAnUnsavedNameAsksBeforeLeaving)
+{
+    sqlite("INSERT INTO Ware (ID, TreeParent, UserCode, Name) VALUES (1, 0, 'A01', '苹果'), (2, 0, '', '香蕉')");
+    on("TfrmBase2Info", [](QDialog& d) {
+        auto& list = listOf(d);
+        list.bbAdd->trigger();
+        list.ADOSetBase2Info->locate(QStringLiteral("ID"), 2);
+        list.bbEdit->trigger();
+        list.bbAdd->trigger();
+    });
+    on("TfrmBase2InfoWare", [this](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("商品详细资料"));
+        typeInto(d, "edtName", QStringLiteral("青苹果饮料公司"));
+        typeInto(d, "edtUserCode", QStringLiteral("A01"));
+        editorOf(d).bbOk->click();  // the code is taken
+        EXPECT_TRUE(d.isVisible());
+        answers = {ui::msg::IdCancel};
+        editorOf(d).bbNo->click();  // a name was typed: asked, and stays
+        EXPECT_TRUE(d.isVisible());
+        typeInto(d, "edtUserCode", QStringLiteral("A03"));
+        editorOf(d).bbOk->click();
+    });
+    on("TfrmBase2InfoWare", [](QDialog& d) {
+        typeInto(d, "edtUserCode", QStringLiteral("A01"));
+        editorOf(d).bbOk->click();  // taken by another row
+        typeInto(d, "edtUserCode", QStringLiteral(""));
+        editorOf(d).bbOk->click();  // a blank code is never compared
+    });
+    on("TfrmBase2InfoWare", [](QDialog& d) { editorOf(d).bbNo->click(); });  // no name: no question
+    OpenBaseInfo(44);
+    EXPECT_EQ(rows("SELECT ID, UserCode, Name, ShortName, Mode FROM Ware ORDER BY ID"),
+              QStringList({"1|A01|苹果||0", "2||香蕉||44", "3|A03|青苹果饮料公司|青苹果饮|44"}));
+    EXPECT_EQ(messageTexts(), QStringList({"相同编号的商品已存在，请重新输入编号！", "你没有保存数据，确定要退出吗？",
+                                           "相同编号的商品已存在，请重新输入编号！"}));
+}
+
+TEST_F(MasterEditors, EmployeeSaveAndAddPostsCountsTheParentAndStartsANewRow)
+{
+    sqlite("INSERT INTO Employe (ID, TreeParent, Name) VALUES (1, 0, '销售部')");
+    on("TfrmBase2Info", [](QDialog& d) {
+        auto& list = listOf(d);
+        list.ADOSetBase2Info->locate(QStringLiteral("ID"), 1);
+        list.bbSub->trigger();
+    });
+    on("TfrmBase2InfoEmp", [this](QDialog& d) {
+        auto& edit = editorOf(d);
+        EXPECT_EQ(edit.windowTitle(), QStringLiteral("员工详细资料"));
+        typeInto(d, "edtName", QStringLiteral("张三"));
+        edit.bbAdd->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(edit.edtName->text(), QString());
+        EXPECT_EQ(rows("SELECT SeedCount FROM Employe WHERE ID=1"), QStringList({"1"}));
+        typeInto(d, "edtName", QStringLiteral("李四"));
+        edit.bbAdd->click();
+        edit.bbNo->click();
+    });
+    OpenBaseInfo(43);
+    EXPECT_EQ(rows("SELECT TreeParent, Name, PinYin FROM Employe WHERE ID>1 ORDER BY ID"),
+              QStringList({"1|张三|" + GetPYCode("张三"), "1|李四|" + GetPYCode("李四")}));
+    EXPECT_EQ(rows("SELECT SeedCount FROM Employe WHERE ID=1"), QStringList({"2"}));
+}
+
+TEST_F(MasterEditors, WarehouseShortNameLivesInPinYin)
+{
+    on("TfrmBase2Info", [](QDialog& d) { listOf(d).bbAdd->trigger(); });
+    on("TfrmBase2InfoDepot", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("仓库基本信息编辑"));
+        editorOf(d).bbOk->click();
+        typeInto(d, "edtName", QStringLiteral("一号库"));
+        editorOf(d).bbOk->click();
+    });
+    OpenBaseInfo(45);
+    EXPECT_EQ(rows("SELECT Name, PinYin FROM Depot"), QStringList({"一号库|" + GetPYCode("一号库")}));
+    EXPECT_EQ(messageTexts(), QStringList({"仓库名称不能为空！"}));
+}
+
+TEST_F(MasterEditors, SubjectsPerTabWithDirectionAndCurrency)
+{
+    sqlite("INSERT INTO Subject (ID, TreeParent, Name, ClassID, RootID) VALUES (1, 0, '应付账款', 2, 5)");
+    on("TfrmBase2Info", [](QDialog& d) {
+        auto& list = listOf(d);
+        ASSERT_EQ(list.tabCtrl->count(), 5);
+        EXPECT_EQ(list.tabCtrl->tabText(4), QStringLiteral("损益"));
+        EXPECT_EQ(list.ADOSetBase2Info->recordCount(), 0);
+        list.tabCtrl->setCurrentIndex(1);
+        EXPECT_EQ(list.ADOSetBase2Info->recordCount(), 1);
+        list.bbSub->trigger();
+        list.ADOSetBase2Info->locate(QStringLiteral("Name"), QStringLiteral("短期借款"));
+        list.bbEdit->trigger();
+    });
+    on("TfrmBase2InfoSubject", [](QDialog& d) {
+        auto& edit = static_cast<TfrmBase2InfoSubject&>(d);
+        EXPECT_EQ(edit.windowTitle(), QStringLiteral("会计科目信息编辑"));
+        EXPECT_TRUE(edit.srbD->isChecked());
+        EXPECT_TRUE(edit.srbNoCurrency->isChecked());
+        typeInto(d, "edtName", QStringLiteral("短期借款"));
+        edit.srbOneCurrency->setChecked(true);
+        edit.bbOk->click();
+    });
+    on("TfrmBase2InfoSubject", [](QDialog& d) {
+        auto& edit = static_cast<TfrmBase2InfoSubject&>(d);
+        EXPECT_TRUE(edit.srbOneCurrency->isChecked());
+        edit.srbJ->setChecked(true);
+        edit.bbOk->click();
+    });
+    OpenBaseInfo(46);
+    EXPECT_EQ(rows("SELECT TreeParent, Name, Direction, Currency, ClassID, RootID FROM Subject WHERE ID>1"),
+              QStringList({"1|短期借款|借方|2|2|5"}));
+    EXPECT_EQ(rows("SELECT SeedCount FROM Subject WHERE ID=1"), QStringList({"1"}));
+}
+
+TEST_F(MasterEditors, WageItemDefaultsFormulaRuleAndItemNames)
+{
+    sqlite("INSERT INTO WageItem (ID, Name, [Order]) VALUES (1, '基本工资', 1), (2, '奖金', 3)");
+    tagMenuCode(58);
+    on("TfrmBase2Info", [](QDialog& d) {
+        auto& list = listOf(d);
+        EXPECT_FALSE(list.bbSub->isVisible());
+        list.bbAdd->trigger();
+    });
+    on("TfrmBase2InfoWageItem", [](QDialog& d) {
+        auto& edit = static_cast<TfrmBase2InfoWageItem&>(d);
+        EXPECT_EQ(edit.edtType->currentText(), QStringLiteral("增项"));
+        EXPECT_TRUE(edit.chk1->isChecked());
+        EXPECT_FALSE(edit.chk2->isChecked());
+        typeInto(d, "edtName", QStringLiteral("应发工资"));
+        edit.chk2->setChecked(true);
+        edit.bbOk->click();  // formula chosen but empty
+        edit.edtExp->button()->click();
+        edit.bbOk->click();
+    });
+    on("TfrmExpression", [](QDialog& d) {
+        auto& formula = static_cast<TfrmExpression&>(d);
+        QStringList items;
+        for (int i = 0; i < formula.ListBox->count(); ++i)
+            items << formula.ListBox->item(i)->text();
+        EXPECT_EQ(items, QStringList({"基本工资", "奖金"}));
+        formula.Memo1->setPlainText(QStringLiteral("基本工资+奖金"));
+        formula.bbYes->click();
+    });
+    OpenBaseInfo(58);
+    EXPECT_EQ(rows("SELECT Name, Type, state, CanExp, Expression, [Order] FROM WageItem WHERE ID=3"),
+              QStringList({"应发工资|增项|使用|使用|基本工资+奖金|2"}));
+    EXPECT_EQ(messageTexts(), QStringList({"您选择了使用公式，请录入正确的公式！"}));
+}
+
+TEST_F(MasterEditors, ProcessRequiredFieldsInOrderAndTheTradePicker)
+{
+    sqlite("INSERT INTO BaseInfo (TreeParent, Name1, Mode) VALUES (-1, '车工', 56)");
+    tagMenuCode(57);
+    tagMenuCode(56);
+    on("TfrmBase2Info", [](QDialog& d) {
+        auto& list = listOf(d);
+        list.bbAdd->trigger();
+        list.bbSub->trigger();  // processes have no children
+    });
+    on("TfrmBase2InfoWageProcedure", [](QDialog& d) {
+        auto& edit = editorOf(d);
+        EXPECT_EQ(edit.windowTitle(), QStringLiteral("工资工序详细资料"));
+        edit.bbOk->click();
+        typeInto(d, "edtName", QStringLiteral("车削"));
+        edit.bbOk->click();
+        d.findChild<ui::DbButtonEdit*>(QStringLiteral("edtGZ"))->button()->click();
+        edit.bbOk->click();
+        typeInto(d, "edtGJ", QStringLiteral("1.5"));
+        edit.bbOk->click();
+    });
+    on("TfrmBaseInfo", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("基础资料-计件工种"));
+        QMetaObject::invokeMethod(&d, "bbSelectClick");
+    });
+    OpenBaseInfo(57);
+    EXPECT_EQ(rows("SELECT WageOrder, WageKind, WagePrice FROM WageOrder"), QStringList({"车削|车工|1.5"}));
+    EXPECT_EQ(messageTexts(), QStringList({"工序名称不能为空！", "所属工种不能为空！", "工    价不能为空！"}));
+}
+
+}  // namespace

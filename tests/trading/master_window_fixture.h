@@ -1,0 +1,125 @@
+#pragma once
+
+// An account set open in the data module, every right granted, the master-data
+// windows registered, and scripted steps for the windows the flow shows (by
+// class, in order) and answers for its message boxes (OK unless queued).
+#include "frame/dispatch.h"
+#include "frame/login_state.h"
+#include "frame/main_menu_items.h"
+#include "frame/user_limit.h"
+#include "frame/window_fixture.h"
+#include "platform/ui/bar_manager.h"
+#include "platform/ui/cell_editors.h"
+#include "platform/ui/message_service.h"
+#include "platform/ui/modal_runner.h"
+#include "trading/master/register_master_data.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QLineEdit>
+#include <deque>
+#include <functional>
+
+class MasterWindowTest : public WindowFixture {
+protected:
+    using Step = std::function<void(QDialog&)>;
+
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        AccountStarted = false;
+        BuildMainMenu(bars);
+        AssignMenuTags(bars);
+        SetMainBarManager(&bars);
+        ApplyLimitStr(bars, QString(1000, QLatin1Char('1')));  // every item of the menu
+        savedOpeners = WindowOpeners();
+        RegisterMasterDataWindows();
+        modal = std::make_unique<ui::ModalDriver>([this](QDialog& d) { play(d); });
+        messages = std::make_unique<ui::MessageDriver>([this](const ui::ShownMessage&) {
+            if (answers.empty())
+                return ui::msg::IdOk;
+            const int a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+    }
+    void TearDown() override
+    {
+        messages.reset();
+        modal.reset();
+        WindowOpeners() = savedOpeners;
+        SetMainBarManager(nullptr);
+        AccountStarted = false;
+        WindowFixture::TearDown();
+    }
+
+    // Buttons without a tag (56-58 among them) grant nothing; tests that open
+    // such a code give its button the tag.
+    void tagMenuCode(int code)
+    {
+        const auto& items = MainMenuItems();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].code == code)
+                bars.setTag(int(i), code);
+    }
+    // The next shown window of the class runs the step.
+    void on(const QString& className, Step step) { steps[className].push_back(std::move(step)); }
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const auto& m : messages->shown())
+            texts << m.text;
+        return texts;
+    }
+    QStringList shownTitles() const
+    {
+        QStringList titles;
+        for (const auto& d : modal->shown())
+            titles << d.title;
+        return titles;
+    }
+    QStringList rows(const QString& sql)
+    {
+        db::Statement s = data->ADOConnet.prepare(sql, db::Dialect::Sqlite);
+        QStringList out;
+        while (s.step()) {
+            QStringList cols;
+            for (int i = 0; i < s.columnCount(); ++i)
+                cols << s.value(i).toString();
+            out << cols.join('|');
+        }
+        return out;
+    }
+    void sqlite(const QString& sql) { data->ADOConnet.exec(sql, db::Dialect::Sqlite); }
+
+    ui::BarManager bars;
+    TWindowOpeners savedOpeners;
+    std::unique_ptr<ui::ModalDriver> modal;
+    std::unique_ptr<ui::MessageDriver> messages;
+    std::deque<int> answers;
+
+private:
+    void play(QDialog& dialog)
+    {
+        auto& queue = steps[QString::fromLatin1(dialog.metaObject()->className())];
+        if (queue.empty())
+            return;
+        Step step = std::move(queue.front());
+        queue.pop_front();
+        step(dialog);
+    }
+    QHash<QString, std::deque<Step>> steps;
+};
+
+// Types into a line edit of the dialog as the user would (the bound field follows).
+inline void typeInto(QWidget& dialog, const char* name, const QString& text)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QLatin1String(name));
+    if (!edit)
+        if (auto* button = dialog.findChild<ui::ButtonEdit*>(QLatin1String(name)))
+            edit = button->lineEdit();
+    ASSERT_NE(edit, nullptr) << name;
+    edit->setText(text);
+    emit edit->textEdited(text);
+    emit edit->editingFinished();
+}
