@@ -2,10 +2,7 @@
 
 #include "frame/col_setup.h"
 #include "frame/comma_list.h"
-#include "frame/data_module.h"
 #include "frame/data_set_services.h"
-#include "frame/filter_public.h"
-#include "frame/find_public.h"
 #include "frame/grid_services.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/accessibility.h"
@@ -17,54 +14,32 @@
 #include "trading/master/tree_list_keys.h"
 
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmBase1Info::TfrmBase1Info(QWidget* parent) : TfrmListForm(parent)
+TfrmBase1Info::TfrmBase1Info(QWidget* parent) : TfrmMasterTreeList("treeMain", parent)
 {
     setObjectName(QStringLiteral("frmBase1Info"));
     setWindowTitle(QStringLiteral("简单资料维护"));
     resize(560, 320);
-    treeMain = new ui::DataTreeList(pnlForm);
-    treeMain->setObjectName(QStringLiteral("treeMain"));
+    treeMain = Tree;
+    ADOSetBaseInfo = Rows.get();
+    dsBaseInfo = Source;
     treeMain->setAccessibleName(QStringLiteral("库存批次"));
-    treeMain->setKeyFields(QStringLiteral("ID"), QStringLiteral("TreeParent"), -1);
-    treeMain->setReadOnly(true);
-    treeMain->setNodeImages(style()->standardIcon(QStyle::SP_FileIcon), style()->standardIcon(QStyle::SP_DirOpenIcon));
-    auto* layout = new QVBoxLayout(pnlForm);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(treeMain);
-
-    ADOSetBaseInfo = std::make_unique<db::DataSet>(frmData->ADOConnet);
     ADOSetBaseInfo->setLockType(db::LockType::Batch);
-    dsBaseInfo = new ui::DataSetSource(ADOSetBaseInfo.get(), this);
-    treeMain->setSource(dsBaseInfo);
 
     for (QAction* item : {bbSelect, bbEdit, bbRefresh, bbFind, bbFilter, bbSetCol, bbPrint, bbExit})
         LinkItem(item);
     connect(bbSelect, &QAction::triggered, this, &TfrmBase1Info::bbSelectClick);
     connect(bbEdit, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBase1Info::bbEditClick));
-    connect(bbRefresh, &QAction::triggered, this, &TfrmBase1Info::bbRefreshClick);
-    connect(bbFind, &QAction::triggered, this, &TfrmBase1Info::bbFindClick);
-    connect(bbFilter, &QAction::triggered, this, &TfrmBase1Info::bbFilterClick);
     connect(bbSetCol, &QAction::triggered, this, &TfrmBase1Info::bbSetColClick);
     connect(dsBaseInfo, &ui::DataSource::currentRowChanged, this, &TfrmBase1Info::treeMainChangeNodeEx);
     connect(dsBaseInfo, &ui::DataSource::dataReset, this, &TfrmBase1Info::treeMainChangeNodeEx);
-    connect(treeMain, &QAbstractItemView::doubleClicked, this, ui::guardedSlot(this, &TfrmBase1Info::treeMainDblClick));
-    new TreeListKeys(treeMain, {[this] {
-                                    if (SelectMode == 0)
-                                        bbEditClick();
-                                    else if (bbSelect->isEnabled())
-                                        bbSelectClick();
-                                },
-                                [this] { bbExitClick(); }, {}, {}});
+    connect(treeMain, &QAbstractItemView::doubleClicked, this, &TfrmBase1Info::treeMainDblClick);
+    new TreeListKeys(treeMain, {[this] { enter(SelectMode); }, [this] { bbExitClick(); }, {}, {}});
 }
-
-TfrmBase1Info::~TfrmBase1Info() { treeMain->setSource(nullptr); }
 
 void TfrmBase1Info::OpenList()
 {
@@ -80,33 +55,16 @@ void TfrmBase1Info::OpenList()
     treeMainChangeNodeEx();
 }
 
-bool TfrmBase1Info::hasRow() const { return ADOSetBaseInfo->isOpen() && !ADOSetBaseInfo->isEmpty(); }
-
 void TfrmBase1Info::treeMainChangeNodeEx()
 {
     bbSelect->setEnabled(hasRow());
     bbEdit->setEnabled(hasRow());
 }
 
-void TfrmBase1Info::FormShow()
-{
-    TfrmListForm::FormShow();
-    treeMain->setFocus();
-}
-
 void TfrmBase1Info::FormClose()
 {
-    TfrmListForm::FormClose();
+    TfrmMasterTreeList::FormClose();
     ADOSetBaseInfo->close();
-}
-
-void TfrmBase1Info::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        bbExitClick();
-        return;
-    }
-    TfrmListForm::keyPressEvent(event);
 }
 
 void TfrmBase1Info::bbSelectClick()
@@ -122,33 +80,12 @@ void TfrmBase1Info::bbEditClick()
     if (!hasRow())
         return;
     ADOSetBaseInfo->edit();
-    if (EditBase1Info(treeMain, dsBaseInfo, EditFields, windowTitle(), Code))
-        SaveDataSet(*ADOSetBaseInfo, true);
-    else if (ADOSetBaseInfo->state() != db::DataSetState::Browse)
-        ADOSetBaseInfo->cancel();
+    saveOrCancel(EditBase1Info(treeMain, dsBaseInfo, EditFields, windowTitle(), Code), true);
 }
-
-void TfrmBase1Info::bbRefreshClick()
-{
-    ADOSetBaseInfo->setFiltered(false);
-    ADOSetBaseInfo->setFilter(QString());
-}
-
-void TfrmBase1Info::bbFindClick() { ShowFindPublic(treeMain, FindText, FindColumn); }
-
-void TfrmBase1Info::bbFilterClick() { ShowFilterPublic(treeMain); }
 
 void TfrmBase1Info::bbSetColClick() { ShowColSetupForm(windowTitle(), treeMain, 0); }
 
-void TfrmBase1Info::treeMainDblClick()
-{
-    if (!hasRow() || !treeMain->treeModel()->childRows(dsBaseInfo->currentRow()).isEmpty())
-        return;
-    if (SelectMode != 0)
-        bbSelectClick();
-    else
-        bbEditClick();
-}
+void TfrmBase1Info::treeMainDblClick() { pickOrEdit(SelectMode); }
 
 TfrmBase1InfoEdit::TfrmBase1InfoEdit(ui::DataTreeList* tree, ui::DataSetSource* source, const QString& editFields,
                                      const QString& caption, int, QWidget* parent)

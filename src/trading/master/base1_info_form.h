@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/edit_form.h"
-#include "frame/list_form.h"
+#include "trading/master/master_tree_list.h"
 
 #include <memory>
 
@@ -18,14 +18,13 @@ class DbLineEdit;
 // "库存商品批次选择": the stock batches of one ware, to pick the batch a bill
 // issues from or to renumber a batch. Edits are held until the row editor is
 // confirmed and then written to the unique table.
-class TfrmBase1Info : public TfrmListForm {
+class TfrmBase1Info : public TfrmMasterTreeList {
     Q_OBJECT
 public:
     explicit TfrmBase1Info(QWidget* parent = nullptr);
-    ~TfrmBase1Info() override;
 
     ui::DataTreeList* treeMain = nullptr;
-    std::unique_ptr<db::DataSet> ADOSetBaseInfo;
+    db::DataSet* ADOSetBaseInfo = nullptr;
     ui::DataSetSource* dsBaseInfo = nullptr;
 
     QString SQL, Fields, Captions, Title, EditFields, UniqueTable;
@@ -38,20 +37,12 @@ public:
 public slots:
     void bbSelectClick();
     void bbEditClick();
-    void bbRefreshClick();
-    void bbFindClick();
-    void bbFilterClick();
     void bbSetColClick();
     void treeMainChangeNodeEx();
     void treeMainDblClick();
 
 protected:
-    void FormShow() override;
     void FormClose() override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    bool hasRow() const;
 };
 
 // "简单资料修改" over the batch picker's current row: the edit fields (one or two).

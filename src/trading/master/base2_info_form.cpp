@@ -1,12 +1,9 @@
 #include "trading/master/base2_info_form.h"
 
 #include "frame/col_setup.h"
-#include "frame/data_module.h"
 #include "frame/data_set_services.h"
 #include "frame/db_services.h"
 #include "frame/dispatch.h"
-#include "frame/filter_public.h"
-#include "frame/find_public.h"
 #include "frame/grid_services.h"
 #include "frame/messages.h"
 #include "frame/text_convert.h"
@@ -28,9 +25,6 @@
 #include "trading/master/wage_procedure_edit_form.h"
 #include "trading/master/ware_edit_form.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -44,32 +38,22 @@ bool checksUsage(int code) { return (code >= 41 && code <= 46) || code == 112; }
 
 }  // namespace
 
-TfrmBase2Info::TfrmBase2Info(QWidget* parent) : TfrmListForm(parent)
+TfrmBase2Info::TfrmBase2Info(QWidget* parent) : TfrmMasterTreeList("gridMain", parent)
 {
     setObjectName(QStringLiteral("frmBase2Info"));
     setWindowTitle(QStringLiteral("复杂基础信息维护"));
     resize(kDesignWidth, kDesignHeight);
+    gridMain = Tree;
+    ADOSetBase2Info = Rows.get();
+    daBase2Info = Source;
 
     tabCtrl = new QTabBar(pnlForm);
     tabCtrl->setObjectName(QStringLiteral("tabCtrl"));
     tabCtrl->setAccessibleName(QStringLiteral("科目类别"));
-    gridMain = new ui::DataTreeList(pnlForm);
-    gridMain->setObjectName(QStringLiteral("gridMain"));
+    static_cast<QVBoxLayout*>(pnlForm->layout())->insertWidget(0, tabCtrl);
     gridMain->setAccessibleName(QStringLiteral("基础资料"));
-    gridMain->setKeyFields(QStringLiteral("ID"), QStringLiteral("TreeParent"), -1);
     gridMain->setFooterVisible(true);
-    gridMain->setReadOnly(true);
-    gridMain->setNodeImages(style()->standardIcon(QStyle::SP_FileIcon), style()->standardIcon(QStyle::SP_DirOpenIcon));
-    auto* layout = new QVBoxLayout(pnlForm);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(tabCtrl);
-    layout->addWidget(gridMain);
-
-    ADOSetBase2Info = std::make_unique<db::DataSet>(frmData->ADOConnet);
     ADOSetBase2Info->onNewRecord = [this](db::DataSet&) { ADOSetBase2InfoAfterInsert(); };
-    daBase2Info = new ui::DataSetSource(ADOSetBase2Info.get(), this);
-    gridMain->setSource(daBase2Info);
 
     for (QAction* item : {bbSelect, bbAll, bbAdd, bbSub, bbEdit, bbDel, bbRefresh, bbFind, bbFilter, bbSetCol,
                           bbPrint, bbExit})
@@ -85,29 +69,13 @@ TfrmBase2Info::TfrmBase2Info(QWidget* parent) : TfrmListForm(parent)
     connect(bbSub, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBase2Info::bbSubClick));
     connect(bbEdit, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBase2Info::bbEditClick));
     connect(bbDel, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBase2Info::bbDelClick));
-    connect(bbRefresh, &QAction::triggered, this, &TfrmBase2Info::bbRefreshClick);
-    connect(bbFind, &QAction::triggered, this, &TfrmBase2Info::bbFindClick);
-    connect(bbFilter, &QAction::triggered, this, &TfrmBase2Info::bbFilterClick);
     connect(bbSetCol, &QAction::triggered, this, &TfrmBase2Info::bbSetColClick);
     connect(tabCtrl, &QTabBar::currentChanged, this, ui::guardedSlot(this, &TfrmBase2Info::tabCtrlChange));
     connect(daBase2Info, &ui::DataSource::currentRowChanged, this, &TfrmBase2Info::gridMainChangeNodeEx);
     connect(daBase2Info, &ui::DataSource::dataReset, this, &TfrmBase2Info::gridMainChangeNodeEx);
-    connect(gridMain, &QAbstractItemView::doubleClicked, this, ui::guardedSlot(this, &TfrmBase2Info::gridMainDblClick));
-    new TreeListKeys(gridMain, {[this] { gridMainEnter(); }, [this] { bbExitClick(); }, [this] { bbAddClick(); },
+    connect(gridMain, &QAbstractItemView::doubleClicked, this, &TfrmBase2Info::gridMainDblClick);
+    new TreeListKeys(gridMain, {[this] { enter(SelectMode); }, [this] { bbExitClick(); }, [this] { bbAddClick(); },
                                 [this] { bbDelClick(); }});
-}
-
-TfrmBase2Info::~TfrmBase2Info()
-{
-    gridMain->setSource(nullptr);
-}
-
-bool TfrmBase2Info::hasRow() const { return ADOSetBase2Info->isOpen() && !ADOSetBase2Info->isEmpty(); }
-
-bool TfrmBase2Info::rowHasChildren() const
-{
-    const int row = daBase2Info->currentRow();
-    return row >= 0 && !gridMain->treeModel()->childRows(row).isEmpty();
 }
 
 int TfrmBase2Info::currentInt(const QString& field) const
@@ -189,28 +157,7 @@ int TfrmBase2Info::applySearch()
     return ADOSetBase2Info->recordCount();
 }
 
-void TfrmBase2Info::clearSearch()
-{
-    if (!ADOSetBase2Info->isOpen())
-        return;
-    ADOSetBase2Info->setFiltered(false);
-    ADOSetBase2Info->setFilter(QString());
-}
-
-void TfrmBase2Info::FormShow()
-{
-    TfrmListForm::FormShow();
-    gridMain->setFocus();
-}
-
-void TfrmBase2Info::gridMainChangeNodeEx()
-{
-    const bool row = hasRow();
-    for (QAction* item : {bbSelect, bbSub, bbEdit, bbDel})
-        item->setEnabled(row);
-    if (row && rowHasChildren())
-        bbDel->setEnabled(false);
-}
+void TfrmBase2Info::gridMainChangeNodeEx() { setRowButtons(); }
 
 bool TfrmBase2Info::chooseCurrent()
 {
@@ -293,10 +240,7 @@ void TfrmBase2Info::bbAddClick()
     ADOSetBase2Info->last();
     ADOSetBase2Info->append();
     ClassID = subjectClass();
-    if (editRow())
-        SaveDataSet(*ADOSetBase2Info, false);
-    else if (ADOSetBase2Info->state() != db::DataSetState::Browse)
-        ADOSetBase2Info->cancel();
+    saveOrCancel(editRow());
 }
 
 void TfrmBase2Info::bbSubClick()
@@ -319,8 +263,7 @@ void TfrmBase2Info::bbSubClick()
     }
     ClassID = subjectClass();
     if (!editRow()) {
-        if (ADOSetBase2Info->state() != db::DataSetState::Browse)
-            ADOSetBase2Info->cancel();
+        saveOrCancel(false);
         return;
     }
     db::Transaction transaction(ADOSetBase2Info->connection());
@@ -337,10 +280,7 @@ void TfrmBase2Info::bbEditClick()
         RootID = currentInt(QStringLiteral("RootID"));
     ClassID = subjectClass();
     ADOSetBase2Info->edit();
-    if (editRow())
-        SaveDataSet(*ADOSetBase2Info, false);
-    else if (ADOSetBase2Info->state() != db::DataSetState::Browse)
-        ADOSetBase2Info->cancel();
+    saveOrCancel(editRow());
 }
 
 void TfrmBase2Info::bbDelClick()
@@ -365,12 +305,6 @@ void TfrmBase2Info::bbDelClick()
     transaction.commit();
 }
 
-void TfrmBase2Info::bbRefreshClick() { clearSearch(); }
-
-void TfrmBase2Info::bbFindClick() { ShowFindPublic(gridMain, FindText, FindColumn); }
-
-void TfrmBase2Info::bbFilterClick() { ShowFilterPublic(gridMain); }
-
 void TfrmBase2Info::bbSetColClick() { ShowColSetupForm(windowTitle(), gridMain, 0); }
 
 void TfrmBase2Info::tabCtrlChange()
@@ -389,32 +323,7 @@ void TfrmBase2Info::tabCtrlChange()
     }
 }
 
-void TfrmBase2Info::gridMainDblClick()
-{
-    if (!hasRow() || rowHasChildren())
-        return;
-    if (SelectMode != 0)
-        bbSelectClick();
-    else
-        bbEditClick();
-}
-
-void TfrmBase2Info::gridMainEnter()
-{
-    if (SelectMode == 0)
-        bbEditClick();
-    else if (bbSelect->isEnabled())
-        bbSelectClick();
-}
-
-void TfrmBase2Info::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        bbExitClick();
-        return;
-    }
-    TfrmListForm::keyPressEvent(event);
-}
+void TfrmBase2Info::gridMainDblClick() { pickOrEdit(SelectMode); }
 
 QString ShowBase2Info(int Mode, int SelectMode, const QString& SearchText, int WithBatch, int AutoPickSingle,
                       const QString& ExtraWhere)

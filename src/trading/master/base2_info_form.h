@@ -1,30 +1,21 @@
 #pragma once
 
-#include "frame/list_form.h"
+#include "trading/master/master_tree_list.h"
 
-#include <memory>
-
-class QKeyEvent;
 class QTabBar;
-namespace db { class DataSet; }
-namespace ui {
-class DataSetSource;
-class DataTreeList;
-}
 
 // "复杂基础信息维护": the list of one kind of master data referenced by ID
 // (customers, suppliers, employees, goods, warehouses, subjects, fixed assets,
 // processes, wage items), to maintain it (select mode 0) or to pick a row
 // (select mode 1). Adding, editing and children go through the kind's editor.
-class TfrmBase2Info : public TfrmListForm {
+class TfrmBase2Info : public TfrmMasterTreeList {
     Q_OBJECT
 public:
     explicit TfrmBase2Info(QWidget* parent = nullptr);
-    ~TfrmBase2Info() override;
 
     QTabBar* tabCtrl = nullptr;
     ui::DataTreeList* gridMain = nullptr;
-    std::unique_ptr<db::DataSet> ADOSetBase2Info;
+    db::DataSet* ADOSetBase2Info = nullptr;
     ui::DataSetSource* daBase2Info = nullptr;
 
     int Mode = 0;
@@ -51,27 +42,16 @@ public slots:
     void bbEditClick();
     void bbDelClick();
     void bbExitClick();
-    void bbFindClick();
-    void bbFilterClick();
     void bbSetColClick();
-    void bbRefreshClick();
     void tabCtrlChange();
     void gridMainChangeNodeEx();
     void gridMainDblClick();
 
-protected:
-    void FormShow() override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    void gridMainEnter();
-    bool hasRow() const;
-    bool rowHasChildren() const;
     int currentInt(const QString& field) const;
     int subjectClass() const;
     // Applies the search filter (pick mode); the number of rows it leaves.
     int applySearch();
-    void clearSearch();
     // The result of the select action; false when the window is to stay open.
     bool chooseCurrent();
     // Opens the kind's editor on the current row; false when not confirmed or the kind has none.

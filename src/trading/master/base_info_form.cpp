@@ -1,9 +1,6 @@
 #include "trading/master/base_info_form.h"
 
-#include "frame/data_module.h"
 #include "frame/data_set_services.h"
-#include "frame/filter_public.h"
-#include "frame/find_public.h"
 #include "frame/grid_services.h"
 #include "frame/messages.h"
 #include "platform/db/data_set.h"
@@ -16,31 +13,19 @@
 #include "trading/master/base_info_edit_form.h"
 #include "trading/master/tree_list_keys.h"
 
-#include <QKeyEvent>
-#include <QStyle>
-#include <QVBoxLayout>
 
-TfrmBaseInfo::TfrmBaseInfo(QWidget* parent) : TfrmListForm(parent)
+TfrmBaseInfo::TfrmBaseInfo(QWidget* parent) : TfrmMasterTreeList("treeMain", parent)
 {
     setObjectName(QStringLiteral("frmBaseInfo"));
     setWindowTitle(QStringLiteral("简单资料维护"));
     resize(480, 360);
-    treeMain = new ui::DataTreeList(pnlForm);
-    treeMain->setObjectName(QStringLiteral("treeMain"));
+    treeMain = Tree;
+    ADOSetBaseInfo = Rows.get();
+    dsBaseInfo = Source;
     treeMain->setAccessibleName(QStringLiteral("基础资料"));
-    treeMain->setKeyFields(QStringLiteral("ID"), QStringLiteral("TreeParent"), -1);
-    treeMain->setReadOnly(true);
-    treeMain->setNodeImages(style()->standardIcon(QStyle::SP_FileIcon), style()->standardIcon(QStyle::SP_DirOpenIcon));
-    auto* layout = new QVBoxLayout(pnlForm);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(treeMain);
-
-    ADOSetBaseInfo = std::make_unique<db::DataSet>(frmData->ADOConnet);
     ADOSetBaseInfo->onNewRecord = [this](db::DataSet& set) {
         set.fieldByName(QStringLiteral("TreeParent")).setValue(NewParent);
     };
-    dsBaseInfo = new ui::DataSetSource(ADOSetBaseInfo.get(), this);
-    treeMain->setSource(dsBaseInfo);
 
     for (QAction* item : {bbSelect, bbAdd, bbSub, bbEdit, bbDel, bbRefresh, bbFind, bbFilter, bbPrint, bbExit})
         LinkItem(item);
@@ -49,22 +34,12 @@ TfrmBaseInfo::TfrmBaseInfo(QWidget* parent) : TfrmListForm(parent)
     connect(bbSub, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseInfo::bbSubClick));
     connect(bbEdit, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseInfo::bbEditClick));
     connect(bbDel, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseInfo::bbDelClick));
-    connect(bbRefresh, &QAction::triggered, this, &TfrmBaseInfo::bbRefreshClick);
-    connect(bbFind, &QAction::triggered, this, &TfrmBaseInfo::bbFindClick);
-    connect(bbFilter, &QAction::triggered, this, &TfrmBaseInfo::bbFilterClick);
     connect(dsBaseInfo, &ui::DataSource::currentRowChanged, this, &TfrmBaseInfo::treeMainChangeNodeEx);
     connect(dsBaseInfo, &ui::DataSource::dataReset, this, &TfrmBaseInfo::treeMainChangeNodeEx);
-    connect(treeMain, &QAbstractItemView::doubleClicked, this, ui::guardedSlot(this, &TfrmBaseInfo::treeMainDblClick));
-    new TreeListKeys(treeMain, {[this] {
-                                    if (SelectMode == 0)
-                                        bbEditClick();
-                                    else if (bbSelect->isEnabled())
-                                        bbSelectClick();
-                                },
-                                [this] { bbExitClick(); }, [this] { bbAddClick(); }, [this] { bbDelClick(); }});
+    connect(treeMain, &QAbstractItemView::doubleClicked, this, &TfrmBaseInfo::treeMainDblClick);
+    new TreeListKeys(treeMain, {[this] { enter(SelectMode); }, [this] { bbExitClick(); }, [this] { bbAddClick(); },
+                                [this] { bbDelClick(); }});
 }
-
-TfrmBaseInfo::~TfrmBaseInfo() { treeMain->setSource(nullptr); }
 
 void TfrmBaseInfo::OpenList()
 {
@@ -86,42 +61,12 @@ void TfrmBaseInfo::OpenList()
     treeMainChangeNodeEx();
 }
 
-bool TfrmBaseInfo::hasRow() const { return ADOSetBaseInfo->isOpen() && !ADOSetBaseInfo->isEmpty(); }
-
-bool TfrmBaseInfo::rowHasChildren() const
-{
-    const int row = dsBaseInfo->currentRow();
-    return row >= 0 && !treeMain->treeModel()->childRows(row).isEmpty();
-}
-
-void TfrmBaseInfo::treeMainChangeNodeEx()
-{
-    const bool row = hasRow();
-    for (QAction* item : {bbSelect, bbSub, bbEdit, bbDel})
-        item->setEnabled(row);
-    if (row && rowHasChildren())
-        bbDel->setEnabled(false);
-}
-
-void TfrmBaseInfo::FormShow()
-{
-    TfrmListForm::FormShow();
-    treeMain->setFocus();
-}
+void TfrmBaseInfo::treeMainChangeNodeEx() { setRowButtons(); }
 
 void TfrmBaseInfo::FormClose()
 {
-    TfrmListForm::FormClose();
+    TfrmMasterTreeList::FormClose();
     ADOSetBaseInfo->close();
-}
-
-void TfrmBaseInfo::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        bbExitClick();
-        return;
-    }
-    TfrmListForm::keyPressEvent(event);
 }
 
 void TfrmBaseInfo::bbSelectClick()
@@ -132,12 +77,6 @@ void TfrmBaseInfo::bbSelectClick()
     accept();
 }
 
-void TfrmBaseInfo::clearSearch()
-{
-    ADOSetBaseInfo->setFiltered(false);
-    ADOSetBaseInfo->setFilter(QString());
-}
-
 bool TfrmBaseInfo::editRow() { return EditBaseInfo(treeMain, dsBaseInfo, Choices, windowTitle(), Code); }
 
 void TfrmBaseInfo::addRow(int parent)
@@ -145,10 +84,7 @@ void TfrmBaseInfo::addRow(int parent)
     NewParent = parent;
     ADOSetBaseInfo->last();
     ADOSetBaseInfo->append();
-    if (editRow())
-        SaveDataSet(*ADOSetBaseInfo, false);
-    else if (ADOSetBaseInfo->state() != db::DataSetState::Browse)
-        ADOSetBaseInfo->cancel();
+    saveOrCancel(editRow());
 }
 
 void TfrmBaseInfo::bbAddClick()
@@ -173,10 +109,7 @@ void TfrmBaseInfo::bbEditClick()
     if (!hasRow())
         return;
     ADOSetBaseInfo->edit();
-    if (editRow())
-        SaveDataSet(*ADOSetBaseInfo, false);
-    else if (ADOSetBaseInfo->state() != db::DataSetState::Browse)
-        ADOSetBaseInfo->cancel();
+    saveOrCancel(editRow());
 }
 
 void TfrmBaseInfo::bbDelClick()
@@ -192,21 +125,7 @@ void TfrmBaseInfo::bbDelClick()
         ADOSetBaseInfo->deleteRecord();
 }
 
-void TfrmBaseInfo::bbRefreshClick() { clearSearch(); }
-
-void TfrmBaseInfo::bbFindClick() { ShowFindPublic(treeMain, FindText, FindColumn); }
-
-void TfrmBaseInfo::bbFilterClick() { ShowFilterPublic(treeMain); }
-
-void TfrmBaseInfo::treeMainDblClick()
-{
-    if (!hasRow() || rowHasChildren())
-        return;
-    if (SelectMode != 0)
-        bbSelectClick();
-    else
-        bbEditClick();
-}
+void TfrmBaseInfo::treeMainDblClick() { pickOrEdit(SelectMode); }
 
 QString ShowBaseInfo(const QString& SQL, const QString& Fields, const QString& Captions, int SelectMode, int Code,
                      const QString& SearchText, const QString& Title, const QString& Choices)

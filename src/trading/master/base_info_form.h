@@ -1,26 +1,16 @@
 #pragma once
 
-#include "frame/list_form.h"
-
-#include <memory>
-
-class QKeyEvent;
-namespace db { class DataSet; }
-namespace ui {
-class DataSetSource;
-class DataTreeList;
-}
+#include "trading/master/master_tree_list.h"
 
 // "简单资料维护": one kind of the short lists kept in BaseInfo (areas,
 // departments, units, currencies, ...), to maintain it or to pick a name.
-class TfrmBaseInfo : public TfrmListForm {
+class TfrmBaseInfo : public TfrmMasterTreeList {
     Q_OBJECT
 public:
     explicit TfrmBaseInfo(QWidget* parent = nullptr);
-    ~TfrmBaseInfo() override;
 
     ui::DataTreeList* treeMain = nullptr;
-    std::unique_ptr<db::DataSet> ADOSetBaseInfo;
+    db::DataSet* ADOSetBaseInfo = nullptr;
     ui::DataSetSource* dsBaseInfo = nullptr;
 
     QString SQL;
@@ -42,21 +32,13 @@ public slots:
     void bbSubClick();
     void bbEditClick();
     void bbDelClick();
-    void bbRefreshClick();
-    void bbFindClick();
-    void bbFilterClick();
     void treeMainChangeNodeEx();
     void treeMainDblClick();
 
 protected:
-    void FormShow() override;
     void FormClose() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool hasRow() const;
-    bool rowHasChildren() const;
-    void clearSearch();
     // Appends a row under the parent and saves it when its editor is confirmed.
     void addRow(int parent);
     bool editRow();

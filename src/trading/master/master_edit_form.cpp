@@ -67,31 +67,19 @@ QLabel* TfrmMasterEditForm::place(QWidget* page, int row, int column, const char
 ui::DbLineEdit* TfrmMasterEditForm::lineEdit(QWidget* page, int row, int column, const char* labelName,
                                              const QString& caption, const char* editName, const QString& field)
 {
-    auto* edit = new ui::DbLineEdit(page);
-    edit->setObjectName(QLatin1String(editName));
-    edit->bind(daBase2Info, field);
-    place(page, row, column, labelName, caption, edit);
-    return edit;
+    return bound(page, row, column, labelName, caption, editName, field, new ui::DbLineEdit(page));
 }
 
 ui::DbMoneyEdit* TfrmMasterEditForm::moneyEdit(QWidget* page, int row, int column, const char* labelName,
                                                const QString& caption, const char* editName, const QString& field)
 {
-    auto* edit = new ui::DbMoneyEdit(page);
-    edit->setObjectName(QLatin1String(editName));
-    edit->bind(daBase2Info, field);
-    place(page, row, column, labelName, caption, edit);
-    return edit;
+    return bound(page, row, column, labelName, caption, editName, field, new ui::DbMoneyEdit(page));
 }
 
 ui::DbDateEdit* TfrmMasterEditForm::dateEdit(QWidget* page, int row, int column, const char* labelName,
                                              const QString& caption, const char* editName, const QString& field)
 {
-    auto* edit = new ui::DbDateEdit(page);
-    edit->setObjectName(QLatin1String(editName));
-    edit->bind(daBase2Info, field);
-    place(page, row, column, labelName, caption, edit);
-    return edit;
+    return bound(page, row, column, labelName, caption, editName, field, new ui::DbDateEdit(page));
 }
 
 ui::DbComboBox* TfrmMasterEditForm::comboBox(QWidget* page, int row, int column, const char* labelName,
@@ -99,11 +87,8 @@ ui::DbComboBox* TfrmMasterEditForm::comboBox(QWidget* page, int row, int column,
                                              const QStringList& items)
 {
     auto* box = new ui::DbComboBox(page);
-    box->setObjectName(QLatin1String(editName));
     box->addItems(items);
-    box->bind(daBase2Info, field);
-    place(page, row, column, labelName, caption, box);
-    return box;
+    return bound(page, row, column, labelName, caption, editName, field, box);
 }
 
 ui::DbCheckBox* TfrmMasterEditForm::checkBox(QWidget* page, int row, int column, const char* name,
@@ -138,10 +123,7 @@ ui::DbButtonEdit* TfrmMasterEditForm::picker(QWidget* page, int row, int column,
                                              const QString& caption, const char* editName, const QString& field,
                                              int listCode, PickKeys keys, bool nonBlank)
 {
-    auto* edit = new ui::DbButtonEdit(page);
-    edit->setObjectName(QLatin1String(editName));
-    edit->bind(daBase2Info, field);
-    place(page, row, column, labelName, caption, edit);
+    auto* edit = bound(page, row, column, labelName, caption, editName, field, new ui::DbButtonEdit(page));
     edit->lineEdit()->setAccessibleName(edit->accessibleName());
     auto pick = [this, edit, field, listCode, nonBlank] {
         QString result;

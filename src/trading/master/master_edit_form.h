@@ -108,6 +108,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Names the editor, binds it to the field and places it with its label.
+    template <typename Edit>
+    Edit* bound(QWidget* page, int row, int column, const char* labelName, const QString& caption,
+                const char* editName, const QString& field, Edit* edit)
+    {
+        edit->setObjectName(QLatin1String(editName));
+        edit->bind(daBase2Info, field);
+        place(page, row, column, labelName, caption, edit);
+        return edit;
+    }
+
     // Editors whose Enter and double click pick, with their pick.
     QHash<QWidget*, std::function<void()>> m_pickers;
     QSet<QWidget*> m_enterPickers;
