@@ -15,6 +15,7 @@
 #include "support/database_file.h"
 #include "support/frame_state.h"
 #include "support/program_folder.h"
+#include "support/window_steps.h"
 
 #include <QDialog>
 #include <QHash>
@@ -30,7 +31,7 @@ using testsupport::valueOn;
 
 class LoginFixture : public ::testing::Test {
 protected:
-    using Step = std::function<void(QDialog&)>;
+    using Step = testsupport::WindowSteps::Step;
 
     void SetUp() override
     {
@@ -40,7 +41,7 @@ protected:
         AssignMenuTags(bars);
         CurMenuState() = TMenuState::FromItemTable();
         SetMainBarManager(&bars);
-        modal = std::make_unique<ui::ModalDriver>([this](QDialog& d) { play(d); });
+        modal = std::make_unique<ui::ModalDriver>([this](QDialog& d) { steps.play(d); });
         messages = std::make_unique<ui::MessageDriver>([this](const ui::ShownMessage&) {
             return answers.empty() ? ui::msg::IdOk : takeAnswer();
         });
@@ -54,7 +55,7 @@ protected:
     }
 
     // The next shown window of the class runs the step.
-    void on(const QString& className, Step step) { steps[className].push_back(std::move(step)); }
+    void on(const QString& className, Step step) { steps.on(className, std::move(step)); }
     int takeAnswer()
     {
         const int a = answers.front();
@@ -95,16 +96,7 @@ protected:
     std::deque<int> answers;
 
 private:
-    void play(QDialog& dialog)
-    {
-        auto& queue = steps[QString::fromLatin1(dialog.metaObject()->className())];
-        if (queue.empty())
-            return;
-        Step step = std::move(queue.front());
-        queue.pop_front();
-        step(dialog);
-    }
-    QHash<QString, std::deque<Step>> steps;
+    testsupport::WindowSteps steps;
 };
 
 }  // namespace logintest

@@ -8,6 +8,7 @@
 #include "frame/main_menu_items.h"
 #include "frame/user_limit.h"
 #include "frame/window_fixture.h"
+#include "support/window_steps.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/message_service.h"
@@ -22,7 +23,7 @@
 
 class MasterWindowTest : public WindowFixture {
 protected:
-    using Step = std::function<void(QDialog&)>;
+    using Step = testsupport::WindowSteps::Step;
 
     void SetUp() override
     {
@@ -34,7 +35,7 @@ protected:
         ApplyLimitStr(bars, QString(1000, QLatin1Char('1')));  // every item of the menu
         savedOpeners = WindowOpeners();
         RegisterMasterDataWindows();
-        modal = std::make_unique<ui::ModalDriver>([this](QDialog& d) { play(d); });
+        modal = std::make_unique<ui::ModalDriver>([this](QDialog& d) { steps.play(d); });
         messages = std::make_unique<ui::MessageDriver>([this](const ui::ShownMessage&) {
             if (answers.empty())
                 return ui::msg::IdOk;
@@ -63,7 +64,7 @@ protected:
                 bars.setTag(int(i), code);
     }
     // The next shown window of the class runs the step.
-    void on(const QString& className, Step step) { steps[className].push_back(std::move(step)); }
+    void on(const QString& className, Step step) { steps.on(className, std::move(step)); }
     QStringList messageTexts() const
     {
         QStringList texts;
@@ -99,16 +100,7 @@ protected:
     std::deque<int> answers;
 
 private:
-    void play(QDialog& dialog)
-    {
-        auto& queue = steps[QString::fromLatin1(dialog.metaObject()->className())];
-        if (queue.empty())
-            return;
-        Step step = std::move(queue.front());
-        queue.pop_front();
-        step(dialog);
-    }
-    QHash<QString, std::deque<Step>> steps;
+    testsupport::WindowSteps steps;
 };
 
 // Types into a line edit of the dialog as the user would (the bound field follows).

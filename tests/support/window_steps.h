@@ -1,0 +1,33 @@
+#pragma once
+
+// Scripted steps for the windows a test flow shows: each window class has a
+// queue of steps, and the next shown window of the class runs the next one
+// (a window without a step is closed by the modal driver).
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <deque>
+#include <functional>
+
+namespace testsupport {
+
+class WindowSteps {
+public:
+    using Step = std::function<void(QDialog&)>;
+
+    void on(const QString& className, Step step) { m_steps[className].push_back(std::move(step)); }
+    void play(QDialog& dialog)
+    {
+        auto& queue = m_steps[QString::fromLatin1(dialog.metaObject()->className())];
+        if (queue.empty())
+            return;
+        Step step = std::move(queue.front());
+        queue.pop_front();
+        step(dialog);
+    }
+
+private:
+    QHash<QString, std::deque<Step>> m_steps;
+};
+
+}  // namespace testsupport
