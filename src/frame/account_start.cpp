@@ -1,26 +1,16 @@
 #include "frame/account_start.h"
 
-#include "frame/data_module.h"
-#include "frame/db_services.h"
-#include "frame/login_state.h"
-#include "frame/main_menu_items.h"
+#include "frame/core/account_start_data.h"
+#include "frame/core/data_module.h"
+#include "frame/core/db_services.h"
+#include "frame/core/login_state.h"
+#include "frame/main_menu_bars.h"
 #include "frame/messages.h"
-#include "frame/text_convert.h"
-#include "frame/user_limit.h"
+#include "frame/core/text_convert.h"
+#include "frame/core/user_limit.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/message_service.h"
-
-void StartAccountData(db::Connection& accountSet)
-{
-    db::Transaction transaction(accountSet);
-    accountSet.exec(QStringLiteral("INSERT INTO WareStock (WareID, DepotID, [Number], Price, Total, [Order], [Initial]) "
-                                   "SELECT WareID, DepotID, [Number], Price, Total, [Order], [Initial] FROM WareStock0"));
-    accountSet.exec(QStringLiteral("DELETE FROM SystemIni WHERE sName='StartAccount'"));
-    accountSet.exec(QStringLiteral("INSERT INTO SystemIni (sName, sValue) VALUES ('StartAccount', '-1')"));
-    transaction.commit();
-}
 
 int StartAccountSet(bool Confirm)
 {
@@ -48,9 +38,9 @@ int StartAccountSet(bool Confirm)
         return 1;
     }
     AccountStarted = TextToBool(GetSysIni(account, QStringLiteral("StartAccount")));
-    if (ui::BarManager* bars = MainBarManager()) {
-        ApplyUserLimit(*bars);
-        ApplyStartAccountMenu(*bars);
-    }
+    ApplyUserLimit(CurMenuState());
+    ApplyStartAccountMenu(CurMenuState());
+    if (ui::BarManager* bars = MainBarManager())
+        ShowMenuState(*bars, CurMenuState());
     return 1;
 }

@@ -1,8 +1,9 @@
 #include "frame/expression_form.h"
 
 #include "frame/edit_services.h"
-#include "frame/formula_check.h"
+#include "frame/core/formula_check.h"
 #include "frame/messages.h"
+#include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 
 #include <QGridLayout>
@@ -150,6 +151,18 @@ bool TfrmExpression::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         || pressOnEnter(sbCheck, key))
         return true;
     return TfrmEditForm::FormKeyDown(key, modifiers);
+}
+
+bool ValidateFormula(const QString& text, const QStringList& items)
+{
+    const FormulaCheck check = CheckFormula(text, items);
+    if (!check.message.isEmpty()) {
+        if (check.messageIsError)
+            ShowMsg(check.message, QStringLiteral("错误"), ui::msg::Ok);
+        else
+            ShowInfo(check.message);
+    }
+    return check.valid;
 }
 
 QString EditFormula(const QString& Items, const QString& Formula, int Mode)

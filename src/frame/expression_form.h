@@ -54,6 +54,9 @@ private:
     QToolButton* operatorButton(const char* name, const QString& text);
 };
 
+// CheckFormula, showing its message (ShowInfo, or the "错误" box); true when valid.
+bool ValidateFormula(const QString& text, const QStringList& items);
+
 // Edits a formula over the items (one per line, split at CR, LF or CR LF);
 // returns the accepted formula as typed, or an empty text when cancelled.
 QString EditFormula(const QString& Items, const QString& Formula, int Mode);

@@ -2,10 +2,8 @@
 
 #include "frame/dispatch.h"
 #include "frame/expression_form.h"
-#include "frame/main_menu_items.h"
-#include "frame/user_limit.h"
+#include "frame/core/user_limit.h"
 #include "frame/window_fixture.h"
-#include "platform/ui/bar_manager.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
@@ -25,17 +23,15 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        BuildMainMenu(bars);
-        AssignMenuTags(bars);
-        SetMainBarManager(&bars);
-        ApplyLimitStr(bars, QString(1000, QLatin1Char('1')));
+        CurMenuState() = TMenuState::FromItemTable();
+        ApplyLimitStr(CurMenuState(), QString(1000, QLatin1Char('1')));
         AccountStarted = false;
         saved = WindowOpeners();
     }
     void TearDown() override
     {
         WindowOpeners() = saved;
-        SetMainBarManager(nullptr);
+        CurMenuState() = TMenuState();
         AccountStarted = false;
         TwoUnitMode = false;
         WindowFixture::TearDown();
@@ -44,7 +40,6 @@ protected:
     {
         return accountValue(QStringLiteral("SELECT sValue FROM SystemIni WHERE sName='%1'").arg(key)).toString();
     }
-    ui::BarManager bars;
     TWindowOpeners saved;
     ui::MessageDriver messages{ui::MessageDriver::answer(ui::msg::IdOk)};
 };
@@ -132,7 +127,7 @@ TEST_F(AccountInfo, CounterResetOfTheChosenKindAndTheFormatEditor)
 
 TEST_F(AccountInfo, RefusedWithoutTheRight)
 {
-    ApplyLimitStr(bars, QString(1000, QLatin1Char('0')));
+    ApplyLimitStr(CurMenuState(), QString(1000, QLatin1Char('0')));
     ui::ModalDriver modal;
     EXPECT_FALSE(ShowAccountInfo());
     EXPECT_TRUE(modal.shown().empty());

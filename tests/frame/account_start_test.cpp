@@ -1,9 +1,7 @@
 #include "frame/account_start.h"
 
-#include "frame/main_menu_items.h"
-#include "frame/user_limit.h"
+#include "frame/core/user_limit.h"
 #include "frame/window_fixture.h"
-#include "platform/ui/bar_manager.h"
 #include "platform/ui/message_service.h"
 
 namespace {
@@ -13,22 +11,20 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        BuildMainMenu(bars);
-        AssignMenuTags(bars);
-        SetMainBarManager(&bars);
+        CurMenuState() = TMenuState::FromItemTable();
         data->ADOConnet.exec(QStringLiteral("INSERT INTO Employe (ID, Name, Admin) VALUES (90, '管理员', 1)"),
                              db::Dialect::Sqlite);
         CurUserID = 90;
         AccountStarted = false;
-        ApplyUserLimit(bars);
-        ApplyStartAccountMenu(bars);
+        ApplyUserLimit(CurMenuState());
+        ApplyStartAccountMenu(CurMenuState());
         data->ADOConnet.exec(QStringLiteral("INSERT INTO WareStock0 (WareID, DepotID, Number, Price, Total, [Order]) "
                                             "VALUES (1, 1, 2, 3, 6, 1), (2, 1, 5, 1, 5, NULL)"),
                              db::Dialect::Sqlite);
     }
     void TearDown() override
     {
-        SetMainBarManager(nullptr);
+        CurMenuState() = TMenuState();
         CurUserID = 0;
         AccountStarted = false;
         WindowFixture::TearDown();
@@ -42,7 +38,6 @@ protected:
     }
     QString stock() { return accountValue("SELECT group_concat(WareID||':'||Number||':'||IFNULL([Order],'-'), ' ') FROM WareStock").toString(); }
 
-    ui::BarManager bars;
     ui::MessageDriver messages{ui::MessageDriver::answer(ui::msg::IdOk)};
 };
 
@@ -80,7 +75,7 @@ TEST_F(AccountStart, CancelAndMissingRight)
     ui::MessageDriver cancel(ui::MessageDriver::answer(ui::msg::IdCancel));
     EXPECT_EQ(StartAccountSet(true), 1);
     EXPECT_EQ(stock(), "");
-    ApplyLimitStr(bars, QString(1000, QLatin1Char('0')));
+    ApplyLimitStr(CurMenuState(), QString(1000, QLatin1Char('0')));
     EXPECT_EQ(StartAccountSet(true), 0);
     EXPECT_EQ(cancel.shown().back().text, "对不起，你没有权限使用此功能！");
 }

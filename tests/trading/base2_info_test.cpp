@@ -2,7 +2,7 @@
 // editing, deleting with the usage refusals, and picking.
 #include "master_window_fixture.h"
 
-#include "frame/py_code.h"
+#include "frame/core/py_code.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/data_tree_list.h"
 #include "platform/ui/grid_footer.h"

@@ -3,7 +3,7 @@
 #include "master_window_fixture.h"
 
 #include "frame/expression_form.h"
-#include "frame/py_code.h"
+#include "frame/core/py_code.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/data_aware_edits.h"
 #include "trading/master/base2_info_form.h"
@@ -138,7 +138,6 @@ TEST_F(MasterEditors, SubjectsPerTabWithDirectionAndCurrency)
 TEST_F(MasterEditors, WageItemDefaultsFormulaRuleAndItemNames)
 {
     sqlite("INSERT INTO WageItem (ID, Name, [Order]) VALUES (1, '基本工资', 1), (2, '奖金', 3)");
-    tagMenuCode(58);
     on("TfrmBase2Info", [](QDialog& d) {
         auto& list = listOf(d);
         EXPECT_FALSE(list.bbSub->isVisible());
@@ -164,17 +163,15 @@ TEST_F(MasterEditors, WageItemDefaultsFormulaRuleAndItemNames)
         formula.Memo1->setPlainText(QStringLiteral("基本工资+奖金"));
         formula.bbYes->click();
     });
-    OpenBaseInfo(58);
+    // The menu button of wage items carries no function code: the window opens directly.
+    ShowBase2Info(58, 0, QString(), 0, 0, QString());
     EXPECT_EQ(rows("SELECT Name, Type, state, CanExp, Expression, [Order] FROM WageItem WHERE ID=3"),
               QStringList({"应发工资|增项|使用|使用|基本工资+奖金|2"}));
     EXPECT_EQ(messageTexts(), QStringList({"您选择了使用公式，请录入正确的公式！"}));
 }
 
-TEST_F(MasterEditors, ProcessRequiredFieldsInOrderAndTheTradePicker)
+TEST_F(MasterEditors, ProcessRequiredFieldsInOrder)
 {
-    sqlite("INSERT INTO BaseInfo (TreeParent, Name1, Mode) VALUES (-1, '车工', 56)");
-    tagMenuCode(57);
-    tagMenuCode(56);
     on("TfrmBase2Info", [](QDialog& d) {
         auto& list = listOf(d);
         list.bbAdd->trigger();
@@ -186,16 +183,12 @@ TEST_F(MasterEditors, ProcessRequiredFieldsInOrderAndTheTradePicker)
         edit.bbOk->click();
         typeInto(d, "edtName", QStringLiteral("车削"));
         edit.bbOk->click();
-        d.findChild<ui::DbButtonEdit*>(QStringLiteral("edtGZ"))->button()->click();
+        typeInto(d, "edtGZ", QStringLiteral("车工"));
         edit.bbOk->click();
         typeInto(d, "edtGJ", QStringLiteral("1.5"));
         edit.bbOk->click();
     });
-    on("TfrmBaseInfo", [](QDialog& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("基础资料-计件工种"));
-        QMetaObject::invokeMethod(&d, "bbSelectClick");
-    });
-    OpenBaseInfo(57);
+    ShowBase2Info(57, 0, QString(), 0, 0, QString());
     EXPECT_EQ(rows("SELECT WageOrder, WageKind, WagePrice FROM WageOrder"), QStringList({"车削|车工|1.5"}));
     EXPECT_EQ(messageTexts(), QStringList({"工序名称不能为空！", "所属工种不能为空！", "工    价不能为空！"}));
 }

@@ -1,7 +1,7 @@
 #include "trading/core/base2_info_kinds.h"
 #include "trading/core/master_rules.h"
 
-#include "frame/account_set_fixture.h"
+#include "frame/core/account_set_fixture.h"
 
 namespace {
 
@@ -98,6 +98,7 @@ TEST(Base2InfoKinds, SearchFilterByKind)
         {44, "zs", "UserCode Like '*zs*' or Name Like '*zs*' or PinYin Like 'zs*'"},
         {44, "69", "UserCode Like '*69*' or Name Like '*69*' or BarCode Like '*69*'"},
         {43, "O'Neil", "UserCode Like '*O''Neil*' or Name Like '*O''Neil*'"},
+        {45, "50%_*", "UserCode Like '*50[%][_][*]*' or Name Like '*50[%][_][*]*'"},
         {112, "3", "DepotID=3"},
         {41, "", ""},
     };

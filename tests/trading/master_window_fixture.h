@@ -4,12 +4,10 @@
 // windows registered, and scripted steps for the windows the flow shows (by
 // class, in order) and answers for its message boxes (OK unless queued).
 #include "frame/dispatch.h"
-#include "frame/login_state.h"
-#include "frame/main_menu_items.h"
-#include "frame/user_limit.h"
+#include "frame/core/login_state.h"
+#include "frame/core/user_limit.h"
 #include "frame/window_fixture.h"
 #include "support/window_steps.h"
-#include "platform/ui/bar_manager.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
@@ -29,10 +27,8 @@ protected:
     {
         WindowFixture::SetUp();
         AccountStarted = false;
-        BuildMainMenu(bars);
-        AssignMenuTags(bars);
-        SetMainBarManager(&bars);
-        ApplyLimitStr(bars, QString(1000, QLatin1Char('1')));  // every item of the menu
+        CurMenuState() = TMenuState::FromItemTable();
+        ApplyLimitStr(CurMenuState(), QString(1000, QLatin1Char('1')));  // every item of the menu
         savedOpeners = WindowOpeners();
         RegisterMasterDataWindows();
         modal = std::make_unique<ui::ModalDriver>([this](QDialog& d) { steps.play(d); });
@@ -49,20 +45,11 @@ protected:
         messages.reset();
         modal.reset();
         WindowOpeners() = savedOpeners;
-        SetMainBarManager(nullptr);
+        CurMenuState() = TMenuState();
         AccountStarted = false;
         WindowFixture::TearDown();
     }
 
-    // Buttons without a tag (56-58 among them) grant nothing; tests that open
-    // such a code give its button the tag.
-    void tagMenuCode(int code)
-    {
-        const auto& items = MainMenuItems();
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i].code == code)
-                bars.setTag(int(i), code);
-    }
     // The next shown window of the class runs the step.
     void on(const QString& className, Step step) { steps.on(className, std::move(step)); }
     QStringList messageTexts() const
@@ -93,7 +80,6 @@ protected:
     }
     void sqlite(const QString& sql) { data->ADOConnet.exec(sql, db::Dialect::Sqlite); }
 
-    ui::BarManager bars;
     TWindowOpeners savedOpeners;
     std::unique_ptr<ui::ModalDriver> modal;
     std::unique_ptr<ui::MessageDriver> messages;

@@ -1,6 +1,6 @@
 #include "trading/core/base2_info_kinds.h"
 
-#include "frame/text_convert.h"
+#include "frame/core/text_convert.h"
 #include "platform/db/sql_quote.h"
 
 #include <QStringList>
@@ -102,7 +102,7 @@ QString Base2InfoSearchFilter(int Code, const QString& text)
 {
     if (text.isEmpty())
         return QString();
-    const QString t = db::escapeQuotes(text);
+    const QString t = db::escapeQuotes(db::filterLikeLiteral(text));
     if (Code == 112)
         return QStringLiteral("DepotID=") + QString::number(TextToInt(text));
     QString filter = QStringLiteral("UserCode Like '*") + t + QStringLiteral("*' or Name Like '*") + t +

@@ -23,8 +23,8 @@ QString Base2InfoQuery(int Code, int subjectClass, const QString& extraWhere);
 
 // The dataset filter a search text gives in pick mode; empty for an empty text.
 // Latin letters only also match the start of PinYin; goods match BarCode too;
-// for the goods of one warehouse (112) the text is the warehouse ID. Quotes in
-// the text are doubled.
+// for the goods of one warehouse (112) the text is the warehouse ID. The text
+// is matched literally: its wildcards are bracketed and its quotes doubled.
 QString Base2InfoSearchFilter(int Code, const QString& text);
 
 // The subject classes shown as tabs of the subject list, ClassID 1 to 5.

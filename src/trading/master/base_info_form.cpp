@@ -1,6 +1,6 @@
 #include "trading/master/base_info_form.h"
 
-#include "frame/data_set_services.h"
+#include "frame/core/data_set_services.h"
 #include "frame/grid_services.h"
 #include "frame/messages.h"
 #include "platform/db/data_set.h"
@@ -51,7 +51,7 @@ void TfrmBaseInfo::OpenList()
     OpenQuery(*ADOSetBaseInfo, SQL);
     if (ADOSetBaseInfo->isOpen() && !SearchText.isEmpty()) {
         try {
-            ADOSetBaseInfo->setFilter(QStringLiteral("Name1 Like '*") + db::escapeQuotes(SearchText) +
+            ADOSetBaseInfo->setFilter(QStringLiteral("Name1 Like '*") + db::escapeQuotes(db::filterLikeLiteral(SearchText)) +
                                       QStringLiteral("*'"));
             ADOSetBaseInfo->setFiltered(true);
         } catch (const db::DbError&) {

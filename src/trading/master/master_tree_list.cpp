@@ -1,7 +1,7 @@
 #include "trading/master/master_tree_list.h"
 
-#include "frame/data_module.h"
-#include "frame/data_set_services.h"
+#include "frame/core/data_module.h"
+#include "frame/core/data_set_services.h"
 #include "frame/filter_public.h"
 #include "frame/find_public.h"
 #include "platform/db/data_set.h"

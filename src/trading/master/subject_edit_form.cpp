@@ -1,6 +1,6 @@
 #include "trading/master/subject_edit_form.h"
 
-#include "frame/text_convert.h"
+#include "frame/core/text_convert.h"
 #include "platform/ui/data_aware_edits.h"
 #include "platform/ui/data_set_source.h"
 

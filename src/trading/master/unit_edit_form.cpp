@@ -1,6 +1,6 @@
 #include "trading/master/unit_edit_form.h"
 
-#include "frame/login_state.h"
+#include "frame/core/login_state.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/data_aware_edits.h"
 

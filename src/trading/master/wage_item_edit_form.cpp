@@ -1,9 +1,9 @@
 #include "trading/master/wage_item_edit_form.h"
 
-#include "frame/db_services.h"
+#include "frame/core/db_services.h"
 #include "frame/expression_form.h"
 #include "frame/messages.h"
-#include "frame/text_convert.h"
+#include "frame/core/text_convert.h"
 #include "platform/ui/data_aware_edits.h"
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/message_service.h"

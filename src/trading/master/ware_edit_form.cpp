@@ -1,7 +1,7 @@
 #include "trading/master/ware_edit_form.h"
 
 #include "frame/messages.h"
-#include "frame/text_convert.h"
+#include "frame/core/text_convert.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/data_aware_edits.h"

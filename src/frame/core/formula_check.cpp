@@ -1,7 +1,4 @@
-#include "frame/formula_check.h"
-
-#include "frame/messages.h"
-#include "platform/ui/message_service.h"
+#include "frame/core/formula_check.h"
 
 #include <algorithm>
 #include <vector>
@@ -140,16 +137,4 @@ FormulaCheck CheckFormula(const QString& formula, const QStringList& items)
     FormulaCheck ok;
     ok.valid = true;
     return ok;
-}
-
-bool ValidateFormula(const QString& text, const QStringList& items)
-{
-    const FormulaCheck check = CheckFormula(text, items);
-    if (!check.message.isEmpty()) {
-        if (check.messageIsError)
-            ShowMsg(check.message, QStringLiteral("错误"), ui::msg::Ok);
-        else
-            ShowInfo(check.message);
-    }
-    return check.valid;
 }

@@ -21,6 +21,3 @@ struct FormulaCheck {
     QString message;
 };
 FormulaCheck CheckFormula(const QString& text, const QStringList& items);
-
-// CheckFormula, showing its message (ShowInfo, or the "错误" box); true when valid.
-bool ValidateFormula(const QString& text, const QStringList& items);
