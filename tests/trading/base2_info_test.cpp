@@ -8,10 +8,13 @@
 #include "platform/ui/grid_footer.h"
 #include "trading/master/base1_info_form.h"
 #include "trading/master/base2_info_form.h"
+#include "trading/master/master_edit_form.h"
 #include "trading/master/unit_edit_form.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTabBar>
 
 namespace {
@@ -199,6 +202,88 @@ TEST_F(Base2InfoPick, GoodsOfOneWarehouse)
         list.bbSelect->trigger();
     });
     EXPECT_EQ(pick(112, QStringLiteral("1")), QStringLiteral("2"));
+}
+
+}  // namespace
+
+namespace {
+
+void press(QWidget* widget, int key)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST_F(Base2Info, KeysOfTheListInMaintainMode)
+{
+    on("TfrmBase2Info", [](QDialog& d) {
+        auto& list = static_cast<TfrmBase2Info&>(d);
+        press(list.gridMain, Qt::Key_Insert);
+        press(list.gridMain, Qt::Key_Return);
+        press(list.gridMain, Qt::Key_Delete);
+        EXPECT_TRUE(list.isVisible());
+        press(list.gridMain, Qt::Key_Escape);
+        EXPECT_FALSE(list.isVisible());
+    });
+    on("TfrmBase2InfoDepot", [](QDialog& d) {
+        typeInto(d, "edtName", QStringLiteral("一号库"));
+        static_cast<TfrmMasterEditForm&>(d).bbOk->click();
+    });
+    on("TfrmBase2InfoDepot", [this](QDialog& d) {
+        typeInto(d, "edtAddress", QStringLiteral("东门"));
+        static_cast<TfrmMasterEditForm&>(d).bbOk->click();
+        answers = {ui::msg::IdCancel};  // the deletion is not confirmed
+    });
+    OpenBaseInfo(45);
+    EXPECT_EQ(rows("SELECT Name, Address FROM Depot"), QStringList({"一号库|东门"}));
+    EXPECT_EQ(messageTexts(), QStringList({"数据删除后不可恢复，确认要删除？"}));
+}
+
+TEST_F(Base2InfoPick, LeavingAfterACancelledBatchChoice)
+{
+    setAccountIni(QStringLiteral("OutOrder"), QStringLiteral("3"));
+    on("TfrmBase2Info", [](QDialog& d) {
+        auto& list = static_cast<TfrmBase2Info&>(d);
+        press(list.gridMain, Qt::Key_Return);  // the batch choice is left
+        EXPECT_TRUE(list.isVisible());
+        press(list.gridMain, Qt::Key_Escape);
+    });
+    EXPECT_EQ(pick(44, QStringLiteral("zs"), 1, 0), QString());
+    on("TfrmBase2Info", [](QDialog& d) {
+        static_cast<TfrmBase2Info&>(d).bbSelect->trigger();
+        d.close();  // the window's close button
+    });
+    EXPECT_EQ(pick(44, QStringLiteral("zs"), 1, 0), QStringLiteral("1"));
+}
+
+TEST_F(Base2InfoPick, MaintainModeIgnoresTheSearchText)
+{
+    on("TfrmBase2Info", [](QDialog& d) {
+        EXPECT_EQ(static_cast<TfrmBase2Info&>(d).ADOSetBase2Info->recordCount(), 3);
+    });
+    OpenBaseInfo(44, 0, QStringLiteral("zs"));
+    ASSERT_EQ(modal->shown().size(), 1u);
+}
+
+TEST_F(Base2Info, DeletingAnAssetDecreaseMakesTheAssetActiveAgain)
+{
+    sqlite("INSERT INTO FixedAssets (ID, Name, [Delete]) VALUES (5, '车床', 1), (6, '钻床', 0)");
+    sqlite("INSERT INTO FixedAssetsDec (ID, TreeParent, FixedID, FixedName) VALUES (1, 0, 5, '车床')");
+    for (int answer : {ui::msg::IdCancel, ui::msg::IdOk}) {
+        answers = {answer};
+        on("TfrmBase2Info", [](QDialog& d) {
+            auto& list = static_cast<TfrmBase2Info&>(d);
+            EXPECT_EQ(list.windowTitle(), QStringLiteral("基础资料-固定资产减少"));
+            list.bbDel->trigger();
+        });
+        ShowBase2Info(52, 0, QString(), 0, 0, QString());
+    }
+    EXPECT_EQ(rows("SELECT ID, [Delete] FROM FixedAssets ORDER BY ID"), QStringList({"5|0", "6|0"}));
+    EXPECT_TRUE(rows("SELECT ID FROM FixedAssetsDec").isEmpty());
+    on("TfrmBase2Info", [](QDialog& d) {
+        EXPECT_EQ(static_cast<TfrmBase2Info&>(d).ADOSetBase2Info->recordCount(), 2);
+    });
+    ShowBase2Info(51, 0, QString(), 0, 0, QString());
 }
 
 }  // namespace
