@@ -7,10 +7,14 @@
 #include "platform/db/data_set.h"
 #include "platform/ui/data_aware_edits.h"
 #include "trading/master/base2_info_form.h"
+#include "trading/master/base_info_form.h"
 #include "trading/master/subject_edit_form.h"
 #include "trading/master/wage_item_edit_form.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -191,6 +195,63 @@ TEST_F(MasterEditors, ProcessRequiredFieldsInOrder)
     ShowBase2Info(57, 0, QString(), 0, 0, QString());
     EXPECT_EQ(rows("SELECT WageOrder, WageKind, WagePrice FROM WageOrder"), QStringList({"车削|车工|1.5"}));
     EXPECT_EQ(messageTexts(), QStringList({"工序名称不能为空！", "所属工种不能为空！", "工    价不能为空！"}));
+}
+
+}  // namespace
+
+namespace {
+
+void pressIn(QWidget* widget, QEvent::Type type, int key = 0)
+{
+    if (type == QEvent::MouseButtonDblClick) {
+        QMouseEvent event(type, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+        return;
+    }
+    QKeyEvent event(type, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST_F(MasterEditors, PickersByButtonEnterAndDoubleClick)
+{
+    sqlite("INSERT INTO BaseInfo (TreeParent, Name1, Mode) VALUES (-1, '销售部', 12), (-1, '本科', 14)");
+    on("TfrmBase2Info", [](QDialog& d) { listOf(d).bbAdd->trigger(); });
+    on("TfrmBase2InfoEmp", [](QDialog& d) {
+        auto* dept = d.findChild<ui::DbButtonEdit*>(QStringLiteral("edtDept"));
+        dept->lineEdit()->setFocus();
+        pressIn(dept->lineEdit(), QEvent::KeyPress, Qt::Key_Return);
+        EXPECT_EQ(dept->text(), QStringLiteral("销售部"));
+        auto* learning = d.findChild<ui::DbButtonEdit*>(QStringLiteral("ebtLearning"));
+        pressIn(learning->lineEdit(), QEvent::MouseButtonDblClick);
+        EXPECT_EQ(learning->text(), QStringLiteral("本科"));
+        EXPECT_EQ(learning->lineEdit()->accessibleName(), QStringLiteral("学    历"));
+        typeInto(d, "edtName", QStringLiteral("王五"));
+        editorOf(d).bbOk->click();
+    });
+    on("TfrmBaseInfo", [](QDialog& d) { QMetaObject::invokeMethod(&d, "bbSelectClick"); });
+    on("TfrmBaseInfo", [](QDialog& d) { QMetaObject::invokeMethod(&d, "bbSelectClick"); });
+    OpenBaseInfo(43);
+    EXPECT_EQ(rows("SELECT Name, Dept, Learning FROM Employe"), QStringList({"王五|销售部|本科"}));
+}
+
+TEST_F(MasterEditors, CustomerAreaPickIgnoresABlankChoice)
+{
+    sqlite("INSERT INTO BaseInfo (TreeParent, Name1, Mode) VALUES (-1, '  ', 11)");
+    on("TfrmBase2Info", [](QDialog& d) { listOf(d).bbAdd->trigger(); });
+    on("TfrmBase2InfoUnit", [](QDialog& d) {
+        typeInto(d, "edtAreaName", QStringLiteral("华"));
+        d.findChild<ui::DbButtonEdit*>(QStringLiteral("edtAreaName"))->button()->click();
+        typeInto(d, "edtName", QStringLiteral("客户甲"));
+        editorOf(d).bbOk->click();
+    });
+    on("TfrmBaseInfo", [](QDialog& d) {
+        auto& list = static_cast<TfrmBaseInfo&>(d);
+        EXPECT_EQ(list.ADOSetBaseInfo->recordCount(), 0);  // searched for 华
+        list.bbRefreshClick();
+        list.bbSelectClick();
+    });
+    OpenBaseInfo(41);
+    EXPECT_EQ(rows("SELECT Name, AreaName FROM Unit"), QStringList({"客户甲|华"}));
 }
 
 }  // namespace
