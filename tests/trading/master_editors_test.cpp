@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QCalendarWidget>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -225,6 +226,11 @@ TEST_F(MasterEditors, PickersByButtonEnterAndDoubleClick)
         pressIn(learning->lineEdit(), QEvent::MouseButtonDblClick);
         EXPECT_EQ(learning->text(), QStringLiteral("本科"));
         EXPECT_EQ(learning->lineEdit()->accessibleName(), QStringLiteral("学    历"));
+        auto* born = d.findChild<ui::DbDateEdit*>(QStringLiteral("edtComeDate"));
+        born->setFocus();
+        pressIn(born, QEvent::KeyPress, Qt::Key_Down);  // the calendar, not the previous day
+        EXPECT_TRUE(born->calendarWidget()->isVisible());
+        born->calendarWidget()->window()->hide();
         typeInto(d, "edtName", QStringLiteral("王五"));
         editorOf(d).bbOk->click();
     });

@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -221,8 +222,11 @@ bool TfrmMasterEditForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (key == Qt::Key_Down) {
         for (QWidget* w = focus; w && w != this; w = w->parentWidget())
             if (auto* date = qobject_cast<ui::DbDateEdit*>(w)) {
-                QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
-                QApplication::sendEvent(date, &f4);
+                // The date edit opens its calendar from its drop-down arrow only.
+                const QPointF arrow(date->width() - 4, date->height() / 2);
+                QMouseEvent press(QEvent::MouseButtonPress, arrow, date->mapToGlobal(arrow), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(date, &press);
                 return true;
             }
     }
