@@ -26,6 +26,15 @@ public:
         step(dialog);
     }
 
+    // Steps whose window was never shown.
+    int pending() const
+    {
+        int n = 0;
+        for (const auto& queue : m_steps)
+            n += int(queue.size());
+        return n;
+    }
+
 private:
     QHash<QString, std::deque<Step>> m_steps;
 };

@@ -16,6 +16,17 @@ using BaseInfo = MasterWindowTest;
 
 TfrmBaseInfo& listOf(QDialog& d) { return static_cast<TfrmBaseInfo&>(d); }
 
+// The list of a kind in maintain mode, opened as the dispatcher opens it but
+// without its right check (31-33 and 56 have no menu button that grants them).
+void maintain(int code)
+{
+    const TBaseInfoKind* kind = FindBaseInfoKind(code);
+    ASSERT_NE(kind, nullptr);
+    ShowBaseInfo(QStringLiteral("SELECT * FROM BaseInfo WHERE Mode=") + QString::number(code),
+                 QString::fromUtf8(kind->fields), QString::fromUtf8(kind->captions), 0, code, QString(),
+                 QString::fromUtf8(kind->title), QString::fromUtf8(kind->choices));
+}
+
 TEST_F(BaseInfo, EditorLayoutByKind)
 {
     const struct {
@@ -33,7 +44,7 @@ TEST_F(BaseInfo, EditorLayoutByKind)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         on("TfrmBaseInfo", [](QDialog& d) { listOf(d).bbAdd->trigger(); });
-        on("TfrmBaseInfoEdit", [&](QDialog& d) {
+        on("TfrmBaseInfoEdit", [c](QDialog& d) {
             auto& edit = static_cast<TfrmBaseInfoEdit&>(d);
             QStringList labels;
             for (QLabel* label : {edit.lblName1, edit.lblName2, edit.lblSelect1})
@@ -44,9 +55,16 @@ TEST_F(BaseInfo, EditorLayoutByKind)
             if (edit.cbx1)
                 EXPECT_EQ(edit.cbx1->count(), 2);
             EXPECT_TRUE(edit.windowTitle().endsWith(QStringLiteral("编辑")));
+            typeInto(d, "edt1", QStringLiteral("甲"));
+            if (edit.cbx1)
+                edit.cbx1->setCurrentIndex(1);
+            edit.bbOk->click();
         });
-        OpenBaseInfo(c.code);
+        maintain(c.code);
+        EXPECT_EQ(modal->shown().back().className, QStringLiteral("TfrmBaseInfo"));
     }
+    EXPECT_EQ(rows("SELECT Mode, Name3 FROM BaseInfo WHERE Mode IN (20, 32, 33) ORDER BY Mode"),
+              QStringList({"20|核算支出", "32|固定资产减少", "33|不计提折旧"}));
 }
 
 TEST_F(BaseInfo, SaveAndAddTwiceThenCancelKeepsTwoRows)

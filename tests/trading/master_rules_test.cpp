@@ -2,6 +2,7 @@
 #include "trading/core/master_rules.h"
 
 #include "frame/core/account_set_fixture.h"
+#include "platform/db/db_error.h"
 
 namespace {
 
@@ -52,6 +53,14 @@ TEST_F(MasterRules, WareCodeCheckBindsTheCodeAndSkipsTheOwnRow)
     EXPECT_TRUE(WareCodeTaken(data->ADOConnet, "b01", 1));
     EXPECT_FALSE(WareCodeTaken(data->ADOConnet, "B01", 2));
     EXPECT_FALSE(WareCodeTaken(data->ADOConnet, "' or 1=1 or '", 0));
+}
+
+TEST_F(MasterRules, ChecksThatCannotRunProveNothing)
+{
+    sqlite("ALTER TABLE BillIndex RENAME TO BillIndexGone");
+    sqlite("ALTER TABLE Ware RENAME TO WareGone");
+    EXPECT_TRUE(IsBaseInfoUsed(data->ADOConnet, 41, 7));  // so it is neither deleted nor given children
+    EXPECT_THROW(WareCodeTaken(data->ADOConnet, "A01", 0), db::DbError);
 }
 
 TEST_F(MasterRules, BatchChoiceByCosting)

@@ -42,6 +42,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_EQ(steps.pending(), 0) << "a scripted window was never shown";
         messages.reset();
         modal.reset();
         WindowOpeners() = savedOpeners;
