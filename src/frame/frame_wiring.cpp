@@ -1,6 +1,8 @@
 #include "frame/frame_wiring.h"
 
 #include "frame/about_form.h"
+#include "frame/account_info_form.h"
+#include "frame/account_start.h"
 #include "frame/admin/admin_hooks.h"
 #include "frame/agent_dialog.h"
 #include "frame/base_form.h"
@@ -36,10 +38,11 @@ void InstallFrameHooks()
     main.ShowSetFormStyle = ShowSetFormStyle;
     main.ShowStartupAlerts = ShowStartupAlerts;
 
-    // The actions of windows in the frame. Account options, start of the
-    // account set and depreciation are not built: their commands are refused
-    // as such.
+    // The actions of windows in the frame. Depreciation is not built: its
+    // commands are refused as such.
     TCommandActions& actions = CommandActions();
+    actions.bind(TAction::AccountInfo, [](int) { ShowAccountInfo(); });
+    actions.bind(TAction::StartAccountSet, [](int) { StartAccountSet(true); });
     actions.bind(TAction::About, [](int) { ShowAboutForm(); });
     actions.bind(TAction::UserLimit, [](int) { ShowUserLimit(); });
     actions.bind(TAction::ChangePassword, [](int) { ShowChangePass(CurUserID, 0); });

@@ -4,17 +4,54 @@
 #include "frame/forwarders.h"
 #include "trading/bill_setup_form.h"
 #include "trading/base_info_kinds.h"
+#include "trading/master/base1_info_form.h"
+#include "trading/master/base2_info_form.h"
+#include "trading/master/base_info_form.h"
+
+namespace {
+
+int selectMode(const TWindowRequest& request) { return request.pick ? 1 : 0; }
+
+TPickResult openSimpleList(const TWindowRequest& request)
+{
+    const TBaseInfoKind* kind = FindBaseInfoKind(request.code);
+    if (!kind)
+        return {};
+    return TPickResult::text(ShowBaseInfo(BaseInfoKindSql(request.code), QString::fromUtf8(kind->fields),
+                                          QString::fromUtf8(kind->captions), selectMode(request), request.code,
+                                          request.filter, QString::fromUtf8(kind->title),
+                                          QString::fromUtf8(kind->choices)));
+}
+
+TPickResult openBatchPicker(const TWindowRequest& request)
+{
+    return TPickResult::text(ShowBase1Info(BatchPickerSql(request.filter), QString::fromUtf8(kBatchPickerFields),
+                                           QString::fromUtf8(kBatchPickerCaptions), selectMode(request),
+                                           request.code, QString::fromUtf8(kBatchPickerTitle),
+                                           QString::fromUtf8(kBatchPickerEditField),
+                                           QString::fromUtf8(kBatchPickerTable)));
+}
+
+TPickResult openComplexList(const TWindowRequest& request)
+{
+    return TPickResult::text(ShowBase2Info(request.code, selectMode(request), request.filter,
+                                           request.withBatch ? 1 : 0, request.autoPickSingle ? 1 : 0,
+                                           request.extraWhere));
+}
+
+}  // namespace
 
 void RegisterTradingWindows(TWindowRegistry& Registry)
 {
     using E = TWindowEntry;
-    // Master data: simple lists, the batch picker, complex lists.
+    // Master data: simple lists, the batch picker, complex lists. The
+    // fixed-asset lists (51, 52) open without their editors for now.
     for (const TBaseInfoKind* kind = BaseInfoKindsBegin(); kind != BaseInfoKindsEnd(); ++kind)
-        Registry.add(E::BaseInfo, kind->code, {});
-    Registry.add(E::BaseInfo, 23, {}, 44);
-    Registry.add({E::BaseInfo, 41, 46, 0, {}});
+        Registry.add(E::BaseInfo, kind->code, openSimpleList);
+    Registry.add(E::BaseInfo, 23, openBatchPicker, 44);
+    Registry.add({E::BaseInfo, 41, 46, 0, openComplexList});
     for (int code : {51, 52, 57, 58, 112})  // 112: goods held in one warehouse, right of 销售单
-        Registry.add(E::BaseInfo, code, {});
+        Registry.add(E::BaseInfo, code, openComplexList);
 
     // Bill editors and bill lists; a list kind needs the right of its all-bills list.
     Registry.add({E::Bill, 101, 119, 0, {}});

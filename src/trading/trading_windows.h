@@ -6,7 +6,7 @@ class TWindowRegistry;
 // window registry: the simple kinds, the stock-batch picker (right of 商品资料),
 // the complex lists, the bill editors and the bill lists (each list kind under
 // the right of its all-bills list). Called once by main() at start-up. Codes
-// whose window is not built yet are registered without one, so the
-// dispatchers refuse them as not built. The bill layout window (code 200, and
-// each bill kind's own layout) is the service behind OpenBillSetup.
+// whose window is not built yet (the bills) are registered without one, so
+// the dispatchers refuse them as not built. The bill layout window (code 200,
+// and each bill kind's own layout) is the service behind OpenBillSetup.
 void RegisterTradingWindows(TWindowRegistry& Registry);

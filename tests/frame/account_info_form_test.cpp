@@ -1,6 +1,6 @@
 #include "frame/account_info_form.h"
 
-#include "frame/dispatch.h"
+#include "frame/core/window_registry.h"
 #include "frame/expression_form.h"
 #include "frame/core/user_limit.h"
 #include "frame/window_fixture.h"
@@ -26,11 +26,9 @@ protected:
         CurMenuState() = TMenuState::FromItemTable();
         ApplyLimitStr(CurMenuState(), QString(1000, QLatin1Char('1')));
         AccountStarted = false;
-        saved = WindowOpeners();
     }
     void TearDown() override
     {
-        WindowOpeners() = saved;
         CurMenuState() = TMenuState();
         AccountStarted = false;
         TwoUnitMode = false;
@@ -40,7 +38,6 @@ protected:
     {
         return accountValue(QStringLiteral("SELECT sValue FROM SystemIni WHERE sName='%1'").arg(key)).toString();
     }
-    TWindowOpeners saved;
     ui::MessageDriver messages{ui::MessageDriver::answer(ui::msg::IdOk)};
 };
 
@@ -71,9 +68,8 @@ TEST_F(AccountInfo, EmptyTextsStayEmptyAndQuotesStayIntact)
 {
     data->ADOConnet.exec(QStringLiteral("INSERT INTO Unit (ID, Mode, Name) VALUES (4, 41, '零售客户')"),
                          db::Dialect::Sqlite);
-    WindowOpeners().ShowBase2Info = [](int code, int, const QString&, int, int, const QString&, QString& result) {
-        result = code == 41 ? QStringLiteral("4") : QString();
-    };
+    WindowRegistry().add(TWindowEntry::BaseInfo, 41, [](const TWindowRequest&) { return TPickResult::id(4); });
+    WindowRegistry().add(TWindowEntry::BaseInfo, 45, [](const TWindowRequest&) { return TPickResult(); });
     ui::ModalDriver modal([](QDialog& d) {
         auto& form = static_cast<TfrmAccountInfo&>(d);
         EXPECT_TRUE(form.edtOutOrder->isEnabled());

@@ -5,6 +5,7 @@
 #include "platform/ui/data_aware_edits.h"
 #include "platform/ui/data_tree_list.h"
 #include "trading/master/base_info_edit_form.h"
+#include "trading/base_info_kinds.h"
 #include "trading/master/base_info_form.h"
 
 #include <QLabel>

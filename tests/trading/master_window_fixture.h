@@ -4,6 +4,7 @@
 // windows registered, and scripted steps for the windows the flow shows (by
 // class, in order) and answers for its message boxes (OK unless queued).
 #include "frame/dispatch.h"
+#include "frame/core/window_registry.h"
 #include "frame/core/login_state.h"
 #include "frame/core/user_limit.h"
 #include "frame/window_fixture.h"
@@ -11,7 +12,7 @@
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
-#include "trading/master/register_master_data.h"
+#include "trading/trading_windows.h"
 
 #include <QDialog>
 #include <QHash>
@@ -29,8 +30,8 @@ protected:
         AccountStarted = false;
         CurMenuState() = TMenuState::FromItemTable();
         ApplyLimitStr(CurMenuState(), QString(1000, QLatin1Char('1')));  // every item of the menu
-        savedOpeners = WindowOpeners();
-        RegisterMasterDataWindows();
+        WindowRegistry().clear();
+        RegisterTradingWindows(WindowRegistry());
         modal = std::make_unique<ui::ModalDriver>([this](QDialog& d) { steps.play(d); });
         messages = std::make_unique<ui::MessageDriver>([this](const ui::ShownMessage&) {
             if (answers.empty())
@@ -45,7 +46,6 @@ protected:
         EXPECT_EQ(steps.pending(), 0) << "a scripted window was never shown";
         messages.reset();
         modal.reset();
-        WindowOpeners() = savedOpeners;
         CurMenuState() = TMenuState();
         AccountStarted = false;
         WindowFixture::TearDown();
@@ -81,7 +81,6 @@ protected:
     }
     void sqlite(const QString& sql) { data->ADOConnet.exec(sql, db::Dialect::Sqlite); }
 
-    TWindowOpeners savedOpeners;
     std::unique_ptr<ui::ModalDriver> modal;
     std::unique_ptr<ui::MessageDriver> messages;
     std::deque<int> answers;

@@ -61,11 +61,10 @@ TEST_F(TradingWindows, WindowsNotBuiltYetAreRefusedAsSuch)
     CurMenuState() = TMenuState::FromItemTable();
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
     QString result = "stale";
-    OpenBaseInfo(11, 1, QString(), 0, 0, QString(), result);
-    EXPECT_EQ(result, "");
     OpenBill(102, 0, false, result);
+    EXPECT_EQ(result, "");
     OpenBill(156, 1, false, result);
-    ASSERT_EQ(messages.shown().size(), 3u);
+    ASSERT_EQ(messages.shown().size(), 2u);
     for (const auto& m : messages.shown())
         EXPECT_EQ(m.text, QStringLiteral("内部参数出错,请与开发商联系！"));
 }
