@@ -287,3 +287,25 @@ TEST_F(Base2Info, DeletingAnAssetDecreaseMakesTheAssetActiveAgain)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Base2InfoPick, GoodsInSalesBillsStayAndOthersAreDeletedThroughTheStockList)
+{
+    sqlite("INSERT INTO BillSale (WareID) VALUES (1)");
+    sqlite("INSERT INTO ExistList (WareID) VALUES (2)");
+    on("TfrmBase2Info", [](QDialog& d) {
+        auto& list = static_cast<TfrmBase2Info&>(d);
+        for (int id : {1, 2}) {
+            list.ADOSetBase2Info->locate(QStringLiteral("ID"), id);
+            list.bbDel->trigger();
+        }
+        EXPECT_EQ(list.ADOSetBase2Info->recordCount(), 2);
+    });
+    OpenBaseInfo(44);
+    EXPECT_EQ(rows("SELECT ID FROM Ware ORDER BY ID"), QStringList({"1", "3"}));
+    EXPECT_EQ(messageTexts(), QStringList({"该基础资料在单据或凭证中有使用，不能删除，请先删除相应单据！",
+                                           "数据删除后不可恢复，确认要删除？"}));
+}
+
+}  // namespace
