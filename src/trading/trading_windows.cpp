@@ -1,9 +1,11 @@
 #include "trading/trading_windows.h"
 
 #include "frame/core/window_registry.h"
+#include "frame/account_info_form.h"
 #include "frame/forwarders.h"
 #include "trading/bill_setup_form.h"
 #include "trading/base_info_kinds.h"
+#include "trading/core/bill_numbering.h"
 #include "trading/master/base1_info_form.h"
 #include "trading/master/base2_info_form.h"
 #include "trading/master/base_info_form.h"
@@ -62,4 +64,11 @@ void RegisterTradingWindows(TWindowRegistry& Registry)
     Registry.add({E::Bill, 183, 186, 186, {}});
 
     ForwarderHooks().ShowBillSetupForm = ShowBillSetupForm;
+    // The account options show a sample number of the format being edited.
+    TfrmAccountInfo::billNumberSampleHook() = [](int mode, const QString& separator, const QString& counter,
+                                                 const QString& custom, const QString& layout) {
+        QString number;
+        BuildBillNumber(mode, 0, separator, counter, custom, layout, number);
+        return number;
+    };
 }

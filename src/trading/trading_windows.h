@@ -8,5 +8,6 @@ class TWindowRegistry;
 // the right of its all-bills list). Called once by main() at start-up. Codes
 // whose window is not built yet (the bills) are registered without one, so
 // the dispatchers refuse them as not built. The bill layout window (code 200,
-// and each bill kind's own layout) is the service behind OpenBillSetup.
+// and each bill kind's own layout) is the service behind OpenBillSetup; the
+// bill numbering gives the account options their sample number.
 void RegisterTradingWindows(TWindowRegistry& Registry);
