@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -258,6 +260,43 @@ TEST_F(MasterEditors, CustomerAreaPickIgnoresABlankChoice)
     });
     OpenBaseInfo(41);
     EXPECT_EQ(rows("SELECT Name, AreaName FROM Unit"), QStringList({"客户甲|华"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Every editor of a dialog that a user can reach has a name for assistive tools.
+QStringList unnamedEditors(QWidget& dialog)
+{
+    QStringList unnamed;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        // The line edit inside a spin box or combo box is named by its owner.
+        const bool inner = qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
+                           qobject_cast<QComboBox*>(w->parentWidget());
+        const bool editor = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                            qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                            qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+        if (editor && !inner && !w->isHidden() && w->accessibleName().trimmed().isEmpty())
+            unnamed << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+    }
+    return unnamed;
+}
+
+TEST_F(MasterEditors, EveryEditorCarriesItsLabel)
+{
+    QStringList shown;
+    modal->setHandler([&](QDialog& d) {
+        if (auto* list = qobject_cast<TfrmBase2Info*>(&d)) {
+            list->bbAdd->trigger();
+            return;
+        }
+        shown << QString::fromLatin1(d.metaObject()->className());
+        EXPECT_EQ(unnamedEditors(d), QStringList()) << d.metaObject()->className();
+    });
+    for (int code : {41, 43, 44, 45, 46, 57, 58})
+        ShowBase2Info(code, 0, QString(), 0, 0, QString());
+    EXPECT_EQ(shown.size(), 7);
 }
 
 }  // namespace
