@@ -255,11 +255,11 @@ TEST_F(MainWindowTest, CommandsOfWindowsNotBuiltAreRefusedLikeUnknownCodes)
     ForwarderHooks().ShowSysReset = [] { return true; };
     ui::ModalDriver runner;
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
-    for (const char* name : {"dxBarButton67", "dxBarButton77", "dxBarButton93"})
+    for (const char* name : {"dxBarButton67", "dxBarButton77", "dxBarButton100"})
         click(name);
     ASSERT_EQ(runner.shown().size(), 1u);
     EXPECT_EQ(runner.shown()[0].className, QStringLiteral("TfrmAboutForm"));
-    ASSERT_EQ(messages.shown().size(), 1u);  // 备份账套
+    ASSERT_EQ(messages.shown().size(), 1u);  // 计提折旧
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("内部参数出错,请与开发商联系！"));
 }
 
