@@ -52,9 +52,11 @@ endfunction()
 # One GoogleTest executable per test folder; every TEST becomes a CTest test
 # named Suite.Case, run with the offscreen platform in the build's program folder.
 # The tests of a widget-free library say CORE: their main() makes a
-# QCoreApplication and the program links no Qt Gui or Widgets.
+# QCoreApplication and the program links no Qt Gui or Widgets. Those of a
+# widget-free library that draws (fonts, images, PDF) say GUI: a
+# QGuiApplication, and no Qt Widgets.
 function(qv_add_test_folder name)
-  cmake_parse_arguments(ARG "CORE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE;GUI" "" "DEPS" ${ARGN})
   qv_collect_sources(sources)
   if(NOT sources)
     return()
@@ -63,6 +65,8 @@ function(qv_add_test_folder name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QV_TEST_BIN_DIR})
   if(ARG_CORE)
     set(main qv_test_core_main)
+  elseif(ARG_GUI)
+    set(main qv_test_gui_main)
   else()
     set(main qv_test_main)
   endif()
@@ -75,6 +79,8 @@ function(qv_add_test_folder name)
                TIMEOUT 300)
   if(ARG_CORE)
     qv_forbid_links(${name} Qt6::Gui Qt6::Widgets)
+  elseif(ARG_GUI)
+    qv_forbid_links(${name} Qt6::Widgets)
   endif()
 endfunction()
 

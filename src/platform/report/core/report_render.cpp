@@ -1,0 +1,237 @@
+#include "platform/report/core/report_render.h"
+
+#include <QFile>
+#include <QMap>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace report {
+
+namespace {
+
+constexpr double kDesignDpi = 96.0;
+
+Qt::Alignment alignmentOf(const ReportView& v)
+{
+    Qt::Alignment a = v.hAlign == AlignRight ? Qt::AlignRight : v.hAlign == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+    a |= v.vAlign == LayoutCenter ? Qt::AlignVCenter : v.vAlign == LayoutBottom ? Qt::AlignBottom : Qt::AlignTop;
+    return a;
+}
+
+void drawFrame(QPainter& p, const QRect& r, int frame)
+{
+    if (!frame)
+        return;
+    p.save();
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    const QRectF f(r);
+    if (frame & FrameLeft)
+        p.drawLine(f.topLeft(), f.bottomLeft());
+    if (frame & FrameRight)
+        p.drawLine(QPointF(f.right(), f.top()), QPointF(f.right(), f.bottom()));
+    if (frame & FrameTop)
+        p.drawLine(f.topLeft(), QPointF(f.right(), f.top()));
+    if (frame & FrameBottom)
+        p.drawLine(QPointF(f.left(), f.bottom()), QPointF(f.right(), f.bottom()));
+    p.restore();
+}
+
+void drawShape(QPainter& p, const ReportView& v)
+{
+    const QRect r = v.geometry;
+    p.save();
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(v.fillColor.isValid() ? QBrush(v.fillColor) : QBrush(Qt::NoBrush));
+    switch (v.shape) {
+    case ShapeKind::Rectangle: p.drawRect(r); break;
+    case ShapeKind::RoundRect: p.drawRoundedRect(r, 6, 6); break;
+    case ShapeKind::Ellipse: p.drawEllipse(r); break;
+    case ShapeKind::HorizontalLine: p.drawLine(r.left(), r.center().y(), r.right(), r.center().y()); break;
+    case ShapeKind::VerticalLine: p.drawLine(r.center().x(), r.top(), r.center().x(), r.bottom()); break;
+    }
+    p.restore();
+}
+
+}  // namespace
+
+ChartPainter& chartPainter()
+{
+    static ChartPainter painter;
+    return painter;
+}
+
+void drawPlainChart(QPainter& p, const QRectF& rect, const ChartSeries& series)
+{
+    p.save();
+    p.setPen(Qt::black);
+    p.drawRect(rect);
+    const int n = int(series.values.size());
+    double top = 0;
+    for (double v : series.values)
+        top = std::max(top, v);
+    if (n > 0 && top > 0) {
+        const QRectF area = rect.adjusted(8, 8, -8, -28);
+        const double slot = area.width() / n;
+        for (int i = 0; i < n; ++i) {
+            const double h = area.height() * std::max(0.0, series.values[i]) / top;
+            p.fillRect(QRectF(area.left() + i * slot + slot * 0.15, area.bottom() - h, slot * 0.7, h), QColor(70, 110, 170));
+            p.drawText(QRectF(area.left() + i * slot, area.bottom() + 4, slot, 20), Qt::AlignCenter, series.names.value(i));
+        }
+    }
+    p.restore();
+}
+
+void renderPage(QPainter& p, const OutputPage& page)
+{
+    for (const PlacedView& placed : page.views) {
+        const ReportView& v = placed.view;
+        const QRect r = v.geometry;
+        switch (v.kind) {
+        case ViewKind::Memo:
+            if (v.fillColor.isValid())
+                p.fillRect(r, v.fillColor);
+            p.save();
+            p.setFont(v.font);
+            p.setPen(Qt::black);
+            p.drawText(r.adjusted(v.gapX, v.gapY, -v.gapX, -v.gapY), int(alignmentOf(v)) | Qt::TextWordWrap, placed.text);
+            p.restore();
+            break;
+        case ViewKind::Picture:
+            if (v.fillColor.isValid())
+                p.fillRect(r, v.fillColor);
+            if (!v.picture.isNull())
+                p.drawImage(r, v.picture);
+            break;
+        case ViewKind::Shape:
+            drawShape(p, v);
+            break;
+        case ViewKind::Chart:
+            if (chartPainter())
+                chartPainter()(p, QRectF(r), placed.chart);
+            else
+                drawPlainChart(p, QRectF(r), placed.chart);
+            break;
+        }
+        if (v.kind != ViewKind::Shape)
+            drawFrame(p, r, v.frameTyp);
+    }
+}
+
+bool renderReport(const PreparedReport& report, QPagedPaintDevice& device)
+{
+    QPainter p;
+    if (!p.begin(&device))
+        return false;
+    const QRect paper = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    const double scale = device.logicalDpiX() / kDesignDpi;
+    for (int i = 0; i < report.pages.size(); ++i) {
+        if (i > 0 && !device.newPage())
+            return false;
+        p.save();
+        p.translate(-paper.left(), -paper.top());  // template coordinates start at the paper's corner
+        p.scale(scale, scale);
+        renderPage(p, report.pages[i]);
+        p.restore();
+    }
+    return p.end();
+}
+
+bool writePdf(const PreparedReport& report, const QString& path, QString* error)
+{
+    // Written beside the target and renamed over it once complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(int(kDesignDpi));
+        pdf.setCreator(QStringLiteral("Qarvelo"));
+        const QSizeF size(report.setup.width, report.setup.height);
+        pdf.setPageLayout(QPageLayout(QPageSize(size * 72.0 / kDesignDpi, QPageSize::Point), QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+        if (!renderReport(report, pdf)) {
+            file.cancelWriting();
+            if (error)
+                *error = QStringLiteral("the PDF could not be drawn");
+            return false;
+        }
+    }
+    if (file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+namespace {
+
+// Memo texts of a page by line (top), each line's cells left to right.
+QList<QStringList> pageLines(const OutputPage& page)
+{
+    QMap<int, QMap<int, QString>> byTop;
+    for (const PlacedView& placed : page.views)
+        if (placed.view.kind == ViewKind::Memo)
+            byTop[placed.view.geometry.top()].insert(placed.view.geometry.left(), placed.text);
+    QList<QStringList> lines;
+    for (const auto& row : byTop)
+        lines.append(row.values());
+    return lines;
+}
+
+QString csvCell(const QString& text, QChar delimiter)
+{
+    if (!text.contains(delimiter) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+}  // namespace
+
+QString reportText(const PreparedReport& report)
+{
+    QStringList pages;
+    for (const OutputPage& page : report.pages) {
+        QStringList lines;
+        for (const QStringList& cells : pageLines(page))
+            lines << cells.join(QStringLiteral("  "));
+        pages << lines.join(QLatin1Char('\n'));
+    }
+    return pages.join(QStringLiteral("\n\f")) + QLatin1Char('\n');
+}
+
+QString reportCsv(const PreparedReport& report, QChar delimiter)
+{
+    QString out;
+    for (const OutputPage& page : report.pages)
+        for (const QStringList& cells : pageLines(page)) {
+            QStringList quoted;
+            for (const QString& cell : cells)
+                quoted << csvCell(cell, delimiter);
+            out += quoted.join(delimiter) + QStringLiteral("\r\n");
+        }
+    return out;
+}
+
+int findInReport(const PreparedReport& report, const QString& text, int fromPage)
+{
+    if (text.isEmpty())
+        return -1;
+    for (int i = std::max(0, fromPage); i < report.pages.size(); ++i)
+        for (const PlacedView& placed : report.pages[i].views)
+            if (placed.view.kind == ViewKind::Memo && placed.text.contains(text, Qt::CaseInsensitive))
+                return i;
+    return -1;
+}
+
+}  // namespace report

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/report/core/paginator.h"
+
+#include <QString>
+#include <functional>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace report {
+
+// Draws one output page in template pixels (96 per inch); the caller scales the
+// painter to its device.
+void renderPage(QPainter& painter, const OutputPage& page);
+
+// Draws a bound chart into a rectangle. The window layer installs one drawn by
+// Qt Charts; without it a chart prints as a plain bar chart.
+using ChartPainter = std::function<void(QPainter&, const QRectF&, const ChartSeries&)>;
+ChartPainter& chartPainter();
+void drawPlainChart(QPainter& painter, const QRectF& rect, const ChartSeries& series);
+
+// Renders every page to a paged device (a PDF writer or a printer) whose page
+// size and margins the caller has set; the pages are scaled from 96 dpi.
+bool renderReport(const PreparedReport& report, QPagedPaintDevice& device);
+// Writes the report as a PDF file.
+bool writePdf(const PreparedReport& report, const QString& path, QString* error = nullptr);
+
+// The memo texts of a report, page after page: the views of one line (same top)
+// left to right. Text: cells separated by blanks, pages by a form feed. CSV:
+// cells separated by the delimiter, quoted when needed.
+QString reportText(const PreparedReport& report);
+QString reportCsv(const PreparedReport& report, QChar delimiter = QLatin1Char(','));
+
+// The first page, from `fromPage` on, with a memo containing the text
+// (without case); -1 when none.
+int findInReport(const PreparedReport& report, const QString& text, int fromPage = 0);
+
+}  // namespace report
