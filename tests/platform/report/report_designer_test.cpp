@@ -1,0 +1,70 @@
+#include "platform/report/core/report_file.h"
+#include "platform/report/report_designer.h"
+#include "platform/ui/modal_runner.h"
+
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+ReportTemplate smallTemplate()
+{
+    ReportTemplate tpl;
+    ReportPage& page = tpl.addPage();
+    ReportBand band;
+    band.kind = BandKind::ReportTitle;
+    band.name = QStringLiteral("BandReportTitle");
+    band.top = 20;
+    band.height = 60;
+    page.bands << band;
+    ReportView memo;
+    memo.name = QStringLiteral("Memo1");
+    memo.geometry = {20, 20, 100, 20};
+    memo.lines = {QStringLiteral("标题")};
+    page.views << memo;
+    return tpl;
+}
+
+}  // namespace
+
+TEST(ReportDesigner, EveryEditIsOneUndoableCommand)
+{
+    ReportTemplate tpl = smallTemplate();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.Rep"));
+    TableData data({QStringLiteral("Name")});
+    {
+        ReportDesigner d(tpl, path, &data, QStringLiteral("测试"));
+        d.selectView(QStringLiteral("Memo1"));
+        d.moveSelected(3, 4);
+        d.resizeSelected(-50, 5);
+        d.setSelectedText(QStringLiteral("新标题"));
+        d.insertField(QStringLiteral("Name"));
+        d.addMemo();
+        EXPECT_EQ(d.selectedName(), QStringLiteral("Memo2"));
+        EXPECT_EQ(d.page().view(QStringLiteral("Memo2"))->geometry.topLeft(), QPoint(23, 49));
+        EXPECT_EQ(d.undoStack()->count(), 5);
+        d.undoStack()->undo();
+        EXPECT_FALSE(d.page().view(QStringLiteral("Memo2")));
+        d.undoStack()->undo();
+        EXPECT_EQ(d.page().view(QStringLiteral("Memo1"))->text(), QStringLiteral("新标题"));
+        d.undoStack()->redo();
+        // Deleting and undoing brings the view back as it was.
+        d.selectView(QStringLiteral("Memo1"));
+        d.deleteSelected();
+        EXPECT_FALSE(d.page().view(QStringLiteral("Memo1")));
+        d.undoStack()->undo();
+        EXPECT_TRUE(d.page().view(QStringLiteral("Memo1")));
+        ASSERT_TRUE(d.save());
+    }
+    const ReportView* memo = tpl.pages[0].view(QStringLiteral("Memo1"));
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->geometry, QRect(23, 24, 50, 25));
+    EXPECT_EQ(memo->text(), QStringLiteral("新标题[Name]"));
+    ReportTemplate saved;
+    ASSERT_TRUE(loadTemplate(path, saved));
+    EXPECT_EQ(templateToXml(saved), templateToXml(tpl));
+}
