@@ -16,6 +16,7 @@
 #include "frame/main_window.h"
 #include "frame/main_window_hooks.h"
 #include "frame/messages.h"
+#include "frame/print_form.h"
 #include "frame/run_command.h"
 #include "frame/set_form_style.h"
 #include "frame/skins.h"
@@ -23,6 +24,7 @@
 #include "frame/startup_alerts.h"
 #include "frame/sys_style.h"
 #include "frame/user_limit_form.h"
+#include "platform/report/report_charts.h"
 
 void InstallFrameHooks()
 {
@@ -30,7 +32,8 @@ void InstallFrameHooks()
     TfrmData::hooks().loadSysStyle = LoadSysStyle;
     TfrmBaseForm::skinFormHook() = SkinForm;
     TfrmBaseForm::convertFormTextHook() = [](QWidget* form) { ConvertFormText(form); };
-    TfrmListForm::printFormHook() = DoPrintForm;
+    ForwarderHooks().ShowPrintForm = ShowPrintForm;
+    report::installChartPainter();
     ShowAgentDialogHook = ShowAgentDialog;
 
     TMainWindowHooks& main = MainWindowHooks();

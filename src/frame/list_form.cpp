@@ -9,6 +9,7 @@
 #include "frame/core/data_module.h"
 #include "frame/core/db_services.h"
 #include "frame/core/text_convert.h"
+#include "frame/forwarders.h"
 
 TfrmListForm::TfrmListForm(QWidget* parent) : TfrmBaseForm(parent)
 {
@@ -121,16 +122,9 @@ void TfrmListForm::LinkItem(QAction* item)
 
 void TfrmListForm::LinkSeparator() { dxBarManager1->addSeparator(); }
 
-TfrmListForm::PrintHook& TfrmListForm::printFormHook()
-{
-    static PrintHook hook;
-    return hook;
-}
-
 void TfrmListForm::printForm(int action, const QString& chart)
 {
-    if (printFormHook())
-        printFormHook()(this, 1, action, FormCaption, chart);
+    DoPrintForm(this, 1, action, FormCaption, chart);
 }
 
 void TfrmListForm::bbPrintClick() { printForm(1, QString()); }

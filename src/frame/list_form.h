@@ -71,12 +71,6 @@ public:
     // Puts a separator on the toolbar before the next linked item.
     void LinkSeparator();
 
-    // The print service DoPrintForm: (window, title mode, action 1 preview /
-    // 2 print / 3 design / 4 rebuild, file base name, chart setting). The
-    // dispatcher fills it; empty does nothing.
-    using PrintHook = std::function<bool(QWidget*, int, int, const QString&, const QString&)>;
-    static PrintHook& printFormHook();
-
 public slots:
     void bbPrintClick();
     void bbChartClick();

@@ -3,6 +3,7 @@
 
 #include "frame/base_form.h"
 #include "frame/edit_form.h"
+#include "frame/forwarders.h"
 #include "frame/list_form.h"
 #include "frame/window_fixture.h"
 
@@ -182,7 +183,7 @@ TEST_F(ListForm, ItemsAndPrintMenusCallThePrintService)
         QString base, chart;
     };
     std::vector<Call> calls;
-    TfrmListForm::printFormHook() = [&](QWidget*, int mode, int action, const QString& base, const QString& chart) {
+    ForwarderHooks().ShowPrintForm = [&](QWidget*, int mode, int action, const QString& base, const QString& chart) {
         calls.push_back({mode, action, base, chart});
         return false;
     };

@@ -40,7 +40,6 @@ public:
         ShowAgentDialogHook = m_agentDialog;
         TfrmBaseForm::skinFormHook() = m_skinForm;
         TfrmBaseForm::convertFormTextHook() = m_convertFormText;
-        TfrmListForm::printFormHook() = m_printForm;
         TfrmLoginForm::openFileDialogHook() = m_openFile;
         TfrmLoginFromEdit::saveFileDialogHook() = m_saveFile;
         ForwarderHooks() = m_forwarders;
@@ -57,7 +56,6 @@ private:
     std::function<int(const QString&, int)> m_agentDialog = ShowAgentDialogHook;
     std::function<void(QWidget*)> m_skinForm = TfrmBaseForm::skinFormHook();
     std::function<void(QWidget*)> m_convertFormText = TfrmBaseForm::convertFormTextHook();
-    TfrmListForm::PrintHook m_printForm = TfrmListForm::printFormHook();
     std::function<QString(QWidget*, const QString&)> m_openFile = TfrmLoginForm::openFileDialogHook();
     std::function<QString(QWidget*, const QString&)> m_saveFile = TfrmLoginFromEdit::saveFileDialogHook();
     TForwarderHooks m_forwarders = ForwarderHooks();
