@@ -1,6 +1,7 @@
 #include "platform/report/report_designer.h"
 
 #include "platform/report/core/report_file.h"
+#include "platform/report/core/report_render.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 
@@ -72,22 +73,15 @@ public:
         if (m_view.kind == ViewKind::Memo) {
             p->setFont(m_view.font);
             p->setPen(Qt::black);
-            const int h = m_view.hAlign == AlignRight ? Qt::AlignRight : m_view.hAlign == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft;
-            const int v = m_view.vAlign == LayoutCenter ? Qt::AlignVCenter : m_view.vAlign == LayoutBottom ? Qt::AlignBottom : Qt::AlignTop;
-            p->drawText(r.adjusted(m_view.gapX, m_view.gapY, -m_view.gapX, -m_view.gapY), h | v | Qt::TextWordWrap, m_view.text());
+            p->drawText(r.adjusted(m_view.gapX, m_view.gapY, -m_view.gapX, -m_view.gapY),
+                        int(memoAlignment(m_view)) | Qt::TextWordWrap, m_view.text());
         } else if (m_view.kind == ViewKind::Picture && !m_view.picture.isNull()) {
             p->drawImage(r, m_view.picture);
         } else {
             p->setPen(Qt::darkGray);
             p->drawText(r, Qt::AlignCenter, m_view.kind == ViewKind::Chart ? QStringLiteral("图形") : QStringLiteral("图形对象"));
         }
-        if (m_view.frameTyp) {
-            p->setPen(Qt::black);
-            if (m_view.frameTyp & FrameLeft) p->drawLine(r.topLeft(), r.bottomLeft());
-            if (m_view.frameTyp & FrameRight) p->drawLine(r.topRight(), r.bottomRight());
-            if (m_view.frameTyp & FrameTop) p->drawLine(r.topLeft(), r.topRight());
-            if (m_view.frameTyp & FrameBottom) p->drawLine(r.bottomLeft(), r.bottomRight());
-        }
+        drawViewFrame(*p, r, m_view.frameTyp);
         if (isSelected()) {
             p->setPen(QPen(Qt::blue, 0, Qt::DashLine));
             p->setBrush(Qt::NoBrush);

@@ -16,21 +16,22 @@ namespace {
 
 constexpr double kDesignDpi = 96.0;
 
-Qt::Alignment alignmentOf(const ReportView& v)
+}  // namespace
+
+Qt::Alignment memoAlignment(const ReportView& v)
 {
     Qt::Alignment a = v.hAlign == AlignRight ? Qt::AlignRight : v.hAlign == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft;
     a |= v.vAlign == LayoutCenter ? Qt::AlignVCenter : v.vAlign == LayoutBottom ? Qt::AlignBottom : Qt::AlignTop;
     return a;
 }
 
-void drawFrame(QPainter& p, const QRect& r, int frame)
+void drawViewFrame(QPainter& p, const QRectF& f, int frame)
 {
     if (!frame)
         return;
     p.save();
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
-    const QRectF f(r);
     if (frame & FrameLeft)
         p.drawLine(f.topLeft(), f.bottomLeft());
     if (frame & FrameRight)
@@ -41,6 +42,8 @@ void drawFrame(QPainter& p, const QRect& r, int frame)
         p.drawLine(QPointF(f.left(), f.bottom()), QPointF(f.right(), f.bottom()));
     p.restore();
 }
+
+namespace {
 
 void drawShape(QPainter& p, const ReportView& v)
 {
@@ -99,7 +102,7 @@ void renderPage(QPainter& p, const OutputPage& page)
             p.save();
             p.setFont(v.font);
             p.setPen(Qt::black);
-            p.drawText(r.adjusted(v.gapX, v.gapY, -v.gapX, -v.gapY), int(alignmentOf(v)) | Qt::TextWordWrap, placed.text);
+            p.drawText(r.adjusted(v.gapX, v.gapY, -v.gapX, -v.gapY), int(memoAlignment(v)) | Qt::TextWordWrap, placed.text);
             p.restore();
             break;
         case ViewKind::Picture:
@@ -119,7 +122,7 @@ void renderPage(QPainter& p, const OutputPage& page)
             break;
         }
         if (v.kind != ViewKind::Shape)
-            drawFrame(p, r, v.frameTyp);
+            drawViewFrame(p, QRectF(r), v.frameTyp);
     }
 }
 

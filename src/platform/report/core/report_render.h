@@ -10,6 +10,10 @@ class QPagedPaintDevice;
 
 namespace report {
 
+// A memo's alignment as Qt flags, and the frame lines of a view (FrameTyp).
+Qt::Alignment memoAlignment(const ReportView& view);
+void drawViewFrame(QPainter& painter, const QRectF& rect, int frameTyp);
+
 // Draws one output page in template pixels (96 per inch); the caller scales the
 // painter to its device.
 void renderPage(QPainter& painter, const OutputPage& page);
