@@ -15,6 +15,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "platform/ui/data_tree_list.h"
+
 using report::ReportView;
 using testsupport::pdfText;
 
@@ -364,4 +366,44 @@ TEST_F(PrintChartSetup, DialogOffersTheVisibleColumnsAndNeedsBothFields)
     EXPECT_FALSE(ShowPrintChartSetup(grid, style, name, value));
     EXPECT_EQ(style, 3);
     EXPECT_EQ(value, QStringLiteral("Pos_Price"));
+}
+
+TEST_F(PrintForm, TreeListMemosFollowTheTreeEvenInALoadedTemplate)
+{
+    grid->hide();
+    auto* tree = new ui::DataTreeList(&window);
+    tree->setObjectName(QStringLiteral("tlMain"));
+    SetTreeColumns(tree, QStringLiteral("ID,Name,Pos_Price"), QStringLiteral("ID,商品名称,参考售价"),
+                   QStringLiteral("30,140,70"), QStringLiteral("1,2,$"));
+    tree->columns()->at(0)->setVisible(false);
+    tree->setSource(source);
+    tree->setGeometry(10, 40, 400, 200);
+    tree->show();
+    const QString header = QStringLiteral("Row0") + tree->columns()->at(1)->objectName();
+    const QString value = QStringLiteral("Row1") + tree->columns()->at(1)->objectName();
+
+    const report::PreparedReport first = preview();
+    EXPECT_EQ(placed(first, value).size(), 4);
+    report::ReportTemplate tpl = savedTemplate();
+    EXPECT_EQ(viewOf(tpl, header).frameTyp, report::FrameAll);  // whatever the tree's lines
+    EXPECT_FALSE(tpl.pages.front().view(QStringLiteral("Row0") + grid->columns()->at(1)->objectName()));
+    // The user moves the detail band; the next print keeps that and takes the
+    // tree's captions as they are now.
+    report::ReportBand* detail = tpl.pages.front().band(QStringLiteral("BandDetail"));
+    detail->height += 10;
+    const int height = detail->height;
+    ASSERT_TRUE(report::saveTemplate(tpl, templatePath()));
+    tree->columns()->at(1)->setCaption(QStringLiteral("名称"));
+    const report::PreparedReport second = preview();
+    EXPECT_EQ(placed(second, header).value(0).text, QStringLiteral("名称"));
+    EXPECT_EQ(placed(second, value).size(), 4);
+    EXPECT_EQ(savedTemplate().pages.front().band(QStringLiteral("BandDetail"))->height, height);
+}
+
+TEST_F(PrintForm, PrintShowsThePrintDialogAndSavesTheGeneratedLayout)
+{
+    preview(QString(), 2);
+    ASSERT_EQ(lastShown.size(), 1u);
+    EXPECT_TRUE(lastShown[0].className.contains(QStringLiteral("PrintDialog"))) << lastShown[0].className.toStdString();
+    EXPECT_TRUE(QFile::exists(templatePath()));
 }

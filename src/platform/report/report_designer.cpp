@@ -121,6 +121,7 @@ ReportDesigner::ReportDesigner(ReportTemplate& tpl, const QString& path, const R
     m_view->setObjectName(QStringLiteral("DesignView"));
     m_view->setAccessibleName(QStringLiteral("报表页面"));
     m_view->setBackgroundBrush(QColor(200, 200, 200));
+    m_view->installEventFilter(this);
     connect(m_scene, &QGraphicsScene::selectionChanged, this, [this] {
         if (m_updating)
             return;
@@ -226,29 +227,25 @@ ReportDesigner::~ReportDesigner()
     disconnect(m_scene, nullptr, this, nullptr);
 }
 
-void ReportDesigner::keyPressEvent(QKeyEvent* event)
+bool ReportDesigner::eventFilter(QObject* watched, QEvent* event)
 {
-    // Arrow keys move the selected view by a pixel; with Shift they resize it.
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    // On the page, arrow keys move the selected view by a pixel, with Shift they
+    // resize it, and Delete deletes it (the view would scroll instead).
+    if (watched != m_view || event->type() != QEvent::KeyPress || m_selected.isEmpty())
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
     int dx = 0, dy = 0;
-    switch (event->key()) {
+    switch (key->key()) {
     case Qt::Key_Left: dx = -1; break;
     case Qt::Key_Right: dx = 1; break;
     case Qt::Key_Up: dy = -1; break;
     case Qt::Key_Down: dy = 1; break;
-    case Qt::Key_Delete:
-        if (!m_text->hasFocus()) {
-            deleteSelected();
-            return;
-        }
-        break;
-    default: break;
+    case Qt::Key_Delete: deleteSelected(); return true;
+    default: return QDialog::eventFilter(watched, event);
     }
-    if ((dx || dy) && !m_selected.isEmpty() && m_view->hasFocus()) {
-        shift ? resizeSelected(dx, dy) : moveSelected(dx, dy);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    shift ? resizeSelected(dx, dy) : moveSelected(dx, dy);
+    return true;
 }
 
 bool ReportDesigner::isModified() const { return !m_undo->isClean(); }

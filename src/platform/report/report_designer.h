@@ -61,7 +61,7 @@ public:
     void applyView(const QString& name, const std::optional<ReportView>& view);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:

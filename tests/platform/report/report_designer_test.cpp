@@ -2,6 +2,9 @@
 #include "platform/report/report_designer.h"
 #include "platform/ui/modal_runner.h"
 
+#include <QApplication>
+#include <QGraphicsView>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <gtest/gtest.h>
@@ -58,6 +61,14 @@ TEST(ReportDesigner, EveryEditIsOneUndoableCommand)
         EXPECT_FALSE(d.page().view(QStringLiteral("Memo1")));
         d.undoStack()->undo();
         EXPECT_TRUE(d.page().view(QStringLiteral("Memo1")));
+        // From the keyboard: arrows move, Shift+arrows resize, Delete deletes.
+        for (auto [key, modifiers] : {std::pair{Qt::Key_Right, Qt::NoModifier}, std::pair{Qt::Key_Down, Qt::ShiftModifier}}) {
+            QKeyEvent press(QEvent::KeyPress, key, modifiers);
+            QApplication::sendEvent(d.view(), &press);
+        }
+        EXPECT_EQ(d.page().view(QStringLiteral("Memo1"))->geometry, QRect(24, 24, 50, 26));
+        d.undoStack()->undo();
+        d.undoStack()->undo();
         ASSERT_TRUE(d.save());
     }
     const ReportView* memo = tpl.pages[0].view(QStringLiteral("Memo1"));
