@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QGraphicsScene>
 #include <QHorizontalBarSeries>
+#include <QImage>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPercentBarSeries>
@@ -126,7 +127,27 @@ void installChartPainter()
         scene.addItem(chart);
         chart->setGeometry(QRectF(QPointF(0, 0), rect.size()));
         scene.setSceneRect(chart->geometry());
-        scene.render(&painter, rect, scene.sceneRect());
+        const bool plainPage = painter.device() && painter.device()->logicalDpiX() == 96 &&
+                               !painter.worldTransform().isScaling();
+        if (plainPage) {
+            scene.render(&painter, rect, scene.sceneRect());  // vector, as on the 96 dpi page
+            return;
+        }
+        // On a device of another resolution the chart's point-sized fonts would be
+        // scaled twice: draw it at the page's resolution, three times finer, and
+        // scale the picture instead.
+        constexpr int kFine = 3;
+        QImage image((rect.size() * kFine).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(kFine);
+        image.setDotsPerMeterX(3780);  // 96 dpi
+        image.setDotsPerMeterY(3780);
+        image.fill(Qt::white);
+        {
+            QPainter fine(&image);
+            fine.setRenderHint(QPainter::Antialiasing);
+            scene.render(&fine, QRectF(QPointF(0, 0), rect.size()), scene.sceneRect());
+        }
+        painter.drawImage(rect, image);
     };
 }
 

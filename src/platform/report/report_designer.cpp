@@ -313,7 +313,7 @@ void ReportDesigner::rebuildScene()
     m_updating = true;
     m_scene->clear();
     const ReportPage& p = page();
-    m_scene->addRect(QRectF(0, 0, p.setup.width, p.setup.height), QPen(Qt::black), QBrush(Qt::white));
+    m_scene->addRect(QRectF(0, 0, p.setup.width, p.setup.height), QPen(Qt::black), QBrush(Qt::white))->setZValue(-2);
     for (const ReportBand& b : p.bands) {
         auto* strip = m_scene->addRect(QRectF(0, b.top, p.setup.width, std::max(b.height, 1)),
                                        QPen(QColor(120, 150, 200), 0, Qt::DashLine), QBrush(QColor(235, 242, 255)));

@@ -18,6 +18,16 @@ constexpr double kDesignDpi = 96.0;
 
 }  // namespace
 
+QFont designFont(const QFont& font)
+{
+    // A point size would be taken at the device's resolution and then scaled
+    // again with the page; pixels of the 96 dpi page scale once.
+    QFont f = font;
+    if (f.pixelSize() <= 0 && f.pointSizeF() > 0)
+        f.setPixelSize(qMax(1, qRound(f.pointSizeF() * kDesignDpi / 72.0)));
+    return f;
+}
+
 Qt::Alignment memoAlignment(const ReportView& v)
 {
     Qt::Alignment a = v.hAlign == AlignRight ? Qt::AlignRight : v.hAlign == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -73,6 +83,9 @@ void drawPlainChart(QPainter& p, const QRectF& rect, const ChartSeries& series)
 {
     p.save();
     p.setPen(Qt::black);
+    QFont font = p.font();
+    font.setPixelSize(12);
+    p.setFont(font);
     p.drawRect(rect);
     const int n = int(series.values.size());
     double top = 0;
@@ -100,7 +113,7 @@ void renderPage(QPainter& p, const OutputPage& page)
             if (v.fillColor.isValid())
                 p.fillRect(r, v.fillColor);
             p.save();
-            p.setFont(v.font);
+            p.setFont(designFont(v.font));
             p.setPen(Qt::black);
             p.drawText(r.adjusted(v.gapX, v.gapY, -v.gapX, -v.gapY), int(memoAlignment(v)) | Qt::TextWordWrap, placed.text);
             p.restore();

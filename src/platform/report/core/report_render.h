@@ -2,6 +2,7 @@
 
 #include "platform/report/core/paginator.h"
 
+#include <QFont>
 #include <QString>
 #include <functional>
 
@@ -10,6 +11,9 @@ class QPagedPaintDevice;
 
 namespace report {
 
+// A view's font in pixels of the 96 dpi page, so that it scales with the page
+// on any device.
+QFont designFont(const QFont& font);
 // A memo's alignment as Qt flags, and the frame lines of a view (FrameTyp).
 Qt::Alignment memoAlignment(const ReportView& view);
 void drawViewFrame(QPainter& painter, const QRectF& rect, int frameTyp);

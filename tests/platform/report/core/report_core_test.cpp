@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -316,4 +319,21 @@ TEST(ReportRender, PdfIsNotWrittenOverWhenDrawingFails)
 {
     QTemporaryDir dir;
     EXPECT_FALSE(writePdf(PreparedReport{}, dir.filePath(QStringLiteral("no/such/folder.pdf"))));
+}
+
+TEST(ReportRender, PagesLookTheSameAtAnyResolution)
+{
+    const TableData data = goods(3);
+    const PreparedReport out = prepareReport(listTemplate(), &data);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("96.pdf"));
+    ASSERT_TRUE(writePdf(out, plain));
+    const QString fine = dir.filePath(QStringLiteral("600.pdf"));
+    {
+        QPdfWriter pdf(fine);
+        pdf.setResolution(600);
+        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(794, 1123) * 0.75, QPageSize::Point), QPageLayout::Portrait, {}));
+        ASSERT_TRUE(renderReport(out, pdf));
+    }
+    EXPECT_EQ(testsupport::pdfText(fine, true), testsupport::pdfText(plain, true));
 }
