@@ -239,8 +239,16 @@ bool TfrmPrintForm::bindGrid(QAbstractItemView* view)
 
 void TfrmPrintForm::AddGridToReport(ui::DataGrid* grid)
 {
-    if (!bindGrid(grid) || !Generated)
+    if (!bindGrid(grid))
         return;
+    if (!Generated) {
+        // The footer memos of a loaded template show the sums of the rows printed now.
+        if (grid->footerVisible())
+            for (ui::GridColumn* c : grid->columns()->visibleColumns())
+                if (ReportView* v = page().view(QStringLiteral("Summary") + c->objectName()); v && v->kind == report::ViewKind::Memo)
+                    v->lines = grid->footer()->cellText(c->index()).split(QLatin1Char('\n'));
+        return;
+    }
     AddGridHeaderViews(grid);
     AddGridDetailViews(grid);
     AddGridFooterViews(grid);

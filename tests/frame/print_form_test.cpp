@@ -121,6 +121,9 @@ TEST_F(PrintForm, SecondPrintLoadsTheTemplateWithTheWindowsCurrentValues)
     EXPECT_TRUE(text.contains(QStringLiteral("新华书店")));
     EXPECT_FALSE(text.contains(QStringLiteral("香蕉")));
     EXPECT_TRUE(text.contains(QStringLiteral("Apple Juice")));
+    // Its footer sums the rows printed now (12.5 + 3), not those of the first print.
+    EXPECT_TRUE(text.contains(QStringLiteral("15.5"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("25.75")));
     // A loaded template is not written by the print.
     EXPECT_EQ(report::templateToXml(savedTemplate()), before);
 }
