@@ -1,0 +1,188 @@
+#pragma once
+
+// An account set with goods, warehouses, partners, staff, posted bills of
+// every kind the reports read, orders, a draft, opening stock, assets, wages
+// and an operation log: the data every report code is run against.
+#include "platform/db/connection.h"
+#include "platform/db/data_set.h"
+#include "reports/core/report_catalogue.h"
+#include "support/program_folder.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+struct FixtureLine {
+    int ware;
+    double number;
+    double price;
+    double constPrice = 0;
+};
+
+class ReportFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        account.open(folder.newAccountSet());
+        login.open(folder.file(QStringLiteral("LoginDB.mdb")));
+        fillMasterData();
+        fillBills();
+        fillAssetsWagesLog();
+    }
+
+    TReportParams params() const
+    {
+        TReportParams p;
+        p.startDate = QDate(2006, 7, 1);
+        p.endDate = QDate(2006, 7, 31);
+        p.period = 3;
+        return p;
+    }
+
+    // The report's query opened on its connection; null when it has none.
+    std::unique_ptr<db::DataSet> open(int code, const TReportParams& p)
+    {
+        const TReportEntry* entry = FindReportEntry(code);
+        if (!entry || !entry->query)
+            return nullptr;
+        const TReportQuery q = entry->query(p);
+        auto set = std::make_unique<db::DataSet>(q.loginDatabase ? login : account);
+        set->open(q.sql, q.dialect);
+        return set;
+    }
+
+    // Values of the rows whose field `key` equals `value`: each row's listed
+    // fields joined by "|" (null as "null", numbers in their shortest form).
+    static QStringList rows(db::DataSet& set, const QString& fields, const QString& key = {},
+                            const QVariant& value = {})
+    {
+        QStringList out;
+        for (set.first(); !set.eof(); set.next()) {
+            if (!key.isEmpty() && set.fieldByName(key).asString() != value.toString())
+                continue;
+            QStringList cols;
+            for (const QString& f : fields.split(QLatin1Char(','))) {
+                const db::Field& field = set.fieldByName(f);
+                if (field.isNull())
+                    cols << QStringLiteral("null");
+                else if (field.value().typeId() == QMetaType::Double)
+                    cols << QString::number(std::round(field.asFloat() * 100) / 100, 'g', 12);
+                else
+                    cols << field.asString();
+            }
+            out << cols.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    void sql(const QString& text) { account.exec(text, db::Dialect::Sqlite); }
+
+    // A bill stored in the given state; posted bills also move stock and
+    // balances as posting does (the rows below are what it leaves).
+    qint64 bill(int mode, int type, const QString& date, int unit, int employe, const std::vector<FixtureLine>& lines,
+                double total = 0, int isUnite = 0, int headerWare = 0, double headerNumber = 0, double headerPrice = 0)
+    {
+        const bool stock = mode >= 121 && mode <= 133;
+        const QString header = stock ? QStringLiteral("ExistIndex") : QStringLiteral("BillIndex");
+        const QString lineTable = stock ? QStringLiteral("ExistList")
+                                        : (mode <= 104 ? QStringLiteral("BillStock") : QStringLiteral("BillSale"));
+        account.exec(QStringLiteral("INSERT INTO %1 (Mode, Type, Name, UserCode, BillDate, UnitID, EmployeID, DepotID,"
+                                    " Total, isUnite) VALUES (?,?,?,?,?,?,?,1,?,?)")
+                         .arg(header),
+                     db::Dialect::Sqlite,
+                     {mode, type, QStringLiteral("单据%1").arg(mode), QStringLiteral("NO-%1").arg(++m_serial), date,
+                      unit, employe, total, isUnite});
+        const qint64 id = account.lastInsertId();
+        if (headerWare)
+            account.exec(QStringLiteral("UPDATE ExistIndex SET WareID=?, Number=?, Price=? WHERE ID=?"),
+                         db::Dialect::Sqlite, {headerWare, headerNumber, headerPrice, id});
+        for (const FixtureLine& l : lines)
+            account.exec(QStringLiteral("INSERT INTO %1 (IndexID, Mode, Type, WareID, Number, Price, ConstPrice, Total)"
+                                        " VALUES (?,?,?,?,?,?,?,?)")
+                             .arg(lineTable),
+                         db::Dialect::Sqlite, {id, mode, type, l.ware, l.number, l.price, l.constPrice, l.number * l.price});
+        return id;
+    }
+
+    testsupport::ProgramFolder folder;
+    db::Connection account;
+    db::Connection login;
+
+    // IDs of the fixture rows.
+    enum { Category = 1, Apple = 2, Pear = 3, Peach = 4 };
+    enum { MainDepot = 1, SideDepot = 2, EmptyDepot = 3 };
+    enum { CustomerA = 1, CustomerB = 2, CustomerC = 3, Supplier = 4 };
+    enum { Admin = 1, Zhang = 2, Li = 3, Wang = 4 };
+    qint64 purchaseBill = 0, salesBill = 0;
+
+private:
+    void fillMasterData()
+    {
+        sql(QStringLiteral(
+            "INSERT INTO Ware (ID, TreeParent, UserCode, Name, ShortName, Unit, Unit2, Scale, Sort, SeedCount) VALUES"
+            " (1, 0, 'W', '水果', '水果', '', '', 0, '', 3),"
+            " (2, 1, 'W001', '苹果', '苹', '箱', '个', 12, '水果', 0),"
+            " (3, 1, 'W002', '梨', '梨', '箱', '个', 10, '水果', 0),"
+            " (4, 1, 'W003', '桃', '桃', '箱', '个', 6, '水果', 0)"));
+        sql(QStringLiteral("INSERT INTO Depot (ID, UserCode, Name) VALUES (1,'D1','总仓'),(2,'D2','分仓'),(3,'D3','空仓')"));
+        sql(QStringLiteral(
+            "INSERT INTO Unit (ID, Mode, UserCode, Name, AreaName, Receive, Payable) VALUES"
+            " (1, 41, 'C1', '客户甲', '北区', 100, 0), (2, 41, 'C2', '客户乙', '南区', 50, 0),"
+            " (3, 41, 'C3', '客户丙', '南区', 7, 0), (4, 42, 'S1', '供应商甲', '东区', 0, 200)"));
+        sql(QStringLiteral(
+            "INSERT INTO Employe (ID, UserCode, Name, Admin, Learning, Dept, Wage) VALUES"
+            " (1, 'admin', '管理员', 1, '本科', '办公室', 0), (2, 'E1', '张三', 0, '本科', '销售部', 1000),"
+            " (3, 'E2', '李四', 0, '本科', '销售部', 1200), (4, 'E3', '王五', 0, '大专', '仓库', 900)"));
+    }
+
+    void fillBills()
+    {
+        purchaseBill = bill(102, 2, "2006-07-03", Supplier, Zhang, {{Apple, 10, 5, 5}, {Pear, 4, 3, 3}});
+        bill(104, 2, "2006-07-04", Supplier, Zhang, {{Apple, 5, 2, 2}});
+        // Two identical lines: two movements.
+        salesBill = bill(112, 2, "2006-07-05", CustomerA, Li, {{Apple, 1, 10, 5}, {Apple, 1, 10, 5}});
+        bill(115, 2, "2006-07-06", CustomerA, Li, {{Apple, 1, 10, 5}});
+        bill(114, 2, "2006-07-07", CustomerB, Li, {{Pear, 2, 8, 3}});
+        bill(113, 2, "2006-07-08", CustomerA, Li, {}, 20);
+        bill(103, 2, "2006-07-08", Supplier, Zhang, {}, 30);
+        bill(101, 1, "2006-07-02", Supplier, Zhang, {{Apple, 2, 5}, {Apple, 2, 6}});
+        bill(111, 1, "2006-07-02", CustomerA, Li, {{Pear, 1, 8}});
+        bill(121, 2, "2006-07-09", 0, Zhang, {{Apple, 2, 5, 5}});
+        bill(132, 2, "2006-07-10", 0, Zhang, {{Apple, 1, 5}}, 0, 1, Pear, 1, 9);  // assembly
+        bill(132, 2, "2006-07-11", 0, Zhang, {{Apple, 2, 4}}, 0, 0, Pear, 1, 9);  // disassembly
+        bill(102, 3, "2006-07-12", Supplier, Zhang, {{Apple, 100, 1, 1}});       // draft
+        bill(112, 2, "2006-06-01", CustomerA, Li, {{Apple, 1, 10, 5}});          // before the range
+        sql(QStringLiteral("INSERT INTO WareStock0 (WareID, DepotID, Number, Price, Total, Initial) VALUES (2, 1, 3, 4, 12, 1)"));
+        sql(QStringLiteral(
+            "INSERT INTO WareStock (WareID, DepotID, Number, Price, Total) VALUES"
+            " (2, 1, 4, 5, 20), (2, 2, 0, NULL, 0), (3, 1, 2, 3, 6), (3, 2, -2, 3, -6)"));
+        sql(QStringLiteral("INSERT INTO UnitMoney (UnitID, Period, ARTotal, DoARTotal) VALUES"
+                           " (1, 3, 10, 20), (2, 3, 16, 16), (4, 3, 52, 30)"));
+    }
+
+    void fillAssetsWagesLog()
+    {
+        sql(QStringLiteral(
+            "INSERT INTO FixedAssets (ID, UserCode, Name, Dept, InDate, BornValue, AllAbate, NetValue, UseMonth,"
+            " CountMonth, \"Delete\") VALUES"
+            " (1, 'F1', '货车', '销售部', '2006-07-03', 1000, 100, 900, 60, 2, 0),"
+            " (2, 'F2', '旧车', '销售部', '2006-01-01', 500, 50, 450, 60, 2, 1),"
+            " (3, 'F3', '电脑', '办公室', '2006-07-20', 300, 5, 295, 36, 0, 0),"
+            " (4, 'F4', '打印机', '办公室', '2006-07-10', 80, 0, 80, 36, 0, 1)"));
+        sql(QStringLiteral("INSERT INTO FixedDepreciate (FixID, Period, MAbateMod, MAbateValue) VALUES"
+                           " (1, 1, 1, 10), (1, 2, 1, 10), (1, 3, 1.2, 12)"));
+        sql(QStringLiteral("INSERT INTO FixedWork (FixID, Work) VALUES (1, 8)"));
+        sql(QStringLiteral(
+            "INSERT INTO WageItem (Name, state, CanExp, Expression, \"Order\") VALUES"
+            " ('基本', '使用', '', '', 0), ('奖金', '使用', '', '', 1), ('应发', '使用', '使用', '基本*2+奖金', 2),"
+            " ('停用项', '停用', '', '', 3)"));
+        sql(QStringLiteral("INSERT INTO WageTable (EmployeID, Period, A0, A1, A2) VALUES (2, 3, 100, 50, 250)"));
+        login.exec(QStringLiteral("INSERT INTO OperateLog (Date, PCName, Employee, Operate) VALUES"
+                                  " ('2006-07-15', 'PC1', '张三', '商品库存查询'),"
+                                  " ('2006-09-01', 'PC1', '张三', '商品销售汇总表')"),
+                   db::Dialect::Sqlite);
+    }
+
+    int m_serial = 0;
+};
