@@ -1,0 +1,127 @@
+#include "reports/core/report_edits.h"
+
+#include "formula/compile_calc.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+
+#include <algorithm>
+
+namespace {
+
+QStringList PairedItems(const QString& list)
+{
+    // Every item counts (blank ones too); the list ends with a comma.
+    QStringList items = list.split(QLatin1Char(','));
+    if (!items.isEmpty() && list.endsWith(QLatin1Char(',')))
+        items.removeLast();
+    return items;
+}
+
+QStringList TableColumns(db::Connection& connection, const QString& table)
+{
+    db::Statement s = connection.prepare(QStringLiteral("SELECT * FROM \"%1\" WHERE 0").arg(table), db::Dialect::Sqlite);
+    QStringList columns;
+    for (int c = 0; c < s.columnCount(); ++c)
+        columns << s.columnName(c);
+    return columns;
+}
+
+bool TableRowExists(db::Connection& connection, const QString& table, const QVariant& key)
+{
+    db::Statement s =
+        connection.prepare(QStringLiteral("SELECT 1 FROM \"%1\" WHERE ID = ?").arg(table), db::Dialect::Sqlite, {key});
+    return s.step();
+}
+
+}  // namespace
+
+bool SaveReportRows(db::DataSet& rows, const TReportEdit& edit, const std::vector<db::Bookmark>& changed)
+{
+    db::Connection& connection = rows.connection();
+    QStringList columns;
+    for (const QString& column : TableColumns(connection, edit.table))
+        if (column.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0 && rows.findField(column))
+            columns << column;
+    QStringList quoted, marks, sets;
+    for (const QString& column : columns) {
+        quoted << QLatin1Char('"') + column + QLatin1Char('"');
+        marks << QStringLiteral("?");
+        sets << QLatin1Char('"') + column + QStringLiteral("\" = ?");
+    }
+    const QString insert = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                               .arg(edit.table, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString update =
+        QStringLiteral("UPDATE \"%1\" SET %2 WHERE ID = ?").arg(edit.table, sets.join(QLatin1Char(',')));
+
+    bool allWritten = true;
+    db::Transaction transaction(connection);
+    for (db::Bookmark bookmark : changed) {
+        if (!rows.bookmarkValid(bookmark))
+            continue;
+        rows.gotoBookmark(bookmark);
+        if (!edit.skip.isEmpty() && rows.fieldByName(edit.skip).isNull())
+            continue;
+        QVariantList values;
+        for (const QString& column : columns)
+            values << rows.fieldByName(column).value();
+        const QVariant key = rows.fieldByName(edit.key).value();
+        try {
+            if (key.isValid() && key.toLongLong() != 0 && TableRowExists(connection, edit.table, key)) {
+                values << key;
+                connection.exec(update, db::Dialect::Sqlite, values);
+            } else {
+                connection.exec(insert, db::Dialect::Sqlite, values);
+            }
+        } catch (const db::DbError&) {
+            allWritten = false;
+        }
+    }
+    transaction.commit();
+    return allWritten;
+}
+
+QString SubstituteWageItems(const QString& expression, const QStringList& names, const QStringList& values)
+{
+    std::vector<int> order;
+    for (int i = 0; i < names.size(); ++i)
+        if (!names[i].trimmed().isEmpty())
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return names[a].size() > names[b].size(); });
+    QString result;
+    for (int pos = 0; pos < expression.size();) {
+        bool replaced = false;
+        for (int i : order) {
+            if (QStringView(expression).mid(pos).startsWith(names[i])) {
+                const QString value = values.value(i).trimmed();
+                result += QLatin1Char('(') + (value.isEmpty() ? QStringLiteral("0") : value) + QLatin1Char(')');
+                pos += int(names[i].size());
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            result += expression[pos++];
+    }
+    return result;
+}
+
+void CalcWageRow(db::DataSet& rows, const TWageItemLists& wage)
+{
+    const QStringList names = PairedItems(wage.names);
+    const QStringList fields = PairedItems(wage.fields);
+    const QStringList expressions = PairedItems(wage.expressions);
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString expression = expressions.value(i).trimmed();
+        if (expression.isEmpty())
+            continue;
+        QStringList values;
+        for (const QString& field : fields) {
+            const db::Field& f = rows.fieldByName(field.trimmed());
+            values << (f.isNull() ? QString() : QString::number(f.asFloat(), 'g', 15));
+        }
+        const double value = CalcFormula(SubstituteWageItems(expression, names, values));
+        if (rows.state() == db::DataSetState::Browse)
+            rows.edit();
+        rows.fieldByName(fields[i].trimmed()).setValue(value);
+    }
+}
