@@ -9,6 +9,7 @@
 #include "support/program_folder.h"
 
 #include <QStringList>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -20,60 +21,22 @@ struct FixtureLine {
     double constPrice = 0;
 };
 
-class ReportFixture : public ::testing::Test {
-protected:
-    void SetUp() override
+// IDs of the fixture rows.
+enum { Category = 1, Apple = 2, Pear = 3, Peach = 4 };
+enum { MainDepot = 1, SideDepot = 2, EmptyDepot = 3 };
+enum { CustomerA = 1, CustomerB = 2, CustomerC = 3, Supplier = 4 };
+enum { Admin = 1, Zhang = 2, Li = 3, Wang = 4 };
+
+// Fills an account set and the login database with the fixture rows.
+class ReportData {
+public:
+    ReportData(db::Connection& account, db::Connection& login) : account(account), login(login) {}
+
+    void fill()
     {
-        account.open(folder.newAccountSet());
-        login.open(folder.file(QStringLiteral("LoginDB.mdb")));
         fillMasterData();
         fillBills();
         fillAssetsWagesLog();
-    }
-
-    TReportParams params() const
-    {
-        TReportParams p;
-        p.startDate = QDate(2006, 7, 1);
-        p.endDate = QDate(2006, 7, 31);
-        p.period = 3;
-        return p;
-    }
-
-    // The report's query opened on its connection; null when it has none.
-    std::unique_ptr<db::DataSet> open(int code, const TReportParams& p)
-    {
-        const TReportEntry* entry = FindReportEntry(code);
-        if (!entry || !entry->query)
-            return nullptr;
-        const TReportQuery q = entry->query(p);
-        auto set = std::make_unique<db::DataSet>(q.loginDatabase ? login : account);
-        set->open(q.sql, q.dialect);
-        return set;
-    }
-
-    // Values of the rows whose field `key` equals `value`: each row's listed
-    // fields joined by "|" (null as "null", numbers in their shortest form).
-    static QStringList rows(db::DataSet& set, const QString& fields, const QString& key = {},
-                            const QVariant& value = {})
-    {
-        QStringList out;
-        for (set.first(); !set.eof(); set.next()) {
-            if (!key.isEmpty() && set.fieldByName(key).asString() != value.toString())
-                continue;
-            QStringList cols;
-            for (const QString& f : fields.split(QLatin1Char(','))) {
-                const db::Field& field = set.fieldByName(f);
-                if (field.isNull())
-                    cols << QStringLiteral("null");
-                else if (field.value().typeId() == QMetaType::Double)
-                    cols << QString::number(std::round(field.asFloat() * 100) / 100, 'g', 12);
-                else
-                    cols << field.asString();
-            }
-            out << cols.join(QLatin1Char('|'));
-        }
-        return out;
     }
 
     void sql(const QString& text) { account.exec(text, db::Dialect::Sqlite); }
@@ -105,18 +68,12 @@ protected:
         return id;
     }
 
-    testsupport::ProgramFolder folder;
-    db::Connection account;
-    db::Connection login;
+    db::Connection& account;
+    db::Connection& login;
 
-    // IDs of the fixture rows.
-    enum { Category = 1, Apple = 2, Pear = 3, Peach = 4 };
-    enum { MainDepot = 1, SideDepot = 2, EmptyDepot = 3 };
-    enum { CustomerA = 1, CustomerB = 2, CustomerC = 3, Supplier = 4 };
-    enum { Admin = 1, Zhang = 2, Li = 3, Wang = 4 };
     qint64 purchaseBill = 0, salesBill = 0;
 
-private:
+
     void fillMasterData()
     {
         sql(QStringLiteral(
@@ -185,4 +142,68 @@ private:
     }
 
     int m_serial = 0;
+};
+
+// The fixture period and date range.
+inline TReportParams FixtureParams()
+{
+    TReportParams p;
+    p.startDate = QDate(2006, 7, 1);
+    p.endDate = QDate(2006, 7, 31);
+    p.period = 3;
+    return p;
+}
+
+class ReportFixture : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        account.open(folder.newAccountSet());
+        login.open(folder.file(QStringLiteral("LoginDB.mdb")));
+        data.fill();
+    }
+
+    TReportParams params() const { return FixtureParams(); }
+    void sql(const QString& text) { data.sql(text); }
+
+    // The report's query opened on its connection; null when it has none.
+    std::unique_ptr<db::DataSet> open(int code, const TReportParams& p)
+    {
+        const TReportEntry* entry = FindReportEntry(code);
+        if (!entry || !entry->query)
+            return nullptr;
+        const TReportQuery q = entry->query(p);
+        auto set = std::make_unique<db::DataSet>(q.loginDatabase ? login : account);
+        set->open(q.sql, q.dialect);
+        return set;
+    }
+
+    // Values of the rows whose field `key` equals `value`: each row's listed
+    // fields joined by "|" (null as "null", numbers in their shortest form).
+    static QStringList rows(db::DataSet& set, const QString& fields, const QString& key = {},
+                            const QVariant& value = {})
+    {
+        QStringList out;
+        for (set.first(); !set.eof(); set.next()) {
+            if (!key.isEmpty() && set.fieldByName(key).asString() != value.toString())
+                continue;
+            QStringList cols;
+            for (const QString& f : fields.split(QLatin1Char(','))) {
+                const db::Field& field = set.fieldByName(f);
+                if (field.isNull())
+                    cols << QStringLiteral("null");
+                else if (field.value().typeId() == QMetaType::Double)
+                    cols << QString::number(std::round(field.asFloat() * 100) / 100, 'g', 12);
+                else
+                    cols << field.asString();
+            }
+            out << cols.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    testsupport::ProgramFolder folder;
+    db::Connection account;
+    db::Connection login;
+    ReportData data{account, login};
 };
