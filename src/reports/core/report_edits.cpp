@@ -120,8 +120,11 @@ void CalcWageRow(db::DataSet& rows, const TWageItemLists& wage)
             values << (f.isNull() ? QString() : QString::number(f.asFloat(), 'g', 15));
         }
         const double value = CalcFormula(SubstituteWageItems(expression, names, values));
+        db::Field& target = rows.fieldByName(fields[i].trimmed());
+        if (!target.isNull() && target.asFloat() == value)
+            continue;  // unchanged: the row is not put into edit
         if (rows.state() == db::DataSetState::Browse)
             rows.edit();
-        rows.fieldByName(fields[i].trimmed()).setValue(value);
+        target.setValue(value);
     }
 }

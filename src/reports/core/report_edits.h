@@ -23,7 +23,8 @@ bool SaveReportRows(db::DataSet& rows, const TReportEdit& edit, const std::vecto
 // longer one stays part of that one. A blank value reads 0.
 QString SubstituteWageItems(const QString& expression, const QStringList& names, const QStringList& values);
 
-// Recomputes the computed wage items of the current row (edit state, not
-// posted): each item with an expression, in list order, gets the formula's
-// value over the row's current item values.
+// Recomputes the computed wage items of the current row: each item with an
+// expression, in list order, gets the formula's value over the row's current
+// item values. The row goes into edit state (not posted) only when a value
+// changes.
 void CalcWageRow(db::DataSet& rows, const TWageItemLists& wage);

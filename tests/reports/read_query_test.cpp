@@ -1,0 +1,326 @@
+// The report window applying catalogue entries: the date prompt, layout,
+// drill-down, warehouse, display kind, grouping, editing and the log.
+#include "frame/window_fixture.h"
+#include "reports/core/report_fixture.h"
+
+#include "frame/core/user_limit.h"
+#include "frame/core/window_registry.h"
+#include "frame/date_form.h"
+#include "frame/dispatch.h"
+#include "frame/radio_group_form.h"
+#include "platform/ui/data_set_model.h"
+#include "platform/ui/data_tree_list.h"
+#include "platform/ui/grid_footer.h"
+#include "platform/ui/message_service.h"
+#include "platform/ui/modal_runner.h"
+#include "platform/ui/band_header.h"
+#include "reports/read_query.h"
+#include "reports/report_windows.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QRadioButton>
+#include <QLineEdit>
+
+namespace {
+
+class ReadQueryTest : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        ReportData(data->ADOConnet, data->ADOConnetLogin).fill();
+        WindowRegistry().clear();
+        RegisterReportWindows(WindowRegistry());
+        // Bills open into a recorder; the warehouse picker answers `depotAnswer`.
+        for (int mode : {102, 104, 112, 114, 115, 116})
+            WindowRegistry().add(TWindowEntry::Bill, mode, [this](const TWindowRequest& r) {
+                openedBills << QStringLiteral("%1:%2").arg(r.code).arg(r.mode);
+                return TPickResult();
+            });
+        WindowRegistry().add(TWindowEntry::BaseInfo, 45, [this](const TWindowRequest&) {
+            return TPickResult::text(depotAnswer);
+        });
+        CurMenuState() = TMenuState::FromItemTable();
+        LoginDate = QDate(2006, 7, 10);
+        RememberedStartDate() = QDate();
+        RememberedEndDate() = QDate();
+    }
+
+    // Answers the date dialog with the fixture's range.
+    static bool answerDates(QDialog& dialog, bool ok = true)
+    {
+        auto* dates = qobject_cast<TfrmDateForm*>(&dialog);
+        if (!dates)
+            return false;
+        dates->edtStartDate->setDate(QDate(2006, 7, 1));
+        dates->edtEndDate->setDate(QDate(2006, 7, 31));
+        if (ok)
+            dates->bbOkClick();
+        else
+            dates->bbNoClick();
+        return true;
+    }
+
+    static QStringList column(TfrmReadQuery& form, const QString& field)
+    {
+        QStringList values;
+        db::DataSet& set = *form.DataSetQuery;
+        for (set.first(); !set.eof(); set.next())
+            values << set.fieldByName(field).asString();
+        return values;
+    }
+
+    QStringList openedBills;
+    QString depotAnswer;
+};
+
+}  // namespace
+
+TEST_F(ReadQueryTest, FirstDatePromptProposesTheLoginRangeAndCancelOpensNothing)
+{
+    std::vector<QString> windows;
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        windows.push_back(QString::fromLatin1(dialog.metaObject()->className()));
+        if (auto* dates = qobject_cast<TfrmDateForm*>(&dialog)) {
+            EXPECT_EQ(dates->edtStartDate->date(), QDate(2006, 4, 11));
+            EXPECT_EQ(dates->edtEndDate->date(), QDate(2006, 7, 11));
+            answerDates(dialog, false);
+        }
+    });
+    OpenReport(331, 1);
+    EXPECT_EQ(windows, std::vector<QString>{QStringLiteral("TfrmDateForm")});
+}
+
+TEST_F(ReadQueryTest, SummaryReportShowsCaptionColumnsBandsAndFooters)
+{
+    bool shown = false;
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        if (answerDates(dialog))
+            return;
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        shown = true;
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("商品销售汇总表"));
+        EXPECT_EQ(form.edtStartDate->text(), QStringLiteral("2006/07/01"));
+        EXPECT_EQ(form.edtEndDate->text(), QStringLiteral("2006/07/31"));
+        EXPECT_TRUE(form.bbDate->isVisible());
+        EXPECT_FALSE(form.bbDepot->isVisible());
+        EXPECT_TRUE(form.HasBands);
+        EXPECT_TRUE(form.bbBands->isVisible());
+        EXPECT_EQ(form.MainGrid->columns()->count(), 6);
+        EXPECT_FALSE(form.MainGrid->columns()->at(0)->isVisible());
+        EXPECT_EQ(form.MainGrid->columns()->at(2)->caption(), QStringLiteral("商品名称"));
+        EXPECT_EQ(form.DataSetQuery->recordCount(), 2);
+        EXPECT_EQ(form.MainGrid->footer()->cellText(1), QStringLiteral("记录条数: 2"));
+        EXPECT_EQ(form.MainGrid->footer()->cellText(5), QStringLiteral("26.00"));
+        EXPECT_EQ(form.ChartSetting, QStringLiteral("5,Name,Total"));
+        form.bbExit->trigger();
+    });
+    OpenReport(331, 1);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(ReadQueryTest, DrillDownOpensTheDetailReportOrTheBill)
+{
+    struct Case {
+        int from;
+        int row;  // ID of the row drilled from
+        QString billMode;
+        int detail;  // 0: a bill opens
+        int detailRows;
+        QString bill;
+    };
+    const Case cases[] = {
+        {301, Apple, {}, 305, 10, {}},
+        {321, Zhang, {}, 324, 3, {}},
+        {331, Apple, {}, 334, 3, {}},
+        {345, CustomerA, {}, 347, 4, {}},
+        {324, Zhang, "104", 0, 0, "104:2"},
+        {311, Apple, {}, -1, 0, {}},  // nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        openedBills.clear();
+        std::vector<QString> titles;
+        int detailRows = -1;
+        ui::ModalDriver driver([&](QDialog& dialog) {
+            if (answerDates(dialog))
+                return;
+            auto& form = static_cast<TfrmReadQuery&>(dialog);
+            titles.push_back(form.windowTitle());
+            if (titles.size() == 2) {
+                detailRows = form.DataSetQuery->recordCount();
+                if (c.detail == 305) {
+                    form.bbRefreshClick();  // every goods' movements again
+                    EXPECT_EQ(form.DataSetQuery->recordCount(), 14);
+                }
+                return;
+            }
+            const QString key = c.billMode.isEmpty() ? QStringLiteral("ID") : QStringLiteral("BillMode");
+            ASSERT_TRUE(form.DataSetQuery->locate(key, c.billMode.isEmpty() ? c.row : c.billMode.toInt()));
+            form.MainGridDblClick();
+        });
+        OpenReport(c.from, 1);
+        if (c.detail > 0) {
+            ASSERT_EQ(titles.size(), 2u);
+            EXPECT_EQ(titles[1], FindReportEntry(c.detail)->caption);
+            EXPECT_EQ(detailRows, c.detailRows);
+        } else {
+            EXPECT_EQ(titles.size(), 1u);
+        }
+        EXPECT_EQ(openedBills.join(QLatin1Char(',')), c.bill);
+    }
+}
+
+TEST_F(ReadQueryTest, TreeDisplayListsEveryGoodsAndResetsTheWarehouse)
+{
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        if (auto* radio = qobject_cast<TfrmRadioGroupForm*>(&dialog)) {
+            radio->Buttons().at(1)->setChecked(true);  // 树状结构显示表格
+            radio->bbOkClick();
+            return;
+        }
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        depotAnswer = QString::number(SideDepot);
+        form.bbDepotClick();
+        EXPECT_EQ(form.edtDepot->text(), QStringLiteral("分仓"));
+        EXPECT_EQ(form.DataSetQuery->recordCount(), 2);
+        form.bbTypeClick();
+        EXPECT_EQ(form.Kind, 2);
+        EXPECT_EQ(form.DepotID, 0);
+        EXPECT_EQ(form.edtDepot->text(), QStringLiteral("全部仓库"));
+        EXPECT_TRUE(form.TreeMain->isVisibleTo(&form));
+        EXPECT_FALSE(form.MainGrid->isVisibleTo(&form));
+        EXPECT_FALSE(form.bbSaveAs->isEnabled());
+        EXPECT_EQ(form.DataSetQuery->recordCount(), 4);
+        form.bbExit->trigger();
+    });
+    OpenReport(301, 1);
+}
+
+TEST_F(ReadQueryTest, GroupingFollowsTheReportGroupSettingInTheGridOnly)
+{
+    setAccountIni(QStringLiteral("ReportGroup"), QStringLiteral("1"));
+    QString grouped;
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        if (answerDates(dialog))
+            return;
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        grouped = form.GroupColumn;
+        const ui::GridColumn* name = form.MainGrid->columns()->byField(QStringLiteral("Name"));
+        EXPECT_EQ(form.MainGrid->dataModel()->sortColumn(), name->index());
+        form.bbExit->trigger();
+    });
+    OpenReport(324, 1);
+    EXPECT_EQ(grouped, QStringLiteral("Name"));
+
+    // 301 has no group column; 305 shown as a tree is not grouped.
+    ui::ModalDriver tree([&](QDialog& dialog) {
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        form.Kind = 2;
+        form.InitReportLayout();
+        EXPECT_TRUE(form.GroupColumn.isEmpty());
+        form.bbExit->trigger();
+    });
+    OpenReport(305, 1);
+}
+
+TEST_F(ReadQueryTest, OpeningStockEditsOnlyBeforeTheStartWithAWarehouse)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        EXPECT_TRUE(form.lblEditDepot->isVisibleTo(&form));
+        EXPECT_EQ(form.lblEditDepot->text(), QStringLiteral("必需选择仓库才能修改库存数量"));
+        EXPECT_TRUE(form.DataSetQuery->isReadOnly());
+        form.bbSaveClick();  // all warehouses: refused
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, QStringLiteral("为全部仓库时不能保存，必需选择仓库才能修改库存数量！"));
+
+        depotAnswer = QString::number(MainDepot);
+        form.bbDepotClick();
+        ASSERT_FALSE(form.DataSetQuery->isReadOnly());
+        ASSERT_TRUE(form.DataSetQuery->locate(QStringLiteral("ID"), Pear));
+        form.DataSetQuery->edit();
+        form.DataSetQuery->fieldByName(QStringLiteral("Number")).setValue(2);
+        form.DataSetQuery->fieldByName(QStringLiteral("Price")).setValue(3);
+        form.CalcOpeningTotal();
+        EXPECT_EQ(form.DataSetQuery->fieldByName(QStringLiteral("Total")).asFloat(), 6);
+        form.DataSetQuery->post();
+        EXPECT_TRUE(form.bbSave->isEnabled());
+        form.bbSaveClick();
+        EXPECT_FALSE(form.bbSave->isEnabled());
+        form.bbExit->trigger();
+    });
+    OpenReport(304, 1);
+    EXPECT_EQ(accountValue("SELECT Number || '|' || Price || '|' || DepotID FROM WareStock0 WHERE WareID = 3").toString(),
+              QStringLiteral("2.0|3.0|1"));
+
+    AccountStarted = true;
+    ui::ModalDriver started([&](QDialog& dialog) {
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        EXPECT_EQ(form.lblEditDepot->text(), QStringLiteral("启用账套以后不能修改库存数量"));
+        depotAnswer = QString::number(MainDepot);
+        form.bbDepotClick();
+        EXPECT_TRUE(form.DataSetQuery->isReadOnly());
+        form.bbExit->trigger();
+    });
+    OpenReport(304, 1);
+}
+
+TEST_F(ReadQueryTest, WageEntryRecalculatesEveryEditedRowBeforeSaving)
+{
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        db::DataSet& set = *form.DataSetQuery;
+        ASSERT_FALSE(set.isReadOnly());
+        // Two rows edited; the window moves on without recalculating them.
+        for (int id : {Zhang, Li}) {
+            ASSERT_TRUE(set.locate(QStringLiteral("ID"), id));
+            set.edit();
+            set.fieldByName(QStringLiteral("A0")).setValue(id == Zhang ? 300 : 100);
+            set.post();
+        }
+        form.bbSaveClick();
+        form.bbExit->trigger();
+    });
+    QString result;
+    ShowReadQuery(59, 0, QString(), result);
+    EXPECT_EQ(accountValue("SELECT group_concat(EmployeID || ':' || A2, ',') FROM WageTable").toString(),
+              QStringLiteral("2:650.0,3:200.0"));
+}
+
+TEST_F(ReadQueryTest, ClearingTheLogAsksFirst)
+{
+    for (int answer : {ui::msg::IdCancel, ui::msg::IdOk}) {
+        ui::MessageDriver messages(ui::MessageDriver::answer(answer));
+        ui::ModalDriver driver([&](QDialog& dialog) {
+            if (answerDates(dialog))
+                return;
+            auto& form = static_cast<TfrmReadQuery&>(dialog);
+            EXPECT_TRUE(form.bbAlldel->isVisible());
+            form.bbAlldelClick();
+            form.bbExit->trigger();
+        });
+        OpenReport(361, 1);
+        ASSERT_FALSE(messages.shown().empty());
+        EXPECT_EQ(messages.shown().back().text, QStringLiteral("你确定要清空所有日志吗？"));
+        EXPECT_EQ(operateLogRows(), answer == ui::msg::IdOk ? 0 : 2);
+    }
+}
+
+TEST_F(ReadQueryTest, UnknownCodeOpensEmptyWithTheDesignCaption)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    QString title;
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        static_cast<TfrmReadQuery&>(dialog).bbExit->trigger();
+    });
+    QString result;
+    ShowReadQuery(999, 1, QString(), result);
+    EXPECT_EQ(result, QStringLiteral("0"));
+    EXPECT_EQ(title, QStringLiteral("只读查询"));
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("内部参数出错,请与开发商联系！"));
+}
