@@ -131,7 +131,7 @@ TEST_F(ReadQueryTest, DrillDownOpensTheDetailReportOrTheBill)
         QString bill;
     };
     const Case cases[] = {
-        {301, Apple, {}, 305, 10, {}},
+        {301, Apple, {}, 305, 12, {}},
         {321, Zhang, {}, 324, 3, {}},
         {331, Apple, {}, 334, 3, {}},
         {345, CustomerA, {}, 347, 4, {}},
@@ -152,7 +152,7 @@ TEST_F(ReadQueryTest, DrillDownOpensTheDetailReportOrTheBill)
                 detailRows = form.DataSetQuery->recordCount();
                 if (c.detail == 305) {
                     form.bbRefreshClick();  // every goods' movements again
-                    EXPECT_EQ(form.DataSetQuery->recordCount(), 14);
+                    EXPECT_EQ(form.DataSetQuery->recordCount(), 17);
                 }
                 return;
             }

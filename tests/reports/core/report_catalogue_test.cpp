@@ -28,17 +28,17 @@ std::vector<Case> Cases()
         {41, "客户详细资料查询", 3, {{"Name,Receive", "ID", 1, {"客户甲|100"}}}},
         {42, "供应商详细资料查询", 1, {{"Name,Payable", {}, {}, {"供应商甲|200"}}}},
         {43, "员工详细资料查询", 3, {}},
-        {44, "商品详细资料查询", 4, {{"SumNumber,SumTotal", "ID", 2, {"4|20"}}, {"SumNumber", "ID", 4, {"null"}}}},
+        {44, "商品详细资料查询", 4, {{"SumNumber,SumTotal", "ID", 2, {"2|23"}}, {"SumNumber", "ID", 4, {"null"}}}},
         {45, "仓库详细资料查询", 3, {}},
         // Goods with stock only; a quantity of 0 has price 0.
-        {301, "商品库存查询", 2, {{"SumNumber,Price,SumTotal", "ID", 2, {"4|5|20"}}, {"SumNumber,Price", "ID", 3, {"0|0"}}}},
-        {302, "商品分仓库存查询", 2, {{"总仓,分仓", "ID", 2, {"4|0"}}, {"总仓,分仓", "ID", 3, {"2|-2"}}}},
+        {301, "商品库存查询", 2, {{"SumNumber,Price,SumTotal", "ID", 2, {"2|11.5|23"}}, {"SumNumber,Price", "ID", 3, {"0|0"}}}},
+        {302, "商品分仓库存查询", 2, {{"总仓,分仓", "ID", 2, {"2|0"}}, {"总仓,分仓", "ID", 3, {"2|-2"}}}},
         // One row per stock row; a row of quantity 0 has no price.
-        {303, "商品价格管理", 6, {{"Number,Price", "ID", 2, {"4|5", "0|null"}}, {"Number,Price", "ID", 4, {"null|null"}}}},
+        {303, "商品价格管理", 6, {{"Number,Price", "ID", 2, {"2|11.5", "0|null"}}, {"Number,Price", "ID", 4, {"null|null"}}}},
         {304, "期初库存修改", 3, {{"Number,Price,Total,Initial", "ID", 2, {"3|4|12|1"}}}},
-        {305, "库存商品明细表", 14,
-         {{"BillMode,SumNumber,Total", "ID", 3, {"102|4|12", "114|-2|-16", "132|1|9", "132|-1|-9"}},
-          {"BillType,SumNumber,Total", "BillMode", 112, {"单据112|-1|-10", "单据112|-1|-10", "单据112|-1|-10"}},
+        {305, "库存商品明细表", 17,
+         {{"BillMode,SumNumber,Total", "ID", 3, {"102|4|12", "114|-2|-16", "132|1|9", "132|-1|-9", "123|-2|-6"}},
+          {"SumNumber,Total", "BillMode", 112, {"-1|-10", "-1|-10", "-1|-10"}},
           {"SumNumber", "BillMode", 115, {"1"}},
           {"SumNumber", "BillMode", 104, {"-5"}},
           {"SumNumber", "BillMode", 121, {"-2"}},
@@ -70,7 +70,7 @@ std::vector<Case> Cases()
         {343, "客户销售利润表", 2, {{"Total,CBTotal,LRTotal", "ID", 1, {"10|5|5"}}}},
         // A customer without a balance row: 0 billed, its opening as balance.
         {345, "客户应收查询", 3,
-         {{"ARTotal,DoARTotal,OverARTotal", "ID", 1, {"10|20|90"}}, {"ARTotal,DoARTotal,OverARTotal", "ID", 3, {"0|0|7"}}}},
+         {{"ARTotal,DoARTotal,OverARTotal", "ID", 1, {"20|20|100"}}, {"ARTotal,DoARTotal,OverARTotal", "ID", 3, {"0|0|7"}}}},
         {346, "供应商应付查询", 1, {{"Payable,ARTotal,DoARTotal,OverARTotal", {}, {}, {"200|52|30|222"}}}},
         {347, "客户应收款明细", 7,
          {{"iUserCode,SumTotal,DoTotal", "ID", 1, {"期初|100|0", "NO-3|20|0", "NO-4|-10|0", "NO-6|0|20"}},
@@ -219,7 +219,7 @@ TEST_F(ReportCatalogue, StockReportsFollowDisplayKindWarehouseAndCosting)
     auto batches = open(301, p);
     QStringList apple = rows(*batches, "Price,SumNumber,SumTotal", "ID", Apple);
     apple.sort();
-    EXPECT_EQ(apple, QStringList({"5|4|20", "7|6|42", "null|0|null"}));
+    EXPECT_EQ(apple, QStringList({"7|6|42", "8|2|16", "null|0|null"}));
     auto prices = open(303, p);
     EXPECT_EQ(rows(*prices, "Number", "ID", Apple).size(), 3);
 

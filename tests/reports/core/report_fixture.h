@@ -7,6 +7,8 @@
 #include "platform/db/data_set.h"
 #include "reports/core/report_catalogue.h"
 #include "support/program_folder.h"
+#include "trading/core/bill_kinds.h"
+#include "trading/core/bill_posting.h"
 
 #include <QStringList>
 #include <cmath>
@@ -41,31 +43,47 @@ public:
 
     void sql(const QString& text) { account.exec(text, db::Dialect::Sqlite); }
 
-    // A bill stored in the given state; posted bills also move stock and
-    // balances as posting does (the rows below are what it leaves).
+    // A bill saved through the posting service in the given state (2 posts
+    // its stock and balance movements), as the bill editors save it.
     qint64 bill(int mode, int type, const QString& date, int unit, int employe, const std::vector<FixtureLine>& lines,
-                double total = 0, int isUnite = 0, int headerWare = 0, double headerNumber = 0, double headerPrice = 0)
+                double total = 0, int depot = 1, bool assembly = true, int headerWare = 0, double headerNumber = 0,
+                double headerPrice = 0)
     {
-        const bool stock = mode >= 121 && mode <= 133;
-        const QString header = stock ? QStringLiteral("ExistIndex") : QStringLiteral("BillIndex");
-        const QString lineTable = stock ? QStringLiteral("ExistList")
-                                        : (mode <= 104 ? QStringLiteral("BillStock") : QStringLiteral("BillSale"));
-        account.exec(QStringLiteral("INSERT INTO %1 (Mode, Type, Name, UserCode, BillDate, UnitID, EmployeID, DepotID,"
-                                    " Total, isUnite) VALUES (?,?,?,?,?,?,?,1,?,?)")
-                         .arg(header),
-                     db::Dialect::Sqlite,
-                     {mode, type, QStringLiteral("单据%1").arg(mode), QStringLiteral("NO-%1").arg(++m_serial), date,
-                      unit, employe, total, isUnite});
-        const qint64 id = account.lastInsertId();
-        if (headerWare)
-            account.exec(QStringLiteral("UPDATE ExistIndex SET WareID=?, Number=?, Price=? WHERE ID=?"),
-                         db::Dialect::Sqlite, {headerWare, headerNumber, headerPrice, id});
-        for (const FixtureLine& l : lines)
-            account.exec(QStringLiteral("INSERT INTO %1 (IndexID, Mode, Type, WareID, Number, Price, ConstPrice, Total)"
-                                        " VALUES (?,?,?,?,?,?,?,?)")
-                             .arg(lineTable),
-                         db::Dialect::Sqlite, {id, mode, type, l.ware, l.number, l.price, l.constPrice, l.number * l.price});
-        return id;
+        const BillKind* kind = FindBillKind(mode);
+        EXPECT_NE(kind, nullptr) << mode;
+        db::DataSet header(account);
+        header.open(QStringLiteral("SELECT * FROM %1 WHERE ID = 0").arg(QLatin1String(kind->headerTable)));
+        header.append();
+        header.fieldByName("UserCode").setValue(QStringLiteral("NO-%1").arg(++m_serial));
+        header.fieldByName("BillDate").setValue(QDate::fromString(date, Qt::ISODate));
+        header.fieldByName("UnitID").setValue(unit);
+        header.fieldByName("EmployeID").setValue(employe);
+        header.fieldByName("DepotID").setValue(depot);
+        header.fieldByName("Total").setValue(total);
+        if (headerWare) {
+            header.fieldByName("WareID").setValue(headerWare);
+            header.fieldByName("Number").setValue(headerNumber);
+            header.fieldByName("Price").setValue(headerPrice);
+        }
+        db::DataSet rows(account);
+        rows.setLockType(db::LockType::Batch);
+        rows.open(QStringLiteral("SELECT * FROM %1 WHERE IndexID = 0").arg(QLatin1String(kind->lineTable)));
+        for (const FixtureLine& l : lines) {
+            rows.append();
+            rows.fieldByName("WareID").setValue(l.ware);
+            rows.fieldByName("Number").setValue(l.number);
+            rows.fieldByName("Price").setValue(l.price);
+            rows.fieldByName("ConstPrice").setValue(l.constPrice);
+            rows.fieldByName("Total").setValue(l.number * l.price);
+            rows.post();
+        }
+        LoginContext login;
+        login.date = QDate(2006, 7, 10);
+        login.period = 3;
+        login.operatorId = employe;
+        BillPostOptions options;
+        options.assembly = assembly;
+        return PostBillData(header, rows, mode, type, login, options).billId;
     }
 
     db::Connection& account;
@@ -106,16 +124,14 @@ public:
         bill(101, 1, "2006-07-02", Supplier, Zhang, {{Apple, 2, 5}, {Apple, 2, 6}});
         bill(111, 1, "2006-07-02", CustomerA, Li, {{Pear, 1, 8}});
         bill(121, 2, "2006-07-09", 0, Zhang, {{Apple, 2, 5, 5}});
-        bill(132, 2, "2006-07-10", 0, Zhang, {{Apple, 1, 5}}, 0, 1, Pear, 1, 9);  // assembly
-        bill(132, 2, "2006-07-11", 0, Zhang, {{Apple, 2, 4}}, 0, 0, Pear, 1, 9);  // disassembly
-        bill(102, 3, "2006-07-12", Supplier, Zhang, {{Apple, 100, 1, 1}});       // draft
-        bill(112, 2, "2006-06-01", CustomerA, Li, {{Apple, 1, 10, 5}});          // before the range
+        bill(132, 2, "2006-07-10", 0, Zhang, {{Apple, 1, 5}}, 0, 1, true, Pear, 1, 9);   // assembly
+        bill(132, 2, "2006-07-11", 0, Zhang, {{Apple, 2, 4}}, 0, 1, false, Pear, 1, 9);  // disassembly
+        // The side warehouse: an apple row back to 0, pears below 0.
+        bill(124, 2, "2006-07-12", 0, Zhang, {{Apple, 1, 5, 5}}, 0, 2);
+        bill(123, 2, "2006-07-12", 0, Zhang, {{Apple, 1, 5, 5}, {Pear, 2, 3, 3}}, 0, 2);
+        bill(102, 3, "2006-07-12", Supplier, Zhang, {{Apple, 100, 1, 1}});  // draft
+        bill(112, 2, "2006-06-01", CustomerA, Li, {{Apple, 1, 10, 5}});     // before the range
         sql(QStringLiteral("INSERT INTO WareStock0 (WareID, DepotID, Number, Price, Total, Initial) VALUES (2, 1, 3, 4, 12, 1)"));
-        sql(QStringLiteral(
-            "INSERT INTO WareStock (WareID, DepotID, Number, Price, Total) VALUES"
-            " (2, 1, 4, 5, 20), (2, 2, 0, NULL, 0), (3, 1, 2, 3, 6), (3, 2, -2, 3, -6)"));
-        sql(QStringLiteral("INSERT INTO UnitMoney (UnitID, Period, ARTotal, DoARTotal) VALUES"
-                           " (1, 3, 10, 20), (2, 3, 16, 16), (4, 3, 52, 30)"));
     }
 
     void fillAssetsWagesLog()
