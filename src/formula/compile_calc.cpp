@@ -615,6 +615,21 @@ long double TCompile::FinishRun(long double result)
     return result;
 }
 
+bool TCompile::SetVariable(const std::string& name, long double value)
+{
+    std::string upper = name;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    const int i = FindSymbol(upper, false);
+    if (i < 0 || Params[static_cast<std::size_t>(i)].IsConst)
+        return false;
+    Params[static_cast<std::size_t>(i)].Value = value;
+    if (frame_.allocated())
+        frame_.values()[i].value = value;
+    return true;
+}
+
 long double TCompile::Run()
 {
     const Backend b = backend();

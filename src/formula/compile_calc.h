@@ -55,6 +55,10 @@ public:
     // pass counts alone exceed that fails to compile with the same code.
     long double Run();
     static constexpr int kErrorTooMuchWork = 12;
+    // Gives a variable of the compiled formula (its name without "&", any
+    // case) the value the next runs read, so one compilation serves many
+    // values. False when the formula has no such variable.
+    bool SetVariable(const std::string& name, long double value);
 
     bool AllowComments = false;
     QString SourceText;

@@ -339,3 +339,18 @@ TEST(FormulaFunctions, TableHoldsAllNamesInOrder)
 }
 
 }  // namespace
+
+TEST(FormulaVariables, OneCompilationServesManyValues)
+{
+    TCompile compiler;
+    ASSERT_TRUE(compiler.CompileText(QStringLiteral("A*2+B")));
+    const struct {
+        long double a, b, expected;
+    } cases[] = {{100, -5, 195}, {1, 0, 2}, {-3, 0.5, -5.5}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(compiler.SetVariable("a", c.a));
+        EXPECT_TRUE(compiler.SetVariable("B", c.b));
+        EXPECT_EQ(double(compiler.Run()), double(c.expected));
+    }
+    EXPECT_FALSE(compiler.SetVariable("C", 1));
+}
