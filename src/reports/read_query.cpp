@@ -411,10 +411,11 @@ void TfrmReadQuery::bbSaveClick()
     if (DataSetQuery->state() != db::DataSetState::Browse)
         DataSetQuery->post();
     // Every edited row is recalculated, not only the current one.
-    if (Mode == 59) {
+    if (Mode == 59 && !Layout.wage.expressions.isEmpty()) {
+        TWageCalculator wages(Layout.wage);
         for (const db::Bookmark row : std::vector<db::Bookmark>(m_edited)) {
             DataSetQuery->gotoBookmark(row);
-            CalcWageFormulas();
+            wages.calcRow(*DataSetQuery);
             if (DataSetQuery->state() != db::DataSetState::Browse)
                 DataSetQuery->post();
         }

@@ -5,6 +5,7 @@
 #include "platform/db/transaction.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -105,22 +106,59 @@ QString SubstituteWageItems(const QString& expression, const QStringList& names,
     return result;
 }
 
-void CalcWageRow(db::DataSet& rows, const TWageItemLists& wage)
+// An item's formula with the item names as variables V0, V1, ... (in field
+// list order), compiled once.
+struct TWageCalculator::Item {
+    int field = 0;
+    std::unique_ptr<TCompile> compiler;
+    bool compiled = false;
+};
+
+TWageCalculator::TWageCalculator(const TWageItemLists& wage)
 {
     const QStringList names = PairedItems(wage.names);
-    const QStringList fields = PairedItems(wage.fields);
+    m_fields = PairedItems(wage.fields);
     const QStringList expressions = PairedItems(wage.expressions);
-    for (int i = 0; i < fields.size(); ++i) {
+    QStringList variables;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        m_fields[i] = m_fields[i].trimmed();
+        variables << QStringLiteral("V%1").arg(i);
+        m_variables.push_back(variables.last().toStdString());
+    }
+    for (int i = 0; i < m_fields.size(); ++i) {
         const QString expression = expressions.value(i).trimmed();
         if (expression.isEmpty())
             continue;
-        QStringList values;
-        for (const QString& field : fields) {
-            const db::Field& f = rows.fieldByName(field.trimmed());
-            values << (f.isNull() ? QString() : QString::number(f.asFloat(), 'g', 15));
+        Item item;
+        item.field = i;
+        item.compiler = std::make_unique<TCompile>();
+        item.compiled = item.compiler->CompileText(SubstituteWageItems(expression, names, variables));
+        m_items.push_back(std::move(item));
+    }
+}
+
+TWageCalculator::~TWageCalculator() = default;
+
+void TWageCalculator::calcRow(db::DataSet& rows)
+{
+    std::vector<double> values;
+    values.reserve(size_t(m_fields.size()));
+    for (const QString& field : m_fields) {
+        const db::Field& f = rows.fieldByName(field);
+        values.push_back(f.isNull() ? 0.0 : f.asFloat());
+    }
+    for (Item& item : m_items) {
+        double value = 0;
+        if (item.compiled) {
+            for (int v = 0; v < int(values.size()); ++v)
+                item.compiler->SetVariable(m_variables[size_t(v)], values[size_t(v)]);
+            const long double result = item.compiler->Run();
+            if (item.compiler->ErrorCode == 0 && std::isfinite(double(result)))
+                value = double(result);
         }
-        const double value = CalcFormula(SubstituteWageItems(expression, names, values));
-        db::Field& target = rows.fieldByName(fields[i].trimmed());
+        // A later item that names this one reads its new value.
+        values[size_t(item.field)] = value;
+        db::Field& target = rows.fieldByName(m_fields[item.field]);
         if (!target.isNull() && target.asFloat() == value)
             continue;  // unchanged: the row is not put into edit
         if (rows.state() == db::DataSetState::Browse)
@@ -128,3 +166,5 @@ void CalcWageRow(db::DataSet& rows, const TWageItemLists& wage)
         target.setValue(value);
     }
 }
+
+void CalcWageRow(db::DataSet& rows, const TWageItemLists& wage) { TWageCalculator(wage).calcRow(rows); }

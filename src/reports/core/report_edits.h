@@ -4,6 +4,8 @@
 #include "reports/core/report_catalogue.h"
 
 #include <QStringList>
+#include <memory>
+#include <string>
 #include <vector>
 
 // Saving the editable reports (53, 59, 303, 304) and the wage recalculation
@@ -22,6 +24,24 @@ bool SaveReportRows(db::DataSet& rows, const TReportEdit& edit, const std::vecto
 // scanned token by token with the longest name first, so a name inside a
 // longer one stays part of that one. A blank value reads 0.
 QString SubstituteWageItems(const QString& expression, const QStringList& names, const QStringList& values);
+
+// The computed wage items of a recalculation: each item's formula is compiled
+// once, with the items as variables, and run for every row.
+class TWageCalculator {
+public:
+    explicit TWageCalculator(const TWageItemLists& wage);
+    ~TWageCalculator();
+    TWageCalculator(const TWageCalculator&) = delete;
+    TWageCalculator& operator=(const TWageCalculator&) = delete;
+    // Recomputes the current row (see CalcWageRow).
+    void calcRow(db::DataSet& rows);
+
+private:
+    struct Item;
+    QStringList m_fields;
+    std::vector<std::string> m_variables;  // V0, V1, ...: one per field
+    std::vector<Item> m_items;
+};
 
 // Recomputes the computed wage items of the current row: each item with an
 // expression, in list order, gets the formula's value over the row's current
