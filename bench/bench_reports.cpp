@@ -152,11 +152,15 @@ void ReportAgainstFloor(benchmark::State& state, int code, const char* floorSql)
 {
     db::Connection c;
     c.open(Set().path);
-    double report = 1e9, floor = 1e9;
+    double report = 1e9, floor = 1e9, dataSet = 1e9;
     int reportRows = 0, floorRows = 0;
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
             floor = std::min(floor, ThroughSqlite(c, floorSql, floorRows));
+            const auto start = Clock::now();
+            db::DataSet rows(c);
+            rows.open(QString::fromUtf8(floorSql), db::Dialect::Sqlite);
+            dataSet = std::min(dataSet, seconds(start));
             report = std::min(report, ThroughReport(c, code, YearParams(), reportRows));
         }
         state.SetIterationTime(report);
@@ -165,6 +169,8 @@ void ReportAgainstFloor(benchmark::State& state, int code, const char* floorSql)
         state.SkipWithError("the report and the floor read different rows");
     state.counters["rows"] = reportRows;
     state.counters["report/floor"] = report / floor;
+    // The share of the data set: the floor's own query read into one.
+    state.counters["floor in data set/floor"] = dataSet / floor;
 }
 
 void BM_SalesSummary331(benchmark::State& state) { ReportAgainstFloor(state, 331, kSalesSummaryFloor); }
