@@ -169,6 +169,20 @@ QAbstractItemView* TfrmReadQuery::VisibleView() const
     return MainGrid;
 }
 
+TReportParams TfrmReadQuery::ReportParams() const
+{
+    TReportParams params;
+    params.startDate = StartDate;
+    params.endDate = EndDate;
+    params.depotId = DepotID;
+    params.costing = OutOrder;
+    params.kind = Kind;
+    params.period = GetCurPeriod();
+    params.accountStarted = AccountStarted;
+    params.twoUnit = TwoUnitMode;
+    return params;
+}
+
 bool TfrmReadQuery::RunReadQuery()
 {
     bbDate->setVisible(false);
@@ -221,15 +235,7 @@ void TfrmReadQuery::InitReportLayout()
         ShowWindowNotBuilt();
         return;
     }
-    TReportParams params;
-    params.startDate = StartDate;
-    params.endDate = EndDate;
-    params.costing = OutOrder;
-    params.kind = Kind;
-    params.period = GetCurPeriod();
-    params.accountStarted = AccountStarted;
-    params.twoUnit = TwoUnitMode;
-    Layout = ResolveReportLayout(*entry, params, account);
+    Layout = ResolveReportLayout(*entry, ReportParams(), account);
     if (!Layout.error.isEmpty())
         ShowMsg(Layout.error, QStringLiteral("提示"), 48);
     setWindowTitle(Layout.caption);
@@ -288,16 +294,7 @@ void TfrmReadQuery::OpenReportQuery()
         MainGrid->setSource(daBase2Info);
     if (!Layout.entry || !Layout.entry->query)
         return;
-    TReportParams params;
-    params.startDate = StartDate;
-    params.endDate = EndDate;
-    params.depotId = DepotID;
-    params.costing = OutOrder;
-    params.kind = Kind;
-    params.period = GetCurPeriod();
-    params.accountStarted = AccountStarted;
-    params.twoUnit = TwoUnitMode;
-    const TReportQuery query = Layout.entry->query(params);
+    const TReportQuery query = Layout.entry->query(ReportParams());
     // 304 edits only before the start and with a warehouse chosen.
     const bool editable =
         !Layout.edit.columns.isEmpty() && (Mode != 304 || (!AccountStarted && DepotID != 0));

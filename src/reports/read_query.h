@@ -72,6 +72,8 @@ public:
     void CalcOpeningTotal();
     // The rows edited since the last save or query.
     const std::vector<db::Bookmark>& EditedRows() const { return m_edited; }
+    // What the catalogue's layout and query read of the window's state.
+    TReportParams ReportParams() const;
     // The view shown: the grid or the tree.
     QAbstractItemView* VisibleView() const;
 

@@ -34,30 +34,19 @@ TReportQuery Q352(const TReportParams& p)
                 .arg(p.period)};
 }
 
-TReportEntry Entry(int code, const char* caption, const char* fields, const char* captions, const char* widths)
-{
-    TReportEntry e;
-    e.code = code;
-    e.caption = QString::fromUtf8(caption);
-    e.fields = QString::fromUtf8(fields);
-    e.captions = QString::fromUtf8(captions);
-    e.widths = QString::fromUtf8(widths);
-    return e;
-}
-
 }  // namespace
 
 std::vector<TReportEntry> AssetReports()
 {
     std::vector<TReportEntry> entries;
-    TReportEntry e51 = Entry(51, "固定资产详细资料查询", "ID,UserCode,Name,Spec,InDate,UseMonth,BornValue,NetValue",
+    TReportEntry e51 = ReportEntry(51, "固定资产详细资料查询", "ID,UserCode,Name,Spec,InDate,UseMonth,BornValue,NetValue",
                              "ID,资产编号,资产名称,规格型号,入账日期,使用月份, 入账原值,净值", "30,80,120,70,70,70,70,70");
     e51.money = QStringLiteral("BornValue,NetValue");
     e51.options = RoHideDetail | RoHideChart | RoTypeSwitch;
     e51.query = Q51;
     entries.push_back(e51);
 
-    TReportEntry e53 = Entry(53, "固定资产工作量录入", "ID,UserCode,Name,UseMonth,CountMonth,Work",
+    TReportEntry e53 = ReportEntry(53, "固定资产工作量录入", "ID,UserCode,Name,UseMonth,CountMonth,Work",
                              "ID,资产编号,资产名称,工作总量,期初累计工作量,本期工作量", "30,80,120,90,90,90");
     e53.money = QStringLiteral("CountMonth,Work");
     e53.footer = QStringLiteral("UseMonth,CountMonth,Work");
@@ -68,7 +57,7 @@ std::vector<TReportEntry> AssetReports()
     e53.query = Q53;
     entries.push_back(e53);
 
-    TReportEntry e351 = Entry(
+    TReportEntry e351 = ReportEntry(
         351, "固定资产清单",
         "ID,UserCode,Name,Spec,Sort,Dept,AddMode,UseStatus,AbateMode,BornValue,AllAbate,NetValue,InDate,FutuPvalue,"
         "FutuValue,UseMonth,CountMonth,MAbateMod,MAbateValue,Subject,Address",
@@ -82,7 +71,7 @@ std::vector<TReportEntry> AssetReports()
     e351.query = Q351;
     entries.push_back(e351);
 
-    TReportEntry e352 = Entry(352, "固定资产折旧表", "ID,UserCode,Name,UseMonth,BornValue,SumDep,NowSumMod,NowSumValue",
+    TReportEntry e352 = ReportEntry(352, "固定资产折旧表", "ID,UserCode,Name,UseMonth,BornValue,SumDep,NowSumMod,NowSumValue",
                               "ID,资产编号,资产名称,预计使用月份(工作量),期初入账原值,期初累计折旧,月折旧率(%),本期计提折旧",
                               "30,80,120,80,80,80,80,80");
     e352.bandCaptions = QStringLiteral("　,资产折旧");
@@ -92,7 +81,7 @@ std::vector<TReportEntry> AssetReports()
     e352.query = Q352;
     entries.push_back(e352);
 
-    TReportEntry e353 = Entry(353, "固定资产累计折旧余额表", "ID,Period,UserCode,Name,A,B,C,D,E,F,I,J,K,L,M,N",
+    TReportEntry e353 = ReportEntry(353, "固定资产累计折旧余额表", "ID,Period,UserCode,Name,A,B,C,D,E,F,I,J,K,L,M,N",
                               "ID,期间号,固定资产编号,固定资产名称,期初余额,本年借方,本年货方,本期借方,本期货方,期末余额,"
                               "期初余额,本年借方,本年货方,本期借方,本期货方,期末余额",
                               "30,50,90,120,70,70,70,70,70,70,70,70,70,70,70,70");
@@ -101,7 +90,7 @@ std::vector<TReportEntry> AssetReports()
     e353.options = RoDated | RoHideDetail | RoHideChart;
     entries.push_back(e353);
 
-    TReportEntry e354 = Entry(354, "固定资产工作量查询", "ID,Period,UserCode,Name,UseMonth,Work,CountMonth",
+    TReportEntry e354 = ReportEntry(354, "固定资产工作量查询", "ID,Period,UserCode,Name,UseMonth,Work,CountMonth",
                               "ID,期间号,固定资产编号,固定资产名称,工作总量,本期工作量,期末累计工作量",
                               "30,50,90,120,80,80,90");
     e354.bandCaptions = QStringLiteral("　,固定资产工作量");

@@ -53,12 +53,7 @@ TReportEntry Entry(int code, const char* caption, const char* fields, const char
                    const char* footer, const char* group, const char* band, const char* spans, const char* chart,
                    unsigned options, int drill, TReportQuery (*query)(const TReportParams&))
 {
-    TReportEntry e;
-    e.code = code;
-    e.caption = QString::fromUtf8(caption);
-    e.fields = QString::fromUtf8(fields);
-    e.captions = QString::fromUtf8(captions);
-    e.widths = QStringLiteral("30,90,150,90,90,90,90,90");
+    TReportEntry e = ReportEntry(code, caption, fields, captions, "30,90,150,90,90,90,90,90");
     e.money = QString::fromUtf8(money);
     e.footer = QString::fromUtf8(footer);
     e.group = QString::fromUtf8(group);

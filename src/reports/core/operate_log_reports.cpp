@@ -14,12 +14,8 @@ TReportQuery OperateLog(const TReportParams& p)
 
 std::vector<TReportEntry> OperateLogReports()
 {
-    TReportEntry e;
-    e.code = 361;
-    e.caption = QStringLiteral("操作日志查询");
-    e.fields = QStringLiteral("ID,Date,PCName,Employee ,Operate");
-    e.captions = QStringLiteral("ID,日期,电脑名称,职员,事件");
-    e.widths = QStringLiteral("30,120,120,120,200");
+    TReportEntry e = ReportEntry(361, "操作日志查询", "ID,Date,PCName,Employee ,Operate", "ID,日期,电脑名称,职员,事件",
+                                 "30,120,120,120,200");
     e.options = RoDated | RoHideDetail | RoHideChart | RoClearLog;
     e.query = OperateLog;
     return {e};

@@ -26,12 +26,7 @@ TReportEntry Order(int code, const char* caption, const char* fields, const char
                    const char* money, const char* group, const char* band, const char* spans, const char* spans2U,
                    TReportQuery (*query)(const TReportParams&))
 {
-    TReportEntry e;
-    e.code = code;
-    e.caption = QString::fromUtf8(caption);
-    e.fields = QString::fromUtf8(fields);
-    e.captions = QString::fromUtf8(captions);
-    e.widths = QString::fromUtf8(widths);
+    TReportEntry e = ReportEntry(code, caption, fields, captions, widths);
     e.money = QString::fromUtf8(money);
     e.footer = QStringLiteral("SumNumber,Total");
     e.group = QString::fromUtf8(group);

@@ -92,6 +92,17 @@ void FillWageColumns(TReportLayout& layout, db::Connection& accountSet)
 
 }  // namespace
 
+TReportEntry ReportEntry(int code, const char* caption, const char* fields, const char* captions, const char* widths)
+{
+    TReportEntry e;
+    e.code = code;
+    e.caption = QString::fromUtf8(caption);
+    e.fields = QString::fromUtf8(fields);
+    e.captions = QString::fromUtf8(captions);
+    e.widths = QString::fromUtf8(widths);
+    return e;
+}
+
 const TReportEntry* FindReportEntry(int code)
 {
     const auto it = Catalogue().find(code);

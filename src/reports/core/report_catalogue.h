@@ -75,6 +75,9 @@ struct TReportEntry {
     bool hasTwoUnitColumn() const { return fields.contains(QLatin1Char('|')); }
 };
 
+// An entry with its code, caption and column lists (UTF-8 texts).
+TReportEntry ReportEntry(int code, const char* caption, const char* fields, const char* captions, const char* widths);
+
 // The entries of one report family, in code order.
 std::vector<TReportEntry> MasterListReports();    // 41-45
 std::vector<TReportEntry> StockReports();         // 301-305

@@ -41,12 +41,8 @@ TReportQuery DeptWages(const TReportParams&)
 
 TReportEntry Wage(int code, const char* caption)
 {
-    TReportEntry e;
-    e.code = code;
-    e.caption = QString::fromUtf8(caption);
-    e.fields = QStringLiteral("ID,Dept,UserCode,Name,Wage,");
-    e.captions = QStringLiteral("ID,部门,职员编号,职员名称,基本工资,");
-    e.widths = QStringLiteral("30,90,100,150,80,");
+    TReportEntry e = ReportEntry(code, caption, "ID,Dept,UserCode,Name,Wage,", "ID,部门,职员编号,职员名称,基本工资,",
+                                 "30,90,100,150,80,");
     e.options = RoHideDetail | RoHideChart;
     e.query = Wages;
     return e;
@@ -57,12 +53,8 @@ TReportEntry Wage(int code, const char* caption)
 std::vector<TReportEntry> StaffWageReports()
 {
     std::vector<TReportEntry> entries;
-    TReportEntry e355;
-    e355.code = 355;
-    e355.caption = QStringLiteral("员工结构分析");
-    e355.fields = QStringLiteral("ID,Learning,count,Percent");
-    e355.captions = QStringLiteral("ID,学历名称,员工人数,所占比例％");
-    e355.widths = QStringLiteral("30,150,150,150");
+    TReportEntry e355 =
+        ReportEntry(355, "员工结构分析", "ID,Learning,count,Percent", "ID,学历名称,员工人数,所占比例％", "30,150,150,150");
     e355.money = QStringLiteral("Percent");
     e355.chart = QStringLiteral("5,Learning,Percent");
     e355.options = RoHideDetail;
@@ -79,12 +71,7 @@ std::vector<TReportEntry> StaffWageReports()
     e357.bandCaptions = e59.bandCaptions;
     entries.push_back(e357);
 
-    TReportEntry e358;
-    e358.code = 358;
-    e358.caption = QStringLiteral("部门工资汇总表");
-    e358.fields = QStringLiteral("ID,Dept,Wage,");
-    e358.captions = QStringLiteral("ID,部门,基本工资,");
-    e358.widths = QStringLiteral("30,100,90,");
+    TReportEntry e358 = ReportEntry(358, "部门工资汇总表", "ID,Dept,Wage,", "ID,部门,基本工资,", "30,100,90,");
     e358.bandCaptions = QStringLiteral("　,工资数据");
     e358.chart = QStringLiteral("5,Dept,Wage");
     e358.options = RoHideDetail;

@@ -100,12 +100,9 @@ TReportQuery StockMovements(const TReportParams&)
 std::vector<TReportEntry> StockReports()
 {
     std::vector<TReportEntry> entries(5);
+    entries[0] = ReportEntry(301, "商品库存查询", "ID,UserCode,Name,Sort,Unit,SumNumber|,Price,SumTotal", "ID,商品编号,商品名称,商品分类,单位,数量|,单价,总金额",
+                               "30,80,150,90,90,90|,90,90");
     TReportEntry& e301 = entries[0];
-    e301.code = 301;
-    e301.caption = QStringLiteral("商品库存查询");
-    e301.fields = QStringLiteral("ID,UserCode,Name,Sort,Unit,SumNumber|,Price,SumTotal");
-    e301.captions = QStringLiteral("ID,商品编号,商品名称,商品分类,单位,数量|,单价,总金额");
-    e301.widths = QStringLiteral("30,80,150,90,90,90|,90,90");
     e301.money = QStringLiteral("Price,SumTotal");
     // The two-unit column is text: the footer sums only the quantity and value.
     e301.footer = QStringLiteral("SumNumber,SumTotal");
@@ -114,44 +111,32 @@ std::vector<TReportEntry> StockReports()
     e301.drill = 305;
     e301.query = GoodsStock;
 
+    entries[1] = ReportEntry(302, "商品分仓库存查询", "ID,UserCode,Name,Sort,Unit,", "ID,商品编号,商品名称,商品分类,单位,",
+                               "30,80,150,90,90,");
     TReportEntry& e302 = entries[1];
-    e302.code = 302;
-    e302.caption = QStringLiteral("商品分仓库存查询");
-    e302.fields = QStringLiteral("ID,UserCode,Name,Sort,Unit,");
-    e302.captions = QStringLiteral("ID,商品编号,商品名称,商品分类,单位,");
-    e302.widths = QStringLiteral("30,80,150,90,90,");
     e302.options = RoHideDetail | RoTypeSwitch;
     e302.query = StockPerWarehouse;
 
+    entries[2] = ReportEntry(303, "商品价格管理", "ID,UserCode,Name,Sort,Number,Pos_Purch,Price,Pos_Price,Price1,Price2,Price3,Price4", "ID,商品编号,商品名称,商品分类,数量,参考进价,成本单价,参考售价,预设售价1,预设售价2,预设售价3,预设售价4",
+                               "30,80,150,90,90,90,90,90,90,90,90,90");
     TReportEntry& e303 = entries[2];
-    e303.code = 303;
-    e303.caption = QStringLiteral("商品价格管理");
-    e303.fields = QStringLiteral("ID,UserCode,Name,Sort,Number,Pos_Purch,Price,Pos_Price,Price1,Price2,Price3,Price4");
-    e303.captions = QStringLiteral("ID,商品编号,商品名称,商品分类,数量,参考进价,成本单价,参考售价,预设售价1,预设售价2,预设售价3,预设售价4");
-    e303.widths = QStringLiteral("30,80,150,90,90,90,90,90,90,90,90,90");
     e303.money = QStringLiteral("Pos_Purch,Price,Pos_Price,Price1,Price2,Price3,Price4");
     e303.options = RoSaveButton | RoHideDetail | RoTypeSwitch;
     e303.edit = {QStringLiteral("Pos_Price,Price1,Price2,Price3,Price4"), QStringLiteral("Ware"), QStringLiteral("ID"), {}};
     e303.query = Prices;
 
+    entries[3] = ReportEntry(304, "期初库存修改", "ID,UserCode,Name,Sort,Number|,Price,Total", "ID,商品编号,商品名称,商品分类,库存数量|,成本单价,金额",
+                               "30,80,150,90,90|,90,90");
     TReportEntry& e304 = entries[3];
-    e304.code = 304;
-    e304.caption = QStringLiteral("期初库存修改");
-    e304.fields = QStringLiteral("ID,UserCode,Name,Sort,Number|,Price,Total");
-    e304.captions = QStringLiteral("ID,商品编号,商品名称,商品分类,库存数量|,成本单价,金额");
-    e304.widths = QStringLiteral("30,80,150,90,90|,90,90");
     e304.footer = QStringLiteral("Number,Total");
     e304.chart = QStringLiteral("5,Name,Number");
     e304.options = RoDepotPicker | RoSaveButton | RoHideDetail;
     e304.edit = {QStringLiteral("Number,Price"), QStringLiteral("WareStock0"), QStringLiteral("WSID"), QStringLiteral("Number")};
     e304.query = OpeningStock;
 
+    entries[4] = ReportEntry(305, "库存商品明细表", "ID,UserCode,Name ,Unit ,UnitName,iUserCode,BillType,Billdate ,SumNumber|,Price,Total", "ID,商品编号,商品名称,计量单位,往来单位,单据编号,单据类型,日期,数量|,单价,金额",
+                               "30,80,120,90,90,90,90,90,90|,90,90");
     TReportEntry& e305 = entries[4];
-    e305.code = 305;
-    e305.caption = QStringLiteral("库存商品明细表");
-    e305.fields = QStringLiteral("ID,UserCode,Name ,Unit ,UnitName,iUserCode,BillType,Billdate ,SumNumber|,Price,Total");
-    e305.captions = QStringLiteral("ID,商品编号,商品名称,计量单位,往来单位,单据编号,单据类型,日期,数量|,单价,金额");
-    e305.widths = QStringLiteral("30,80,120,90,90,90,90,90,90|,90,90");
     e305.money = QStringLiteral("Price,Total");
     e305.footer = QStringLiteral("SumNumber,Total");
     e305.bandCaptions = QStringLiteral("　,明细数据");

@@ -115,12 +115,7 @@ std::vector<TReportEntry> TradeReports()
 {
     std::vector<TReportEntry> entries;
     for (const Row& row : kRows) {
-        TReportEntry e;
-        e.code = row.code;
-        e.caption = QString::fromUtf8(row.caption);
-        e.fields = QString::fromUtf8(row.fields);
-        e.captions = QString::fromUtf8(row.captions);
-        e.widths = QString::fromUtf8(row.widths);
+        TReportEntry e = ReportEntry(row.code, row.caption, row.fields, row.captions, row.widths);
         e.money = QString::fromUtf8(row.money);
         e.footer = row.code >= 341 ? QStringLiteral("SumNumber,Total,CBTotal,LRTotal") : QStringLiteral("SumNumber,Total");
         e.group = QString::fromUtf8(row.group);
