@@ -3,6 +3,7 @@
 #include "frame/window_fixture.h"
 #include "reports/core/report_fixture.h"
 
+#include "frame/core/text_convert.h"
 #include "frame/core/user_limit.h"
 #include "frame/core/window_registry.h"
 #include "frame/date_form.h"
@@ -323,4 +324,35 @@ TEST_F(ReadQueryTest, UnknownCodeOpensEmptyWithTheDesignCaption)
     EXPECT_EQ(title, QStringLiteral("只读查询"));
     ASSERT_FALSE(messages.shown().empty());
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("内部参数出错,请与开发商联系！"));
+}
+
+TEST_F(ReadQueryTest, TwoUnitColumnShowsTheQuantityInBothUnits)
+{
+    TwoUnitMode = true;
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        EXPECT_NE(form.MainGrid->columns()->byField(QStringLiteral("TwoNumber")), nullptr);
+        ASSERT_TRUE(form.DataSetQuery->locate(QStringLiteral("ID"), Apple));
+        EXPECT_EQ(form.DataSetQuery->fieldByName(QStringLiteral("TwoNumber")).asString(),
+                  FormatTwoUnit(QStringLiteral("箱"), QStringLiteral("个"), 3, 12));
+        form.bbExit->trigger();
+    });
+    OpenReport(304, 1);
+}
+
+TEST_F(ReadQueryTest, OperationLogTellsWhenLoggingIsOffAndStillLists)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    int rows = -1;
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        if (answerDates(dialog))
+            return;
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        rows = form.DataSetQuery->recordCount();
+        form.bbExit->trigger();
+    });
+    OpenReport(361, 1);
+    EXPECT_EQ(rows, 1);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("你没有启用操作日志记录功能，请在账套信息的账套设置里启用！"));
 }
