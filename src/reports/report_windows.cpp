@@ -1,6 +1,8 @@
 #include "reports/report_windows.h"
 
 #include "frame/core/window_registry.h"
+#include "reports/account_query.h"
+#include "reports/account_voucher.h"
 #include "reports/read_query.h"
 
 #include <limits>
@@ -14,7 +16,12 @@ void RegisterReportWindows(TWindowRegistry& Registry)
                       ShowReadQuery(Request.code, Request.mode, Request.filter, result);
                       return TPickResult();
                   }});
-    // Not built yet: registered without a window, so they are refused as such.
-    Registry.add(TWindowEntry::Bill, 190, {});
-    Registry.add(TWindowEntry::Bill, 191, {});
+    Registry.add(TWindowEntry::Bill, 190, [](const TWindowRequest& Request) {
+        ShowAccountVoucher(Request.code, 0, 0);
+        return TPickResult();
+    });
+    Registry.add(TWindowEntry::Bill, 191, [](const TWindowRequest& Request) {
+        const int id = ShowAccountQuery(Request.code, Request.mode, Request.flag ? 1 : 0);
+        return id ? TPickResult::id(id) : TPickResult();
+    });
 }
