@@ -1,40 +1,14 @@
 #include "reports/core/voucher_store.h"
 
-#include "frame/core/data_module.h"
-#include "platform/db/connection.h"
+#include "frame/core/account_set_fixture.h"
 #include "platform/db/db_error.h"
 #include "platform/db/data_set.h"
-#include "support/program_folder.h"
-
-#include <QStringList>
-#include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
-class VoucherStore : public ::testing::Test {
+class VoucherStore : public AccountSetTest {
 protected:
-    void SetUp() override
-    {
-        data = std::make_unique<TfrmData>();
-        data->ADOConnet.open(folder.newAccountSet());
-    }
     db::Connection& c() { return data->ADOConnet; }
-    QStringList rows(const QString& sql)
-    {
-        db::Statement st = c().prepare(sql, db::Dialect::Sqlite);
-        QStringList out;
-        while (st.step()) {
-            QStringList cols;
-            for (int i = 0; i < st.columnCount(); ++i)
-                cols << st.value(i).toString();
-            out << cols.join(u'|');
-        }
-        return out;
-    }
-
-    testsupport::ProgramFolder folder;
-    std::unique_ptr<TfrmData> data;
 };
 
 TEST_F(VoucherStore, SavesHeaderAndLinesTogether)

@@ -1,12 +1,6 @@
 #include "trading/core/fixed_assets.h"
 
-#include "frame/core/data_module.h"
-#include "platform/db/connection.h"
-#include "support/program_folder.h"
-
-#include <QStringList>
-#include <gtest/gtest.h>
-#include <memory>
+#include "frame/core/account_set_fixture.h"
 
 namespace {
 
@@ -78,13 +72,8 @@ TEST(FixedAssetCard, ValuesFollowEachOtherAndTheLifeNotice)
     EXPECT_FALSE(LifeNotWholeYears(QStringLiteral("平均年限法(一)"), QStringLiteral("50")));
 }
 
-class DepreciationRun : public ::testing::Test {
+class DepreciationRun : public AccountSetTest {
 protected:
-    void SetUp() override
-    {
-        data = std::make_unique<TfrmData>();
-        data->ADOConnet.open(folder.newAccountSet());
-    }
     db::Connection& c() { return data->ADOConnet; }
     void asset(int id, const char* code, const char* method, double B, double A, double F, double L, double M,
                bool deleted = false)
@@ -107,9 +96,6 @@ protected:
                        st.value(2).toDouble());
         return out;
     }
-
-    testsupport::ProgramFolder folder;
-    std::unique_ptr<TfrmData> data;
 };
 
 TEST_F(DepreciationRun, WritesOneRowPerActiveAssetFromTheBookValue)
