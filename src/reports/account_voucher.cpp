@@ -175,7 +175,10 @@ TfrmAccountVoucher::TfrmAccountVoucher(QWidget* parent) : TfrmBaseAccountVoucher
         columns->at(i)->setBandIndex(i - 1);
     columns->at(0)->setBandIndex(0);
     columns->setBands(bands);
-    gridMain->bandHeader()->setColumnRowVisible(false);
+    // The bands carry the captions; the column row under the money bands holds
+    // the digit-place labels.
+    for (int i = 1; i <= 4; ++i)
+        columns->at(i)->setCaption(QString());
     gridMain->setHeaderColor(QColor(155, 227, 255));
     gridMain->setBandColor(QColor(155, 227, 255));
     gridMain->setLook(ui::HeaderLook::Flat);
@@ -503,9 +506,11 @@ void TfrmAccountVoucher::AlignCurrencyLabels()
         return;
     const int w0 = visible[0]->width(), w1 = visible[1]->width(), w2 = visible[2]->width(),
               w3 = visible[3]->width();
-    const int height = std::max(gridMain->bandHeader()->height() - 14, 14);
-    CurrencyLabel1->setGeometry(w0 + w1 - 1, 14, w2 + 1, height);
-    CurrencyLabel2->setGeometry(w0 + w1 + w2 - 1, 14, w3 + 1, height);
+    const int top = gridMain->bandHeader()->rowHeight() + gridMain->frameWidth();
+    const int height = gridMain->bandHeader()->rowHeight();
+    const int left = gridMain->frameWidth();
+    CurrencyLabel1->setGeometry(left + w0 + w1 - 1, top, w2 + 1, height);
+    CurrencyLabel2->setGeometry(left + w0 + w1 + w2 - 1, top, w3 + 1, height);
     CurrencyLabel1->show();
     CurrencyLabel2->show();
     CurrencyLabel1->raise();
