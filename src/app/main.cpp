@@ -9,7 +9,9 @@
 #include "frame/splash_form.h"
 #include "frame/core/window_registry.h"
 #include "platform/ui/fonts.h"
+#include "frame/run_command.h"
 #include "reports/report_windows.h"
+#include "trading/fixed_asset_windows.h"
 #include "trading/trading_windows.h"
 
 #include <QApplication>
@@ -27,6 +29,7 @@ int main(int argc, char** argv)
     InstallFrameHooks();
     RegisterTradingWindows(WindowRegistry());
     RegisterReportWindows(WindowRegistry());
+    RegisterFixedAssetActions(CommandActions());
 
     auto splash = std::make_unique<Tfrm_Splash>();
     splash->ShowNow();

@@ -41,8 +41,8 @@ void InstallFrameHooks()
     main.ShowSetFormStyle = ShowSetFormStyle;
     main.ShowStartupAlerts = ShowStartupAlerts;
 
-    // The actions of windows in the frame. Depreciation is not built: its
-    // commands are refused as such.
+    // The actions of windows in the frame. Depreciation is bound by trading
+    // at start-up.
     TCommandActions& actions = CommandActions();
     actions.bind(TAction::AccountInfo, [](int) { ShowAccountInfo(); });
     actions.bind(TAction::StartAccountSet, [](int) { StartAccountSet(true); });

@@ -1,9 +1,9 @@
 #include "trading/fixed_asset_windows.h"
 
-#include "frame/main_window_hooks.h"
+#include "frame/run_command.h"
 #include "trading/fix_dep_dlg.h"
 
-void RegisterFixedAssetWindows()
+void RegisterFixedAssetActions(TCommandActions& Actions)
 {
-    MainWindowHooks().ShowFixDepDlg = [](char Mode) { ShowFixDepDlg(Mode); };
+    Actions.bind(TAction::FixDep, [](int Mode) { ShowFixDepDlg(char(Mode)); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
-// Registers the fixed-asset windows with the frame: the period depreciation
-// behind the main window's 计提折旧 and 反计提折旧 and the desktop link.
-void RegisterFixedAssetWindows();
+class TCommandActions;
+
+// Binds the period depreciation (计提折旧, 反计提折旧 and the desktop link)
+// to the command table's action. Called once by main() at start-up.
+void RegisterFixedAssetActions(TCommandActions& Actions);

@@ -7,6 +7,7 @@
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 #include "reports/account_query.h"
+#include "support/accessible_names.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -38,7 +39,7 @@ protected:
                 other(dialog);
             }
         });
-        WindowOpeners().ShowAccountQuery(191, 0, false);
+        openBill(191, 0);
     }
     static QStringList codes(TfrmAccountQuery& form)
     {
@@ -87,6 +88,25 @@ TEST_F(AccountQuery, AddOpensANewVoucherAndTheListFollows)
             voucher->bbSave->trigger();
         });
     EXPECT_EQ(rows("SELECT Mode FROM AccountIndex WHERE UserCode='V9'"), QStringList({QStringLiteral("190")}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AccountQuery, EveryControlOfTheVoucherWindowsHasAName)
+{
+    auto audit = [](QDialog& dialog) {
+        EXPECT_TRUE(testsupport::unnamedControls(&dialog).isEmpty())
+            << testsupport::unnamedControls(&dialog).join(u',').toStdString();
+    };
+    runQuery(
+        QDate(2026, 3, 5),
+        [&](TfrmAccountQuery& form) {
+            audit(form);
+            form.bbEdit->trigger();
+        },
+        audit);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(VoucherFixture, NewVoucherIsEnteredByKeyboardAndSavedWithItsLines)
         EXPECT_EQ(form->VoucherID, rows("SELECT ID FROM AccountIndex").value(0).toInt());
         dialog.reject();
     });
-    WindowOpeners().ShowAccountVoucher(190);
+    openBill(190);
     ASSERT_EQ(driver.shown().size(), 1u);
     const QStringList header = rows("SELECT ID, Mode, Date, UserCode, EmployeID1 FROM AccountIndex");
     ASSERT_EQ(header.size(), 1);
@@ -137,6 +137,19 @@ TEST_F(VoucherFixture, AFailedSaveSaysSoAndWritesNothing)
     });
     ShowAccountVoucher(190, 0, 0);
     EXPECT_TRUE(rows("SELECT ID FROM AccountIndex").isEmpty());
+}
+
+TEST_F(VoucherFixture, TheMenuRefusesTheVoucherCodes)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    ui::ModalDriver driver;
+    for (int code : {190, 191}) {
+        QString result;
+        OpenBill(code, 0, false, result);
+    }
+    EXPECT_TRUE(driver.shown().empty());
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("对不起，你没有权限使用此功能！"));
 }
 
 }  // namespace

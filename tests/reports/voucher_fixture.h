@@ -6,7 +6,9 @@
 #include "frame/core/data_module.h"
 #include "frame/core/login_state.h"
 #include "reports/account_voucher.h"
+#include "frame/core/window_registry.h"
 #include "reports/report_windows.h"
+#include "support/frame_state.h"
 #include "support/program_folder.h"
 
 #include <QApplication>
@@ -27,13 +29,8 @@ protected:
         CurUserName = QStringLiteral("张三");
         sql("INSERT INTO Employe(ID, Name) VALUES (7, '张三')");
         sql("INSERT INTO Subject(ID, Name) VALUES (3, '固定资产')");
-        RegisterReportWindows();
+        RegisterReportWindows(WindowRegistry());
         TfrmAccountVoucher::PickHook() = [this](int code, const QString&) { return picks.value(code); };
-    }
-    void TearDown() override
-    {
-        CurUserID = 0;
-        CurUserName.clear();
     }
 
     void sql(const char* statement) { data->ADOConnet.exec(QString::fromUtf8(statement), db::Dialect::Sqlite); }
@@ -60,7 +57,23 @@ protected:
             key(w, c.isDigit() ? Qt::Key_0 + (c.unicode() - '0') : 0, QString(c));
     }
 
+    // Opens a registered voucher window as OpenBill does once the right is granted.
+    static QString openBill(int code, int mode = 0)
+    {
+        TWindowRequest request;
+        request.entry = TWindowEntry::Bill;
+        request.code = code;
+        request.mode = mode;
+        const TWindowRegistration* registration = WindowRegistry().find(TWindowEntry::Bill, code);
+        EXPECT_TRUE(registration && registration->open);
+        return registration && registration->open ? registration->open(request).toText() : QString();
+    }
+
+    void TearDown() override { TfrmAccountVoucher::PickHook() = m_savedPick; }
+
     QMap<int, QString> picks;
+    std::function<QString(int, const QString&)> m_savedPick = TfrmAccountVoucher::PickHook();
+    testsupport::FrameStateScope state;
     testsupport::ProgramFolder folder;
     std::unique_ptr<TfrmData> data;
 };

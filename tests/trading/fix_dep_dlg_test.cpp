@@ -1,9 +1,11 @@
 #include "trading/fix_dep_dlg.h"
 
 #include "frame/core/data_module.h"
-#include "frame/main_window_hooks.h"
+#include "frame/run_command.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "support/accessible_names.h"
+#include "support/frame_state.h"
 #include "support/program_folder.h"
 #include "trading/fixed_asset_windows.h"
 
@@ -22,7 +24,7 @@ protected:
         data->ADOConnet.open(folder.newAccountSet());
         data->ADOConnet.exec(QStringLiteral("INSERT INTO SystemIni(sName, sValue) VALUES ('Period', '5')"),
                              db::Dialect::Sqlite);
-        RegisterFixedAssetWindows();
+        RegisterFixedAssetActions(CommandActions());
     }
     int depreciationRows(int period)
     {
@@ -32,14 +34,15 @@ protected:
         st.step();
         return st.value(0).toInt();
     }
-    // Opens the action from the main window's item, confirms `times` times and
-    // returns the messages shown.
-    QStringList confirm(char action, int times, QString* title = nullptr)
+    // Opens the action from its main-menu item (the run also from the desktop
+    // link), confirms `times` times and returns the messages shown.
+    QStringList confirm(char action, int times, QString* title = nullptr, bool desktop = false)
     {
         ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
         ui::ModalDriver driver([&](QDialog& dialog) {
             if (title)
                 *title = dialog.windowTitle();
+            EXPECT_TRUE(testsupport::unnamedControls(&dialog).isEmpty());
             auto* form = qobject_cast<TfrmFixDepDlg*>(&dialog);
             ASSERT_NE(form, nullptr);
             EXPECT_EQ(form->ListBoxDep->isVisibleTo(form), action == 'D');
@@ -49,13 +52,19 @@ protected:
             EXPECT_TRUE(dialog.isVisible());  // it stays open until 取消
             ui::clickButton(&dialog, QStringLiteral("取  消"));
         });
-        MainWindowHooks().ShowFixDepDlg(action);
+        const TCommand* command = desktop ? WebCommand(QStringLiteral("@FixDepDlgShow"))
+                                          : MenuCommand(action == 'D' ? QStringLiteral("dxBarButton100")
+                                                                      : QStringLiteral("dxBarButton101"));
+        EXPECT_NE(command, nullptr);
+        if (command)
+            RunCommand(*command);
         QStringList texts;
         for (const ui::ShownMessage& m : messages.shown())
             texts << m.text;
         return texts;
     }
 
+    testsupport::FrameStateScope state;
     testsupport::ProgramFolder folder;
     std::unique_ptr<TfrmData> data;
 };
@@ -71,7 +80,8 @@ TEST_F(FixDepDlg, RunAndReversalReportEachResult)
     data->ADOConnet.exec(QStringLiteral("INSERT INTO FixedAssets(UserCode, AbateMode, BornValue, FutuValue, "
                                         "UseMonth) VALUES ('A1', '平均年限法(一)', 12000, 600, 60)"),
                          db::Dialect::Sqlite);
-    EXPECT_EQ(confirm('D', 2), QStringList(2, QStringLiteral("本期固定资产计提折旧成功！")));
+    EXPECT_EQ(confirm('D', 1), QStringList({QStringLiteral("本期固定资产计提折旧成功！")}));
+    EXPECT_EQ(confirm('D', 1, nullptr, true), QStringList({QStringLiteral("本期固定资产计提折旧成功！")}));
     EXPECT_EQ(depreciationRows(5), 2);
     EXPECT_EQ(confirm('U', 1), QStringList({QStringLiteral("本期固定资产反计提折旧成功！")}));
     EXPECT_EQ(depreciationRows(5), 0);
