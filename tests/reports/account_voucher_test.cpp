@@ -139,6 +139,31 @@ TEST_F(VoucherFixture, AFailedSaveSaysSoAndWritesNothing)
     EXPECT_TRUE(rows("SELECT ID FROM AccountIndex").isEmpty());
 }
 
+TEST_F(VoucherFixture, AmountEditorWritesItsFieldAndEscBringsItBack)
+{
+    sql("INSERT INTO AccountIndex(ID, Mode, Date, UserCode, EmployeID1) VALUES (5, 190, '2026-03-01', 'V5', 7)");
+    sql("INSERT INTO AccountTable(ID, IndexID, Summary, DebitTotal) VALUES (11, 5, 'a', 10)");
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        TfrmAccountVoucher* form = voucherOf(dialog);
+        ASSERT_TRUE(form);
+        form->ADOSetList->locate(QStringLiteral("ID"), 11);
+        const int row = form->ADOSetList->recNo() - 1;
+        form->gridMain->setCurrentIndex(form->gridMain->model()->index(row, 3));
+        ASSERT_TRUE(form->CurrencyEdit->isVisible());
+        EXPECT_EQ(form->CurrencyEdit->ValueText(), QStringLiteral("10.00"));
+        db::Field& debit = form->ADOSetList->fieldByName(QStringLiteral("DebitTotal"));
+        typeText(form->CurrencyEdit, QStringLiteral("5"));
+        EXPECT_DOUBLE_EQ(debit.asFloat(), 105.0);
+        key(form->CurrencyEdit, Qt::Key_Escape);
+        EXPECT_DOUBLE_EQ(debit.asFloat(), 10.0);
+        EXPECT_EQ(form->CurrencyEdit->ValueText(), QStringLiteral("10.00"));
+        form->CurrencyEdit->setReadOnly(true);
+        typeText(form->CurrencyEdit, QStringLiteral("7"));
+        EXPECT_DOUBLE_EQ(debit.asFloat(), 10.0);
+    });
+    ShowAccountVoucher(190, 5, 0);
+}
+
 TEST_F(VoucherFixture, TheMenuRefusesTheVoucherCodes)
 {
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
