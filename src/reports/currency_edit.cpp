@@ -139,7 +139,7 @@ QStringList TsncCustomCurrencyEdit::cellTexts() const
 int TsncCustomCurrencyEdit::cellAt(int x) const
 {
     const CurrencyCellLayout layout =
-        LayoutCurrencyCells(0, contentsRect().width(), m_model.digitalNumber(), m_lineWidth, m_cellWidth);
+        LayoutCurrencyCells(0, width(), m_model.digitalNumber(), m_lineWidth, m_cellWidth);
     return layout.cellAt(x, m_model.digitalNumber());
 }
 

@@ -179,28 +179,23 @@ std::vector<ActiveAsset> activeAssets(db::Connection& c, int period)
 
 }  // namespace
 
-int RunDepreciation(db::Connection& Connection, int Period, const DepreciationProgress& Progress)
+namespace {
+
+// Runs `each` for every active asset in one transaction, after starting the
+// progress with `stepsPerAsset` steps each: 1 done, 0 failed (nothing kept),
+// -1 no active asset.
+int forActiveAssets(db::Connection& c, int period, const DepreciationProgress& progress, int stepsPerAsset,
+                    const std::function<void(const ActiveAsset&)>& each)
 {
     try {
-        const std::vector<ActiveAsset> assets = activeAssets(Connection, Period);
+        const std::vector<ActiveAsset> assets = activeAssets(c, period);
         if (assets.empty())
             return -1;
-        if (Progress.start)
-            Progress.start(int(assets.size()) * 2);
-        db::Transaction transaction(Connection);
-        for (const ActiveAsset& a : assets) {
-            if (Progress.step)
-                Progress.step();
-            double rate = 0, amount = 0;
-            // The run depreciates the book value at the start of the period.
-            CalcMonthDepreciation(a.method, rate, amount, a.born - (a.allAbate + a.sumDep), a.allAbate, a.net,
-                                  a.futuP, a.futu, a.life, a.count, a.work);
-            Connection.exec(QStringLiteral("INSERT INTO FixedDepreciate (FixID, \"Period\", MAbateMod, MAbateValue) "
-                                           "VALUES (?, ?, ?, ?)"),
-                            db::Dialect::Sqlite, {a.id, Period, round4(rate), round4(amount)});
-            if (Progress.step)
-                Progress.step();
-        }
+        if (progress.start)
+            progress.start(int(assets.size()) * stepsPerAsset);
+        db::Transaction transaction(c);
+        for (const ActiveAsset& a : assets)
+            each(a);
         transaction.commit();
         return 1;
     } catch (const db::DbError&) {
@@ -208,26 +203,33 @@ int RunDepreciation(db::Connection& Connection, int Period, const DepreciationPr
     }
 }
 
+}  // namespace
+
+int RunDepreciation(db::Connection& Connection, int Period, const DepreciationProgress& Progress)
+{
+    return forActiveAssets(Connection, Period, Progress, 2, [&](const ActiveAsset& a) {
+        if (Progress.step)
+            Progress.step();
+        double rate = 0, amount = 0;
+        // The run depreciates the book value at the start of the period.
+        CalcMonthDepreciation(a.method, rate, amount, a.born - (a.allAbate + a.sumDep), a.allAbate, a.net, a.futuP,
+                              a.futu, a.life, a.count, a.work);
+        Connection.exec(QStringLiteral("INSERT INTO FixedDepreciate (FixID, \"Period\", MAbateMod, MAbateValue) "
+                                       "VALUES (?, ?, ?, ?)"),
+                        db::Dialect::Sqlite, {a.id, Period, round4(rate), round4(amount)});
+        if (Progress.step)
+            Progress.step();
+    });
+}
+
 int UndoDepreciation(db::Connection& Connection, int Period, const DepreciationProgress& Progress)
 {
-    try {
-        const std::vector<ActiveAsset> assets = activeAssets(Connection, Period);
-        if (assets.empty())
-            return -1;
-        if (Progress.start)
-            Progress.start(int(assets.size()));
-        db::Transaction transaction(Connection);
-        for (const ActiveAsset& a : assets) {
-            Connection.exec(QStringLiteral("DELETE FROM FixedDepreciate WHERE FixID=? AND \"Period\"=?"),
-                            db::Dialect::Sqlite, {a.id, Period});
-            if (Progress.step)
-                Progress.step();
-        }
-        transaction.commit();
-        return 1;
-    } catch (const db::DbError&) {
-        return 0;
-    }
+    return forActiveAssets(Connection, Period, Progress, 1, [&](const ActiveAsset& a) {
+        Connection.exec(QStringLiteral("DELETE FROM FixedDepreciate WHERE FixID=? AND \"Period\"=?"),
+                        db::Dialect::Sqlite, {a.id, Period});
+        if (Progress.step)
+            Progress.step();
+    });
 }
 
 QString DepreciationResultMessage(char Action, int Result)
