@@ -18,6 +18,8 @@
 #include "trading/core/master_rules.h"
 #include "trading/master/depot_edit_form.h"
 #include "trading/master/emp_edit_form.h"
+#include "trading/master/fixed_asset_add_form.h"
+#include "trading/master/fixed_asset_dec_form.h"
 #include "trading/master/subject_edit_form.h"
 #include "trading/master/tree_list_keys.h"
 #include "trading/master/unit_edit_form.h"
@@ -220,7 +222,9 @@ bool TfrmBase2Info::editRow()
     case 46: return EditBase2InfoSubject(daBase2Info, Mode, ClassID, RootID);
     case 57: return EditBase2InfoWageProcedure(daBase2Info, Mode);
     case 58: return EditBase2InfoWageItem(daBase2Info, Mode);
-    default: return false;  // the fixed-asset cards have no editor in this build
+    case 51: return EditBase2InfoFixAdd(daBase2Info, Mode);
+    case 52: return EditBase2InfoFixDec(daBase2Info, Mode);
+    default: return false;
     }
 }
 
