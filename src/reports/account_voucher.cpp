@@ -9,7 +9,6 @@
 #include "frame/dispatch.h"
 #include "frame/edit_services.h"
 #include "frame/grid_services.h"
-#include "frame/list_form.h"
 #include "frame/messages.h"
 #include "frame/system_services.h"
 #include "platform/db/data_set.h"
@@ -413,8 +412,7 @@ void TfrmAccountVoucher::bbExitClick() { close(); }
 
 void TfrmAccountVoucher::printAction(int action)
 {
-    if (const auto& print = TfrmListForm::printFormHook())
-        print(this, 1, action, FormCaption, QString());
+    DoPrintForm(this, 1, action, FormCaption, QString());
 }
 
 QString TfrmAccountVoucher::focusedField() const
