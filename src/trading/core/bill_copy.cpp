@@ -1,0 +1,211 @@
+#include "trading/core/bill_copy.h"
+
+#include "frame/core/data_module.h"
+#include "platform/db/transaction.h"
+#include "trading/core/bill_kinds.h"
+#include "trading/core/stock_posting.h"
+
+#include <QStringList>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+QString quoted(const QStringList& names)
+{
+    QStringList out;
+    for (const QString& name : names)
+        out << u'"' + name + u'"';
+    return out.join(u',');
+}
+
+// The header columns a copy takes over from its source.
+QStringList copiedHeaderColumns(const BillKind& kind)
+{
+    QStringList columns = {"TreeParent", "Mode",      "Number",     "UserCode", "ToDate", "Date2",
+                           "UnitID",     "DepotID",   "EmployeID",  "BillManID", "MoneyLimit", "MoneyMode",
+                           "Address",    "Memo",      "Invoice",    "Finish"};
+    const bool stock = QLatin1String(kind.headerTable) == QLatin1String("ExistIndex");
+    if (kind.mode == 130 || kind.mode == 131)
+        columns << "DepotID2";
+    // money bills keep their total too: it is the sum of their lines
+    if (!stock)
+        columns << "Total";
+    if (kind.mode <= 119)
+        columns << "InvoiceNum";
+    if (kind.mode == 132)
+        columns << "WareID" << "Price" << "isUnite";
+    // the 133 direction and the batch the editor stored belong to the bill
+    if (stock)
+        columns << "ChangeType" << "BatchNo";
+    return columns;
+}
+
+QStringList copiedLineColumns(const BillKind& kind)
+{
+    QStringList columns = {"Date",       "Mode",  "BillName", "WareID", "Number", "ToNumber", "UnNumber",
+                           "ConstPrice", "Price", "Total",    "Sum",    "OtherID", "Memo",    "Finish"};
+    const QLatin1String table(kind.lineTable);
+    if (table == QLatin1String("BillSale"))
+        columns << "TaxRate" << "TaxPrice" << "TaxTotal" << "PeiCi";
+    else if (table == QLatin1String("ExistList"))
+        columns << "Price1";
+    return columns;
+}
+
+struct SourceHeader {
+    int type = 0;
+    int unitId = 0;
+    int depotId = 0;
+    int depotId2 = 0;
+    double total = 0;
+    int wareId = 0;
+    double number = 0;
+    double price = 0;
+    bool assembly = true;
+    QString changeType;
+};
+
+SourceHeader readHeader(db::Connection& connection, const BillKind& kind, qint64 billId)
+{
+    const bool stock = QLatin1String(kind.headerTable) == QLatin1String("ExistIndex");
+    db::Statement s = connection.prepare(
+        QStringLiteral("SELECT \"Type\", UnitID, DepotID, DepotID2, Total, isUnite, %1 FROM %2 WHERE ID = ?1")
+            .arg(stock ? QStringLiteral("WareID, \"Number\", Price, ChangeType") : QStringLiteral("0, 0, 0, ''"),
+                 QLatin1String(kind.headerTable)),
+        db::Dialect::Sqlite, {billId});
+    if (!s.step())
+        throw PostingError(QStringLiteral("单据不存在: %1").arg(billId));
+    SourceHeader h;
+    h.type = s.value(0).toInt();
+    h.unitId = s.value(1).toInt();
+    h.depotId = s.value(2).toInt();
+    h.depotId2 = s.value(3).toInt();
+    h.total = s.value(4).toDouble();
+    h.assembly = s.value(5).toInt() == 1;
+    h.wareId = s.value(6).toInt();
+    h.number = s.value(7).toDouble();
+    h.price = s.value(8).toDouble();
+    h.changeType = s.value(9).toString();
+    return h;
+}
+
+struct SourceLine {
+    int wareId = 0;
+    double number = 0;
+    double total = 0;
+    double price[3] = {0, 0, 0};  // by MovePrice
+};
+
+std::vector<SourceLine> readLines(db::Connection& connection, const BillKind& kind, qint64 billId)
+{
+    const bool hasPrice1 = QLatin1String(kind.lineTable) == QLatin1String("ExistList");
+    db::Statement s = connection.prepare(
+        QStringLiteral("SELECT WareID, \"Number\", Total, Price, ConstPrice, %1 FROM %2 WHERE IndexID = ?1 ORDER BY ID")
+            .arg(hasPrice1 ? QStringLiteral("Price1") : QStringLiteral("0"), QLatin1String(kind.lineTable)),
+        db::Dialect::Sqlite, {billId});
+    std::vector<SourceLine> lines;
+    while (s.step()) {
+        SourceLine line;
+        line.wareId = s.value(0).toInt();
+        line.number = s.value(1).toDouble();
+        line.total = s.value(2).toDouble();
+        for (int p = 0; p < 3; ++p)
+            line.price[p] = s.value(3 + p).toDouble();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Undoes what posting the source moved: its kind's movements with the
+// opposite signs, the header ware of 132, then the unit's balance.
+void reverseMovements(db::Connection& connection, const BillKind& kind, const SourceHeader& header,
+                      const std::vector<SourceLine>& lines, const LoginContext& login)
+{
+    StockLedger ledger(connection, login.costing);
+    double billed = 0;
+    for (const SourceLine& line : lines) {
+        for (const StockMove& posted : kind.moves) {
+            const StockMove move = ReversalOf(posted);
+            int sign = move.sign;
+            if (move.direction == MoveDirection::Assembly && !header.assembly)
+                sign = -sign;
+            if (move.direction == MoveDirection::ChangeType && header.changeType != QStringLiteral("入库类"))
+                sign = -sign;
+            ledger.moveStock(line.wareId, move.depot == MoveDepot::HeaderTarget ? header.depotId2 : header.depotId,
+                             sign * line.number, line.price[int(move.price)],
+                             move.checkTable ? QStringLiteral("CheckWareStock") : QStringLiteral("WareStock"));
+        }
+        billed += kind.billedSign * line.total;
+    }
+    if (kind.movesHeaderWare) {
+        const double sign = header.assembly ? -1.0 : 1.0;
+        ledger.moveStock(header.wareId, 0, sign * header.number, header.price);
+    }
+    const double settled = kind.settled == Settled::HeaderTotal ? header.total
+                           : kind.settled == Settled::LineSum  ? billed
+                                                               : 0.0;
+    if (billed != 0 || settled != 0)
+        ledger.addUnitMoney(header.unitId, login.period, login.date, -billed, -settled);
+}
+
+}  // namespace
+
+qint64 CopyBillData(db::Connection& connection, int mode, int newState, qint64 billId, const LoginContext& login)
+{
+    const BillKind* kind = FindBillKind(mode);
+    if (!kind)
+        throw PostingError(QStringLiteral("未知的单据类型: %1").arg(mode));
+    if (newState != kBillDraft && newState != kBillReversing)
+        throw PostingError(QStringLiteral("复制单据的状态无效: %1").arg(newState));
+    const bool reversal = newState == kBillReversing;
+    const QString headerTable = QString::fromLatin1(kind->headerTable);
+    const QString lineTable = QString::fromLatin1(kind->lineTable);
+    const QVariant date = login.date.isValid() ? QVariant(login.date.toString(Qt::ISODate)) : QVariant();
+
+    db::Transaction transaction(connection);
+    const SourceHeader source = readHeader(connection, *kind, billId);
+
+    // a draft copy of an order or a posted bill is named a draft; other names stay
+    QString suffix;
+    if (reversal)
+        suffix = QStringLiteral("(红冲)");
+    else if (source.type == kBillOrder || source.type == kBillPosted)
+        suffix = QStringLiteral("(草稿)");
+    const QString headerColumns = quoted(copiedHeaderColumns(*kind));
+    connection.exec(QStringLiteral("INSERT INTO %1 (%2,BillDate,\"Type\",Name) SELECT %2,?1,?2,ifnull(Name,'')||?3"
+                                   " FROM %1 WHERE ID = ?4")
+                        .arg(headerTable, headerColumns),
+                    db::Dialect::Sqlite, {date, newState, suffix, billId});
+    const qint64 newId = connection.lastInsertId();
+
+    const QString lineColumns = quoted(copiedLineColumns(*kind));
+    connection.exec(QStringLiteral("INSERT INTO %1 (%2,IndexID,BillDate,\"Type\") SELECT %2,?1,?2,?3 FROM %1"
+                                   " WHERE IndexID = ?4 ORDER BY ID")
+                        .arg(lineTable, lineColumns),
+                    db::Dialect::Sqlite, {newId, date, newState, billId});
+
+    if (reversal) {
+        reverseMovements(connection, *kind, source, readLines(connection, *kind, billId), login);
+        const int marked = connection.exec(
+            QStringLiteral("UPDATE %1 SET \"Type\" = 4, Name = ifnull(Name,'') || '(被红冲)' WHERE ID = ?1").arg(headerTable),
+            db::Dialect::Sqlite, {billId});
+        // a source left unmarked could be reversed a second time
+        if (marked != 1)
+            throw PostingError(QStringLiteral("红冲单据不能标记: %1").arg(billId));
+        connection.exec(QStringLiteral("UPDATE %1 SET \"Type\" = 4 WHERE IndexID = ?1").arg(lineTable),
+                        db::Dialect::Sqlite, {billId});
+    }
+    transaction.commit();
+    return newId;
+}
+
+qint64 CopyBill(int mode, int newState, qint64 billId)
+{
+    db::Connection& connection = frmData->ADOConnet;
+    try {
+        return CopyBillData(connection, mode, newState, billId, CurrentLoginContext(connection));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
