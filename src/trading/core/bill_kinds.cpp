@@ -66,9 +66,10 @@ std::vector<BillKind> makeKinds()
                                 +1, Settled::LineSum));
     kinds.push_back(withBalance(kind(115, "销售退货单", "销售退货", BI, "BillSale", "XST", PS, {{+1, P::ConstPrice}}),
                                 -1, Settled::None));
-    kinds.push_back(withBalance(
-        kind(116, "零售单(POS)", "零售单(POS)", BI, "BillSale", "LS", PS, {{-1, P::ConstPrice}}), +1,
-        Settled::LineSum));
+    BillKind retail = withBalance(kind(116, "零售单(POS)", "零售单(POS)", BI, "BillSale", "LS", PS, {{-1, P::ConstPrice}}),
+                                  +1, Settled::LineSum);
+    retail.inGroupList = false;
+    kinds.push_back(retail);
 
     kinds.push_back(kind(121, "领料单", "领料单", EI, "ExistList", "LL", SM, {{-1, P::ConstPrice}}));
     kinds.push_back(kind(122, "退料单", "退料单", EI, "ExistList", "TL", SM, {{+1, P::ConstPrice}}));

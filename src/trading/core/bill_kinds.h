@@ -66,6 +66,7 @@ struct BillKind {
     bool savedAsOrder = false;         // always saved with Type 1
     int listCode = 0;                  // the bill list of this kind
     int groupListCode = 0;             // the list of all bills of its group
+    bool inGroupList = true;           // listed there (retail bills have only their own list)
     bool inSetupTree = false;          // listed in the all-kinds layout window
     const char* setupTreeName = nullptr;  // its name there when it differs from the caption
 };
