@@ -3,6 +3,7 @@
 #include "frame/core/window_registry.h"
 #include "frame/account_info_form.h"
 #include "frame/forwarders.h"
+#include "trading/bill_query_form.h"
 #include "trading/bill_setup_form.h"
 #include "trading/base_info_kinds.h"
 #include "trading/core/bill_numbering.h"
@@ -58,10 +59,13 @@ void RegisterTradingWindows(TWindowRegistry& Registry)
     // Bill editors and bill lists; a list kind needs the right of its all-bills list.
     Registry.add({E::Bill, 101, 119, 0, {}});
     Registry.add({E::Bill, 121, 144, 0, {}});
-    Registry.add({E::Bill, 151, 156, 156, {}});
-    Registry.add({E::Bill, 161, 168, 168, {}});
-    Registry.add({E::Bill, 169, 182, 182, {}});
-    Registry.add({E::Bill, 183, 186, 186, {}});
+    const TWindowOpener billList = [](const TWindowRequest& request) {
+        return TPickResult::text(ShowBillQuery(request.code, request.mode, request.flag));
+    };
+    Registry.add({E::Bill, 151, 156, 156, billList});
+    Registry.add({E::Bill, 161, 168, 168, billList});
+    Registry.add({E::Bill, 169, 182, 182, billList});
+    Registry.add({E::Bill, 183, 186, 186, billList});
 
     ForwarderHooks().ShowBillSetupForm = ShowBillSetupForm;
     // The account options show a sample number of the format being edited.

@@ -63,8 +63,7 @@ TEST_F(TradingWindows, WindowsNotBuiltYetAreRefusedAsSuch)
     QString result = "stale";
     OpenBill(102, 0, false, result);
     EXPECT_EQ(result, "");
-    OpenBill(156, 1, false, result);
-    ASSERT_EQ(messages.shown().size(), 2u);
+    ASSERT_EQ(messages.shown().size(), 1u);
     for (const auto& m : messages.shown())
         EXPECT_EQ(m.text, QStringLiteral("内部参数出错,请与开发商联系！"));
 }

@@ -1,0 +1,241 @@
+// The bill list as a user drives it: the kind chooser, the rows it shows, and
+// delete, copy and red reversal from the list.
+#include "frame/core/login_state.h"
+#include "frame/core/user_limit.h"
+#include "frame/dispatch.h"
+#include "frame/list_box_form.h"
+#include "frame/window_fixture.h"
+#include "trading/bill_query_form.h"
+#include "trading/trading_windows.h"
+#include "frame/core/window_registry.h"
+
+#include "platform/ui/message_service.h"
+#include "platform/ui/modal_runner.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+// Answers the kind chooser with an item (-1 cancels).
+void chooseKind(QDialog& dialog, int index)
+{
+    auto& chooser = static_cast<TfrmListBoxForm&>(dialog);
+    EXPECT_EQ(chooser.windowTitle(), "单据类型选择");
+    if (index < 0) {
+        chooser.bbNo->click();
+        return;
+    }
+    chooser.ListBox->setCurrentRow(index);
+    chooser.ListView->setCurrentRow(index);
+    chooser.bbOk->click();
+}
+
+QStringList listedIds(TfrmBillQuery& f)
+{
+    QStringList ids;
+    const int id = f.ADOSetBillQuery->fieldByName("ID").index();
+    for (int row = 0; row < f.ADOSetBillQuery->recordCount(); ++row)
+        ids << f.ADOSetBillQuery->textAt(row, id);
+    return ids;
+}
+
+}  // namespace
+
+class BillQueryWindow : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        WindowRegistry().clear();
+        RegisterTradingWindows(WindowRegistry());
+        CurMenuState() = TMenuState::FromItemTable();
+        LoginDate = QDate(2006, 8, 1);
+        exec("INSERT INTO Employe (ID, Name) VALUES (1, '张三')");
+        exec("INSERT INTO Unit (ID, Name) VALUES (7, '客户甲')");
+    }
+    void exec(const QString& sql) { data->ADOConnet.exec(sql, db::Dialect::Sqlite); }
+    qint64 bill(int mode, int type, const QString& name, const char* table = "BillIndex")
+    {
+        exec(QString("INSERT INTO %1 (\"Mode\", \"Type\", Name, EmployeID, UnitID, UserCode) VALUES (%2, %3, '%4', 1, 7, 'N%2')")
+                 .arg(table)
+                 .arg(mode)
+                 .arg(type)
+                 .arg(name));
+        return data->ADOConnet.lastInsertId();
+    }
+    QString value(const QString& sql) { return accountValue(sql).toString(); }
+};
+
+TEST_F(BillQueryWindow, GroupCodesAskForTheKindAndCancellingShowsNothing)
+{
+    bill(112, 2, "销售单");
+    bill(116, 2, "零售单(POS)");
+    int step = 0;
+    QStringList shownIds;
+    QString caption;
+    ui::ModalDriver driver([&](QDialog& d) {
+        ++step;
+        if (step == 1)
+            return chooseKind(d, -1);
+        if (step == 2)
+            return chooseKind(d, 0);  // 全部销售单
+        if (step == 3) {
+            auto& f = static_cast<TfrmBillQuery&>(d);
+            caption = f.windowTitle();
+            shownIds = listedIds(f);
+            EXPECT_FALSE(f.bbSelect->isVisible());
+            EXPECT_EQ(f.bbEdit->text(), "查看");
+            EXPECT_FALSE(f.MainGrid->columns()->byField("Type")->isVisible());
+            EXPECT_FALSE(f.MainGrid->columns()->at(0)->isVisible());
+            f.bbTypeClick();  // the chooser again: 零售单(POS)
+            EXPECT_EQ(f.CurCode, 166);
+            EXPECT_EQ(listedIds(f), QStringList{"2"});
+            EXPECT_EQ(f.windowTitle(), caption);
+            f.bbExit->trigger();
+            return;
+        }
+        if (step == 4)
+            return chooseKind(d, 6);
+    });
+    QString result = "stale";
+    OpenBill(168, 0, false, result);
+    EXPECT_EQ(driver.shown().size(), 1u);
+    EXPECT_EQ(result, "");
+    OpenBill(168, 0, false, result);
+    EXPECT_EQ(caption, "单据查询-所有销售单据");
+    EXPECT_EQ(shownIds, QStringList{"1"});  // no retail bill among all sales bills
+    EXPECT_EQ(result, "");
+}
+
+TEST_F(BillQueryWindow, RowsAreColouredByState)
+{
+    for (int type : {1, 2, 3, 4, 5})
+        bill(101, type, "进货订单");
+    ui::ModalDriver driver([&](QDialog& d) {
+        auto& f = static_cast<TfrmBillQuery&>(d);
+        const int column = f.MainGrid->columns()->indexOf(f.MainGrid->columns()->byField("UserCode"));
+        const QColor expected[] = {QColor(128, 128, 0), QColor(0, 0, 255), QColor(0, 0, 0), QColor(),
+                                   QColor(255, 0, 0)};
+        for (int row = 0; row < 5; ++row) {
+            const QVariant color = f.MainGrid->model()->index(row, column).data(Qt::ForegroundRole);
+            SCOPED_TRACE(row);
+            if (expected[row].isValid())
+                EXPECT_EQ(color.value<QBrush>().color(), expected[row]);
+            else
+                EXPECT_FALSE(color.isValid() && color.value<QBrush>().color() != f.MainGrid->palette().text().color());
+        }
+        EXPECT_EQ(f.windowTitle(), "单据查询-进货订单查询");
+        f.bbExit->trigger();
+    });
+    ShowBillQuery(151, 0, false);
+    ASSERT_EQ(driver.shown().size(), 1u);
+}
+
+TEST_F(BillQueryWindow, PickModeReturnsTheOrderOrZero)
+{
+    bill(111, 1, "销售订单");
+    const qint64 second = bill(111, 3, "销售订单(草稿)");
+    bill(111, 5, "销售订单(完成)");
+    ui::ModalDriver driver([&](QDialog& d) {
+        auto& f = static_cast<TfrmBillQuery&>(d);
+        EXPECT_TRUE(f.bbSelect->isVisible());
+        EXPECT_EQ(listedIds(f), (QStringList{"1", "2"}));
+        f.ADOSetBillQuery->last();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(f.MainGrid, &enter);
+    });
+    QString result;
+    OpenBill(167, 1, false, result);
+    EXPECT_EQ(result, QString::number(second));
+
+    // an empty list picks "0"
+    exec("DELETE FROM BillIndex");
+    driver.setHandler([](QDialog& d) { static_cast<TfrmBillQuery&>(d).bbSelect->trigger(); });
+    EXPECT_EQ(ShowBillQuery(155, 1, false), "0");
+}
+
+TEST_F(BillQueryWindow, DeleteRefusesPostedBillsAndKeepsTheCursorNearby)
+{
+    bill(121, 3, "领料单(草稿)", "ExistIndex");
+    const qint64 posted = bill(121, 2, "领料单", "ExistIndex");
+    const qint64 third = bill(121, 3, "领料单(草稿)", "ExistIndex");
+    bill(121, 1, "领料单", "ExistIndex");
+    exec(QString("INSERT INTO ExistList (IndexID, WareID) VALUES (%1, 1), (%1, 2), (%2, 1)").arg(third).arg(posted));
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    ui::ModalDriver driver([&](QDialog& d) {
+        auto& f = static_cast<TfrmBillQuery&>(d);
+        f.ADOSetBillQuery->setRecNo(2);
+        f.bbDelClick();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "只能删除订单、草稿单据，不能删除过账单据！");
+        EXPECT_EQ(listedIds(f).size(), 4);
+
+        f.ADOSetBillQuery->setRecNo(3);
+        f.bbDelClick();
+        ASSERT_EQ(messages.shown().size(), 2u);
+        EXPECT_EQ(messages.shown()[1].text, "数据删除后不可恢复，确认要删除？");
+        EXPECT_EQ(messages.shown()[1].caption, "提示");
+        EXPECT_EQ(listedIds(f).size(), 3);
+        EXPECT_EQ(f.ADOSetBillQuery->recNo(), 2);
+
+        f.ADOSetBillQuery->setRecNo(1);
+        f.bbDelClick();
+        EXPECT_EQ(f.ADOSetBillQuery->recNo(), 1);
+        EXPECT_EQ(listedIds(f), (QStringList{QString::number(posted), "4"}));
+        f.bbExit->trigger();
+    });
+    ShowBillQuery(169, 0, false);
+    EXPECT_EQ(value("SELECT group_concat(IndexID) FROM ExistList"), QString::number(posted));
+}
+
+TEST_F(BillQueryWindow, CopyAndReversalFromTheList)
+{
+    const qint64 sale = bill(112, 2, "销售单");
+    bill(112, 3, "销售单(草稿)");
+    exec(QString("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", ConstPrice, Total)"
+                 " VALUES (%1, 112, 2, 1, 10, 5, 90)")
+             .arg(sale));
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 0, 0, 0)");
+    int answer = ui::msg::IdCancel;
+    ui::MessageDriver messages(
+        [&](const ui::ShownMessage& m) { return m.buttons == ui::msg::OkCancel ? answer : ui::msg::IdOk; });
+    ui::ModalDriver driver([&](QDialog& d) {
+        auto& f = static_cast<TfrmBillQuery&>(d);
+        // only a posted bill may be reversed
+        f.ADOSetBillQuery->setRecNo(2);
+        f.bbBlankoutClick();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "只能红冲过账单据和非订单单据，请重新选择单据！");
+
+        // copying the draft: the cursor one row below
+        f.bbCopyClick();
+        EXPECT_EQ(listedIds(f).size(), 3);
+        EXPECT_EQ(f.ADOSetBillQuery->recNo(), 3);
+
+        // the question, cancelled, then answered
+        f.ADOSetBillQuery->setRecNo(1);
+        f.bbBlankoutClick();
+        EXPECT_EQ(messages.shown().back().text, "红冲单据会使此张单据作废，你确定要红冲此单据？");
+        EXPECT_EQ(listedIds(f).size(), 3);
+        answer = ui::msg::IdOk;
+        f.bbBlankoutClick();
+        EXPECT_EQ(listedIds(f).size(), 4);
+        EXPECT_EQ(f.ADOSetBillQuery->recNo(), 1);
+        EXPECT_EQ(f.ADOSetBillQuery->fieldByName("Name").asString(), "销售单(被红冲)");
+
+        // the reversed bill cannot be reversed again
+        messages.clear();
+        f.bbBlankoutClick();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "只能红冲过账单据和非订单单据，请重新选择单据！");
+        f.bbExit->trigger();
+    });
+    ShowBillQuery(162, 0, false);
+    EXPECT_EQ(value("SELECT printf('%g|%g', \"Number\", Total) FROM WareStock"), "10|50");
+    EXPECT_EQ(accountValue("SELECT ARTotal FROM UnitMoney WHERE UnitID = 7").toDouble(), -90);
+    EXPECT_EQ(value("SELECT group_concat(\"Type\" || ':' || BillDate) FROM BillIndex WHERE ID > 2"),
+              "3:2006-08-01,5:2006-08-01");
+}
