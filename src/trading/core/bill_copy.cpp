@@ -127,11 +127,7 @@ void reverseMovements(db::Connection& connection, const BillKind& kind, const So
     for (const SourceLine& line : lines) {
         for (const StockMove& posted : kind.moves) {
             const StockMove move = ReversalOf(posted);
-            int sign = move.sign;
-            if (move.direction == MoveDirection::Assembly && !header.assembly)
-                sign = -sign;
-            if (move.direction == MoveDirection::ChangeType && header.changeType != QStringLiteral("入库类"))
-                sign = -sign;
+            const int sign = MoveSign(move, header.assembly, header.changeType);
             ledger.moveStock(line.wareId, move.depot == MoveDepot::HeaderTarget ? header.depotId2 : header.depotId,
                              sign * line.number, line.price[int(move.price)],
                              move.checkTable ? QStringLiteral("CheckWareStock") : QStringLiteral("WareStock"));

@@ -121,3 +121,13 @@ StockMove ReversalOf(const StockMove& move)
     reversed.sign = -move.sign;
     return reversed;
 }
+
+int MoveSign(const StockMove& move, bool assembly, const QString& changeDirection)
+{
+    int sign = move.sign;
+    if (move.direction == MoveDirection::Assembly && !assembly)
+        sign = -sign;
+    if (move.direction == MoveDirection::ChangeType && changeDirection != QStringLiteral("入库类"))
+        sign = -sign;
+    return sign;
+}

@@ -79,3 +79,7 @@ const std::vector<BillKind>& BillKinds();
 // A red reversal undoes a posting: the same movements in the same order with
 // the opposite signs, and the balance amounts subtracted.
 StockMove ReversalOf(const StockMove& move);
+
+// The sign a line movement takes for a bill: flipped for disassembly (132)
+// and for a 133 direction other than "入库类".
+int MoveSign(const StockMove& move, bool assembly, const QString& changeDirection);

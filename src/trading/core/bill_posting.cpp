@@ -204,11 +204,7 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
         if (!posted)
             continue;
         for (const StockMove& move : kind->moves) {
-            int sign = move.sign;
-            if (move.direction == MoveDirection::Assembly && !options.assembly)
-                sign = -sign;
-            if (move.direction == MoveDirection::ChangeType && options.changeDirection != QStringLiteral("入库类"))
-                sign = -sign;
+            const int sign = MoveSign(move, options.assembly, options.changeDirection);
             ledger.moveStock(line.wareId, move.depot == MoveDepot::HeaderTarget ? depot2 : depot, sign * line.number,
                              line.price[int(move.price)],
                              move.checkTable ? QStringLiteral("CheckWareStock") : QStringLiteral("WareStock"),
