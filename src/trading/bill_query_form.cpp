@@ -96,6 +96,8 @@ TfrmBillQuery::TfrmBillQuery(int openCode, int listCode, int selectMode, QWidget
                           bbSetCol, bbPrint, bbExit, pbbPrint, pbbPrintView, pbbPrintCustom, pbbPrintInit})
         LinkItem(item);
     bbSelect->setVisible(SelectMode == 1);
+    bbBlankout->setVisible(true);
+    bbDel->setVisible(true);
 
     connect(bbSelect, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBillQuery::bbSelectClick));
     connect(bbType, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBillQuery::bbTypeClick));

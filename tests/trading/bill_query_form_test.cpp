@@ -88,6 +88,9 @@ TEST_F(BillQueryWindow, GroupCodesAskForTheKindAndCancellingShowsNothing)
             shownIds = listedIds(f);
             EXPECT_FALSE(f.bbSelect->isVisible());
             EXPECT_EQ(f.bbEdit->text(), "查看");
+            for (QAction* item : {f.bbType, f.bbAdd, f.bbEdit, f.bbCopy, f.bbBlankout, f.bbDel, f.bbRefresh, f.bbFind,
+                                  f.bbFilter, f.bbSetCol, f.bbPrint, f.bbExit})
+                EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
             EXPECT_FALSE(f.MainGrid->columns()->byField("Type")->isVisible());
             EXPECT_FALSE(f.MainGrid->columns()->at(0)->isVisible());
             f.bbTypeClick();  // the chooser again: 零售单(POS)
