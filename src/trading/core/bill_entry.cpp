@@ -1,0 +1,294 @@
+#include "trading/core/bill_entry.h"
+
+#include "frame/core/text_convert.h"
+#include "platform/db/connection.h"
+#include "platform/db/data_set.h"
+#include "trading/core/stock_posting.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+using R = EntryThirdRow;
+constexpr const char* kWareFooter = "WareName,Number,Total,";
+constexpr const char* kOrderFooter = "WareName,Number,Total,ToNumber,";
+constexpr const char* kSaleFooter = "WareName,Number,Total,UnNumber,";
+constexpr const char* kAllocFooter = "UserCode,Date,Number,ToNumber,UnNumber,Total,Finish,";
+constexpr const char* kSupplier = "供 货 商：";
+constexpr const char* kCustomer = "客    户：";
+constexpr const char* kDepot = "仓    库：";
+
+// mode, unit label, picker, third row, its label, address, money, footer,
+// ware buttons, batch, pos, price, stock, order, allocation, order list
+const PurchaseSaleEntry kPurchaseSale[] = {
+    {101, kSupplier, 42, R::ToDate, "收货日期：", "收货地址：", "", kOrderFooter, true, false, false, false, false, false, false, 0},
+    {102, kSupplier, 42, R::Depot, kDepot, "", "", kSaleFooter, true, false, false, true, false, true, false, 155},
+    {103, kSupplier, 42, R::Payment, "付款方式：", "", "付款金额：", kAllocFooter, false, false, false, false, false, false, true, 0},
+    {104, kSupplier, 42, R::Depot, kDepot, "", "", kWareFooter, true, false, false, true, false, false, false, 0},
+    {111, kCustomer, 41, R::ToDate, "交货日期：", "交货地址：", "", kOrderFooter, true, true, false, false, false, false, false, 0},
+    {112, kCustomer, 41, R::Depot, kDepot, "", "", kSaleFooter, true, true, false, true, true, true, false, 167},
+    {113, kCustomer, 41, R::Payment, "收款方式：", "", "收款金额：", kAllocFooter, false, false, false, false, false, false, true, 0},
+    {114, kCustomer, 41, R::Depot, kDepot, "", "", kSaleFooter, true, true, false, true, true, false, false, 0},
+    {115, kCustomer, 41, R::Depot, kDepot, "", "", kWareFooter, true, false, false, true, false, false, false, 0},
+    {116, kCustomer, 41, R::Depot, kDepot, "", "", kSaleFooter, true, true, true, true, true, false, false, 0},
+};
+
+constexpr unsigned kDepotEmployeMemo = ehDepot | ehEmploye | ehMemo;
+constexpr unsigned kUnitEmployeMemo = ehUnit | ehEmploye | ehMemo;
+constexpr unsigned kTransfer = ehDepot | ehDepot2 | ehEmploye;
+constexpr const char* kHandler = "经 手 人：";
+constexpr const char* kMemo = "备    注：";
+constexpr const char* kPriced = "WareName,Number,Price,Total,";
+constexpr const char* kCounted = "WareName,Number,";
+constexpr const char* kMoneyFooter = "WareName,Total,";
+using C = ExistLineCalc;
+
+// mode, fields, depot, depot2, unit, employe, memo labels, footer, calc,
+// ware buttons, preset price, stock checked, money
+const StockMoneyEntry kStockMoney[] = {
+    {121, kDepotEmployeMemo, " 领料仓", "", "", " 领料人：", " 备  注：", kPriced, C::Total, true, false, true, false},
+    {122, kDepotEmployeMemo, "退 料 仓：", "", "", "退 料 人：", kMemo, kPriced, C::Total, true, false, false, false},
+    {123, kDepotEmployeMemo, kDepot, "", "", "报 损 人：", kMemo, kCounted, C::Total, true, false, false, false},
+    {124, kDepotEmployeMemo, kDepot, "", "", "报 溢 人：", kMemo, kCounted, C::Total, true, false, false, false},
+    {125, kUnitEmployeMemo, "", "", kCustomer, kHandler, "备   注：", kCounted, C::Total, true, false, true, false},
+    {126, kUnitEmployeMemo, "", "", "供 应 商：", kHandler, "备   注：", kCounted, C::Total, true, false, false, false},
+    {127, kDepotEmployeMemo | ehBatchNo, "进 货 仓：", "", "", kHandler, kMemo, kPriced, C::Total, true, false, false, false},
+    {128, ehDepot | ehEmploye | ehStockCountNote, "货    仓：", "", "", "盘 点 人：", "", kCounted, C::StockCount, true, false, false, false},
+    {129, ehEmploye, "", "", "", kHandler, "", kPriced, C::Revaluation, true, false, false, false},
+    {130, kTransfer, "调 出 仓：", "调 入 仓：", "", kHandler, "", kCounted, C::Total, true, false, false, false},
+    {131, kTransfer, "调 出 仓：", "调 入 仓：", "", kHandler, "", kPriced, C::Total, true, true, false, false},
+    {132, kDepotEmployeMemo | ehWare | ehAssembly, kDepot, "", "", kHandler, kMemo, kPriced, C::Total, true, true, false, false},
+    {133, kDepotEmployeMemo | ehChangeType | ehAddress, "变动仓库：", "", "", kHandler, kMemo, kCounted, C::Total, true, false, false, false},
+    {140, ehEmploye | ehMemo, "", "", "", kHandler, kMemo, kMoneyFooter, C::TypedAmount, false, false, false, true},
+    {141, ehEmploye | ehMemo, "", "", "", kHandler, kMemo, kMoneyFooter, C::TypedAmount, false, false, false, true},
+    {142, ehEmploye | ehMemo, "", "", "", kHandler, kMemo, kMoneyFooter, C::TypedAmount, false, false, false, true},
+};
+
+template <typename T, size_t N>
+const T* findMode(const T (&table)[N], int mode)
+{
+    for (const T& entry : table)
+        if (entry.mode == mode)
+            return &entry;
+    return nullptr;
+}
+
+// The ware columns every goods line shows.
+constexpr const char* kWareColumns =
+    "bs.ID,bs.Mode,w.UserCode as WareCode,w.Name as WareName,w.Unit as WareUnit,w.Unit2,w.Scale,w.Model,w.Spec,w.Area,"
+    "bs.WareID,";
+
+double realAt(const db::DataSet& set, int row, const db::Field* field)
+{
+    double value = 0;
+    return field && set.numberAt(row, field->index(), &value) ? value : 0.0;
+}
+
+double queryReal(db::Connection& connection, const QString& sql, const QVariantList& params)
+{
+    db::Statement s = connection.prepare(sql, db::Dialect::Sqlite);
+    for (int i = 0; i < params.size(); ++i)
+        s.bind(i + 1, params.at(i));
+    return s.step() ? s.value(0).toDouble() : 0.0;
+}
+
+double round4(double value) { return std::round(value * 10000.0) / 10000.0; }
+
+}  // namespace
+
+const PurchaseSaleEntry* FindPurchaseSaleEntry(int mode) { return findMode(kPurchaseSale, mode); }
+const StockMoneyEntry* FindStockMoneyEntry(int mode) { return findMode(kStockMoney, mode); }
+
+QString BuildBillSQL(int Kind, int Mode, qint64 BillID, QString* lineTable)
+{
+    const PurchaseSaleEntry* entry = FindPurchaseSaleEntry(Mode);
+    if (!entry)
+        return {};
+    const QString mode = QString::number(Mode);
+    if (Kind == 1)
+        return QStringLiteral(" SELECT * FROM BillIndex B where b.mode=") + mode + QStringLiteral(" order by b.ID");
+    const bool sale = Mode >= 111;
+    const QString table = sale ? QStringLiteral("BillSale") : QStringLiteral("BillStock");
+    if (lineTable)
+        *lineTable = table;
+    const QString id = QString::number(BillID);
+    if (entry->allocation)
+        return QStringLiteral(" SELECT bs.ID, bs.Mode, bs.WareID, bs.Number, bs.Price, bs.Total, bs.ToNumber, bs.UnNumber,"
+                              " bs.OtherID, bs.Memo, bs.IndexID, bs.Date, bs.BillName, bs.Sum,bs.Finish,bi.UserCode,"
+                              " bi.Name, bi.BillDate,bs.Type FROM ") +
+               table +
+               QStringLiteral(" AS bs, BillIndex AS bi  WHERE bi.Type<> 4 and bi.Type <> 5 and (bs.OtherID=bi.[ID]) and "
+                              " bs.IndexID =") +
+               id;
+    QString sql = QStringLiteral(" SELECT ") + QLatin1String(kWareColumns) +
+                  QStringLiteral("bs.Number, bs.Price,bs.ConstPrice, bs.Total,");
+    if (sale)
+        sql += QStringLiteral("bs.TaxPrice,bs.TaxTotal,");
+    sql += QStringLiteral(" bs.ToNumber,bs.UnNumBer,bs.otherID,bs.Memo, bs.IndexID, bs.Date, bs.BillName, bs.Sum,");
+    if (sale)
+        sql += QStringLiteral("bs.PeiCi,");
+    sql += QStringLiteral("bs.Type FROM ") + table + QStringLiteral(" bs INNER JOIN Ware w on bs.WareID=w.ID WHERE "
+                                                                     " bs.IndexID =") + id + QStringLiteral(" ORDER BY bs.ID");
+    return sql;
+}
+
+QString BuildExistBillSQL(int Kind, int Mode, qint64 BillID, QString* lineTable)
+{
+    const StockMoneyEntry* entry = FindStockMoneyEntry(Mode);
+    if (!entry)
+        return {};
+    if (Kind == 1)
+        return QStringLiteral(" SELECT * FROM ") + (entry->money ? QStringLiteral("BillIndex") : QStringLiteral("ExistIndex")) +
+               QStringLiteral(" e where e.mode=") + QString::number(Mode) + QStringLiteral(" order by e.ID");
+    const QString id = QString::number(BillID);
+    if (entry->money) {
+        if (lineTable)
+            *lineTable = QStringLiteral("BillMoney");
+        return QStringLiteral(" SELECT BM.ID, BM.IndexID, BM.Date, BM.BillDate, BM.Mode, BM.BillName, BM.WareID,"
+                              " BM.Number, BM.ToNumber, BM.UnNumber, BM.ConstPrice, BM.Price, BM.Total, BM.Sum,"
+                              " BM.OtherID, BM.Memo, BM.Finish, BM.Type, A.UserCode as WareCode, A.Name as WareName"
+                              " FROM BillMoney AS BM INNER JOIN Subject AS A ON BM.WareID = A.ID where bm.IndexID=") +
+               id + QStringLiteral(" ORDER BY BM.ID");
+    }
+    if (lineTable)
+        *lineTable = QStringLiteral("ExistList");
+    return QStringLiteral(" SELECT ") + QLatin1String(kWareColumns) +
+           QStringLiteral("bs.Number, bs.Price,bs.Price1,bs.ConstPrice, bs.Total, bs.ToNumber,bs.UnNumBer,bs.otherID,"
+                          "bs.Memo, bs.IndexID, bs.Date, bs.BillName, bs.Sum,bs.Type FROM ExistList bs,Ware w WHERE "
+                          "w.ID=bs.WareID and bs.IndexID =") +
+           id + QStringLiteral(" ORDER BY bs.ID");
+}
+
+QString RequiredFieldMessage(const QString& labelCaption)
+{
+    QString name = labelCaption;
+    const int colon = name.indexOf(QRegularExpression(QStringLiteral("[:：]")));
+    if (colon >= 0)
+        name.truncate(colon);
+    return name + QStringLiteral("不能为空！");
+}
+
+QString CheckBillLines(db::DataSet& lines, const LineChecks& checks)
+{
+    if (!lines.isOpen())
+        return {};
+    if (lines.state() == db::DataSetState::Edit || lines.state() == db::DataSetState::Insert)
+        lines.post();
+    const db::Field* number = lines.findField(QStringLiteral("Number"));
+    const db::Field* price = lines.findField(QStringLiteral("Price"));
+    auto firstZero = [&](const db::Field* field) {
+        for (int row = 0; row < lines.recordCount(); ++row)
+            if (realAt(lines, row, field) == 0)
+                return row + 1;
+        return 0;
+    };
+    if (int row = firstZero(number))
+        return QStringLiteral("表格第%1行数量不能为0！").arg(row);
+    if (checks.price)
+        if (int row = firstZero(price))
+            return QStringLiteral("表格第%1行单价不能为0！").arg(row);
+    if (checks.stock)
+        if (int row = FindStockShortage(lines, QStringLiteral("WareID")))
+            return QStringLiteral("表格第%1行商品数量大于库存数量或已经没有库存！").arg(row);
+    return {};
+}
+
+bool PaymentMatchesLines(double payment, double lineSum)
+{
+    return std::llround(payment * 100.0) == std::llround(lineSum * 100.0);
+}
+
+double ColumnSum(const db::DataSet& lines, const QString& field)
+{
+    const db::Field* f = lines.findField(field);
+    double sum = 0;
+    for (int row = 0; row < lines.recordCount(); ++row)
+        sum += realAt(lines, row, f);
+    return sum;
+}
+
+void SetLineValue(db::DataSet& lines, ExistLineCalc calc)
+{
+    if (calc == ExistLineCalc::TypedAmount ||
+        (lines.state() != db::DataSetState::Edit && lines.state() != db::DataSetState::Insert))
+        return;
+    const db::Field* ware = lines.findField(QStringLiteral("WareID"));
+    if (!ware || ware->isNull() || ware->asInteger() < 1)
+        return;
+    auto value = [&](const char* name) {
+        const db::Field* f = lines.findField(QLatin1String(name));
+        return f && !f->isNull() ? f->asFloat() : 0.0;
+    };
+    switch (calc) {
+    case ExistLineCalc::StockCount:
+        lines.fieldByName(QStringLiteral("UnNumber")).setValue(value("ToNumber") - value("Number"));
+        break;
+    case ExistLineCalc::Revaluation:
+        lines.fieldByName(QStringLiteral("Total")).setValue((value("Price1") - value("Price")) * value("Number"));
+        break;
+    default:
+        lines.fieldByName(QStringLiteral("Total")).setValue(value("Number") * value("Price"));
+        break;
+    }
+}
+
+void CalcLineValue(db::DataSet& lines, ExistLineCalc calc)
+{
+    if (!lines.isOpen() || lines.isEmpty())
+        return;
+    if (lines.state() == db::DataSetState::Browse)
+        lines.edit();
+    SetLineValue(lines, calc);
+    lines.post();
+}
+
+double WareCost(db::Connection& connection, int wareId, int costing)
+{
+    if (costing != 0)
+        return queryReal(connection, QStringLiteral("SELECT Price FROM WareStock WHERE WareID = ?1 ORDER BY ID LIMIT 1"),
+                         {wareId});
+    return queryReal(connection,
+                     QStringLiteral("SELECT sum(Total) / (CASE WHEN ifnull(sum(Number), 0) = 0 THEN 1 ELSE sum(Number) END)"
+                                    " FROM WareStock WHERE WareID = ?1"),
+                     {wareId});
+}
+
+double BatchCost(db::Connection& connection, int wareId, int batch)
+{
+    return queryReal(connection, QStringLiteral("SELECT Price FROM WareStock WHERE WareID = ?1 AND \"Order\" = ?2"),
+                     {wareId, batch});
+}
+
+double PosAmountDue(double total, const QString& discount)
+{
+    if (discount.trimmed().isEmpty())
+        return round4(total);
+    return round4(total * TextToFloat(discount));
+}
+
+double PosChange(double received, double due) { return round4(received - due); }
+
+int PaidBillMode(int Mode) { return Mode == 103 ? 102 : Mode == 113 ? 112 : 0; }
+
+QString OpenBillsSQL(int UnitID, int Mode)
+{
+    const int paid = PaidBillMode(Mode);
+    if (!paid)
+        return {};
+    const QString lines = Mode == 103 ? QStringLiteral("BillStock") : QStringLiteral("BillSale");
+    return QStringLiteral(" SELECT T1.ID, T1.UserCode, T1.Name, T1.BillDate, T1.AllTotal,"
+                          "iif(isnull(T2.YFTotal),0,T2.YFTotal) as YFTotal,"
+                          " (T1.AllTotal-iif(isnull(T2.YFTotal),0,T2.YFTotal)) AS WFTotal FROM (SELECT I.ID,I.UserCode,"
+                          " I.Name, I.BillDate,Sum(S.Total)as AllTotal FROM BillIndex as I,") +
+           lines +
+           QStringLiteral(" as S WHERE S.[Type]<>4 and S.[Type] <> 5 and I.ID=S.IndexID And I.UnitID=") +
+           QString::number(UnitID) + QStringLiteral(" And I.Mode=") + QString::number(paid) +
+           QStringLiteral(" GROUP BY I.ID,I.UserCode, I.Name, I.BillDate) T1 LEFT JOIN (SELECT S.OtherID,Sum(S.Total)as"
+                          " YFTotal FROM ") +
+           lines +
+           QStringLiteral(" as S  where S.[Type]<>4 and S.[Type] <> 5 GROUP BY S.OtherID) T2 on T1.ID=T2.OtherID "
+                          " WHERE not (T1.AllTotal<>0 and T1.AllTotal-iif(isnull(T2.YFTotal),0,T2.YFTotal)=0)"
+                          " ORDER BY T1.ID");
+}

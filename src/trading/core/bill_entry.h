@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Connection;
+class DataSet;
+}
+
+// What the bill editors do per mode beyond posting: which header fields a mode
+// shows and how they are labelled, which columns its footer sums, which checks
+// its lines pass and how a line's value is computed. The editors read these
+// tables instead of branching on the mode. Widget-free.
+
+// The third header row of the purchase and sales editor.
+enum class EntryThirdRow { Depot, ToDate, Payment };
+
+struct PurchaseSaleEntry {
+    int mode;
+    const char* unitLabel;
+    int unitPicker;            // OpenBaseInfo code: 42 suppliers, 41 customers
+    EntryThirdRow third;
+    const char* thirdLabel;    // label of the third row's edit
+    const char* addressLabel;  // orders: the delivery address ('' = hidden)
+    const char* moneyLabel;    // 103, 113: the amount paid ('' = hidden)
+    const char* footer;        // columns summed in the grid footer
+    bool wareButtons;          // WareCode/WareName pick goods, Price picks a preset price
+    bool useBatch;             // a sales line takes its batch and cost
+    bool pos;                  // point of sale
+    bool priceRequired;        // lines must have a price unless "BillPriceCan0"
+    bool stockChecked;         // lines must be in stock unless "CanMinusWare"
+    bool selectsOrder;         // 选择订单 fills the bill from an order
+    bool allocation;           // 103, 113: allocation lines of a payment
+    int orderListCode;         // the list of open orders picked by 选择订单
+};
+
+// The entry of a purchase or sales mode (101-116); nullptr for any other.
+const PurchaseSaleEntry* FindPurchaseSaleEntry(int mode);
+
+// The stock and money editor's header fields.
+enum ExistHeaderField : unsigned {
+    ehDepot = 1, ehDepot2 = 2, ehUnit = 4, ehEmploye = 8, ehWare = 16, ehAssembly = 32,  // price, number, total, 组装/拆卸
+    ehBatchNo = 64, ehChangeType = 128, ehAddress = 256, ehMemo = 512, ehStockCountNote = 1024,
+};
+
+// How a stock or money line gets its value.
+enum class ExistLineCalc { Total, StockCount, Revaluation, TypedAmount };
+
+struct StockMoneyEntry {
+    int mode;
+    unsigned fields;  // ExistHeaderField
+    const char* depotLabel;
+    const char* depot2Label;
+    const char* unitLabel;
+    const char* employeLabel;
+    const char* memoLabel;
+    const char* footer;
+    ExistLineCalc calc;
+    bool wareButtons;        // WareCode/WareName pick goods (stock bills)
+    bool presetPrice;        // Price picks a preset price (131, 132)
+    bool stockChecked;       // lines must be in stock unless "CanMinusWare"
+    bool money;              // money bill: the line names a subject
+};
+
+// The entry of a stock or money mode (121-133, 140-142); nullptr for any other.
+const StockMoneyEntry* FindStockMoneyEntry(int mode);
+
+// The header and line queries of the purchase and sales editor. Kind 1: every
+// header of the mode in ID order. Kind 2: the lines of the bill, joined to
+// their ware (allocation lines to the bill they pay); lineTable receives the
+// table the lines are written to. '' for a mode of neither editor.
+QString BuildBillSQL(int Kind, int Mode, qint64 BillID, QString* lineTable = nullptr);
+// The same for the stock and money editor; headers in ID order.
+QString BuildExistBillSQL(int Kind, int Mode, qint64 BillID, QString* lineTable = nullptr);
+
+// The label's caption before its colon followed by "不能为空！".
+QString RequiredFieldMessage(const QString& labelCaption);
+
+// The checks of a bill's lines, in order: a line without quantity, a line
+// without price (when required), a line short of stock (when checked). The
+// message of the first failure, '' when the lines pass. The lines' current row
+// is kept.
+struct LineChecks {
+    bool price = false;
+    bool stock = false;
+};
+QString CheckBillLines(db::DataSet& lines, const LineChecks& checks);
+
+// The payment of 103 and 113 equals the sum of its lines when both agree to the cent.
+bool PaymentMatchesLines(double payment, double lineSum);
+// Sum of a numeric column over every line (the empty cell counts 0).
+double ColumnSum(const db::DataSet& lines, const QString& field);
+
+// The value of the current line (in edit or insert state) for the mode's
+// calculation: Total := Number × Price; for a stock count UnNumber := ToNumber
+// − Number; for a revaluation Total := (Price1 − Price) × Number. Nothing for a
+// line without ware or a money line (its typed amount stays).
+void SetLineValue(db::DataSet& lines, ExistLineCalc calc);
+// The same on the current line in any state, which is posted after.
+void CalcLineValue(db::DataSet& lines, ExistLineCalc calc);
+
+// The ware's cost: the first stock row's price under batch costing, else the
+// moving average over all warehouses (0 when it has no stock).
+double WareCost(db::Connection& connection, int wareId, int costing);
+// The price of one batch of the ware.
+double BatchCost(db::Connection& connection, int wareId, int batch);
+
+// Point of sale: the amount due (total × discount, or the total when the
+// discount is blank) and the change, both rounded to four decimals.
+double PosAmountDue(double total, const QString& discount);
+double PosChange(double received, double due);
+
+// The purchase (102) or sales (112) bills of a unit that a payment (103) or
+// receipt (113) can allocate: every bill of the paid mode with its total, the
+// amount already paid by allocation lines and what is open; lines of reversed
+// bills (Type 4, 5) count nowhere, drafts count; fully paid bills with a
+// nonzero total are left out. 0 for a mode that allocates nothing.
+int PaidBillMode(int Mode);
+QString OpenBillsSQL(int UnitID, int Mode);

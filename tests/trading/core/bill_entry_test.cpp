@@ -1,0 +1,126 @@
+// The per-mode rules of bill entry: queries, line checks, line values,
+// allocation lines and the point-of-sale amounts.
+#include "posting_fixture.h"
+#include "trading/core/bill_entry.h"
+#include "trading/core/stock_posting.h"
+
+class BillEntryTest : public PostingTest {};
+
+TEST_F(BillEntryTest, EveryModeOfBothEditorsHasItsEntryAndQueriesThatRun)
+{
+    for (const BillKind& kind : BillKinds()) {
+        SCOPED_TRACE(kind.mode);
+        const bool purchaseSale = kind.editor == BillEditor::PurchaseSale;
+        EXPECT_EQ(FindPurchaseSaleEntry(kind.mode) != nullptr, purchaseSale);
+        EXPECT_EQ(FindStockMoneyEntry(kind.mode) != nullptr, !purchaseSale);
+        QString table;
+        const QString headers = purchaseSale ? BuildBillSQL(1, kind.mode, 0) : BuildExistBillSQL(1, kind.mode, 0);
+        const QString lineSql = purchaseSale ? BuildBillSQL(2, kind.mode, 5, &table)
+                                             : BuildExistBillSQL(2, kind.mode, 5, &table);
+        EXPECT_EQ(table, kind.lineTable);
+        db::DataSet set(connection);
+        EXPECT_NO_THROW(set.open(headers));
+        EXPECT_NO_THROW(set.open(lineSql));
+    }
+    EXPECT_EQ(BuildBillSQL(2, 121, 0), "");
+    EXPECT_EQ(BuildExistBillSQL(1, 112, 0), "");
+}
+
+TEST_F(BillEntryTest, LineChecksReportTheFirstFailureInOrder)
+{
+    sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\") VALUES (1, 1, 6)");
+    struct Case {
+        const char* what;
+        std::vector<TestLine> lines;
+        LineChecks checks;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"all fine", {{.number = 3, .price = 2}}, {true, true}, ""},
+        {"no quantity before no price", {{.number = 1, .price = 0}, {.number = 0, .price = 1}}, {true, true},
+         "表格第2行数量不能为0！"},
+        {"no price on the second line", {{.number = 1, .price = 1}, {.number = 1, .price = 0}}, {true, false},
+         "表格第2行单价不能为0！"},
+        {"a price of 0 allowed", {{.number = 1, .price = 0}}, {false, false}, ""},
+        {"short of stock", {{.number = 10, .price = 1}}, {true, true}, "表格第1行商品数量大于库存数量或已经没有库存！"},
+        {"minus stock allowed", {{.number = 10, .price = 1}}, {true, false}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newBill(112, {}, c.lines);
+        EXPECT_EQ(CheckBillLines(*lines, c.checks), QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(RequiredFieldMessage("客    户："), "客    户不能为空！");
+    EXPECT_EQ(RequiredFieldMessage("供 货 商:"), "供 货 商不能为空！");
+}
+
+TEST_F(BillEntryTest, LineValuesFollowTheCalculationOfTheMode)
+{
+    newBill(112, {}, {{.number = 3, .price = 2.5, .total = 1}});
+    CalcLineValue(*lines, ExistLineCalc::Total);
+    EXPECT_DOUBLE_EQ(lines->fieldByName("Total").asFloat(), 7.5);
+
+    newBill(128, {}, {{.number = 10}});
+    lines->edit();
+    lines->fieldByName("ToNumber").setValue(8);
+    CalcLineValue(*lines, ExistLineCalc::StockCount);
+    EXPECT_DOUBLE_EQ(lines->fieldByName("UnNumber").asFloat(), -2);
+
+    newBill(129, {}, {{.number = 10, .price = 5, .price1 = 6}});
+    CalcLineValue(*lines, ExistLineCalc::Revaluation);
+    EXPECT_DOUBLE_EQ(lines->fieldByName("Total").asFloat(), 10);
+
+    // a money line keeps its typed amount; a line without ware is not valued
+    newBill(140, {}, {{.number = 2, .price = 3, .total = 50}});
+    CalcLineValue(*lines, ExistLineCalc::TypedAmount);
+    EXPECT_DOUBLE_EQ(lines->fieldByName("Total").asFloat(), 50);
+    newBill(112, {}, {{.ware = 0, .number = 2, .price = 3, .total = 1}});
+    CalcLineValue(*lines, ExistLineCalc::Total);
+    EXPECT_DOUBLE_EQ(lines->fieldByName("Total").asFloat(), 1);
+}
+
+TEST_F(BillEntryTest, PaymentsCompareToTheCentAndPointOfSaleAmountsRoundToFourDecimals)
+{
+    EXPECT_TRUE(PaymentMatchesLines(100.00, 100));
+    EXPECT_TRUE(PaymentMatchesLines(0.1 + 0.2, 0.3));
+    EXPECT_FALSE(PaymentMatchesLines(100, 99.5));
+    EXPECT_DOUBLE_EQ(PosAmountDue(100, "0.9"), 90);
+    EXPECT_DOUBLE_EQ(PosAmountDue(100, "  "), 100);
+    EXPECT_DOUBLE_EQ(PosAmountDue(33.33333, "1"), 33.3333);
+    EXPECT_DOUBLE_EQ(PosChange(100, 90), 10);
+}
+
+TEST_F(BillEntryTest, OpenBillsOfASupplierCountPaymentsDraftsButNotReversals)
+{
+    // purchase bills of supplier 7: 100 (30 paid), 50 (unpaid), 80 (paid in full), 0 (always listed)
+    sqlite("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, UserCode) VALUES"
+           " (1, 102, 2, 7, 'JH1'), (2, 102, 2, 7, 'JH2'), (3, 102, 2, 7, 'JH3'), (4, 102, 2, 7, 'JH4'),"
+           " (5, 102, 2, 8, 'other unit')");
+    sqlite("INSERT INTO BillStock (IndexID, \"Mode\", \"Type\", WareID, Total) VALUES"
+           " (1, 102, 2, 1, 60), (1, 102, 2, 1, 40), (2, 102, 2, 1, 50), (3, 102, 2, 1, 80), (4, 102, 2, 1, 0),"
+           " (5, 102, 2, 1, 10)");
+    // allocation lines: posted 20 and draft 10 on bill 1, 80 on bill 3, a reversed 50 on bill 2
+    sqlite("INSERT INTO BillStock (IndexID, \"Mode\", \"Type\", OtherID, Total) VALUES"
+           " (9, 103, 2, 1, 20), (10, 103, 3, 1, 10), (11, 103, 2, 3, 80), (12, 103, 4, 2, 50)");
+    EXPECT_EQ(PaidBillMode(103), 102);
+    EXPECT_EQ(PaidBillMode(113), 112);
+    EXPECT_EQ(OpenBillsSQL(7, 102), "");
+    db::DataSet open(connection);
+    open.open(OpenBillsSQL(7, 103));
+    QStringList got;
+    for (open.first(); !open.eof(); open.next())
+        got << open.fieldByName("UserCode").asString() + ":" + open.fieldByName("AllTotal").asString() + "/" +
+                   open.fieldByName("YFTotal").asString() + "/" + open.fieldByName("WFTotal").asString();
+    EXPECT_EQ(got, (QStringList{"JH1:100/30/70", "JH2:50/0/50", "JH4:0/0/0"}));
+}
+
+TEST_F(BillEntryTest, CostOfAWareByCostingMethod)
+{
+    sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total, Price, \"Order\") VALUES"
+           " (1, 1, 4, 20, 5, 1), (1, 2, 6, 40, 7, 2), (2, 1, 0, 5, 3, 1)");
+    EXPECT_DOUBLE_EQ(WareCost(connection, 1, 0), 6);   // 60 / 10
+    EXPECT_DOUBLE_EQ(WareCost(connection, 1, 1), 5);   // the first row's price
+    EXPECT_DOUBLE_EQ(WareCost(connection, 2, 0), 5);   // no quantity: divided by 1
+    EXPECT_DOUBLE_EQ(WareCost(connection, 3, 0), 0);   // no stock at all
+    EXPECT_DOUBLE_EQ(BatchCost(connection, 1, 2), 7);
+}
