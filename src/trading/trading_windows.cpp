@@ -3,6 +3,7 @@
 #include "frame/core/window_registry.h"
 #include "frame/account_info_form.h"
 #include "frame/forwarders.h"
+#include "trading/bill_edit.h"
 #include "trading/bill_query_form.h"
 #include "trading/bill_setup_form.h"
 #include "trading/base_info_kinds.h"
@@ -59,6 +60,12 @@ void RegisterTradingWindows(TWindowRegistry& Registry)
     // Bill editors and bill lists; a list kind needs the right of its all-bills list.
     Registry.add({E::Bill, 101, 119, 0, {}});
     Registry.add({E::Bill, 121, 144, 0, {}});
+    // the editors open a bill by ID (0 = a new bill) and return nothing
+    Registry.add({E::Bill, 101, 116, 0, [](const TWindowRequest& request) {
+                      QString result;
+                      ShowBillEdit(request.code, request.mode, result);
+                      return TPickResult();
+                  }});
     const TWindowOpener billList = [](const TWindowRequest& request) {
         return TPickResult::text(ShowBillQuery(request.code, request.mode, request.flag));
     };

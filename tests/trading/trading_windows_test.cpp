@@ -61,7 +61,7 @@ TEST_F(TradingWindows, WindowsNotBuiltYetAreRefusedAsSuch)
     CurMenuState() = TMenuState::FromItemTable();
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
     QString result = "stale";
-    OpenBill(102, 0, false, result);
+    OpenBill(121, 0, false, result);
     EXPECT_EQ(result, "");
     ASSERT_EQ(messages.shown().size(), 1u);
     for (const auto& m : messages.shown())

@@ -1,0 +1,575 @@
+#include "trading/base_bill_edit.h"
+
+#include "frame/core/comma_list.h"
+#include "frame/core/data_module.h"
+#include "frame/core/db_services.h"
+#include "frame/core/login_context.h"
+#include "frame/core/login_state.h"
+#include "frame/core/text_convert.h"
+#include "frame/dispatch.h"
+#include "frame/edit_services.h"
+#include "frame/forwarders.h"
+#include "frame/grid_services.h"
+#include "frame/messages.h"
+#include "platform/db/data_set.h"
+#include "platform/text/delphi_format.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/data_set_source.h"
+#include "platform/ui/grid_column.h"
+#include "platform/ui/message_service.h"
+#include "trading/core/bill_entry.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kPanelColor(0xBA, 0xD2, 0xD3);     // $D3D2BA
+const QColor kLockedColor(0xFC, 0xFC, 0xE9);    // $E9FCFC
+
+QStringList items(const QString& list)
+{
+    QStringList out;
+    for (const QString& item : list.split(u','))
+        if (!item.trimmed().isEmpty())
+            out << item.trimmed();
+    return out;
+}
+
+QAction* toolAction(QWidget* owner, const QString& caption, const char* name)
+{
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+}  // namespace
+
+TfrmBaseBillEdit::TfrmBaseBillEdit(QWidget* parent) : TfrmBaseForm(parent)
+{
+    setObjectName(QStringLiteral("frmBaseBillEdit"));
+    setWindowTitle(QStringLiteral("单据编辑"));
+    FullGrid = frmData && TextToBool(GetSysIni(frmData->ADOConnetLogin, QStringLiteral("DrawFullGrid")));
+
+    dxBarManager1 = new QToolBar(QStringLiteral("工具栏"), this);
+    dxBarManager1->setObjectName(QStringLiteral("dxBarManager1"));
+    dxBarManager1->setAccessibleName(QStringLiteral("工具栏"));
+    dxBarManager1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bbPrev = toolAction(this, QStringLiteral("前单"), "bbPrev");
+    bbNext = toolAction(this, QStringLiteral("后单"), "bbNext");
+    bbIns = toolAction(this, QStringLiteral("增加"), "bbIns");
+    bbIns->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    bbDel = toolAction(this, QStringLiteral("删除"), "bbDel");
+    bbDel->setToolTip(QStringLiteral("删除(Ctrl+Del)"));
+    bbDel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    bbEdit = toolAction(this, QStringLiteral("修改"), "bbEdit");
+    bbSetup = toolAction(this, QStringLiteral("配置"), "bbSetup");
+    bbSetup->setShortcut(QKeySequence(Qt::Key_F11));
+    bbPrint = toolAction(this, QStringLiteral("打印"), "bbPrint");
+    PopupMenu1 = new QMenu(this);
+    pbbPrint = PopupMenu1->addAction(QStringLiteral("报 表 打 印(&P)"));
+    pbbPrintView = PopupMenu1->addAction(QStringLiteral("打 印 预 览(&V)"));
+    pbbPrintCustom = PopupMenu1->addAction(QStringLiteral("自定义打印(&C)"));
+    pbbPrintInit = PopupMenu1->addAction(QStringLiteral("初始化报表(&I)"));
+    bbPrint->setMenu(PopupMenu1);
+    for (QAction* action : {bbPrev, bbNext, bbIns, bbDel, bbSetup, bbPrint})
+        addAction(action);  // the shortcuts work wherever the focus is
+    dxBarManager1->addAction(bbPrev);
+    dxBarManager1->addAction(bbNext);
+    dxBarManager1->addSeparator();
+    dxBarManager1->addAction(bbIns);
+    dxBarManager1->addAction(bbDel);
+    dxBarManager1->addAction(bbSetup);
+    dxBarManager1->addSeparator();
+    dxBarManager1->addAction(bbPrint);
+    if (auto* button = qobject_cast<QToolButton*>(dxBarManager1->widgetForAction(bbPrint)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    GridPopMenu = new QMenu(this);
+    GridPopMenu->addAction(bbIns);
+    GridPopMenu->addAction(bbDel);
+    GridPopMenu->addSeparator();
+    GridPopMenu->addAction(bbSetup);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoFillBackground(true);
+    QPalette panelPalette = Panel1->palette();
+    panelPalette.setColor(QPalette::Window, kPanelColor);
+    Panel1->setPalette(panelPalette);
+    lblCaption = new QLabel(Panel1);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblCaption->setAlignment(Qt::AlignCenter);
+    QFont captionFont(QStringLiteral("楷体_GB2312"));
+    captionFont.setPixelSize(24);
+    captionFont.setBold(true);
+    lblCaption->setFont(captionFont);
+    lblCaption->setStyleSheet(QStringLiteral("color: maroon"));
+    pnlBillTop = new QWidget(Panel1);
+    pnlBillTop->setObjectName(QStringLiteral("pnlBillTop"));
+    topLayout = new QGridLayout(pnlBillTop);
+    topLayout->setContentsMargins(4, 2, 4, 2);
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(4, 2, 4, 2);
+    panelLayout->addWidget(lblCaption);
+    panelLayout->addWidget(pnlBillTop);
+
+    gridMain = new ui::DataGrid(this);
+    gridMain->setObjectName(QStringLiteral("gridMain"));
+    gridMain->setAccessibleName(QStringLiteral("单据明细"));
+    gridMain->setFooterVisible(true);
+    gridMain->setHeaderColor(kPanelColor);
+    gridMain->setRuledEmptyRows(FullGrid);
+    gridMain->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    gridMain->setContextMenuPolicy(Qt::CustomContextMenu);
+    gridMain->installEventFilter(this);
+    gridMain->viewport()->installEventFilter(this);
+
+    pnlBelowGrid = new QWidget(this);
+    pnlBelowGrid->setObjectName(QStringLiteral("pnlBelowGrid"));
+    belowLayout = new QVBoxLayout(pnlBelowGrid);
+    belowLayout->setContentsMargins(0, 0, 0, 0);
+
+    pnlButtons = new QWidget(this);
+    bbOk = dialogButton(pnlButtons, QStringLiteral("确 定(&Y)"), "bbOk");
+    bbExit = dialogButton(pnlButtons, QStringLiteral("退 出(&N)"), "bbExit");
+    auto* buttons = buttonRow({bbOk, bbExit});
+    buttons->setContentsMargins(0, 0, 0, 0);
+    pnlButtons->setLayout(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->addWidget(dxBarManager1);
+    layout->addWidget(Panel1);
+    layout->addWidget(gridMain, 1);
+    layout->addWidget(pnlBelowGrid);
+    layout->addWidget(pnlButtons);
+    resize(640, 411);
+
+    ADOSetMaster = std::make_unique<db::DataSet>(frmData->ADOConnet);
+    ADOSetList = std::make_unique<db::DataSet>(frmData->ADOConnet);
+    dsMaster = new ui::DataSetSource(ADOSetMaster.get(), this);
+    dsList = new ui::DataSetSource(ADOSetList.get(), this);
+    gridMain->setSource(dsList);
+    // a line is valued whenever it is posted: on leaving it and on a column change
+    ADOSetList->beforePost = [this](db::DataSet&) { calcCurrentLine(); };
+
+    connect(bbPrev, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseBillEdit::bbPrevClick));
+    connect(bbNext, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseBillEdit::bbNextClick));
+    connect(bbIns, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseBillEdit::bbInsClick));
+    connect(bbDel, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseBillEdit::bbDelClick));
+    connect(bbEdit, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseBillEdit::bbEditClick));
+    connect(bbSetup, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseBillEdit::bbSetupClick));
+    connect(bbPrint, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseBillEdit::pbbPrintViewClick));
+    connect(pbbPrint, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseBillEdit::pbbPrintClick));
+    connect(pbbPrintView, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseBillEdit::pbbPrintViewClick));
+    connect(pbbPrintCustom, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseBillEdit::pbbPrintCustomClick));
+    connect(pbbPrintInit, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseBillEdit::pbbPrintInitClick));
+    connect(bbOk, &QPushButton::clicked, this, ui::guardedSlot(this, &TfrmBaseBillEdit::bbOkClick));
+    connect(bbExit, &QPushButton::clicked, this, &TfrmBaseBillEdit::bbExitClick);
+    connect(gridMain, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { GridPopMenu->popup(gridMain->viewport()->mapToGlobal(at)); });
+}
+
+TfrmBaseBillEdit::~TfrmBaseBillEdit()
+{
+    ADOSetList->beforePost = nullptr;
+    gridMain->setSource(nullptr);
+}
+
+void TfrmBaseBillEdit::placeField(QLabel* label, QWidget* edit, int row, int column, int span)
+{
+    topLayout->addWidget(label, row, column * 2);
+    topLayout->addWidget(edit, row, column * 2 + 1, 1, span * 2 - 1);
+    label->setBuddy(edit);
+    edit->setAccessibleName(label->text().remove(QRegularExpression(QStringLiteral("[\\s:：]+$"))).trimmed());
+}
+
+void TfrmBaseBillEdit::ReadBillSetup(QString& Fields, QString& Captions, QString& ReadOnlyFields,
+                                     QString& HiddenFields, QString& Widths)
+{
+    Fields.clear();
+    Captions.clear();
+    ReadOnlyFields.clear();
+    HiddenFields.clear();
+    Widths.clear();
+    db::Statement s = frmData->ADOConnet.prepare(
+        QStringLiteral("SELECT Field, CustomName, TopName, Width, \"Display\", \"Read\" FROM BillSetup"
+                       " WHERE \"Mode\" = ?1 ORDER BY UserID"),
+        db::Dialect::Sqlite);
+    s.bind(1, CurMode);
+    while (s.step()) {
+        const QString field = s.value(0).toString();
+        const QString custom = s.value(1).toString();
+        Fields += field + u',';
+        Captions += (custom.trimmed().isEmpty() ? s.value(2).toString() : custom) + u',';
+        Widths += QString::number(s.value(3).toInt()) + u',';
+        if (!s.value(4).toBool())
+            HiddenFields += field + u',';
+        if (s.value(5).toBool())
+            ReadOnlyFields += field + u',';
+    }
+}
+
+void TfrmBaseBillEdit::HideGridColumns(const QString& HiddenFields)
+{
+    for (const QString& field : items(HiddenFields))
+        if (ui::GridColumn* column = gridMain->columns()->byField(field))
+            column->setVisible(false);
+}
+
+void TfrmBaseBillEdit::LockGridColumns(const QString& ReadOnlyFields)
+{
+    for (const QString& field : items(ReadOnlyFields))
+        if (ui::GridColumn* column = gridMain->columns()->byField(field)) {
+            column->setReadOnly(true);
+            column->setColor(kLockedColor);
+        }
+}
+
+void TfrmBaseBillEdit::BuildGridFromLayout()
+{
+    QString fields, captions, readOnly, hidden, widths;
+    ReadBillSetup(fields, captions, readOnly, hidden, widths);
+    // the layout names the columns; the grid's key column ID stays hidden in front
+    SetGridColumns(gridMain, QStringLiteral("ID,") + fields, QStringLiteral(",") + captions,
+                   QStringLiteral("0,") + widths);
+    HideGridColumns(hidden);
+    LockGridColumns(readOnly);
+}
+
+void TfrmBaseBillEdit::SaveBillColumnWidths()
+{
+    if (!frmData)
+        return;
+    QStringList ids;
+    db::Statement s = frmData->ADOConnet.prepare(
+        QStringLiteral("SELECT ID, Field FROM BillSetup WHERE \"Mode\" = ?1 ORDER BY UserID"), db::Dialect::Sqlite);
+    s.bind(1, CurMode);
+    std::vector<std::pair<qint64, int>> widths;
+    while (s.step()) {
+        const ui::GridColumn* column = gridMain->columns()->byField(s.value(1).toString());
+        if (column)
+            widths.push_back({s.value(0).toLongLong(), column->width()});
+    }
+    try {
+        for (const auto& [id, width] : widths)
+            frmData->ADOConnet.exec(QStringLiteral("UPDATE BillSetup SET Width = ?1 WHERE ID = ?2"), db::Dialect::Sqlite,
+                                    {width, id});
+    } catch (const std::exception&) {
+        // the widths are a convenience; a locked file keeps the old ones
+    }
+}
+
+void TfrmBaseBillEdit::HookFooterTexts(ui::DataGrid* Grid)
+{
+    for (ui::GridColumn* column : Grid->columns()->all())
+        if (column->summaryType() == ui::SummaryType::Sum)
+            column->setFooterTextHook([Grid](const ui::GridColumn& c) { return GetFooterValue(Grid, &c); });
+}
+
+void TfrmBaseBillEdit::FormShow()
+{
+    TfrmBaseForm::FormShow();
+    QString name;
+    FocusFirstControl(this, pnlBillTop, name);
+}
+
+void TfrmBaseBillEdit::FormClose()
+{
+    TfrmBaseForm::FormClose();
+    SaveBillColumnWidths();
+}
+
+void TfrmBaseBillEdit::done(int result)
+{
+    if (!OkPressed && CurBillID == 0 && ADOSetList->isOpen() && !ADOSetList->isEmpty()) {
+        // an untouched new line is no data
+        const bool onlyEmptyLine = ADOSetList->recordCount() == 1 && ADOSetList->state() == db::DataSetState::Insert &&
+                                   !ADOSetList->isModified();
+        if (!onlyEmptyLine &&
+            ShowMsg(QStringLiteral("你没有保存数据，确定要退出吗？"), QStringLiteral("提示"), ui::msg::OkCancel) !=
+                ui::msg::IdOk)
+            return;
+    }
+    TfrmBaseForm::done(result);
+}
+
+void TfrmBaseBillEdit::bbOkClick() { OkPressed = true; }
+
+void TfrmBaseBillEdit::bbExitClick() { reject(); }
+
+void TfrmBaseBillEdit::bbPrevClick()
+{
+    if (ADOSetMaster->state() != db::DataSetState::Browse)
+        ADOSetMaster->cancel();
+    ADOSetMaster->prior();
+    CurBillID = ADOSetMaster->isEmpty() ? 0 : ADOSetMaster->fieldByName(QStringLiteral("ID")).asInteger();
+}
+
+void TfrmBaseBillEdit::bbNextClick()
+{
+    if (ADOSetMaster->state() != db::DataSetState::Browse)
+        ADOSetMaster->cancel();
+    ADOSetMaster->next();
+    CurBillID = ADOSetMaster->isEmpty() ? 0 : ADOSetMaster->fieldByName(QStringLiteral("ID")).asInteger();
+}
+
+void TfrmBaseBillEdit::appendLine()
+{
+    if (!ADOSetList->isOpen() || !gridMain->isEnabled())
+        return;
+    if (ADOSetList->state() != db::DataSetState::Browse)
+        ADOSetList->post();
+    ADOSetList->append();
+}
+
+void TfrmBaseBillEdit::bbInsClick() { appendLine(); }
+
+void TfrmBaseBillEdit::bbDelClick()
+{
+    if (!ADOSetList->isOpen() || ADOSetList->isEmpty())
+        return;
+    if (ADOSetList->state() == db::DataSetState::Insert) {
+        ADOSetList->cancel();
+        return;
+    }
+    ADOSetList->deleteRecord();
+}
+
+void TfrmBaseBillEdit::bbEditClick()
+{
+    if (ADOSetList->isOpen() && !ADOSetList->isEmpty() && ADOSetList->state() == db::DataSetState::Browse)
+        ADOSetList->edit();
+}
+
+void TfrmBaseBillEdit::printBill(int action) { DoPrintForm(this, 1, action, FormCaption, QString()); }
+void TfrmBaseBillEdit::pbbPrintClick() { printBill(2); }
+void TfrmBaseBillEdit::pbbPrintViewClick() { printBill(1); }
+void TfrmBaseBillEdit::pbbPrintCustomClick() { printBill(3); }
+void TfrmBaseBillEdit::pbbPrintInitClick() { printBill(4); }
+
+void TfrmBaseBillEdit::gridEnter()
+{
+    const QList<ui::GridColumn*> visible = gridMain->columns()->visibleColumns();
+    if (visible.isEmpty())
+        return;
+    const QModelIndex current = gridMain->currentIndex();
+    const int position = visible.indexOf(gridMain->columns()->at(current.column()));
+    if (current.isValid() && position >= 0 && position < visible.size() - 1) {
+        // the column change values the line (it is posted)
+        if (ADOSetList->state() != db::DataSetState::Browse)
+            ADOSetList->post();
+        gridMain->setCurrentIndex(gridMain->model()->index(current.row(), visible.at(position + 1)->index()));
+        return;
+    }
+    if (ADOSetList->state() != db::DataSetState::Browse)
+        ADOSetList->post();
+    const int row = current.isValid() ? current.row() : 0;
+    if (row >= ADOSetList->recordCount() - 1)
+        appendLine();
+    else
+        ADOSetList->setRecNo(row + 2);
+    const QModelIndex first = gridMain->model()->index(ADOSetList->recNo() - 1, visible.first()->index());
+    gridMain->setCurrentIndex(first);
+    gridMain->edit(first);
+}
+
+bool TfrmBaseBillEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == gridMain && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const QModelIndex current = gridMain->currentIndex();
+            ui::GridColumn* column = current.isValid() ? gridMain->columns()->at(current.column()) : nullptr;
+            if (column && column->editorKind() == ui::EditorKind::Button && gridMain->isEnabled() &&
+                (column->fieldName() == QLatin1String("WareCode") || column->fieldName() == QLatin1String("WareName")) &&
+                !ADOSetList->isEmpty() && ADOSetList->fieldByName(QStringLiteral("WareID")).asInteger() <= 0) {
+                emit column->buttonClicked(current.row());
+                return true;
+            }
+            ui::runGuarded([this] { gridEnter(); });
+            return true;
+        }
+    }
+    if (watched == gridMain->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && !gridMain->indexAt(mouse->pos()).isValid() && gridMain->isEnabled()) {
+            ui::runGuarded([this] { bbInsClick(); });
+            return true;
+        }
+    }
+    return TfrmBaseForm::eventFilter(watched, event);
+}
+
+void TfrmBaseBillEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QWidget* focus = focusWidget();
+        if (focus && focus != gridMain && !qobject_cast<QPushButton*>(focus)) {
+            focusNextChild();
+            return;
+        }
+    }
+    TfrmBaseForm::keyPressEvent(event);
+}
+
+void TfrmBaseBillEdit::setLineText(const char* field, const QString& value)
+{
+    if (db::Field* f = ADOSetList->findField(QLatin1String(field)))
+        f->setValue(value.isEmpty() ? QVariant() : QVariant(value));
+}
+
+void TfrmBaseBillEdit::openLines(const QString& sql, const QString& table)
+{
+    ADOSetList->close();
+    ADOSetList->setLockType(db::LockType::Batch);
+    ADOSetList->setUpdateTable(table);
+    ADOSetList->open(sql);
+}
+
+void TfrmBaseBillEdit::PickWareIntoLine()
+{
+    if (!ADOSetList->isOpen() || !gridMain->isEnabled())
+        return;
+    const bool byDepot = CurMode == 112 && ADOSetMaster->isOpen() &&
+                         ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asString() > QStringLiteral("0");
+    QString result;
+    OpenBaseInfo(byDepot ? 112 : 44, 1,
+                 byDepot ? ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asString() : QString(), UseBatch ? 1 : 0,
+                 IsPOS ? 1 : 0, QString(), result);
+    const QString ware = GetListItem(result, 1);
+    const QString batch = GetListItem(result, 2);
+    const int wareId = TextToInt(ware);
+    if (wareId == 0) {
+        gridMain->viewport()->update();
+        return;
+    }
+    if (ADOSetList->isEmpty())
+        ADOSetList->append();
+    else if (ADOSetList->state() == db::DataSetState::Browse)
+        ADOSetList->edit();
+    ADOSetList->fieldByName(QStringLiteral("WareID")).setValue(wareId);
+    setLineText("WareCode", GetNameByID(QStringLiteral("Ware"), ware, QStringLiteral("UserCode")));
+    setLineText("WareName", GetNameByID(QStringLiteral("Ware"), ware, QStringLiteral("Name")));
+    setLineText("WareUnit", GetNameByID(QStringLiteral("Ware"), ware, QStringLiteral("Unit")));
+    for (const char* field : {"Model", "Spec", "Area"})
+        setLineText(field, GetNameByID(QStringLiteral("Ware"), ware, QLatin1String(field)));
+    if (ui::GridColumn* unit = gridMain->columns()->byField(QStringLiteral("WareUnit"))) {
+        if (TwoUnitMode) {
+            unit->setEditorKind(ui::EditorKind::PickList);
+            unit->setPickItems({GetNameByID(QStringLiteral("Ware"), ware, QStringLiteral("Unit")),
+                                GetNameByID(QStringLiteral("Ware"), ware, QStringLiteral("Unit2"))});
+        } else {
+            unit->setReadOnly(true);
+        }
+    }
+    fillPickedPrices(wareId, TextToInt(batch));
+
+    if (!IsPOS) {
+        const QList<ui::GridColumn*> visible = gridMain->columns()->visibleColumns();
+        const QModelIndex current = gridMain->currentIndex();
+        const int position = current.isValid() ? visible.indexOf(gridMain->columns()->at(current.column())) : -1;
+        if (position >= 0 && position < visible.size() - 1)
+            gridMain->setCurrentIndex(gridMain->model()->index(current.row(), visible.at(position + 1)->index()));
+        return;
+    }
+    // point of sale: one unit per scanned ware, each on its own line
+    ADOSetList->fieldByName(QStringLiteral("Number")).setValue(1);
+    ADOSetList->post();
+    if (ADOSetList->recNo() >= ADOSetList->recordCount())
+        ADOSetList->append();
+    else
+        ADOSetList->next();
+}
+
+void TfrmBaseBillEdit::fillPickedPrices(int wareId, int batch)
+{
+    const LoginContext login = CurrentLoginContext(frmData->ADOConnet);
+    const QString ware = QString::number(wareId);
+    const double cost = WareCost(frmData->ADOConnet, wareId, login.costing);
+    ADOSetList->fieldByName(QStringLiteral("ConstPrice")).setValue(cost);
+    auto wareValue = [&](const char* field) { return GetNameByID(QStringLiteral("Ware"), ware, QLatin1String(field)); };
+    switch (CurMode) {
+    case 101:
+    case 102:
+    case 104:
+        setLineText("Price", wareValue("Pos_Purch"));
+        break;
+    case 115: {
+        setLineText("Price", wareValue("Pos_Price"));
+        db::Statement s = frmData->ADOConnet.prepare(
+            QStringLiteral("SELECT ConstPrice FROM BillSale WHERE WareID = ?1 AND IndexID ="
+                           " (SELECT max(IndexID) FROM BillSale WHERE WareID = ?1) LIMIT 1"),
+            db::Dialect::Sqlite);
+        s.bind(1, wareId);
+        if (s.step())
+            ADOSetList->fieldByName(QStringLiteral("ConstPrice")).setValue(s.value(0));
+        break;
+    }
+    case 121:
+    case 122:
+    case 127:
+    case 129:
+    case 132:
+        ADOSetList->fieldByName(QStringLiteral("Price")).setValue(cost);
+        break;
+    case 128:
+        setLineText("Number", GetFieldByKey(QStringLiteral("WareStock"), ware, QStringLiteral("WareID"),
+                                            QStringLiteral("Number")));
+        break;
+    default:
+        setLineText("Price", wareValue("Pos_Price"));
+        break;
+    }
+    if (UseBatch && batch > 0) {
+        ADOSetList->fieldByName(QStringLiteral("ConstPrice"))
+            .setValue(login.costing != 0 ? BatchCost(frmData->ADOConnet, wareId, batch) : cost);
+        if (db::Field* peiCi = ADOSetList->findField(QStringLiteral("PeiCi")))
+            peiCi->setValue(batch);
+    }
+}
+
+void TfrmBaseBillEdit::PickPresetPrice()
+{
+    if (!ADOSetList->isOpen() || ADOSetList->isEmpty() || !gridMain->isEnabled())
+        return;
+    const qint64 wareId = ADOSetList->fieldByName(QStringLiteral("WareID")).asInteger();
+    if (wareId <= 0)
+        return;
+    QStringList values(5);
+    db::Statement s = frmData->ADOConnet.prepare(
+        QStringLiteral("SELECT Pos_Price, Price1, Price2, Price3, Price4 FROM Ware WHERE ID = ?1"), db::Dialect::Sqlite);
+    s.bind(1, wareId);
+    if (s.step())
+        for (int i = 0; i < 5; ++i)
+            values[i] = s.value(i).isNull() ? QString() : text::FloatToStr(s.value(i).toDouble()).trimmed();
+    const QStringList captions = {QStringLiteral("参考售价 ："), QStringLiteral("预设售价1："),
+                                  QStringLiteral("预设售价2："), QStringLiteral("预设售价3："),
+                                  QStringLiteral("预设售价4：")};
+    QString list;
+    for (int i = 0; i < 5; ++i)
+        list += captions[i] + values[i] + u'\n';
+    const int chosen = SelectListItem(QStringLiteral("选择商品预设售价"), list, 0, QStringLiteral("LISTBOX"));
+    if (chosen < 0 || chosen > 4) {
+        gridMain->viewport()->update();
+        return;
+    }
+    if (ADOSetList->state() == db::DataSetState::Browse)
+        ADOSetList->edit();
+    setLineText("Price", values[chosen]);
+}

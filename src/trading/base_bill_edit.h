@@ -1,0 +1,126 @@
+#pragma once
+
+#include "frame/base_form.h"
+
+#include <QString>
+#include <memory>
+
+class QAction;
+class QGridLayout;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QVBoxLayout;
+namespace db {
+class DataSet;
+}
+namespace ui {
+class DataGrid;
+class DataSetSource;
+}
+
+// The common window of the two bill editors: a header panel the editor fills
+// with its fields, the line grid laid out by the mode's rows of BillSetup, the
+// toolbar (前单, 后单, 增加, 删除, 配置, 打印), OK and exit, the keyboard walk
+// through the grid, the question on closing unsaved lines and the pickers that
+// fill a line (goods, preset prices). Never shown by itself.
+class TfrmBaseBillEdit : public TfrmBaseForm {
+    Q_OBJECT
+public:
+    explicit TfrmBaseBillEdit(QWidget* parent = nullptr);
+    ~TfrmBaseBillEdit() override;
+
+    QWidget* Panel1 = nullptr;
+    QLabel* lblCaption = nullptr;
+    QWidget* pnlBillTop = nullptr;
+    QGridLayout* topLayout = nullptr;  // the rows of the header fields
+    QWidget* pnlBelowGrid = nullptr;   // what an editor shows under the grid
+    QVBoxLayout* belowLayout = nullptr;
+    ui::DataGrid* gridMain = nullptr;
+    std::unique_ptr<db::DataSet> ADOSetMaster;
+    std::unique_ptr<db::DataSet> ADOSetList;
+    ui::DataSetSource* dsMaster = nullptr;
+    ui::DataSetSource* dsList = nullptr;
+    QToolBar* dxBarManager1 = nullptr;
+    QAction* bbPrev = nullptr;
+    QAction* bbNext = nullptr;
+    QAction* bbIns = nullptr;
+    QAction* bbDel = nullptr;
+    QAction* bbEdit = nullptr;
+    QAction* bbSetup = nullptr;
+    QAction* bbPrint = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* pbbPrint = nullptr;
+    QAction* pbbPrintView = nullptr;
+    QAction* pbbPrintCustom = nullptr;
+    QAction* pbbPrintInit = nullptr;
+    QMenu* GridPopMenu = nullptr;
+    QWidget* pnlButtons = nullptr;
+    QPushButton* bbOk = nullptr;
+    QPushButton* bbExit = nullptr;
+
+    bool OkPressed = false;
+    qint64 CurBillID = 0;
+    int CurMode = 0;
+    bool UseBatch = false;
+    bool IsPOS = false;
+    bool FullGrid = false;
+
+    // The layout rows of CurMode as comma lists (each item followed by ",").
+    void ReadBillSetup(QString& Fields, QString& Captions, QString& ReadOnlyFields, QString& HiddenFields,
+                       QString& Widths);
+    void HideGridColumns(const QString& HiddenFields);
+    void LockGridColumns(const QString& ReadOnlyFields);
+    // Stores the grid's column widths into the layout rows (row i, column i).
+    void SaveBillColumnWidths();
+    // Footers computed over every line.
+    void HookFooterTexts(ui::DataGrid* Grid);
+    // The grid from the layout of CurMode: columns, hidden and locked ones.
+    void BuildGridFromLayout();
+
+    // The goods pick of a line's WareCode / WareName button.
+    virtual void PickWareIntoLine();
+    // The preset-price pick of a line's Price button.
+    void PickPresetPrice();
+
+    // A header label and its edit in the grid of header rows.
+    void placeField(QLabel* label, QWidget* edit, int row, int column, int span = 1);
+
+public slots:
+    virtual void bbOkClick();
+    void bbExitClick();
+    virtual void bbPrevClick();
+    virtual void bbNextClick();
+    void bbInsClick();
+    void bbDelClick();
+    void bbEditClick();
+    virtual void bbSetupClick() {}
+    virtual void pbbPrintClick();
+    virtual void pbbPrintViewClick();
+    virtual void pbbPrintCustomClick();
+    virtual void pbbPrintInitClick();
+
+    void done(int result) override;
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    // The line's value before the line dataset moves and when the focused
+    // column changes; the editors put their line calculation here.
+    virtual void calcCurrentLine() {}
+    // Enter on the last column: next line, or a new one on the last line.
+    void gridEnter();
+    // Prints the window through the print service with an action (1 preview, 2 print, 3 design, 4 rebuild).
+    void printBill(int action);
+    // The cost and price of a picked ware as the mode takes it.
+    virtual void fillPickedPrices(int wareId, int batch);
+    void setLineText(const char* field, const QString& value);
+    // Opens the lines' data set over the query, writing to the table.
+    void openLines(const QString& sql, const QString& table);
+    // Starts a new empty line at the end.
+    void appendLine();
+};

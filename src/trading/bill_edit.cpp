@@ -1,0 +1,627 @@
+#include "trading/bill_edit.h"
+
+#include "frame/core/data_module.h"
+#include "frame/core/db_services.h"
+#include "frame/core/login_context.h"
+#include "frame/core/login_state.h"
+#include "frame/core/text_convert.h"
+#include "frame/dispatch.h"
+#include "frame/edit_services.h"
+#include "frame/forwarders.h"
+#include "frame/grid_services.h"
+#include "frame/messages.h"
+#include "platform/db/data_set.h"
+#include "platform/ui/accessibility.h"
+#include "platform/ui/cell_editors.h"
+#include "platform/ui/data_aware_edits.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/data_set_source.h"
+#include "platform/ui/grid_column.h"
+#include "platform/ui/message_service.h"
+#include "platform/ui/modal_runner.h"
+#include "trading/core/bill_entry.h"
+#include "trading/core/bill_kinds.h"
+#include "trading/core/bill_numbering.h"
+#include "trading/core/bill_posting.h"
+#include "trading/core/bill_setup_defaults.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kPostOrDraft = QStringLiteral("你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。");
+
+QLabel* fieldLabel(QWidget* parent, const char* name, const QString& text = {})
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+template <typename Edit>
+Edit* fieldEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new Edit(parent);
+    edit->setObjectName(QLatin1String(name));
+    return edit;
+}
+
+QLineEdit* posEdit(QWidget* panel, QGridLayout* layout, const char* name, const QString& caption, int column,
+                   bool editable)
+{
+    auto* label = new QLabel(caption, panel);
+    auto* edit = new QLineEdit(panel);
+    edit->setObjectName(QLatin1String(name));
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(14);
+    font.setBold(true);
+    edit->setFont(font);
+    edit->setReadOnly(!editable);
+    if (!editable)
+        edit->setStyleSheet(QStringLiteral("background: #FFFFE1"));
+    ui::bindLabel(label, edit);
+    layout->addWidget(label, 0, column * 2);
+    layout->addWidget(edit, 0, column * 2 + 1);
+    return edit;
+}
+
+}  // namespace
+
+TfrmBillEdit::TfrmBillEdit(int mode, qint64 billId, QWidget* parent) : TfrmBaseBillEdit(parent)
+{
+    setObjectName(QStringLiteral("frmBillEdit"));
+    CurMode = mode;
+    CurBillID = billId;
+    resize(653, 507);
+
+    QWidget* top = pnlBillTop;
+    lblBillDate = fieldLabel(top, "lblBillDate", QStringLiteral("录单日期："));
+    edtBillDate = fieldEdit<ui::DbDateEdit>(top, "edtBillDate");
+    lblUserCode = fieldLabel(top, "lblUserCode", QStringLiteral("单据编号："));
+    edtUserCode = fieldEdit<ui::DbLineEdit>(top, "edtUserCode");
+    lblUnit = fieldLabel(top, "lblUnit");
+    edtUnit = fieldEdit<ui::ButtonEdit>(top, "edtUnit");
+    lblEmploye = fieldLabel(top, "lblEmploye", QStringLiteral("经 手 人："));
+    edtEmploye = fieldEdit<ui::ButtonEdit>(top, "edtEmploye");
+    lblDepot = fieldLabel(top, "lblDepot");
+    edtDepot = fieldEdit<ui::ButtonEdit>(top, "edtDepot");
+    lblToDate = fieldLabel(top, "lblToDate");
+    edtToDate = fieldEdit<ui::DbDateEdit>(top, "edtToDate");
+    lblAddress = fieldLabel(top, "lblAddress");
+    edtAddress = fieldEdit<ui::DbLineEdit>(top, "edtAddress");
+    lblPayment = fieldLabel(top, "lblPayment", QStringLiteral("付款方式："));
+    edtPayment = fieldEdit<ui::DbButtonEdit>(top, "edtPayment");
+    lblInvoice = fieldLabel(top, "lblInvoice", QStringLiteral("发票类型："));
+    edtInvoice = fieldEdit<ui::DbComboBox>(top, "edtInvoice");
+    lblBillNum = fieldLabel(top, "lblBillNum", QStringLiteral("票    号："));
+    edtBillNum = fieldEdit<ui::DbLineEdit>(top, "edtBillNum");
+    lblMoney = fieldLabel(top, "lblMoney");
+    edtMoney = fieldEdit<ui::DbMoneyEdit>(top, "edtMoney");
+    lblMemo = fieldLabel(top, "lblMemo", QStringLiteral("备    注："));
+    edtMemo = fieldEdit<ui::DbLineEdit>(top, "edtMemo");
+    bbSelect = dialogButton(pnlButtons, QStringLiteral("选择订单"), "bbSelect");
+    static_cast<QHBoxLayout*>(pnlButtons->layout())->insertWidget(0, bbSelect);
+
+    edtBillDate->bind(dsMaster, QStringLiteral("BillDate"));
+    edtUserCode->bind(dsMaster, QStringLiteral("UserCode"));
+    edtToDate->bind(dsMaster, QStringLiteral("ToDate"));
+    edtAddress->bind(dsMaster, QStringLiteral("Address"));
+    edtPayment->bind(dsMaster, QStringLiteral("MoneyMode"));
+    edtInvoice->bind(dsMaster, QStringLiteral("Invoice"));
+    edtBillNum->bind(dsMaster, QStringLiteral("InvoiceNum"));
+    edtMoney->bind(dsMaster, QStringLiteral("Total"));
+    edtMemo->bind(dsMaster, QStringLiteral("Memo"));
+
+    pnlPOS = new QWidget(pnlBelowGrid);
+    pnlPOS->setObjectName(QStringLiteral("pnlPOS"));
+    auto* pos = new QGridLayout(pnlPOS);
+    edtPosAll1 = posEdit(pnlPOS, pos, "edtPosAll1", QStringLiteral("总金额"), 0, false);
+    edtPosDime = posEdit(pnlPOS, pos, "edtPosDime", QStringLiteral("打折"), 1, true);
+    edtPosAll2 = posEdit(pnlPOS, pos, "edtPosAll2", QStringLiteral("应收金额"), 2, false);
+    edtReceipt = posEdit(pnlPOS, pos, "edtReceipt", QStringLiteral("收款"), 3, true);
+    edtGive = posEdit(pnlPOS, pos, "edtGive", QStringLiteral("找零"), 4, false);
+    belowLayout->addWidget(pnlPOS);
+    pnlPOS->hide();
+
+    for (QWidget* w : pnlBillTop->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->hide();
+    bbSelect->hide();
+
+    connect(edtUnit, &ui::ButtonEdit::buttonClicked, this, ui::guardedSlot(this, &TfrmBillEdit::edtUnitButtonClick));
+    connect(edtEmploye, &ui::ButtonEdit::buttonClicked, this,
+            ui::guardedSlot(this, &TfrmBillEdit::edtEmployeButtonClick));
+    connect(edtDepot, &ui::ButtonEdit::buttonClicked, this, ui::guardedSlot(this, &TfrmBillEdit::edtDepotButtonClick));
+    connect(edtPayment, &ui::ButtonEdit::buttonClicked, this,
+            ui::guardedSlot(this, &TfrmBillEdit::edtPaymentButtonClick));
+    // a cleared name clears its ID; a typed name without the picker changes none
+    auto clearOnEmpty = [this](ui::ButtonEdit* edit, const char* field) {
+        connect(edit, &ui::ButtonEdit::textEdited, this, [this, field](const QString& text) {
+            if (!text.isEmpty() || !ADOSetMaster->isOpen() || ADOSetMaster->state() == db::DataSetState::Browse)
+                return;
+            ADOSetMaster->fieldByName(QLatin1String(field)).setValue(0);
+        });
+    };
+    clearOnEmpty(edtUnit, "UnitID");
+    clearOnEmpty(edtEmploye, "EmployeID");
+    clearOnEmpty(edtDepot, "DepotID");
+    connect(bbSelect, &QPushButton::clicked, this, ui::guardedSlot(this, &TfrmBillEdit::bbSelectClick));
+    connect(edtPosDime, &QLineEdit::textChanged, this, &TfrmBillEdit::edtPosDimeChange);
+    connect(edtReceipt, &QLineEdit::textChanged, this, &TfrmBillEdit::edtReceiptChange);
+    connect(edtPosAll1, &QLineEdit::textChanged, this, &TfrmBillEdit::edtPosAll1Change);
+    ADOSetList->afterPost = [this](db::DataSet&) { updatePosTotal(); };
+}
+
+void TfrmBillEdit::InitBillEdit()
+{
+    setWindowTitle(QStringLiteral("XXXX 单据"));
+    UseBatch = false;
+    IsPOS = false;
+    LineTable.clear();
+    SaveBeforePrint = TextToBool(GetSysIni(frmData->ADOConnet, QStringLiteral("BillSavePrint")));
+    PriceCanBeZero = TextToBool(GetSysIni(frmData->ADOConnet, QStringLiteral("BillPriceCan0")));
+    MinusStockAllowed = TextToBool(GetSysIni(frmData->ADOConnet, QStringLiteral("CanMinusWare")));
+    Entry = FindPurchaseSaleEntry(CurMode);
+    if (!Entry)
+        return;
+    BuildGridFromLayout();
+    auto columns = gridMain->columns();
+    if (Entry->wareButtons) {
+        for (const char* field : {"WareCode", "WareName", "Price"}) {
+            ui::GridColumn* column = columns->byField(QLatin1String(field));
+            if (!column)
+                continue;
+            column = ChangeColumnClass(columns, column, ui::EditorKind::Button);
+            if (QLatin1String(field) == QLatin1String("Price"))
+                connect(column, &ui::GridColumn::buttonClicked, this, [this](int) { ui::runGuarded([this] { PickPresetPrice(); }); });
+            else
+                connect(column, &ui::GridColumn::buttonClicked, this, [this](int) { ui::runGuarded([this] { PickWareIntoLine(); }); });
+        }
+        if (ui::GridColumn* total = columns->byField(QStringLiteral("Total")))
+            ChangeColumnClass(columns, total, ui::EditorKind::Money);
+    }
+    const QString caption = QString::fromUtf8(FindBillKind(CurMode)->caption);
+    setWindowTitle(caption);
+    SetGridFooter(gridMain, QString::fromUtf8(Entry->footer));
+    UseBatch = Entry->useBatch;
+    IsPOS = Entry->pos;
+    lblCaption->setText(caption);
+    HookFooterTexts(gridMain);
+    edtInvoice->clear();
+    edtInvoice->addItems(GetInvoiceTypes().split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts));
+}
+
+void TfrmBillEdit::SetupBillHeader()
+{
+    if (!Entry) {
+        ShowInfo(QStringLiteral("内部参数出错,请与开发商联系！"));
+        return;
+    }
+    int row = 0;
+    placeField(lblBillDate, edtBillDate, row, 0);
+    placeField(lblUserCode, edtUserCode, row++, 1);
+    lblUnit->setText(QString::fromUtf8(Entry->unitLabel));
+    placeField(lblUnit, edtUnit, row, 0);
+    placeField(lblEmploye, edtEmploye, row++, 1);
+    switch (Entry->third) {
+    case EntryThirdRow::Depot:
+        lblDepot->setText(QString::fromUtf8(Entry->thirdLabel));
+        placeField(lblDepot, edtDepot, row, 0);
+        break;
+    case EntryThirdRow::ToDate:
+        lblToDate->setText(QString::fromUtf8(Entry->thirdLabel));
+        placeField(lblToDate, edtToDate, row, 0);
+        break;
+    case EntryThirdRow::Payment:
+        lblPayment->setText(QString::fromUtf8(Entry->thirdLabel));
+        placeField(lblPayment, edtPayment, row, 0);
+        break;
+    }
+    if (*Entry->addressLabel) {
+        lblAddress->setText(QString::fromUtf8(Entry->addressLabel));
+        placeField(lblAddress, edtAddress, row++, 1);
+        placeField(lblMemo, edtMemo, row++, 0);
+    } else if (Entry->allocation) {
+        placeField(lblBillNum, edtBillNum, row++, 1);
+        placeField(lblInvoice, edtInvoice, row, 0);
+        lblMoney->setText(QString::fromUtf8(Entry->moneyLabel));
+        placeField(lblMoney, edtMoney, row++, 1);
+        placeField(lblMemo, edtMemo, row++, 0, 2);
+    } else {
+        ++row;
+        placeField(lblMemo, edtMemo, row++, 0, 2);
+    }
+    for (QWidget* w : pnlBillTop->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->setVisible(topLayout->indexOf(w) >= 0);
+    bbSelect->setVisible(Entry->selectsOrder);
+    pnlPOS->setVisible(Entry->pos);
+    ui::applyAccessibleNames(this);
+}
+
+void TfrmBillEdit::LoadBill()
+{
+    OrderID.clear();
+    if (!Entry)
+        return;
+    db::Connection& connection = frmData->ADOConnet;
+    ADOSetMaster->open(BuildBillSQL(1, CurMode, 0));
+    if (CurBillID > 0 && !ADOSetMaster->locate(QStringLiteral("ID"), CurBillID))
+        CurBillID = 0;
+    if (IsPOS)
+        for (QWidget* edit : {static_cast<QWidget*>(edtBillDate), static_cast<QWidget*>(edtUserCode),
+                              static_cast<QWidget*>(edtUnit), static_cast<QWidget*>(edtEmploye),
+                              static_cast<QWidget*>(edtDepot)})
+            edit->setEnabled(false);
+    LoadedType = 0;
+    if (CurBillID != 0)
+        LoadedType = int(ADOSetMaster->fieldByName(QStringLiteral("Type")).asInteger());
+    else
+        ADOSetMaster->append();
+    openLines(BuildBillSQL(2, CurMode, CurBillID, &LineTable), LineTable);
+    if (CurBillID != 0) {
+        ADOSetMaster->edit();
+    } else {
+        ADOSetMaster->fieldByName(QStringLiteral("BillDate")).setValue(LoginDate);
+        ADOSetMaster->fieldByName(QStringLiteral("UserCode")).setValue(GetBillNumber(connection, LoginDate, CurMode, 0));
+        ADOSetMaster->fieldByName(QStringLiteral("Name")).setValue(QString::fromUtf8(FindBillKind(CurMode)->caption));
+        ADOSetMaster->fieldByName(QStringLiteral("Finish")).setValue(false);
+        if (IsPOS) {
+            ADOSetMaster->fieldByName(QStringLiteral("UnitID")).setValue(TextToInt(GetSysIni(connection, QStringLiteral("POSUnitID"))));
+            ADOSetMaster->fieldByName(QStringLiteral("DepotID")).setValue(TextToInt(GetSysIni(connection, QStringLiteral("POSDepotID"))));
+        }
+        appendLine();
+    }
+    ShowHeaderNames();
+    ApplyBillLock();
+    updatePosTotal();
+}
+
+void TfrmBillEdit::ShowHeaderNames()
+{
+    auto name = [this](const char* table, const char* field) {
+        const qint64 id = ADOSetMaster->fieldByName(QLatin1String(field)).asInteger();
+        return id > 0 ? GetNameByID(QLatin1String(table), QString::number(id), QStringLiteral("Name")) : QString();
+    };
+    edtUnit->setText(name("Unit", "UnitID"));
+    edtEmploye->setText(name("Employe", "EmployeID"));
+    edtDepot->setText(name("Depot", "DepotID"));
+}
+
+void TfrmBillEdit::ApplyBillLock()
+{
+    if (FindBillKind(CurMode)->savedAsOrder)
+        return;
+    const bool locked = CurBillID > 0 && (LoadedType == kBillPosted || LoadedType == kBillReversed ||
+                                          LoadedType == kBillReversing);
+    bbIns->setEnabled(!locked);
+    bbDel->setEnabled(!locked);
+    bbOk->setEnabled(!locked);
+    bbSelect->setEnabled(!locked);
+    SetEditsReadOnly(pnlBillTop, locked);
+    gridMain->setEnabled(!locked);
+}
+
+bool TfrmBillEdit::CheckBill()
+{
+    // the required header fields, in order; disabled ones (point of sale) are preset
+    const QStringList labels = {QStringLiteral("lblBillDate"), QStringLiteral("lblUserCode"), QStringLiteral("lblUnit"),
+                                QStringLiteral("lblEmploye"), QStringLiteral("lblMoney"), QStringLiteral("lblDepot")};
+    QStringList checkedLabels, checkedEdits;
+    for (const QString& label : labels) {
+        QString edit = label;
+        edit.replace(0, 3, QStringLiteral("edt"));
+        QWidget* control = findChild<QWidget*>(edit);
+        if (control && control->isEnabled()) {
+            checkedLabels << label;
+            checkedEdits << edit;
+        }
+    }
+    if (!CheckEditFields(1, this, checkedLabels, checkedEdits))
+        return false;
+    if (Entry->allocation) {
+        if (ADOSetList->state() != db::DataSetState::Browse)
+            ADOSetList->post();
+        if (!PaymentMatchesLines(TextToFloat(edtMoney->text()), ColumnSum(*ADOSetList, QStringLiteral("Total")))) {
+            ShowInfo(QStringLiteral("本次付款金额合计与付款金额不符！"));
+            return false;
+        }
+        return true;
+    }
+    // an untouched new line is dropped like the grid drops it on leaving
+    if (ADOSetList->state() == db::DataSetState::Insert && !ADOSetList->isModified())
+        ADOSetList->cancel();
+    const QString message = CheckBillLines(
+        *ADOSetList, {Entry->priceRequired && !PriceCanBeZero, Entry->stockChecked && !MinusStockAllowed});
+    if (!message.isEmpty()) {
+        ShowInfo(message);
+        return false;
+    }
+    return true;
+}
+
+qint64 TfrmBillEdit::PostBill(int Type)
+{
+    qint64 saved = 0;
+    try {
+        BillPostOptions options;
+        options.orderId = OrderID;
+        saved = PostBillData(*ADOSetMaster, *ADOSetList, CurMode, Type, CurrentLoginContext(frmData->ADOConnet), options)
+                    .billId;
+    } catch (const std::exception& error) {
+        ui::showErrorBox(error);
+    }
+    // saved or not, a new blank bill follows: the rollback took the header away
+    CurBillID = 0;
+    return saved;
+}
+
+void TfrmBillEdit::bbOkClick()
+{
+    TfrmBaseBillEdit::bbOkClick();
+    if (!Entry || !CheckBill())
+        return;
+    int type = kBillOrder;
+    if (!FindBillKind(CurMode)->savedAsOrder) {
+        const int answer = ShowMsg(kPostOrDraft, QStringLiteral("提示"), ui::msg::YesNoCancel);
+        if (answer == ui::msg::IdCancel)
+            return;
+        type = answer == ui::msg::IdYes ? kBillPosted : kBillDraft;
+    }
+    PostBill(type);
+    LoadBill();
+}
+
+bool TfrmBillEdit::leaveNewBill()
+{
+    if (CurBillID != 0 || ADOSetList->isEmpty() || ADOSetMaster->state() == db::DataSetState::Browse)
+        return true;
+    const bool onlyEmptyLine = ADOSetList->recordCount() == 1 && ADOSetList->state() == db::DataSetState::Insert &&
+                               !ADOSetList->isModified();
+    int answer = ui::msg::IdNo;
+    if (!onlyEmptyLine)
+        answer = ShowMsg(QStringLiteral("你没有保存数据，确定保存？"), QStringLiteral("提示"), ui::msg::YesNoCancel);
+    if (answer == ui::msg::IdCancel)
+        return false;
+    if (answer == ui::msg::IdYes) {
+        if (!CheckBill())
+            return false;
+        // an order stays an order
+        const qint64 saved = PostBill(FindBillKind(CurMode)->savedAsOrder ? kBillOrder : kBillPosted);
+        ADOSetMaster->open(BuildBillSQL(1, CurMode, 0));
+        if (saved > 0 && ADOSetMaster->locate(QStringLiteral("ID"), saved))
+            CurBillID = saved;
+        return true;
+    }
+    ADOSetList->cancelUpdates();
+    ADOSetMaster->cancel();
+    return true;
+}
+
+void TfrmBillEdit::bbPrevClick()
+{
+    if (!leaveNewBill())
+        return;
+    // a stored bill's header changes are kept as they stand
+    if (ADOSetMaster->state() == db::DataSetState::Edit)
+        ADOSetMaster->post();
+    if (CurBillID == 0) {
+        // a new bill comes after the last stored one
+        ADOSetMaster->last();
+        CurBillID = ADOSetMaster->isEmpty() ? 0 : ADOSetMaster->fieldByName(QStringLiteral("ID")).asInteger();
+    } else {
+        TfrmBaseBillEdit::bbPrevClick();
+    }
+    LoadBill();
+}
+
+void TfrmBillEdit::bbNextClick()
+{
+    if (!leaveNewBill())
+        return;
+    if (ADOSetMaster->state() == db::DataSetState::Edit)
+        ADOSetMaster->post();
+    if (CurBillID != 0)
+        TfrmBaseBillEdit::bbNextClick();
+    LoadBill();
+}
+
+void TfrmBillEdit::bbSetupClick()
+{
+    if (OpenBillSetup(CurMode))
+        ShowInfo(QStringLiteral("改动的单据格式将会在退出这张单据时生效！"));
+}
+
+bool TfrmBillEdit::MustSaveBeforePrint()
+{
+    if (SaveBeforePrint && ADOSetMaster->state() == db::DataSetState::Insert) {
+        ShowInfo(QStringLiteral("你在账套选项里设置有[开单据时必需保存后再能打印单据]，\r请您先保存单据！"));
+        return true;
+    }
+    return false;
+}
+
+void TfrmBillEdit::pbbPrintClick()
+{
+    if (!MustSaveBeforePrint())
+        TfrmBaseBillEdit::pbbPrintClick();
+}
+void TfrmBillEdit::pbbPrintViewClick()
+{
+    if (!MustSaveBeforePrint())
+        TfrmBaseBillEdit::pbbPrintViewClick();
+}
+void TfrmBillEdit::pbbPrintCustomClick()
+{
+    if (!MustSaveBeforePrint())
+        TfrmBaseBillEdit::pbbPrintCustomClick();
+}
+void TfrmBillEdit::pbbPrintInitClick()
+{
+    if (!MustSaveBeforePrint())
+        TfrmBaseBillEdit::pbbPrintInitClick();
+}
+
+int TfrmBillEdit::pickHeader(ui::ButtonEdit* edit, int code, const char* idField, const char* table)
+{
+    if (edit->lineEdit()->isReadOnly() || !edit->isEnabled())
+        return 0;
+    QString result;
+    OpenBaseInfo(code, 1, edit->text(), 0, 0, QString(), result);
+    const int id = TextToInt(result);
+    if (id <= 0)
+        return 0;
+    ADOSetMaster->fieldByName(QLatin1String(idField)).setValue(id);
+    edit->setText(GetNameByID(QLatin1String(table), QString::number(id), QStringLiteral("Name")));
+    return id;
+}
+
+void TfrmBillEdit::edtUnitButtonClick()
+{
+    if (const int unit = pickHeader(edtUnit, Entry->unitPicker, "UnitID", "Unit"))
+        LoadOpenBills(unit, CurMode);
+}
+
+void TfrmBillEdit::edtEmployeButtonClick() { pickHeader(edtEmploye, 43, "EmployeID", "Employe"); }
+void TfrmBillEdit::edtDepotButtonClick() { pickHeader(edtDepot, 45, "DepotID", "Depot"); }
+
+void TfrmBillEdit::edtPaymentButtonClick()
+{
+    if (edtPayment->lineEdit()->isReadOnly())
+        return;
+    QString result;
+    OpenBaseInfo(18, 1, edtPayment->text(), 0, 0, QString(), result);
+    if (result.isEmpty())
+        return;
+    ADOSetMaster->fieldByName(QStringLiteral("MoneyMode")).setValue(result);
+    edtPayment->setText(result);
+}
+
+void TfrmBillEdit::calcCurrentLine()
+{
+    if (Entry && Entry->wareButtons)
+        SetLineValue(*ADOSetList, ExistLineCalc::Total);
+}
+
+void TfrmBillEdit::updatePosTotal()
+{
+    if (IsPOS)
+        edtPosAll1->setText(QString::number(ColumnSum(*ADOSetList, QStringLiteral("Total")), 'f', 2));
+}
+
+void TfrmBillEdit::edtPosAll1Change() { edtPosDimeChange(); }
+
+void TfrmBillEdit::edtPosDimeChange()
+{
+    if (edtPosDime->text().trimmed().isEmpty())
+        edtPosAll2->setText(edtPosAll1->text());
+    else
+        edtPosAll2->setText(RoundFloat(QStringLiteral("0.0000"),
+                                       PosAmountDue(TextToFloat(edtPosAll1->text()), edtPosDime->text())));
+    // the change follows the amount due as well as the cash
+    edtReceiptChange();
+}
+
+void TfrmBillEdit::edtReceiptChange()
+{
+    edtGive->setText(RoundFloat(QStringLiteral("0.0000"),
+                                PosChange(TextToFloat(edtReceipt->text()), TextToFloat(edtPosAll2->text()))));
+}
+
+void TfrmBillEdit::bbSelectClick()
+{
+    if (!Entry || !Entry->orderListCode) {
+        OrderID.clear();
+        return;
+    }
+    QString result;
+    OpenBill(Entry->orderListCode, 1, false, result);
+    OrderID = result;
+    if (TextToInt(OrderID) > 0)
+        LoadOrder(TextToInt(OrderID));
+}
+
+int TfrmBillEdit::LoadOrder(qint64 orderId)
+{
+    db::DataSet order(frmData->ADOConnet);
+    order.setLockType(db::LockType::ReadOnly);
+    order.open(QStringLiteral(" SELECT * FROM BillIndex B where b.ID=") + QString::number(orderId));
+    if (order.isEmpty())
+        return 1;
+    if (ADOSetMaster->state() == db::DataSetState::Browse)
+        ADOSetMaster->edit();
+    for (const char* field : {"UnitID", "EmployeID", "ToDate", "Address", "Memo"})
+        ADOSetMaster->fieldByName(QLatin1String(field)).setValue(order.fieldByName(QLatin1String(field)).value());
+    ShowHeaderNames();
+    const int orderMode = int(order.fieldByName(QStringLiteral("Mode")).asInteger());
+    db::DataSet lines(frmData->ADOConnet);
+    lines.setLockType(db::LockType::ReadOnly);
+    lines.open(BuildBillSQL(2, orderMode, orderId));
+    if (lines.isEmpty())
+        return 1;
+    // the untouched new line gives way to the order's lines
+    if (ADOSetList->state() == db::DataSetState::Insert && !ADOSetList->isModified())
+        ADOSetList->cancel();
+    else if (ADOSetList->state() != db::DataSetState::Browse)
+        ADOSetList->post();
+    const QStringList copied = {QStringLiteral("WareID"), QStringLiteral("WareCode"), QStringLiteral("WareName"),
+                                QStringLiteral("WareUnit"), QStringLiteral("Model"), QStringLiteral("Spec"),
+                                QStringLiteral("Area"), QStringLiteral("Number"), QStringLiteral("Price"),
+                                QStringLiteral("Total"), QStringLiteral("Memo")};
+    for (lines.first(); !lines.eof(); lines.next()) {
+        ADOSetList->append();
+        ADOSetList->fieldByName(QStringLiteral("IndexID")).setValue(orderId);
+        ADOSetList->fieldByName(QStringLiteral("Mode")).setValue(orderMode);
+        for (const QString& field : copied)
+            if (db::Field* target = ADOSetList->findField(field))
+                target->setValue(lines.fieldByName(field).value());
+        ADOSetList->post();
+    }
+    return 1;
+}
+
+void TfrmBillEdit::LoadOpenBills(int UnitID, int Mode)
+{
+    const QString sql = OpenBillsSQL(UnitID, Mode);
+    if (sql.isEmpty())
+        return;
+    db::DataSet open(frmData->ADOConnet);
+    open.setLockType(db::LockType::ReadOnly);
+    open.open(sql);
+    if (open.isEmpty())
+        return;
+    if (ADOSetList->state() != db::DataSetState::Browse)
+        ADOSetList->cancel();
+    while (!ADOSetList->isEmpty()) {
+        ADOSetList->first();
+        ADOSetList->deleteRecord();
+    }
+    for (open.first(); !open.eof(); open.next()) {
+        ADOSetList->append();
+        ADOSetList->fieldByName(QStringLiteral("OtherID")).setValue(open.fieldByName(QStringLiteral("ID")).value());
+        ADOSetList->fieldByName(QStringLiteral("UserCode")).setValue(open.fieldByName(QStringLiteral("UserCode")).value());
+        ADOSetList->fieldByName(QStringLiteral("Date")).setValue(open.fieldByName(QStringLiteral("BillDate")).value());
+        ADOSetList->fieldByName(QStringLiteral("Number")).setValue(open.fieldByName(QStringLiteral("AllTotal")).value());
+        ADOSetList->fieldByName(QStringLiteral("ToNumber")).setValue(open.fieldByName(QStringLiteral("YFTotal")).value());
+        ADOSetList->fieldByName(QStringLiteral("UnNumber")).setValue(open.fieldByName(QStringLiteral("WFTotal")).value());
+        ADOSetList->post();
+    }
+    ADOSetList->first();
+}
+
+void ShowBillEdit(int Mode, qint64 BillID, QString& Result)
+{
+    Result.clear();
+    if (Mode == 0 || !frmData)
+        return;
+    InitBillSetup(Mode);
+    TfrmBillEdit form(Mode, BillID);
+    form.InitBillEdit();
+    form.SetupBillHeader();
+    if (!form.Entry)
+        return;
+    form.LoadBill();
+    ui::runModal(&form);
+}
