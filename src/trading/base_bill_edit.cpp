@@ -331,7 +331,11 @@ void TfrmBaseBillEdit::appendLine()
         return;
     if (ADOSetList->state() != db::DataSetState::Browse)
         ADOSetList->post();
+    // the view follows once the new line is there, so it does not move the
+    // cursor back and drop the still untouched line
+    ADOSetList->disableControls();
     ADOSetList->append();
+    ADOSetList->enableControls();
 }
 
 void TfrmBaseBillEdit::bbInsClick() { appendLine(); }
@@ -484,8 +488,10 @@ void TfrmBaseBillEdit::PickWareIntoLine()
         const QList<ui::GridColumn*> visible = gridMain->columns()->visibleColumns();
         const QModelIndex current = gridMain->currentIndex();
         const int position = current.isValid() ? visible.indexOf(gridMain->columns()->at(current.column())) : -1;
+        // the line being filled stays current, wherever the view's cursor was
         if (position >= 0 && position < visible.size() - 1)
-            gridMain->setCurrentIndex(gridMain->model()->index(current.row(), visible.at(position + 1)->index()));
+            gridMain->setCurrentIndex(
+                gridMain->model()->index(ADOSetList->recNo() - 1, visible.at(position + 1)->index()));
         return;
     }
     // point of sale: one unit per scanned ware, each on its own line

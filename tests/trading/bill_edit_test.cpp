@@ -1,0 +1,339 @@
+// The purchase and sales bill editor as a user drives it: new bills, checks,
+// the post-or-draft question, stored bills, stepping, orders, payments and the
+// point of sale. The master-data pickers are windows registered for their codes.
+#include "frame/core/login_state.h"
+#include "frame/core/user_limit.h"
+#include "frame/core/window_registry.h"
+#include "frame/dispatch.h"
+#include "frame/window_fixture.h"
+#include "platform/ui/cell_editors.h"
+#include "platform/ui/data_aware_edits.h"
+#include "platform/ui/message_service.h"
+#include "platform/ui/modal_runner.h"
+#include "trading/bill_edit.h"
+#include "trading/core/bill_numbering.h"
+#include "trading/trading_windows.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class BillEditWindow : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        LoginDate = QDate(2006, 7, 5);
+        CurMenuState() = TMenuState::FromItemTable();
+        WindowRegistry().clear();
+        RegisterTradingWindows(WindowRegistry());
+        exec("INSERT INTO Unit (ID, Name) VALUES (7, '甲公司')");
+        exec("INSERT INTO Employe (ID, Name) VALUES (3, '李四')");
+        exec("INSERT INTO Depot (ID, Name) VALUES (1, '主仓')");
+        exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price, Pos_Purch) VALUES (1, 'A01', '苹果', '箱', 2.5, 2)");
+        for (int code : {41, 42})
+            pick(code, "7");
+        pick(43, "3");
+        pick(45, "1");
+        pick(44, "1");
+        pick(112, "1");  // goods of one warehouse
+    }
+    void exec(const char* sql) { data->ADOConnet.exec(QString::fromUtf8(sql), db::Dialect::Sqlite); }
+    // The picker of a code answers with the text (the registry is the real one).
+    void pick(int code, const QString& answer)
+    {
+        WindowRegistry().add(TWindowEntry::BaseInfo, code,
+                             [answer](const TWindowRequest&) { return TPickResult::text(answer); });
+    }
+    QStringList rows(const QString& sql)
+    {
+        QStringList out;
+        db::Statement s = data->ADOConnet.prepare(sql, db::Dialect::Sqlite);
+        while (s.step()) {
+            QStringList cols;
+            for (int i = 0; i < s.columnCount(); ++i)
+                cols << s.value(i).toString();
+            out << cols.join('|');
+        }
+        return out;
+    }
+    // Opens the editor of the mode on a bill; the handler drives it.
+    void open(int mode, qint64 id, std::function<void(TfrmBillEdit&)> handler)
+    {
+        ui::ModalDriver driver([&](QDialog& d) {
+            if (auto* f = qobject_cast<TfrmBillEdit*>(&d))
+                handler(*f);
+        });
+        QString result;
+        OpenBill(mode, int(id), false, result);
+        ASSERT_FALSE(driver.shown().empty());
+    }
+    static void fillHeader(TfrmBillEdit& f)
+    {
+        f.edtUnitButtonClick();
+        f.edtEmployeButtonClick();
+        if (f.edtDepot->isVisibleTo(&f))
+            f.edtDepotButtonClick();
+    }
+    // Picks the ware into the current line and types the quantity and price.
+    static void typeLine(TfrmBillEdit& f, double number, double price)
+    {
+        f.PickWareIntoLine();
+        f.ADOSetList->fieldByName("Number").setValue(number);
+        f.ADOSetList->fieldByName("Price").setValue(price);
+        f.ADOSetList->post();
+    }
+};
+
+}  // namespace
+
+TEST_F(BillEditWindow, NewSalesBillAndItsChecksInOrder)
+{
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 6, 12)");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdCancel));
+    open(112, 0, [&](TfrmBillEdit& f) {
+        EXPECT_EQ(f.windowTitle(), "销售单");
+        EXPECT_EQ(f.lblCaption->text(), "销售单");
+        EXPECT_EQ(f.edtBillDate->date(), QDate(2006, 7, 5));
+        EXPECT_EQ(f.edtUserCode->text(), GetBillNumber(data->ADOConnet, LoginDate, 112, 0));
+        EXPECT_TRUE(f.edtUserCode->text().startsWith("XS20060705"));
+        EXPECT_EQ(f.ADOSetList->recordCount(), 1);
+        EXPECT_EQ(f.lblUnit->text(), "客    户：");
+        EXPECT_EQ(f.edtUnit->accessibleName(), "客    户");
+        EXPECT_TRUE(f.edtDepot->isVisibleTo(&f));
+        EXPECT_FALSE(f.edtToDate->isVisibleTo(&f));
+        EXPECT_TRUE(f.bbSelect->isVisibleTo(&f));
+
+        ui::clickButton(&f, "确 定");  // empty unit
+        f.edtUnitButtonClick();
+        EXPECT_EQ(f.edtUnit->text(), "甲公司");
+        f.edtEmployeButtonClick();
+        f.edtDepotButtonClick();
+        typeLine(f, 3, 2.5);
+        EXPECT_EQ(f.ADOSetList->fieldByName("Total").asString(), "7.5");
+        EXPECT_EQ(f.ADOSetList->fieldByName("WareName").asString(), "苹果");
+        f.bbInsClick();
+        typeLine(f, 1, 0);
+        ui::clickButton(&f, "确 定");  // price 0 on line 2
+        f.ADOSetList->setRecNo(2);
+        f.ADOSetList->edit();
+        f.ADOSetList->fieldByName("Price").setValue(1);
+        f.ADOSetList->fieldByName("Number").setValue(4);
+        f.ADOSetList->post();
+        ui::clickButton(&f, "确 定");  // each line alone is in stock: the question comes
+        f.ADOSetList->setRecNo(2);
+        f.ADOSetList->edit();
+        f.ADOSetList->fieldByName("Number").setValue(10);
+        f.ADOSetList->post();
+        ui::clickButton(&f, "确 定");  // 10 > 6
+        f.close();
+    });
+    QStringList texts;
+    for (const auto& m : messages.shown())
+        texts << m.text;
+    EXPECT_EQ(texts.join('|').toStdString(),
+              QStringList({"客    户不能为空！", "表格第2行单价不能为0！",
+                           "你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。",
+                           "表格第2行商品数量大于库存数量或已经没有库存！"})
+                  .join('|')
+                  .toStdString());  // OK was pressed: no question on closing
+    EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"0"});
+}
+
+TEST_F(BillEditWindow, PostOrDraftAndTheStoredBillsAfterwards)
+{
+    ui::MessageDriver messages;
+    // Yes posts a purchase, No drafts a second one; Cancel left the first unsaved until then
+    int answer = ui::msg::IdCancel;
+    messages.setHandler([&](const ui::ShownMessage&) { return answer; });
+    open(102, 0, [&](TfrmBillEdit& f) {
+        fillHeader(f);
+        typeLine(f, 3, 2);
+        EXPECT_EQ(f.ADOSetList->fieldByName("Price").asFloat(), 2);  // Pos_Purch came first, then typed
+        ui::clickButton(&f, "确 定");
+        EXPECT_EQ(f.ADOSetMaster->state(), db::DataSetState::Insert);
+        answer = ui::msg::IdYes;
+        ui::clickButton(&f, "确 定");
+        // a new blank bill with the next number
+        EXPECT_EQ(f.CurBillID, 0);
+        EXPECT_EQ(f.ADOSetList->recordCount(), 1);
+        EXPECT_EQ(f.edtUnit->text(), "");
+        fillHeader(f);
+        typeLine(f, 5, 2);
+        answer = ui::msg::IdNo;
+        ui::clickButton(&f, "确 定");
+        f.close();
+    });
+    EXPECT_EQ(rows("SELECT \"Type\", Name, UnitID FROM BillIndex ORDER BY ID"),
+              (QStringList{"2|进货单|7", "3|进货单(草稿)|7"}));
+    EXPECT_EQ(rows("SELECT \"Number\", Total FROM WareStock"), QStringList{"3|6"});
+    EXPECT_EQ(rows("SELECT ARTotal FROM UnitMoney"), QStringList{"6"});
+
+    // the posted bill opens read-only, the draft editable; stepping goes in ID order
+    open(102, 1, [&](TfrmBillEdit& f) {
+        EXPECT_FALSE(f.bbOk->isEnabled());
+        EXPECT_FALSE(f.gridMain->isEnabled());
+        EXPECT_TRUE(f.edtUnit->lineEdit()->isReadOnly());
+        EXPECT_EQ(f.ADOSetList->recordCount(), 1);
+        f.bbNextClick();
+        EXPECT_EQ(f.CurBillID, 2);
+        EXPECT_TRUE(f.bbOk->isEnabled());
+        EXPECT_EQ(f.ADOSetList->fieldByName("Number").asFloat(), 5);
+        f.bbPrevClick();
+        EXPECT_EQ(f.CurBillID, 1);
+        f.close();
+    });
+}
+
+TEST_F(BillEditWindow, LeavingANewBillAsksAndAnOrderStaysAnOrder)
+{
+    ui::MessageDriver messages;
+    int answer = ui::msg::IdNo;
+    messages.setHandler([&](const ui::ShownMessage&) { return answer; });
+    open(101, 0, [&](TfrmBillEdit& f) {
+        EXPECT_TRUE(f.edtToDate->isVisibleTo(&f));
+        EXPECT_EQ(f.lblToDate->text(), "收货日期：");
+        fillHeader(f);
+        typeLine(f, 2, 0);  // an order may have no price
+        ui::clickButton(&f, "确 定");  // saved as order without a question
+        fillHeader(f);
+        typeLine(f, 4, 1);
+        f.bbPrevClick();  // No: the new order is dropped, the stored one shown
+        EXPECT_EQ(f.CurBillID, 1);
+        EXPECT_TRUE(f.bbOk->isEnabled());  // orders stay editable
+        f.close();
+    });
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown().at(0).text, "你没有保存数据，确定保存？");
+    // Yes saves the new order as an order, never as a posted bill
+    answer = ui::msg::IdYes;
+    open(101, 0, [&](TfrmBillEdit& f) {
+        fillHeader(f);
+        typeLine(f, 4, 1);
+        f.bbPrevClick();
+        EXPECT_EQ(f.CurBillID, 1);
+        f.close();
+    });
+    EXPECT_EQ(rows("SELECT ID, \"Type\" FROM BillIndex ORDER BY ID"), (QStringList{"1|1", "2|1"}));
+    EXPECT_EQ(rows("SELECT count(*) FROM WareStock"), QStringList{"0"});
+}
+
+TEST_F(BillEditWindow, PurchaseFilledFromAnOrderCompletesIt)
+{
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name, UnitID, EmployeID, Address) VALUES"
+         " (37, 101, 1, '进货订单', 7, 3, '东门')");
+    exec("INSERT INTO BillStock (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total) VALUES"
+         " (37, 101, 1, 1, 2, 3, 6), (37, 101, 1, 1, 1, 4, 4)");
+    WindowRegistry().add(TWindowEntry::Bill, 155, [](const TWindowRequest&) { return TPickResult::id(37); });
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(102, 0, [&](TfrmBillEdit& f) {
+        ui::clickButton(&f, "选择订单");
+        EXPECT_EQ(f.OrderID, "37");
+        EXPECT_EQ(f.edtUnit->text(), "甲公司");
+        EXPECT_EQ(f.ADOSetList->recordCount(), 2);
+        f.edtDepotButtonClick();
+        ui::clickButton(&f, "确 定");
+        EXPECT_EQ(f.OrderID, "");  // a new bill starts without the link
+        f.close();
+    });
+    EXPECT_EQ(rows("SELECT \"Type\", Name FROM BillIndex WHERE ID = 37"), QStringList{"5|进货订单(完成)"});
+    EXPECT_EQ(rows("SELECT \"Number\", Total FROM WareStock"), QStringList{"3|10"});
+}
+
+TEST_F(BillEditWindow, PaymentAllocatesOpenBillsAndMustMatchItsLines)
+{
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, UserCode) VALUES (1, 102, 2, 7, 'JH1'), (2, 102, 2, 7, 'JH2')");
+    exec("INSERT INTO BillStock (IndexID, \"Mode\", \"Type\", WareID, Total) VALUES (1, 102, 2, 1, 100), (2, 102, 2, 1, 50)");
+    exec("INSERT INTO BillStock (IndexID, \"Mode\", \"Type\", OtherID, Total) VALUES (9, 103, 2, 1, 30)");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(103, 0, [&](TfrmBillEdit& f) {
+        EXPECT_EQ(f.lblMoney->text(), "付款金额：");
+        f.edtUnitButtonClick();
+        ASSERT_EQ(f.ADOSetList->recordCount(), 2);
+        f.ADOSetList->first();
+        EXPECT_EQ(f.ADOSetList->fieldByName("UnNumber").asFloat(), 70);
+        f.ADOSetList->edit();
+        f.ADOSetList->fieldByName("Total").setValue(70);
+        f.ADOSetList->next();
+        EXPECT_EQ(f.ADOSetList->fieldByName("UnNumber").asFloat(), 50);
+        f.ADOSetList->edit();
+        f.ADOSetList->fieldByName("Total").setValue(29.5);
+        f.ADOSetList->post();
+        f.edtEmployeButtonClick();
+        f.edtMoney->setText("100.00");
+        emit f.edtMoney->textEdited("100.00");
+        ui::clickButton(&f, "确 定");  // 99.5 against 100
+        f.ADOSetList->edit();
+        f.ADOSetList->fieldByName("Total").setValue(30);
+        f.ADOSetList->post();
+        ui::clickButton(&f, "确 定");
+        f.close();
+    });
+    ASSERT_GE(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown().at(0).text, "本次付款金额合计与付款金额不符！");
+    EXPECT_EQ(rows("SELECT OtherID, Total FROM BillStock WHERE \"Mode\" = 103 AND IndexID <> 9 ORDER BY ID"),
+              (QStringList{"1|70", "2|30"}));
+    EXPECT_EQ(rows("SELECT DoARTotal FROM UnitMoney"), QStringList{"100"});
+}
+
+TEST_F(BillEditWindow, PointOfSaleTotalsDueAndChange)
+{
+    exec("INSERT INTO SystemIni (sName, sValue) VALUES ('POSUnitID', '7'), ('POSDepotID', '1'), ('CanMinusWare', '1')");
+    open(116, 0, [&](TfrmBillEdit& f) {
+        EXPECT_TRUE(f.pnlPOS->isVisibleTo(&f));
+        EXPECT_FALSE(f.edtEmploye->isEnabled());
+        EXPECT_EQ(f.edtUnit->text(), "甲公司");
+        f.PickWareIntoLine();
+        f.PickWareIntoLine();
+        EXPECT_EQ(f.ADOSetList->recordCount(), 3);  // one unit per line and a new line
+        EXPECT_EQ(f.edtPosAll1->text(), "5.00");
+        f.ADOSetList->first();
+        f.ADOSetList->edit();
+        f.ADOSetList->fieldByName("Number").setValue(39);
+        f.ADOSetList->post();
+        EXPECT_EQ(f.edtPosAll1->text(), "100.00");
+        EXPECT_EQ(f.edtPosAll2->text(), "100.00");
+        f.edtReceipt->setText("100");
+        f.edtPosDime->setText("0.9");
+        EXPECT_EQ(f.edtPosAll2->text(), "90");
+        EXPECT_EQ(f.edtGive->text(), "10");  // recomputed with the discount
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        ui::clickButton(&f, "确 定");  // no employee needed
+        EXPECT_EQ(messages.shown().size(), 1u);
+        f.close();
+    });
+    EXPECT_EQ(rows("SELECT \"Type\", UnitID, DepotID FROM BillIndex"), QStringList{"2|7|1"});
+    EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"-40"});
+}
+
+TEST_F(BillEditWindow, PrintingANewBillWaitsForItsSaveWhenTheOptionSaysSo)
+{
+    exec("INSERT INTO SystemIni (sName, sValue) VALUES ('BillSavePrint', '1')");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    open(112, 0, [&](TfrmBillEdit& f) {
+        EXPECT_TRUE(f.MustSaveBeforePrint());
+        f.close();
+    });
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown().front().text,
+              "你在账套选项里设置有[开单据时必需保存后再能打印单据]，\r请您先保存单据！");
+}
+
+TEST_F(BillEditWindow, ClosingUnsavedLinesAsksUntilOkWasPressed)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdCancel));
+    open(104, 0, [&](TfrmBillEdit& f) {
+        typeLine(f, 1, 1);
+        f.bbInsClick();
+        typeLine(f, 2, 1);
+        f.close();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown().front().text, "你没有保存数据，确定要退出吗？");
+        EXPECT_TRUE(f.isVisible());  // Cancel keeps it open
+        messages.setHandler(ui::MessageDriver::answer(ui::msg::IdOk));
+        f.close();
+        EXPECT_FALSE(f.isVisible());
+    });
+}
