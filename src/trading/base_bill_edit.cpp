@@ -13,6 +13,7 @@
 #include "frame/messages.h"
 #include "platform/db/data_set.h"
 #include "platform/text/delphi_format.h"
+#include "platform/ui/cell_editors.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/grid_column.h"
@@ -578,4 +579,31 @@ void TfrmBaseBillEdit::PickPresetPrice()
     if (ADOSetList->state() == db::DataSetState::Browse)
         ADOSetList->edit();
     setLineText("Price", values[chosen]);
+}
+
+int TfrmBaseBillEdit::pickHeader(ui::ButtonEdit* edit, int code, const char* idField, const char* table)
+{
+    if (edit->lineEdit()->isReadOnly() || !edit->isEnabled())
+        return 0;
+    QString result;
+    OpenBaseInfo(code, 1, edit->text(), 0, 0, QString(), result);
+    const int id = TextToInt(result);
+    if (id <= 0)
+        return 0;
+    ADOSetMaster->fieldByName(QLatin1String(idField)).setValue(id);
+    edit->setText(GetNameByID(QLatin1String(table), QString::number(id), QStringLiteral("Name")));
+    return id;
+}
+
+int TfrmBaseBillEdit::AskPostOrDraft()
+{
+    const int answer = ShowMsg(QStringLiteral("你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"),
+                               QStringLiteral("提示"), ui::msg::YesNoCancel);
+    return answer == ui::msg::IdYes ? 2 : answer == ui::msg::IdNo ? 3 : 0;
+}
+
+QString TfrmBaseBillEdit::headerName(const char* table, const char* idField) const
+{
+    const qint64 id = ADOSetMaster->fieldByName(QLatin1String(idField)).asInteger();
+    return id > 0 ? GetNameByID(QLatin1String(table), QString::number(id), QStringLiteral("Name")) : QString();
 }

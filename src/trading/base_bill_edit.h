@@ -16,6 +16,7 @@ namespace db {
 class DataSet;
 }
 namespace ui {
+class ButtonEdit;
 class DataGrid;
 class DataSetSource;
 }
@@ -123,4 +124,12 @@ protected:
     void openLines(const QString& sql, const QString& table);
     // Starts a new empty line at the end.
     void appendLine();
+    // The master-data pick of a header edit (search text: its text): the ID
+    // goes to the header's field and the name into the edit; 0 when nothing
+    // was chosen or the edit is locked.
+    int pickHeader(ui::ButtonEdit* edit, int code, const char* idField, const char* table);
+    // The post-or-draft question: 2 posted, 3 draft, 0 cancelled.
+    int AskPostOrDraft();
+    // The name of the header's ID field in the table, '' for none.
+    QString headerName(const char* table, const char* idField) const;
 };

@@ -33,8 +33,6 @@
 
 namespace {
 
-const QString kPostOrDraft = QStringLiteral("你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。");
-
 QLabel* fieldLabel(QWidget* parent, const char* name, const QString& text = {})
 {
     auto* label = new QLabel(text, parent);
@@ -281,13 +279,9 @@ void TfrmBillEdit::LoadBill()
 
 void TfrmBillEdit::ShowHeaderNames()
 {
-    auto name = [this](const char* table, const char* field) {
-        const qint64 id = ADOSetMaster->fieldByName(QLatin1String(field)).asInteger();
-        return id > 0 ? GetNameByID(QLatin1String(table), QString::number(id), QStringLiteral("Name")) : QString();
-    };
-    edtUnit->setText(name("Unit", "UnitID"));
-    edtEmploye->setText(name("Employe", "EmployeID"));
-    edtDepot->setText(name("Depot", "DepotID"));
+    edtUnit->setText(headerName("Unit", "UnitID"));
+    edtEmploye->setText(headerName("Employe", "EmployeID"));
+    edtDepot->setText(headerName("Depot", "DepotID"));
 }
 
 void TfrmBillEdit::ApplyBillLock()
@@ -365,10 +359,9 @@ void TfrmBillEdit::bbOkClick()
         return;
     int type = kBillOrder;
     if (!FindBillKind(CurMode)->savedAsOrder) {
-        const int answer = ShowMsg(kPostOrDraft, QStringLiteral("提示"), ui::msg::YesNoCancel);
-        if (answer == ui::msg::IdCancel)
+        type = AskPostOrDraft();
+        if (type == 0)
             return;
-        type = answer == ui::msg::IdYes ? kBillPosted : kBillDraft;
     }
     PostBill(type);
     LoadBill();
@@ -462,20 +455,6 @@ void TfrmBillEdit::pbbPrintInitClick()
 {
     if (!MustSaveBeforePrint())
         TfrmBaseBillEdit::pbbPrintInitClick();
-}
-
-int TfrmBillEdit::pickHeader(ui::ButtonEdit* edit, int code, const char* idField, const char* table)
-{
-    if (edit->lineEdit()->isReadOnly() || !edit->isEnabled())
-        return 0;
-    QString result;
-    OpenBaseInfo(code, 1, edit->text(), 0, 0, QString(), result);
-    const int id = TextToInt(result);
-    if (id <= 0)
-        return 0;
-    ADOSetMaster->fieldByName(QLatin1String(idField)).setValue(id);
-    edit->setText(GetNameByID(QLatin1String(table), QString::number(id), QStringLiteral("Name")));
-    return id;
 }
 
 void TfrmBillEdit::edtUnitButtonClick()

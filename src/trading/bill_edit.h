@@ -104,7 +104,6 @@ private:
     // when the user stays.
     bool leaveNewBill();
     void updatePosTotal();
-    int pickHeader(ui::ButtonEdit* edit, int code, const char* idField, const char* table);
 };
 
 // Shows the editor of the mode for a bill (0 = a new bill). Result is ''.

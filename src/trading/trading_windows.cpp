@@ -5,6 +5,7 @@
 #include "frame/forwarders.h"
 #include "trading/bill_edit.h"
 #include "trading/bill_query_form.h"
+#include "trading/exist_bill_edit.h"
 #include "trading/bill_setup_form.h"
 #include "trading/base_info_kinds.h"
 #include "trading/core/bill_numbering.h"
@@ -66,6 +67,12 @@ void RegisterTradingWindows(TWindowRegistry& Registry)
                       ShowBillEdit(request.code, request.mode, result);
                       return TPickResult();
                   }});
+    for (auto [first, last] : {std::pair{121, 133}, std::pair{140, 142}})
+        Registry.add({E::Bill, first, last, 0, [](const TWindowRequest& request) {
+                          QString result;
+                          ShowExistBillEdit(request.code, request.mode, result);
+                          return TPickResult();
+                      }});
     const TWindowOpener billList = [](const TWindowRequest& request) {
         return TPickResult::text(ShowBillQuery(request.code, request.mode, request.flag));
     };

@@ -337,3 +337,121 @@ TEST_F(BillEditWindow, ClosingUnsavedLinesAsksUntilOkWasPressed)
         EXPECT_FALSE(f.isVisible());
     });
 }
+
+// The stock and money editor, on the same fixture.
+#include "trading/exist_bill_edit.h"
+
+#include <QGroupBox>
+#include <QRadioButton>
+
+namespace {
+
+void openExist(int mode, qint64 id, std::function<void(TfrmExistBillEdit&)> handler)
+{
+    ui::ModalDriver driver([&](QDialog& d) {
+        if (auto* f = qobject_cast<TfrmExistBillEdit*>(&d))
+            handler(*f);
+    });
+    QString result;
+    ShowExistBillEdit(mode, id, result);
+    ASSERT_FALSE(driver.shown().empty());
+}
+
+}  // namespace
+
+TEST_F(BillEditWindow, StockBillsValueTheirLinesAndCheckStock)
+{
+    exec("INSERT INTO Depot (ID, Name) VALUES (2, '分仓')");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 10, 50)");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    // a transfer refuses equal warehouses and keeps the first choice
+    openExist(130, 0, [&](TfrmExistBillEdit& f) {
+        EXPECT_EQ(f.windowTitle(), "同价调拨");
+        EXPECT_EQ(f.lblDepot2->text(), "调 入 仓：");
+        f.edtDepotButtonClick();
+        f.edtDepot2ButtonClick();
+        EXPECT_EQ(f.edtDepot2->text(), "");
+        EXPECT_EQ(f.ADOSetMaster->fieldByName("DepotID2").asInteger(), 0);
+        f.close();
+    });
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown().front().text, "调出仓库与调入仓库不能相同！");
+    messages.clear();
+
+    // a stock count fills the book quantity and values the difference
+    openExist(128, 0, [&](TfrmExistBillEdit& f) {
+        EXPECT_TRUE(f.lblMessage->isVisibleTo(&f));
+        f.PickWareIntoLine();
+        EXPECT_EQ(f.ADOSetList->fieldByName("Number").asFloat(), 10);
+        f.ADOSetList->fieldByName("ToNumber").setValue(8);
+        f.ADOSetList->post();
+        EXPECT_EQ(f.ADOSetList->fieldByName("UnNumber").asFloat(), -2);
+        f.close();
+    });
+
+    // an issue beyond stock is refused; the same on a loss is posted
+    messages.clear();
+    openExist(121, 0, [&](TfrmExistBillEdit& f) {
+        f.edtDepotButtonClick();
+        f.edtEmployeButtonClick();
+        f.PickWareIntoLine();
+        EXPECT_EQ(f.ADOSetList->fieldByName("Price").asFloat(), 5);  // the cost
+        f.ADOSetList->fieldByName("Number").setValue(11);
+        f.ADOSetList->post();
+        EXPECT_EQ(f.ADOSetList->fieldByName("Total").asFloat(), 55);
+        ui::clickButton(&f, "确 定");
+        f.close();
+    });
+    ASSERT_EQ(messages.shown().size(), 1u) << messages.shown().back().text.toStdString();
+    EXPECT_EQ(messages.shown().front().text, "表格第1行商品数量大于库存数量或已经没有库存！");
+    openExist(123, 0, [&](TfrmExistBillEdit& f) {
+        f.edtDepotButtonClick();
+        f.edtEmployeButtonClick();
+        f.PickWareIntoLine();
+        f.ADOSetList->fieldByName("Number").setValue(11);
+        f.ADOSetList->post();
+        ui::clickButton(&f, "确 定");
+        f.close();
+    });
+    EXPECT_EQ(rows("SELECT \"Mode\", \"Type\" FROM ExistIndex"), QStringList{"123|2"});
+    EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"-1"});
+
+    // the posted loss opens read-only
+    openExist(123, 1, [&](TfrmExistBillEdit& f) {
+        EXPECT_FALSE(f.bbOk->isEnabled());
+        EXPECT_EQ(f.ADOSetList->recordCount(), 1);
+        f.close();
+    });
+}
+
+TEST_F(BillEditWindow, AssemblyValueAndMoneyLinesKeepTheirAmount)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    openExist(132, 0, [&](TfrmExistBillEdit& f) {
+        EXPECT_TRUE(f.boxCombin->isVisibleTo(&f));
+        EXPECT_TRUE(f.rbZh->isChecked());
+        f.edtNumber->setText("2");
+        emit f.edtNumber->textEdited("2");
+        f.edtPrice->setText("30");
+        emit f.edtPrice->textEdited("30");
+        f.CalcAssemblyTotal();
+        EXPECT_EQ(f.edtTotal->text(), "60.00");
+        f.close();
+    });
+    exec("INSERT INTO Subject (ID, UserCode, Name) VALUES (5, '5501', '办公费')");
+    pick(46, "5");
+    messages.clear();
+    openExist(140, 0, [&](TfrmExistBillEdit& f) {
+        EXPECT_EQ(f.windowTitle(), "其它费用单");
+        f.edtEmployeButtonClick();
+        f.PickWareIntoLine();
+        EXPECT_EQ(f.ADOSetList->fieldByName("WareName").asString(), "办公费");
+        f.ADOSetList->fieldByName("Total").setValue(88);
+        f.ADOSetList->post();
+        EXPECT_EQ(f.ADOSetList->fieldByName("Total").asFloat(), 88);
+        ui::clickButton(&f, "确 定");
+        f.close();
+    });
+    EXPECT_EQ(rows("SELECT \"Mode\", \"Type\" FROM BillIndex"), QStringList{"140|2"});
+    EXPECT_EQ(rows("SELECT WareID, Total FROM BillMoney"), QStringList{"5|88"});
+}

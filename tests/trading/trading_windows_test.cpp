@@ -61,7 +61,9 @@ TEST_F(TradingWindows, WindowsNotBuiltYetAreRefusedAsSuch)
     CurMenuState() = TMenuState::FromItemTable();
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
     QString result = "stale";
-    OpenBill(121, 0, false, result);
+    // every bill code of the menu has its window now: a code registered without one
+    WindowRegistry().add(TWindowEntry::Bill, 143, {}, 102);
+    OpenBill(143, 0, false, result);
     EXPECT_EQ(result, "");
     ASSERT_EQ(messages.shown().size(), 1u);
     for (const auto& m : messages.shown())
