@@ -8,12 +8,16 @@
 #include "frame/window_fixture.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/data_aware_edits.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/grid_column.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 #include "trading/bill_edit.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/trading_windows.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -454,4 +458,45 @@ TEST_F(BillEditWindow, AssemblyValueAndMoneyLinesKeepTheirAmount)
     });
     EXPECT_EQ(rows("SELECT \"Mode\", \"Type\" FROM BillIndex"), QStringList{"140|2"});
     EXPECT_EQ(rows("SELECT WareID, Total FROM BillMoney"), QStringList{"5|88"});
+}
+
+TEST_F(BillEditWindow, PurchaseSaleAndReturnMoveStockAndBalances)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    auto enter = [&](int mode, double number, double price) {
+        open(mode, 0, [&](TfrmBillEdit& f) {
+            fillHeader(f);
+            typeLine(f, number, price);
+            ui::clickButton(&f, "确 定");
+            f.close();
+        });
+    };
+    enter(102, 10, 2);
+    EXPECT_EQ(rows("SELECT \"Number\", Total FROM WareStock"), QStringList{"10|20"});
+    enter(112, 4, 5);  // leaves at the average cost 2
+    EXPECT_EQ(rows("SELECT \"Number\", Total FROM WareStock"), QStringList{"6|12"});
+    enter(115, 1, 5);  // comes back at the cost of the last sale
+    EXPECT_EQ(rows("SELECT \"Number\", Total FROM WareStock"), QStringList{"7|14"});
+    EXPECT_EQ(rows("SELECT ARTotal, DoARTotal FROM UnitMoney"), QStringList{"35|0"});
+    EXPECT_EQ(rows("SELECT \"Mode\", \"Type\" FROM BillIndex ORDER BY ID"), (QStringList{"102|2", "112|2", "115|2"}));
+}
+
+TEST_F(BillEditWindow, EnterWalksTheColumnsAndAppendsALineAfterTheLast)
+{
+    open(104, 0, [&](TfrmBillEdit& f) {
+        typeLine(f, 2, 3);
+        const QList<ui::GridColumn*> visible = f.gridMain->columns()->visibleColumns();
+        ASSERT_GE(visible.size(), 2);
+        f.gridMain->setCurrentIndex(f.gridMain->model()->index(0, visible.at(visible.size() - 2)->index()));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(f.gridMain, &enter);
+        EXPECT_EQ(f.gridMain->currentIndex().column(), visible.last()->index());
+        EXPECT_EQ(f.ADOSetList->recordCount(), 1);
+        QApplication::sendEvent(f.gridMain, &enter);
+        EXPECT_EQ(f.ADOSetList->recordCount(), 2);
+        EXPECT_EQ(f.ADOSetList->state(), db::DataSetState::Insert);
+        EXPECT_EQ(f.gridMain->currentIndex().column(), visible.first()->index());
+        f.ADOSetList->cancel();
+        f.close();
+    });
 }
