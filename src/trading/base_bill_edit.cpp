@@ -243,8 +243,9 @@ void TfrmBaseBillEdit::BuildGridFromLayout()
     QString fields, captions, readOnly, hidden, widths;
     ReadBillSetup(fields, captions, readOnly, hidden, widths);
     // the layout names the columns; the grid's key column ID stays hidden in front
-    SetGridColumns(gridMain, QStringLiteral("ID,") + fields, QStringLiteral(",") + captions,
+    SetGridColumns(gridMain, QStringLiteral("ID,") + fields, QStringLiteral("ID,") + captions,
                    QStringLiteral("0,") + widths);
+    gridMain->columns()->byField(QStringLiteral("ID"))->setVisible(false);
     HideGridColumns(hidden);
     LockGridColumns(readOnly);
 }
@@ -465,7 +466,7 @@ void TfrmBaseBillEdit::PickWareIntoLine()
         return;
     }
     if (ADOSetList->isEmpty())
-        ADOSetList->append();
+        appendLine();
     else if (ADOSetList->state() == db::DataSetState::Browse)
         ADOSetList->edit();
     ADOSetList->fieldByName(QStringLiteral("WareID")).setValue(wareId);
@@ -499,7 +500,7 @@ void TfrmBaseBillEdit::PickWareIntoLine()
     ADOSetList->fieldByName(QStringLiteral("Number")).setValue(1);
     ADOSetList->post();
     if (ADOSetList->recNo() >= ADOSetList->recordCount())
-        ADOSetList->append();
+        appendLine();
     else
         ADOSetList->next();
 }

@@ -550,7 +550,7 @@ int TfrmBillEdit::LoadOrder(qint64 orderId)
                                 QStringLiteral("Area"), QStringLiteral("Number"), QStringLiteral("Price"),
                                 QStringLiteral("Total"), QStringLiteral("Memo")};
     for (lines.first(); !lines.eof(); lines.next()) {
-        ADOSetList->append();
+        appendLine();
         ADOSetList->fieldByName(QStringLiteral("IndexID")).setValue(orderId);
         ADOSetList->fieldByName(QStringLiteral("Mode")).setValue(orderMode);
         for (const QString& field : copied)
@@ -578,7 +578,7 @@ void TfrmBillEdit::LoadOpenBills(int UnitID, int Mode)
         ADOSetList->deleteRecord();
     }
     for (open.first(); !open.eof(); open.next()) {
-        ADOSetList->append();
+        appendLine();
         ADOSetList->fieldByName(QStringLiteral("OtherID")).setValue(open.fieldByName(QStringLiteral("ID")).value());
         ADOSetList->fieldByName(QStringLiteral("UserCode")).setValue(open.fieldByName(QStringLiteral("UserCode")).value());
         ADOSetList->fieldByName(QStringLiteral("Date")).setValue(open.fieldByName(QStringLiteral("BillDate")).value());

@@ -17,6 +17,7 @@
 #include "trading/trading_windows.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +119,15 @@ TEST_F(BillEditWindow, NewSalesBillAndItsChecksInOrder)
         typeLine(f, 3, 2.5);
         EXPECT_EQ(f.ADOSetList->fieldByName("Total").asString(), "7.5");
         EXPECT_EQ(f.ADOSetList->fieldByName("WareName").asString(), "苹果");
+        // the layout's captions head their own columns
+        EXPECT_EQ(f.gridMain->columns()->byField("WareCode")->caption(), "商品编号");
+        EXPECT_EQ(f.gridMain->columns()->byField("Total")->caption(), "金额");
+        EXPECT_FALSE(f.gridMain->columns()->byField("ID")->isVisible());
+        // the window as a user sees it while entering the bill
+        const QString artifacts =
+            QDir(testsupport::ProgramFolder::buildProgramDir()).absoluteFilePath("../test-artifacts");
+        QDir().mkpath(artifacts);
+        EXPECT_TRUE(f.grab().save(artifacts + "/sales_bill.png"));
         f.bbInsClick();
         typeLine(f, 1, 0);
         ui::clickButton(&f, "确 定");  // price 0 on line 2
