@@ -19,6 +19,7 @@
 #include "platform/ui/grid_column.h"
 #include "platform/ui/message_service.h"
 #include "trading/core/bill_entry.h"
+#include "trading/core/bill_posting.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -311,20 +312,85 @@ void TfrmBaseBillEdit::bbOkClick() { OkPressed = true; }
 
 void TfrmBaseBillEdit::bbExitClick() { reject(); }
 
-void TfrmBaseBillEdit::bbPrevClick()
+bool TfrmBaseBillEdit::leaveNewBill()
 {
-    if (ADOSetMaster->state() != db::DataSetState::Browse)
-        ADOSetMaster->cancel();
-    ADOSetMaster->prior();
-    CurBillID = ADOSetMaster->isEmpty() ? 0 : ADOSetMaster->fieldByName(QStringLiteral("ID")).asInteger();
+    if (CurBillID != 0 || ADOSetList->isEmpty() || ADOSetMaster->state() == db::DataSetState::Browse)
+        return true;
+    const bool onlyEmptyLine = ADOSetList->recordCount() == 1 && ADOSetList->state() == db::DataSetState::Insert &&
+                               !ADOSetList->isModified();
+    int answer = ui::msg::IdNo;
+    if (!onlyEmptyLine)
+        answer = ShowMsg(QStringLiteral("你没有保存数据，确定保存？"), QStringLiteral("提示"), ui::msg::YesNoCancel);
+    if (answer == ui::msg::IdCancel)
+        return false;
+    if (answer == ui::msg::IdYes) {
+        if (!checkShownBill())
+            return false;
+        const qint64 saved = saveShownBill(stepSaveType());
+        ADOSetMaster->open(headersSql());
+        if (saved > 0 && ADOSetMaster->locate(QStringLiteral("ID"), saved))
+            CurBillID = saved;
+        return true;
+    }
+    ADOSetList->cancelUpdates();
+    ADOSetMaster->cancel();
+    return true;
 }
 
-void TfrmBaseBillEdit::bbNextClick()
+void TfrmBaseBillEdit::stepBill(bool forward)
 {
-    if (ADOSetMaster->state() != db::DataSetState::Browse)
+    if (!leaveNewBill())
+        return;
+    if (ADOSetMaster->state() == db::DataSetState::Edit && keepsHeaderChanges())
+        ADOSetMaster->post();
+    else if (ADOSetMaster->state() != db::DataSetState::Browse)
         ADOSetMaster->cancel();
-    ADOSetMaster->next();
-    CurBillID = ADOSetMaster->isEmpty() ? 0 : ADOSetMaster->fieldByName(QStringLiteral("ID")).asInteger();
+    if (CurBillID == 0) {
+        // a new bill comes after the last stored one
+        if (!forward)
+            ADOSetMaster->last();
+    } else if (forward) {
+        ADOSetMaster->next();
+    } else {
+        ADOSetMaster->prior();
+    }
+    if (CurBillID != 0 || !forward)
+        CurBillID = ADOSetMaster->isEmpty() ? 0 : ADOSetMaster->fieldByName(QStringLiteral("ID")).asInteger();
+    reloadBill();
+}
+
+void TfrmBaseBillEdit::bbPrevClick() { stepBill(false); }
+void TfrmBaseBillEdit::bbNextClick() { stepBill(true); }
+
+void TfrmBaseBillEdit::bbSetupClick()
+{
+    if (OpenBillSetup(CurMode))
+        ShowInfo(QStringLiteral("改动的单据格式将会在退出这张单据时生效！"));
+}
+
+qint64 TfrmBaseBillEdit::saveBill(int type, bool assembly, const QString& changeDirection, const QString& orderId)
+{
+    qint64 saved = 0;
+    try {
+        BillPostOptions options;
+        options.assembly = assembly;
+        options.changeDirection = changeDirection;
+        options.orderId = orderId;
+        saved = PostBillData(*ADOSetMaster, *ADOSetList, CurMode, type, CurrentLoginContext(frmData->ADOConnet), options)
+                    .billId;
+    } catch (const std::exception& error) {
+        ui::showErrorBox(error);
+    }
+    // saved or not, a new blank bill follows: a rollback took the new header away
+    CurBillID = 0;
+    return saved;
+}
+
+QLabel* TfrmBaseBillEdit::fieldLabel(const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, pnlBillTop);
+    label->setObjectName(QLatin1String(name));
+    return label;
 }
 
 void TfrmBaseBillEdit::appendLine()

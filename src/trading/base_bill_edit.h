@@ -91,12 +91,15 @@ public:
 public slots:
     virtual void bbOkClick();
     void bbExitClick();
-    virtual void bbPrevClick();
-    virtual void bbNextClick();
+    // Steps to the previous / next stored bill of the mode (a new bill comes
+    // after the last one), asking first to save a new bill with lines.
+    void bbPrevClick();
+    void bbNextClick();
     void bbInsClick();
     void bbDelClick();
     void bbEditClick();
-    virtual void bbSetupClick() {}
+    // The layout setup of the mode; a change shows when the bill is next opened.
+    void bbSetupClick();
     virtual void pbbPrintClick();
     virtual void pbbPrintViewClick();
     virtual void pbbPrintCustomClick();
@@ -109,6 +112,20 @@ protected:
     void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+    // What each editor supplies to the shared saving and stepping: its checks,
+    // its save (the stored ID, 0 when it failed), the reload of the bill shown,
+    // its header query, the Type a new bill is saved as when the user steps away
+    // and says Yes, and whether a stored bill's header changes are kept then.
+    virtual bool checkShownBill() { return true; }
+    virtual qint64 saveShownBill(int) { return 0; }
+    virtual void reloadBill() {}
+    virtual QString headersSql() const { return {}; }
+    virtual int stepSaveType() const { return 2; }
+    virtual bool keepsHeaderChanges() const { return false; }
+    // Saves the shown bill through the posting service; the error is shown
+    // when it fails. CurBillID is 0 after it: a new blank bill follows.
+    qint64 saveBill(int type, bool assembly, const QString& changeDirection, const QString& orderId);
 
     // The line's value before the line dataset moves and when the focused
     // column changes; the editors put their line calculation here.
@@ -132,4 +149,20 @@ protected:
     int AskPostOrDraft();
     // The name of the header's ID field in the table, '' for none.
     QString headerName(const char* table, const char* idField) const;
+
+    // A named header label and a named header edit of the panel.
+    QLabel* fieldLabel(const char* name, const QString& text = {});
+    template <typename Edit>
+    Edit* fieldEdit(const char* name)
+    {
+        auto* edit = new Edit(pnlBillTop);
+        edit->setObjectName(QLatin1String(name));
+        return edit;
+    }
+
+private:
+    // Asks to save a new bill with lines before another one is shown; false
+    // when the user stays.
+    bool leaveNewBill();
+    void stepBill(bool forward);
 };

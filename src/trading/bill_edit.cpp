@@ -33,21 +33,6 @@
 
 namespace {
 
-QLabel* fieldLabel(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
-template <typename Edit>
-Edit* fieldEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new Edit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
-}
-
 QLineEdit* posEdit(QWidget* panel, QGridLayout* layout, const char* name, const QString& caption, int column,
                    bool editable)
 {
@@ -76,31 +61,30 @@ TfrmBillEdit::TfrmBillEdit(int mode, qint64 billId, QWidget* parent) : TfrmBaseB
     CurBillID = billId;
     resize(653, 507);
 
-    QWidget* top = pnlBillTop;
-    lblBillDate = fieldLabel(top, "lblBillDate", QStringLiteral("录单日期："));
-    edtBillDate = fieldEdit<ui::DbDateEdit>(top, "edtBillDate");
-    lblUserCode = fieldLabel(top, "lblUserCode", QStringLiteral("单据编号："));
-    edtUserCode = fieldEdit<ui::DbLineEdit>(top, "edtUserCode");
-    lblUnit = fieldLabel(top, "lblUnit");
-    edtUnit = fieldEdit<ui::ButtonEdit>(top, "edtUnit");
-    lblEmploye = fieldLabel(top, "lblEmploye", QStringLiteral("经 手 人："));
-    edtEmploye = fieldEdit<ui::ButtonEdit>(top, "edtEmploye");
-    lblDepot = fieldLabel(top, "lblDepot");
-    edtDepot = fieldEdit<ui::ButtonEdit>(top, "edtDepot");
-    lblToDate = fieldLabel(top, "lblToDate");
-    edtToDate = fieldEdit<ui::DbDateEdit>(top, "edtToDate");
-    lblAddress = fieldLabel(top, "lblAddress");
-    edtAddress = fieldEdit<ui::DbLineEdit>(top, "edtAddress");
-    lblPayment = fieldLabel(top, "lblPayment", QStringLiteral("付款方式："));
-    edtPayment = fieldEdit<ui::DbButtonEdit>(top, "edtPayment");
-    lblInvoice = fieldLabel(top, "lblInvoice", QStringLiteral("发票类型："));
-    edtInvoice = fieldEdit<ui::DbComboBox>(top, "edtInvoice");
-    lblBillNum = fieldLabel(top, "lblBillNum", QStringLiteral("票    号："));
-    edtBillNum = fieldEdit<ui::DbLineEdit>(top, "edtBillNum");
-    lblMoney = fieldLabel(top, "lblMoney");
-    edtMoney = fieldEdit<ui::DbMoneyEdit>(top, "edtMoney");
-    lblMemo = fieldLabel(top, "lblMemo", QStringLiteral("备    注："));
-    edtMemo = fieldEdit<ui::DbLineEdit>(top, "edtMemo");
+    lblBillDate = fieldLabel("lblBillDate", QStringLiteral("录单日期："));
+    edtBillDate = fieldEdit<ui::DbDateEdit>("edtBillDate");
+    lblUserCode = fieldLabel("lblUserCode", QStringLiteral("单据编号："));
+    edtUserCode = fieldEdit<ui::DbLineEdit>("edtUserCode");
+    lblUnit = fieldLabel("lblUnit");
+    edtUnit = fieldEdit<ui::ButtonEdit>("edtUnit");
+    lblEmploye = fieldLabel("lblEmploye", QStringLiteral("经 手 人："));
+    edtEmploye = fieldEdit<ui::ButtonEdit>("edtEmploye");
+    lblDepot = fieldLabel("lblDepot");
+    edtDepot = fieldEdit<ui::ButtonEdit>("edtDepot");
+    lblToDate = fieldLabel("lblToDate");
+    edtToDate = fieldEdit<ui::DbDateEdit>("edtToDate");
+    lblAddress = fieldLabel("lblAddress");
+    edtAddress = fieldEdit<ui::DbLineEdit>("edtAddress");
+    lblPayment = fieldLabel("lblPayment", QStringLiteral("付款方式："));
+    edtPayment = fieldEdit<ui::DbButtonEdit>("edtPayment");
+    lblInvoice = fieldLabel("lblInvoice", QStringLiteral("发票类型："));
+    edtInvoice = fieldEdit<ui::DbComboBox>("edtInvoice");
+    lblBillNum = fieldLabel("lblBillNum", QStringLiteral("票    号："));
+    edtBillNum = fieldEdit<ui::DbLineEdit>("edtBillNum");
+    lblMoney = fieldLabel("lblMoney");
+    edtMoney = fieldEdit<ui::DbMoneyEdit>("edtMoney");
+    lblMemo = fieldLabel("lblMemo", QStringLiteral("备    注："));
+    edtMemo = fieldEdit<ui::DbLineEdit>("edtMemo");
     bbSelect = dialogButton(pnlButtons, QStringLiteral("选择订单"), "bbSelect");
     static_cast<QHBoxLayout*>(pnlButtons->layout())->insertWidget(0, bbSelect);
 
@@ -336,21 +320,7 @@ bool TfrmBillEdit::CheckBill()
     return true;
 }
 
-qint64 TfrmBillEdit::PostBill(int Type)
-{
-    qint64 saved = 0;
-    try {
-        BillPostOptions options;
-        options.orderId = OrderID;
-        saved = PostBillData(*ADOSetMaster, *ADOSetList, CurMode, Type, CurrentLoginContext(frmData->ADOConnet), options)
-                    .billId;
-    } catch (const std::exception& error) {
-        ui::showErrorBox(error);
-    }
-    // saved or not, a new blank bill follows: the rollback took the header away
-    CurBillID = 0;
-    return saved;
-}
+qint64 TfrmBillEdit::PostBill(int Type) { return saveBill(Type, true, QString(), OrderID); }
 
 void TfrmBillEdit::bbOkClick()
 {
@@ -367,65 +337,12 @@ void TfrmBillEdit::bbOkClick()
     LoadBill();
 }
 
-bool TfrmBillEdit::leaveNewBill()
-{
-    if (CurBillID != 0 || ADOSetList->isEmpty() || ADOSetMaster->state() == db::DataSetState::Browse)
-        return true;
-    const bool onlyEmptyLine = ADOSetList->recordCount() == 1 && ADOSetList->state() == db::DataSetState::Insert &&
-                               !ADOSetList->isModified();
-    int answer = ui::msg::IdNo;
-    if (!onlyEmptyLine)
-        answer = ShowMsg(QStringLiteral("你没有保存数据，确定保存？"), QStringLiteral("提示"), ui::msg::YesNoCancel);
-    if (answer == ui::msg::IdCancel)
-        return false;
-    if (answer == ui::msg::IdYes) {
-        if (!CheckBill())
-            return false;
-        // an order stays an order
-        const qint64 saved = PostBill(FindBillKind(CurMode)->savedAsOrder ? kBillOrder : kBillPosted);
-        ADOSetMaster->open(BuildBillSQL(1, CurMode, 0));
-        if (saved > 0 && ADOSetMaster->locate(QStringLiteral("ID"), saved))
-            CurBillID = saved;
-        return true;
-    }
-    ADOSetList->cancelUpdates();
-    ADOSetMaster->cancel();
-    return true;
-}
-
-void TfrmBillEdit::bbPrevClick()
-{
-    if (!leaveNewBill())
-        return;
-    // a stored bill's header changes are kept as they stand
-    if (ADOSetMaster->state() == db::DataSetState::Edit)
-        ADOSetMaster->post();
-    if (CurBillID == 0) {
-        // a new bill comes after the last stored one
-        ADOSetMaster->last();
-        CurBillID = ADOSetMaster->isEmpty() ? 0 : ADOSetMaster->fieldByName(QStringLiteral("ID")).asInteger();
-    } else {
-        TfrmBaseBillEdit::bbPrevClick();
-    }
-    LoadBill();
-}
-
-void TfrmBillEdit::bbNextClick()
-{
-    if (!leaveNewBill())
-        return;
-    if (ADOSetMaster->state() == db::DataSetState::Edit)
-        ADOSetMaster->post();
-    if (CurBillID != 0)
-        TfrmBaseBillEdit::bbNextClick();
-    LoadBill();
-}
-
-void TfrmBillEdit::bbSetupClick()
-{
-    if (OpenBillSetup(CurMode))
-        ShowInfo(QStringLiteral("改动的单据格式将会在退出这张单据时生效！"));
-}
+bool TfrmBillEdit::checkShownBill() { return Entry && CheckBill(); }
+qint64 TfrmBillEdit::saveShownBill(int type) { return PostBill(type); }
+void TfrmBillEdit::reloadBill() { LoadBill(); }
+QString TfrmBillEdit::headersSql() const { return BuildBillSQL(1, CurMode, 0); }
+// an order stays an order
+int TfrmBillEdit::stepSaveType() const { return FindBillKind(CurMode)->savedAsOrder ? kBillOrder : kBillPosted; }
 
 bool TfrmBillEdit::MustSaveBeforePrint()
 {

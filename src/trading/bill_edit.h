@@ -80,9 +80,6 @@ public:
 
 public slots:
     void bbOkClick() override;
-    void bbPrevClick() override;
-    void bbNextClick() override;
-    void bbSetupClick() override;
     void pbbPrintClick() override;
     void pbbPrintViewClick() override;
     void pbbPrintCustomClick() override;
@@ -98,11 +95,14 @@ public slots:
 
 protected:
     void calcCurrentLine() override;
+    bool checkShownBill() override;
+    qint64 saveShownBill(int type) override;
+    void reloadBill() override;
+    QString headersSql() const override;
+    int stepSaveType() const override;
+    bool keepsHeaderChanges() const override { return true; }
 
 private:
-    // Asks to save a new bill with lines before another one is shown; false
-    // when the user stays.
-    bool leaveNewBill();
     void updatePosTotal();
 };
 

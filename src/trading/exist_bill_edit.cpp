@@ -32,71 +32,51 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-QLabel* fieldLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
-template <typename Edit>
-Edit* fieldEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new Edit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
-}
-
-}  // namespace
-
 TfrmExistBillEdit::TfrmExistBillEdit(int mode, qint64 billId, QWidget* parent) : TfrmBaseBillEdit(parent)
 {
     setObjectName(QStringLiteral("frmExistBillEdit"));
     CurMode = mode;
     CurBillID = billId;
     resize(648, 410);
-    QWidget* top = pnlBillTop;
-    lblBillDate = fieldLabel(top, "lblBillDate");
+    lblBillDate = fieldLabel("lblBillDate");
     lblBillDate->setText(QStringLiteral("录单日期："));
-    edtBillDate = fieldEdit<ui::DbDateEdit>(top, "edtBillDate");
-    lblUserCode = fieldLabel(top, "lblUserCode");
+    edtBillDate = fieldEdit<ui::DbDateEdit>("edtBillDate");
+    lblUserCode = fieldLabel("lblUserCode");
     lblUserCode->setText(QStringLiteral("单据编号："));
-    edtUserCode = fieldEdit<ui::DbLineEdit>(top, "edtUserCode");
-    lblDepot = fieldLabel(top, "lblDepot");
-    edtDepot = fieldEdit<ui::ButtonEdit>(top, "edtDepot");
-    lblDepot2 = fieldLabel(top, "lblDepot2");
-    edtDepot2 = fieldEdit<ui::ButtonEdit>(top, "edtDepot2");
-    lblUnit = fieldLabel(top, "lblUnit");
-    edtUnit = fieldEdit<ui::ButtonEdit>(top, "edtUnit");
-    lblEmploye = fieldLabel(top, "lblEmploye");
-    edtEmploye = fieldEdit<ui::ButtonEdit>(top, "edtEmploye");
-    lblWare = fieldLabel(top, "lblWare");
+    edtUserCode = fieldEdit<ui::DbLineEdit>("edtUserCode");
+    lblDepot = fieldLabel("lblDepot");
+    edtDepot = fieldEdit<ui::ButtonEdit>("edtDepot");
+    lblDepot2 = fieldLabel("lblDepot2");
+    edtDepot2 = fieldEdit<ui::ButtonEdit>("edtDepot2");
+    lblUnit = fieldLabel("lblUnit");
+    edtUnit = fieldEdit<ui::ButtonEdit>("edtUnit");
+    lblEmploye = fieldLabel("lblEmploye");
+    edtEmploye = fieldEdit<ui::ButtonEdit>("edtEmploye");
+    lblWare = fieldLabel("lblWare");
     lblWare->setText(QStringLiteral("商    品："));
-    edtWare = fieldEdit<ui::ButtonEdit>(top, "edtWare");
-    lblPrice = fieldLabel(top, "lblPrice");
+    edtWare = fieldEdit<ui::ButtonEdit>("edtWare");
+    lblPrice = fieldLabel("lblPrice");
     lblPrice->setText(QStringLiteral("成本单价："));
-    edtPrice = fieldEdit<ui::DbLineEdit>(top, "edtPrice");
-    lblNumber = fieldLabel(top, "lblNumber");
+    edtPrice = fieldEdit<ui::DbLineEdit>("edtPrice");
+    lblNumber = fieldLabel("lblNumber");
     lblNumber->setText(QStringLiteral("数    量："));
-    edtNumber = fieldEdit<ui::DbLineEdit>(top, "edtNumber");
-    lblTotal = fieldLabel(top, "lblTotal");
+    edtNumber = fieldEdit<ui::DbLineEdit>("edtNumber");
+    lblTotal = fieldLabel("lblTotal");
     lblTotal->setText(QStringLiteral("金    额："));
-    edtTotal = fieldEdit<ui::DbMoneyEdit>(top, "edtTotal");
+    edtTotal = fieldEdit<ui::DbMoneyEdit>("edtTotal");
     edtTotal->setReadOnly(true);
-    lblBillNum = fieldLabel(top, "lblBillNum");
+    lblBillNum = fieldLabel("lblBillNum");
     lblBillNum->setText(QStringLiteral("批    号："));
-    edtBillNum = fieldEdit<ui::DbLineEdit>(top, "edtBillNum");
-    lblInvoice = fieldLabel(top, "lblInvoice");
+    edtBillNum = fieldEdit<ui::DbLineEdit>("edtBillNum");
+    lblInvoice = fieldLabel("lblInvoice");
     lblInvoice->setText(QStringLiteral("变动类型："));
-    edtInvoice = fieldEdit<ui::DbComboBox>(top, "edtInvoice");
+    edtInvoice = fieldEdit<ui::DbComboBox>("edtInvoice");
     edtInvoice->addItems({QStringLiteral("入库类"), QStringLiteral("出库类")});
-    lblAddress = fieldLabel(top, "lblAddress");
+    lblAddress = fieldLabel("lblAddress");
     lblAddress->setText(QStringLiteral("变动信息"));
-    edtAddress = fieldEdit<ui::DbLineEdit>(top, "edtAddress");
-    lblMemo = fieldLabel(top, "lblMemo");
-    edtMemo = fieldEdit<ui::DbLineEdit>(top, "edtMemo");
+    edtAddress = fieldEdit<ui::DbLineEdit>("edtAddress");
+    lblMemo = fieldLabel("lblMemo");
+    edtMemo = fieldEdit<ui::DbLineEdit>("edtMemo");
 
     boxCombin = new QGroupBox(pnlBelowGrid);
     boxCombin->setObjectName(QStringLiteral("boxCombin"));
@@ -322,18 +302,7 @@ void TfrmExistBillEdit::CalcAssemblyTotal()
 
 qint64 TfrmExistBillEdit::PostExistBill(int Type)
 {
-    qint64 saved = 0;
-    try {
-        BillPostOptions options;
-        options.assembly = rbZh->isChecked();
-        options.changeDirection = edtInvoice->currentText();
-        saved = PostBillData(*ADOSetMaster, *ADOSetList, CurMode, Type, CurrentLoginContext(frmData->ADOConnet), options)
-                    .billId;
-    } catch (const std::exception& error) {
-        ui::showErrorBox(error);
-    }
-    CurBillID = 0;
-    return saved;
+    return saveBill(Type, rbZh->isChecked(), edtInvoice->currentText(), QString());
 }
 
 void TfrmExistBillEdit::bbOkClick()
@@ -348,60 +317,10 @@ void TfrmExistBillEdit::bbOkClick()
     LoadExistBill();
 }
 
-bool TfrmExistBillEdit::leaveNewBill()
-{
-    if (CurBillID != 0 || ADOSetList->isEmpty() || ADOSetMaster->state() == db::DataSetState::Browse)
-        return true;
-    const bool onlyEmptyLine = ADOSetList->recordCount() == 1 && ADOSetList->state() == db::DataSetState::Insert &&
-                               !ADOSetList->isModified();
-    int answer = ui::msg::IdNo;
-    if (!onlyEmptyLine)
-        answer = ShowMsg(QStringLiteral("你没有保存数据，确定保存？"), QStringLiteral("提示"), ui::msg::YesNoCancel);
-    if (answer == ui::msg::IdCancel)
-        return false;
-    if (answer == ui::msg::IdYes) {
-        if (!CheckExistBill())
-            return false;
-        const qint64 saved = PostExistBill(kBillPosted);
-        ADOSetMaster->open(BuildExistBillSQL(1, CurMode, 0));
-        if (saved > 0 && ADOSetMaster->locate(QStringLiteral("ID"), saved))
-            CurBillID = saved;
-        return true;
-    }
-    ADOSetList->cancelUpdates();
-    ADOSetMaster->cancel();
-    return true;
-}
-
-void TfrmExistBillEdit::bbPrevClick()
-{
-    if (!leaveNewBill())
-        return;
-    if (CurBillID == 0) {
-        if (ADOSetMaster->state() != db::DataSetState::Browse)
-            ADOSetMaster->cancel();
-        ADOSetMaster->last();
-        CurBillID = ADOSetMaster->isEmpty() ? 0 : ADOSetMaster->fieldByName(QStringLiteral("ID")).asInteger();
-    } else {
-        TfrmBaseBillEdit::bbPrevClick();  // header changes of a stored bill are dropped
-    }
-    LoadExistBill();
-}
-
-void TfrmExistBillEdit::bbNextClick()
-{
-    if (!leaveNewBill())
-        return;
-    if (CurBillID != 0)
-        TfrmBaseBillEdit::bbNextClick();
-    LoadExistBill();
-}
-
-void TfrmExistBillEdit::bbSetupClick()
-{
-    if (OpenBillSetup(CurMode))
-        ShowInfo(QStringLiteral("改动的单据格式将会在退出这张单据时生效！"));
-}
+bool TfrmExistBillEdit::checkShownBill() { return Entry && CheckExistBill(); }
+qint64 TfrmExistBillEdit::saveShownBill(int type) { return PostExistBill(type); }
+void TfrmExistBillEdit::reloadBill() { LoadExistBill(); }
+QString TfrmExistBillEdit::headersSql() const { return BuildExistBillSQL(1, CurMode, 0); }
 
 void TfrmExistBillEdit::pickDepot(ui::ButtonEdit* edit, const char* field, const char* otherField)
 {

@@ -74,9 +74,6 @@ public:
 
 public slots:
     void bbOkClick() override;
-    void bbPrevClick() override;
-    void bbNextClick() override;
-    void bbSetupClick() override;
     void edtUnitButtonClick();
     void edtEmployeButtonClick();
     void edtDepotButtonClick();
@@ -85,9 +82,12 @@ public slots:
 
 protected:
     void calcCurrentLine() override;
+    bool checkShownBill() override;
+    qint64 saveShownBill(int type) override;
+    void reloadBill() override;
+    QString headersSql() const override;
 
 private:
-    bool leaveNewBill();
     void pickDepot(ui::ButtonEdit* edit, const char* field, const char* otherField);
 };
 
