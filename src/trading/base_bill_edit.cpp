@@ -425,7 +425,11 @@ void TfrmBaseBillEdit::bbEditClick()
         ADOSetList->edit();
 }
 
-void TfrmBaseBillEdit::printBill(int action) { DoPrintForm(this, 1, action, FormCaption, QString()); }
+void TfrmBaseBillEdit::printBill(int action)
+{
+    if (mayPrint())
+        DoPrintForm(this, 1, action, FormCaption, QString());
+}
 void TfrmBaseBillEdit::pbbPrintClick() { printBill(2); }
 void TfrmBaseBillEdit::pbbPrintViewClick() { printBill(1); }
 void TfrmBaseBillEdit::pbbPrintCustomClick() { printBill(3); }

@@ -100,10 +100,10 @@ public slots:
     void bbEditClick();
     // The layout setup of the mode; a change shows when the bill is next opened.
     void bbSetupClick();
-    virtual void pbbPrintClick();
-    virtual void pbbPrintViewClick();
-    virtual void pbbPrintCustomClick();
-    virtual void pbbPrintInitClick();
+    void pbbPrintClick();
+    void pbbPrintViewClick();
+    void pbbPrintCustomClick();
+    void pbbPrintInitClick();
 
     void done(int result) override;
 
@@ -134,6 +134,8 @@ protected:
     void gridEnter();
     // Prints the window through the print service with an action (1 preview, 2 print, 3 design, 4 rebuild).
     void printBill(int action);
+    // False keeps the bill from printing (an editor's own condition, told to the user).
+    virtual bool mayPrint() { return true; }
     // The cost and price of a picked ware as the mode takes it.
     virtual void fillPickedPrices(int wareId, int batch);
     void setLineText(const char* field, const QString& value);

@@ -353,27 +353,6 @@ bool TfrmBillEdit::MustSaveBeforePrint()
     return false;
 }
 
-void TfrmBillEdit::pbbPrintClick()
-{
-    if (!MustSaveBeforePrint())
-        TfrmBaseBillEdit::pbbPrintClick();
-}
-void TfrmBillEdit::pbbPrintViewClick()
-{
-    if (!MustSaveBeforePrint())
-        TfrmBaseBillEdit::pbbPrintViewClick();
-}
-void TfrmBillEdit::pbbPrintCustomClick()
-{
-    if (!MustSaveBeforePrint())
-        TfrmBaseBillEdit::pbbPrintCustomClick();
-}
-void TfrmBillEdit::pbbPrintInitClick()
-{
-    if (!MustSaveBeforePrint())
-        TfrmBaseBillEdit::pbbPrintInitClick();
-}
-
 void TfrmBillEdit::edtUnitButtonClick()
 {
     if (const int unit = pickHeader(edtUnit, Entry->unitPicker, "UnitID", "Unit"))

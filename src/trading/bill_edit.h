@@ -80,10 +80,6 @@ public:
 
 public slots:
     void bbOkClick() override;
-    void pbbPrintClick() override;
-    void pbbPrintViewClick() override;
-    void pbbPrintCustomClick() override;
-    void pbbPrintInitClick() override;
     void bbSelectClick();
     void edtUnitButtonClick();
     void edtEmployeButtonClick();
@@ -101,6 +97,7 @@ protected:
     QString headersSql() const override;
     int stepSaveType() const override;
     bool keepsHeaderChanges() const override { return true; }
+    bool mayPrint() override { return !MustSaveBeforePrint(); }
 
 private:
     void updatePosTotal();

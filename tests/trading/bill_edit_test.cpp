@@ -5,6 +5,7 @@
 #include "frame/core/user_limit.h"
 #include "frame/core/window_registry.h"
 #include "frame/dispatch.h"
+#include "frame/forwarders.h"
 #include "frame/window_fixture.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/data_aware_edits.h"
@@ -327,7 +328,13 @@ TEST_F(BillEditWindow, PrintingANewBillWaitsForItsSaveWhenTheOptionSaysSo)
     exec("INSERT INTO SystemIni (sName, sValue) VALUES ('BillSavePrint', '1')");
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
     open(112, 0, [&](TfrmBillEdit& f) {
-        EXPECT_TRUE(f.MustSaveBeforePrint());
+        bool printed = false;
+        ForwarderHooks().ShowPrintForm = [&](QWidget*, int, int, const QString&, const QString&) {
+            printed = true;
+            return false;
+        };
+        f.pbbPrintViewClick();
+        EXPECT_FALSE(printed);
         f.close();
     });
     ASSERT_EQ(messages.shown().size(), 1u);
