@@ -195,6 +195,9 @@ void TfrmBaseBillEdit::placeField(QLabel* label, QWidget* edit, int row, int col
     topLayout->addWidget(edit, row, column * 2 + 1, 1, span * 2 - 1);
     label->setBuddy(edit);
     edit->setAccessibleName(label->text().remove(QRegularExpression(QStringLiteral("[\\s:：]+$"))).trimmed());
+    // a button editor is typed into through its inner line edit
+    if (auto* button = qobject_cast<ui::ButtonEdit*>(edit))
+        button->lineEdit()->setAccessibleName(edit->accessibleName());
 }
 
 void TfrmBaseBillEdit::ReadBillSetup(QString& Fields, QString& Captions, QString& ReadOnlyFields,

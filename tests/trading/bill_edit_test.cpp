@@ -1,6 +1,7 @@
 // The purchase and sales bill editor as a user drives it: new bills, checks,
 // the post-or-draft question, stored bills, stepping, orders, payments and the
 // point of sale. The master-data pickers are windows registered for their codes.
+#include "support/accessible_names.h"
 #include "frame/core/login_state.h"
 #include "frame/core/user_limit.h"
 #include "frame/core/window_registry.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 #include "trading/bill_edit.h"
+#include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/trading_windows.h"
 
@@ -516,4 +518,23 @@ TEST_F(BillEditWindow, EnterWalksTheColumnsAndAppendsALineAfterTheLast)
         f.ADOSetList->cancel();
         f.close();
     });
+}
+
+TEST_F(BillEditWindow, EveryModeNamesItsControlsForAssistiveTools)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    for (const BillKind& kind : BillKinds()) {
+        SCOPED_TRACE(kind.mode);
+        ui::ModalDriver driver([&](QDialog& d) {
+            EXPECT_EQ(testsupport::unnamedControls(&d).join(", ").toStdString(), "");
+            EXPECT_EQ(d.windowTitle(), QString::fromUtf8(kind.caption));
+            d.reject();
+        });
+        QString result;
+        if (kind.editor == BillEditor::PurchaseSale)
+            ShowBillEdit(kind.mode, 0, result);
+        else
+            ShowExistBillEdit(kind.mode, 0, result);
+        EXPECT_EQ(driver.shown().size(), 1u);
+    }
 }
