@@ -1,0 +1,152 @@
+// The purchase and sales editor at 500 lines: opening a posted bill (grid from
+// the layout, headers, lines joined to their goods, first paint) against reading
+// the same rows with one prepared statement, and saving a new bill of 500 lines
+// through the editor against inserting the header, the lines and the stock rows
+// with bare prepared statements. Counters: "open/floor", "save/floor" and the
+// milliseconds to the first paint of the opened bill.
+
+#include "frame/core/data_module.h"
+#include "frame/core/login_state.h"
+#include "platform/db/data_set.h"
+#include "support/program_folder.h"
+#include "trading/bill_edit.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <sqlite3.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kLines = 500;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+struct Fixture {
+    testsupport::ProgramFolder folder;
+    TfrmData data;
+    qint64 posted = 0;
+    Fixture()
+    {
+        data.ADOConnet.open(folder.newAccountSet());
+        LoginDate = QDate(2006, 7, 5);
+        db::Connection& c = data.ADOConnet;
+        c.exec("BEGIN", db::Dialect::Sqlite);
+        c.exec("INSERT INTO Unit (ID, Name) VALUES (7, '甲公司')", db::Dialect::Sqlite);
+        c.exec("INSERT INTO Depot (ID, Name) VALUES (1, '主仓')", db::Dialect::Sqlite);
+        for (int w = 1; w <= kLines; ++w)
+            c.exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Purch) VALUES (?1, 'W' || ?1, '商品' || ?1, '个', 2)",
+                   db::Dialect::Sqlite, {w});
+        c.exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, DepotID, BillDate, Name) VALUES"
+               " (1, 102, 2, 7, 1, '2006-07-05', '进货单')",
+               db::Dialect::Sqlite);
+        for (int w = 1; w <= kLines; ++w)
+            c.exec("INSERT INTO BillStock (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total)"
+                   " VALUES (1, 102, 2, ?1, 3, 2, 6)",
+                   db::Dialect::Sqlite, {w});
+        c.exec("COMMIT", db::Dialect::Sqlite);
+        posted = 1;
+    }
+};
+
+void BM_OpenAndSave(benchmark::State& state)
+{
+    Fixture f;
+    double open = 1e9, openFloor = 1e9, save = 1e9, saveFloor = 1e9, paint = 1e9;
+    for (auto _ : state) {
+        // open: the editor up to its first paint
+        auto start = Clock::now();
+        {
+            TfrmBillEdit form(102, f.posted);
+            form.InitBillEdit();
+            form.SetupBillHeader();
+            form.LoadBill();
+            form.show();
+            form.repaint();
+            const double spent = seconds(Clock::now() - start);
+            open = std::min(open, spent);
+            paint = std::min(paint, spent);
+            form.hide();
+        }
+        start = Clock::now();
+        {
+            db::Statement s = f.data.ADOConnet.prepare(
+                "SELECT bs.ID, w.UserCode, w.Name, w.Unit, bs.WareID, bs.\"Number\", bs.Price, bs.Total FROM BillStock bs"
+                " JOIN Ware w ON w.ID = bs.WareID WHERE bs.IndexID = ?1",
+                db::Dialect::Sqlite);
+            s.bind(1, f.posted);
+            QList<QVariantList> rows;
+            while (s.step()) {
+                QVariantList row;
+                for (int i = 0; i < 8; ++i)
+                    row << s.value(i);
+                rows << row;
+            }
+            benchmark::DoNotOptimize(rows.size());
+        }
+        openFloor = std::min(openFloor, seconds(Clock::now() - start));
+
+        // save: a new bill of 500 lines typed into the editor, then saved
+        {
+            TfrmBillEdit form(102, 0);
+            form.InitBillEdit();
+            form.SetupBillHeader();
+            form.LoadBill();
+            form.ADOSetMaster->fieldByName("UnitID").setValue(7);
+            form.ADOSetMaster->fieldByName("DepotID").setValue(1);
+            form.ADOSetList->cancel();
+            for (int w = 1; w <= kLines; ++w) {
+                form.ADOSetList->append();
+                form.ADOSetList->fieldByName("WareID").setValue(w);
+                form.ADOSetList->fieldByName("Number").setValue(3);
+                form.ADOSetList->fieldByName("Price").setValue(2);
+                form.ADOSetList->post();
+            }
+            start = Clock::now();
+            form.PostBill(2);
+            save = std::min(save, seconds(Clock::now() - start));
+        }
+        start = Clock::now();
+        {
+            db::Connection& c = f.data.ADOConnet;
+            c.exec("BEGIN", db::Dialect::Sqlite);
+            c.exec("INSERT INTO BillIndex (\"Mode\", \"Type\", UnitID, DepotID, BillDate) VALUES (102, 2, 7, 1, '2006-07-05')",
+                   db::Dialect::Sqlite);
+            const qint64 id = c.lastInsertId();
+            db::Statement line = c.prepare("INSERT INTO BillStock (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price,"
+                                           " Total) VALUES (?1, 102, 2, ?2, 3, 2, 6)",
+                                           db::Dialect::Sqlite);
+            db::Statement stock = c.prepare("UPDATE WareStock SET \"Number\" = \"Number\" + 3, Total = Total + 6"
+                                            " WHERE WareID = ?1 AND DepotID = 1",
+                                            db::Dialect::Sqlite);
+            for (int w = 1; w <= kLines; ++w) {
+                line.bind(1, id);
+                line.bind(2, w);
+                line.step();
+                line.reset();
+                stock.bind(1, w);
+                stock.step();
+                stock.reset();
+            }
+            c.exec("COMMIT", db::Dialect::Sqlite);
+        }
+        saveFloor = std::min(saveFloor, seconds(Clock::now() - start));
+    }
+    state.counters["open/floor"] = open / openFloor;
+    state.counters["save/floor"] = save / saveFloor;
+    state.counters["first paint ms"] = paint * 1000;
+}
+BENCHMARK(BM_OpenAndSave)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
