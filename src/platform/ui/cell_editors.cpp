@@ -117,7 +117,9 @@ void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
 void CellEditorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     GridColumn* column = m_columns->at(index.column());
-    if (m_paintHook && column && m_paintHook(painter, option, index.data(SourceRowRole).toInt(), *column)) return;
+    // Rows without a data-set row (group rows) are not the hook's.
+    const QVariant row = index.data(SourceRowRole);
+    if (m_paintHook && column && row.isValid() && m_paintHook(painter, option, row.toInt(), *column)) return;
     QStyledItemDelegate::paint(painter, option, index);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/grid_view_support.h"
+#include "platform/ui/group_rows_model.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -25,8 +26,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     setItemDelegate(m_delegate);
     m_sync = new ColumnHeaderSync(m_columns, m_header, this);
     m_link = new CurrentRowLink(
-        this, m_columns, [this](int row, int column) { return m_model->index(m_model->modelRow(row), column); },
-        [this](const QModelIndex& i) { return m_model->sourceRow(i.row()); });
+        this, m_columns, [this](int row, int column) { return model()->index(viewRow(row), column); },
+        [this](const QModelIndex& i) { return sourceRowOfView(i.row()); });
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
@@ -59,6 +60,55 @@ void DataGrid::modelWasReset()
     m_indicator->setCurrentRow(-1);
     m_link->showSourceCurrent();
     m_footer->invalidate();
+}
+
+int DataGrid::viewRow(int sourceRow) const
+{
+    const int row = m_model->modelRow(sourceRow);
+    return m_groups ? m_groups->rowOfSource(row) : row;
+}
+
+int DataGrid::sourceRowOfView(int row) const
+{
+    if (m_groups) row = m_groups->sourceRowOf(row);
+    return row < 0 ? -1 : m_model->sourceRow(row);
+}
+
+void DataGrid::setGroupColumn(int column)
+{
+    if (column < 0) {
+        if (!m_groups) return;
+        setModel(m_model);
+        delete m_groups;
+        m_groups = nullptr;
+    } else if (m_groups) {
+        m_groups->setGroupColumn(column);
+        return;
+    } else {
+        m_groups = new GroupRowsModel(this);
+        m_groups->setSourceModel(m_model);
+        m_groups->setGroupColumn(column);
+        setModel(m_groups);
+        connect(m_groups, &QAbstractItemModel::modelReset, this, &DataGrid::groupsWereReset);
+    }
+    groupsWereReset();
+}
+
+int DataGrid::groupColumn() const { return m_groups ? m_groups->groupColumn() : -1; }
+
+void DataGrid::groupsWereReset()
+{
+    clearSpans();
+    if (m_groups) {
+        // A group row's text spans the row from the first visible column.
+        int first = 0;
+        while (first < m_columns->count() && !m_columns->at(first)->isVisible()) ++first;
+        const int width = m_groups->columnCount() - first;
+        for (int r = 0; width > 1 && r < m_groups->rowCount(); ++r)
+            if (m_groups->isGroupRow(r)) setSpan(r, first, 1, width);
+    }
+    m_sync->apply();
+    m_link->showSourceCurrent();
 }
 
 bool DataGrid::bandsVisible() const { return m_header->bandsVisible(); }
@@ -167,7 +217,7 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 void DataGrid::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
-    const int rows = m_model->rowCount();
+    const int rows = model()->rowCount();
     if (!m_ruled || rows == 0) return;
     const int last = rows - 1;
     const int h = rowHeight(last);

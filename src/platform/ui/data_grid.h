@@ -12,6 +12,7 @@ namespace ui {
 class CellEditorDelegate;
 class ColumnHeaderSync;
 class CurrentRowLink;
+class GroupRowsModel;
 class IndicatorHeader;
 
 // A data grid: a table view over a data set, with the column model, a two-tier
@@ -49,6 +50,13 @@ public:
     // A click on a column header sorts the rows by that column (again: the other
     // way); the data set keeps its own order. Off by default.
     void setSortOnHeaderClick(bool on);
+    // Groups the rows by a column: a group row with the column's caption and
+    // the value leads the rows of each value. -1 ends the grouping. The view's
+    // model (and its selection model) changes.
+    void setGroupColumn(int column);
+    int groupColumn() const;
+    // The group rows shown over the data model; null while not grouped.
+    GroupRowsModel* groupModel() const { return m_groups; }
     // No cell can be edited (check boxes included).
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_model->isReadOnly(); }
@@ -75,9 +83,14 @@ protected:
 
 private:
     void modelWasReset();
+    void groupsWereReset();
+    // View row of a data-set row and back (-1: none, or a group row).
+    int viewRow(int sourceRow) const;
+    int sourceRowOfView(int row) const;
 
     GridColumns* m_columns = nullptr;
     DataSetModel* m_model = nullptr;
+    GroupRowsModel* m_groups = nullptr;
     BandHeader* m_header = nullptr;
     IndicatorHeader* m_indicator = nullptr;
     FooterBar* m_footer = nullptr;
