@@ -1,5 +1,7 @@
 #include "reports/read_query.h"
 
+#include "frame/core/chart_setup.h"
+#include "frame/core/comma_list.h"
 #include "frame/core/data_module.h"
 #include "frame/core/data_set_services.h"
 #include "frame/core/db_services.h"
@@ -10,6 +12,7 @@
 #include "frame/grid_row_edit.h"
 #include "frame/grid_services.h"
 #include "frame/messages.h"
+#include "frame/print_chart_setup.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/data_grid.h"
@@ -126,6 +129,7 @@ TfrmReadQuery::TfrmReadQuery(QWidget* parent) : TfrmListForm(parent)
     LinkItem(pbbPrintInit);
     LinkItem(pbbPrintChart);
     LinkItem(pbbChartView);
+    LinkItem(pbbChartSetup);
     for (QAction* item : {bbDate, bbDepot, bbType, bbBands, bbSave, bbAlldel})
         item->setVisible(false);
 
@@ -143,12 +147,12 @@ TfrmReadQuery::TfrmReadQuery(QWidget* parent) : TfrmListForm(parent)
     connect(bbSaveAs, &QAction::triggered, this, &TfrmReadQuery::bbSaveAsClick);
     connect(bbSave, &QAction::triggered, this, &TfrmReadQuery::bbSaveClick);
     connect(bbAlldel, &QAction::triggered, this, &TfrmReadQuery::bbAlldelClick);
+    connect(pbbChartSetup, &QAction::triggered, this, &TfrmReadQuery::pbbChartSetupClick);
     disconnect(bbExit, nullptr, this, nullptr);
     connect(bbExit, &QAction::triggered, this, &TfrmReadQuery::bbExitClick);
     connect(MainGrid, &QAbstractItemView::doubleClicked, this, &TfrmReadQuery::MainGridDblClick);
     connect(TreeMain, &QAbstractItemView::doubleClicked, this, &TfrmReadQuery::MainGridDblClick);
-    connect(MainGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TfrmReadQuery::rowOrColumnChanged);
+    linkGridCurrent();
 
     DataSetQuery->afterPost = [this](db::DataSet&) { MainGridEdited(); };
     DataSetQuery->onCalcFields = [this](db::DataSet& rows) { CalcTwoNumber(rows); };
@@ -239,7 +243,9 @@ void TfrmReadQuery::InitReportLayout()
     if (!Layout.error.isEmpty())
         ShowMsg(Layout.error, QStringLiteral("提示"), 48);
     setWindowTitle(Layout.caption);
-    ChartSetting = Layout.chart;
+    // A setting the user stored for the report replaces the catalogue's default.
+    const QString storedChart = GetChartSetup(Mode);
+    ChartSetting = storedChart.trimmed().isEmpty() ? Layout.chart : storedChart;
 
     bbDetaled->setVisible(!entry->has(RoHideDetail));
     bbChart->setVisible(!entry->has(RoHideChart));
@@ -276,6 +282,9 @@ void TfrmReadQuery::InitReportLayout()
     if (Kind != 2) {
         if (ReportGroup && !Layout.group.isEmpty())
             GroupColumn = Layout.group;
+        const ui::GridColumn* group = GroupColumn.isEmpty() ? nullptr : MainGrid->columns()->byField(GroupColumn);
+        MainGrid->setGroupColumn(group ? group->index() : -1);
+        linkGridCurrent();
         if (!Layout.bandCaptions.isEmpty())
             HasBands = SetGridBands(MainGrid, Layout.bandCaptions, Layout.bandSpans);
         bbBands->setVisible(HasBands);
@@ -370,6 +379,14 @@ void TfrmReadQuery::CalcOpeningTotal()
     if (total.isNull() ? (number.isNull() && price.isNull()) : total.asFloat() == product)
         return;
     CalcGridFields(MainGrid, QStringLiteral("Number,Price"), QStringLiteral("Total"), 1, false);
+}
+
+void TfrmReadQuery::linkGridCurrent()
+{
+    // Grouping gives the grid another model and so another selection model.
+    disconnect(m_gridCurrent);
+    m_gridCurrent = connect(MainGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                            &TfrmReadQuery::rowOrColumnChanged);
 }
 
 void TfrmReadQuery::rowOrColumnChanged()
@@ -502,6 +519,17 @@ void TfrmReadQuery::bbFindClick() { OpenFind(VisibleView(), FindText, FindColumn
 void TfrmReadQuery::bbFilterClick() { OpenFilter(VisibleView()); }
 void TfrmReadQuery::bbSetColClick() { OpenColSetup(windowTitle(), VisibleView(), 0); }
 void TfrmReadQuery::bbSaveAsClick() { ExportGridToExcel(windowTitle(), MainGrid); }
+
+void TfrmReadQuery::pbbChartSetupClick()
+{
+    int style = TextToInt(GetListItem(ChartSetting, 1));
+    QString nameField = GetListItem(ChartSetting, 2);
+    QString valueField = GetListItem(ChartSetting, 3);
+    if (!ShowPrintChartSetup(VisibleView(), style, nameField, valueField))
+        return;
+    ChartSetting = QString::number(style) + QLatin1Char(',') + nameField + QLatin1Char(',') + valueField;
+    SetChartSetup(Mode, ChartSetting);
+}
 
 void TfrmReadQuery::bbBandsClick()
 {

@@ -41,7 +41,8 @@ public:
     bool ReportGroup = false;
     TReportLayout Layout;
     bool HasBands = false;
-    // The column the grid is grouped by (ReportGroup on, grid display).
+    // The column the grid is grouped by (ReportGroup on, grid display): group
+    // rows lead the rows of each value, all open.
     QString GroupColumn;
 
     std::unique_ptr<db::DataSet> DataSetQuery;
@@ -91,6 +92,7 @@ public slots:
     void bbBandsClick();
     void bbAlldelClick();
     void bbDetaledClick();
+    void pbbChartSetupClick();
     void MainGridDblClick();
     void MainGridEdited();
 
@@ -99,6 +101,8 @@ protected:
 
 private:
     void rowOrColumnChanged();
+    void linkGridCurrent();
+    QMetaObject::Connection m_gridCurrent;
     void markEdited();
     std::vector<db::Bookmark> m_edited;
     bool m_applying = false;

@@ -3,22 +3,32 @@
 #include "frame/window_fixture.h"
 #include "reports/core/report_fixture.h"
 
+#include "frame/core/chart_setup.h"
 #include "frame/core/text_convert.h"
 #include "frame/core/user_limit.h"
 #include "frame/core/window_registry.h"
 #include "frame/date_form.h"
 #include "frame/dispatch.h"
+#include "frame/forwarders.h"
+#include "frame/print_chart_setup.h"
+#include "frame/print_form.h"
 #include "frame/radio_group_form.h"
 #include "platform/ui/data_set_model.h"
 #include "platform/ui/data_tree_list.h"
+#include "platform/ui/group_rows_model.h"
 #include "platform/ui/grid_footer.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 #include "platform/ui/band_header.h"
+#include "platform/report/report_preview.h"
 #include "reports/read_query.h"
 #include "reports/report_windows.h"
 
+#include "support/pdf_text.h"
+
+#include <QComboBox>
 #include <QDateEdit>
+#include <QToolButton>
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -210,6 +220,22 @@ TEST_F(ReadQueryTest, GroupingFollowsTheReportGroupSettingInTheGridOnly)
         grouped = form.GroupColumn;
         const ui::GridColumn* name = form.MainGrid->columns()->byField(QStringLiteral("Name"));
         EXPECT_EQ(form.MainGrid->dataModel()->sortColumn(), name->index());
+        // Every employee's rows follow a group row naming the employee.
+        const ui::GroupRowsModel* groups = form.MainGrid->groupModel();
+        ASSERT_TRUE(groups);
+        const QStringList names = column(form, QStringLiteral("Name"));
+        EXPECT_EQ(groups->groupCount(), QSet<QString>(names.begin(), names.end()).size());
+        EXPECT_EQ(groups->rowCount(), names.size() + groups->groupCount());
+        QString group;
+        for (int r = 0; r < groups->rowCount(); ++r) {
+            const QString text = groups->index(r, name->index()).data().toString();
+            if (groups->isGroupRow(r))
+                group = text.section(QStringLiteral(" : "), 1);
+            else
+                EXPECT_EQ(text.trimmed(), group.trimmed()) << r;
+            if (r == 0)
+                EXPECT_TRUE(groups->isGroupRow(r));
+        }
         form.bbExit->trigger();
     });
     OpenReport(324, 1);
@@ -224,6 +250,62 @@ TEST_F(ReadQueryTest, GroupingFollowsTheReportGroupSettingInTheGridOnly)
         form.bbExit->trigger();
     });
     OpenReport(305, 1);
+}
+
+TEST_F(ReadQueryTest, ChartSetupIsStoredForTheReportAndItsChartPrintsWithIt)
+{
+    ForwarderHooks().ShowPrintForm = ShowPrintForm;
+    const QString pdf = folder.file(QStringLiteral("331.pdf"));
+    QString setting;
+    report::PreparedReport printed;
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        if (answerDates(dialog))
+            return;
+        if (auto* setup = qobject_cast<TfrmPrintChartSetup*>(&dialog)) {
+            EXPECT_TRUE(setup->SB[5]->isChecked());
+            EXPECT_EQ(setup->cbxName->currentText(), QStringLiteral("商品名称"));
+            EXPECT_EQ(setup->cbxValue->currentText(), QStringLiteral("销售收入"));
+            setup->SB[0]->click();
+            setup->cbxValue->setCurrentIndex(setup->cbxValue->findText(QStringLiteral("销售数量")));
+            ui::clickButton(setup, QStringLiteral("确 定"));
+            return;
+        }
+        if (auto* preview = qobject_cast<report::ReportPreview*>(&dialog)) {
+            printed = preview->prepared();
+            EXPECT_TRUE(preview->exportTo(pdf));
+            return;
+        }
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        EXPECT_EQ(form.ChartSetting, QStringLiteral("5,Name,Total"));
+        form.pbbChartSetup->trigger();
+        setting = form.ChartSetting;
+        form.pbbChartView->trigger();
+        form.bbExit->trigger();
+    });
+    OpenReport(331, 1);
+    EXPECT_EQ(setting, QStringLiteral("0,Name,SumNumber"));
+    EXPECT_EQ(GetChartSetup(331), setting);
+    bool chartDrawn = false;
+    for (const report::OutputPage& page : printed.pages)
+        for (const report::PlacedView& view : page.views)
+            if (view.view.name == QStringLiteral("ChartDetail")) {
+                chartDrawn = true;
+                EXPECT_EQ(view.chart.style, 0);
+                EXPECT_EQ(view.chart.values.size(), 2);
+            }
+    EXPECT_TRUE(chartDrawn);
+    EXPECT_TRUE(testsupport::pdfText(pdf).contains(QStringLiteral("商品销售汇总表")));
+
+    // Opened again, the report takes the stored setting over the catalogue's.
+    driver.setHandler([&](QDialog& dialog) {
+        if (answerDates(dialog))
+            return;
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        setting = form.ChartSetting;
+        form.bbExit->trigger();
+    });
+    OpenReport(331, 1);
+    EXPECT_EQ(setting, QStringLiteral("0,Name,SumNumber"));
 }
 
 TEST_F(ReadQueryTest, OpeningStockEditsOnlyBeforeTheStartWithAWarehouse)
