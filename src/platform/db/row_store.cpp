@@ -26,13 +26,14 @@ quint32 TextPool::intern(std::string_view utf8)
         if (entry == 0) {
             const auto id = quint32(m_texts.size());
             m_texts.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-            m_keys.emplace_back(utf8);
+            m_bytes.insert(m_bytes.end(), utf8.begin(), utf8.end());
+            m_starts.push_back(m_bytes.size());
             m_table[i] = (quint64(hash) << 32) | (id + 1);
             return id;
         }
         if (quint32(entry >> 32) == hash) {
             const quint32 id = quint32(entry) - 1;
-            if (m_keys[id] == utf8) return id;
+            if (this->utf8(id) == utf8) return id;
         }
     }
 }
@@ -52,8 +53,7 @@ void TextPool::grow()
 
 std::string_view TextPool::utf8(quint32 id) const
 {
-    const std::string& key = m_keys[id];
-    return std::string_view(key.data(), key.size());
+    return std::string_view(m_bytes.data() + m_starts[id], m_starts[id + 1] - m_starts[id]);
 }
 
 quint32 TextPool::intern(const QString& text)
@@ -65,7 +65,8 @@ quint32 TextPool::intern(const QString& text)
 void TextPool::clear()
 {
     m_table.clear();
-    m_keys.clear();
+    m_bytes.clear();
+    m_starts.assign(1, 0);
     m_texts.clear();
 }
 
@@ -139,9 +140,9 @@ void RowStore::setReal(int slot, int column, double value)
 void RowStore::setText(int slot, int column, std::string_view utf8)
 {
     Column& c = m_columns[column];
-    if (c.lastText.data() == nullptr || c.lastText != utf8) {
+    if (!c.hasLast || m_texts.utf8(c.lastId) != utf8) {
         c.lastId = m_texts.intern(utf8);
-        c.lastText = m_texts.utf8(c.lastId);
+        c.hasLast = true;
     }
     put(slot, column, Text, c.lastId);
 }

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
-#include <deque>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +25,10 @@ private:
     void grow();
 
     std::vector<QString> m_texts;
-    std::deque<std::string> m_keys;  // the UTF-8 bytes of each text
+    // The UTF-8 bytes of every text one after another (no allocation per
+    // text); text i is m_bytes[m_starts[i] .. m_starts[i + 1]).
+    std::vector<char> m_bytes;
+    std::vector<std::size_t> m_starts{0};
     // Open addressing: each used entry holds 32 bits of the text's hash (the
     // high half) and its number + 1 (the low half); 0 is empty.
     std::vector<quint64> m_table;
@@ -65,7 +66,7 @@ private:
         std::vector<quint8> types;
         std::vector<quint64> data;
         // The last text set, found again without hashing (a bill's code on each of its lines).
-        std::string_view lastText;
+        bool hasLast = false;
         quint32 lastId = 0;
     };
     void put(int slot, int column, CellType type, quint64 data)
