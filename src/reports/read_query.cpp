@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -108,6 +109,9 @@ TfrmReadQuery::TfrmReadQuery(QWidget* parent) : TfrmListForm(parent)
     TreeMain->setObjectName(QStringLiteral("TreeMain"));
     TreeMain->setAccessibleName(QStringLiteral("报表"));
     TreeMain->setKeyFields(QStringLiteral("ID"), QStringLiteral("TreeParent"), 0);
+    // A closed folder for leaves and collapsed nodes, an open one for expanded nodes with children.
+    TreeMain->setNodeImages(style()->standardIcon(QStyle::SP_DirClosedIcon),
+                            style()->standardIcon(QStyle::SP_DirOpenIcon));
     TreeMain->hide();
 
     auto* layout = new QVBoxLayout(pnlForm);
@@ -152,6 +156,8 @@ TfrmReadQuery::TfrmReadQuery(QWidget* parent) : TfrmListForm(parent)
     connect(bbExit, &QAction::triggered, this, &TfrmReadQuery::bbExitClick);
     connect(MainGrid, &QAbstractItemView::doubleClicked, this, &TfrmReadQuery::MainGridDblClick);
     connect(TreeMain, &QAbstractItemView::doubleClicked, this, &TfrmReadQuery::MainGridDblClick);
+    connect(TreeMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TfrmReadQuery::TreeMainChangeNodeEx);
     linkGridCurrent();
 
     DataSetQuery->afterPost = [this](db::DataSet&) { MainGridEdited(); };
@@ -379,6 +385,13 @@ void TfrmReadQuery::CalcOpeningTotal()
     if (total.isNull() ? (number.isNull() && price.isNull()) : total.asFloat() == product)
         return;
     CalcGridFields(MainGrid, QStringLiteral("Number,Price"), QStringLiteral("Total"), 1, false);
+}
+
+void TfrmReadQuery::TreeMainChangeNodeEx()
+{
+    // The tree lists every node regardless of range and warehouse.
+    bbDate->setVisible(false);
+    bbDepot->setVisible(false);
 }
 
 void TfrmReadQuery::linkGridCurrent()

@@ -101,6 +101,7 @@ protected:
 
 private:
     void rowOrColumnChanged();
+    void TreeMainChangeNodeEx();
     void linkGridCurrent();
     QMetaObject::Connection m_gridCurrent;
     void markEdited();

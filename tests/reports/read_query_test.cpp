@@ -204,6 +204,18 @@ TEST_F(ReadQueryTest, TreeDisplayListsEveryGoodsAndResetsTheWarehouse)
         EXPECT_FALSE(form.MainGrid->isVisibleTo(&form));
         EXPECT_FALSE(form.bbSaveAs->isEnabled());
         EXPECT_EQ(form.DataSetQuery->recordCount(), 4);
+        // Moving to another node hides the range and warehouse buttons.
+        form.bbDepot->setVisible(true);
+        form.bbDate->setVisible(true);
+        form.TreeMain->setCurrentIndex(form.TreeMain->model()->index(1, 1));
+        EXPECT_FALSE(form.bbDepot->isVisible());
+        EXPECT_FALSE(form.bbDate->isVisible());
+        // Nodes carry the folder images.
+        const QAbstractItemModel* nodes = form.TreeMain->model();
+        bool hasImage = false;
+        for (int column = 0; column < nodes->columnCount(); ++column)
+            hasImage = hasImage || !nodes->index(0, column).data(Qt::DecorationRole).isNull();
+        EXPECT_TRUE(hasImage);
         form.bbExit->trigger();
     });
     OpenReport(301, 1);
