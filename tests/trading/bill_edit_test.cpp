@@ -7,6 +7,7 @@
 #include "frame/core/window_registry.h"
 #include "frame/dispatch.h"
 #include "frame/forwarders.h"
+#include "frame/print_form.h"
 #include "frame/window_fixture.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/data_aware_edits.h"
@@ -14,13 +15,18 @@
 #include "platform/ui/grid_column.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "platform/report/core/report_render.h"
+#include "platform/report/report_preview.h"
+#include "support/pdf_text.h"
 #include "trading/bill_edit.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/trading_windows.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -537,4 +543,71 @@ TEST_F(BillEditWindow, EveryModeNamesItsControlsForAssistiveTools)
             ShowExistBillEdit(kind.mode, 0, result);
         EXPECT_EQ(driver.shown().size(), 1u);
     }
+}
+
+TEST_F(BillEditWindow, PrintedSalesBillShowsItsValuesAndLinesAndTheSavedLayoutServesTheNext)
+{
+    ForwarderHooks().ShowPrintForm = ShowPrintForm;
+    exec("INSERT INTO Unit (ID, Name) VALUES (8, '乙商店')");
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price, Pos_Purch) VALUES (2, 'B02', '香蕉', '斤', 3, 2)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 50, 100), (2, 1, 50, 100)");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    // Two posted sales bills: 甲公司 with two lines, 乙商店 with one.
+    QStringList numbers;
+    open(112, 0, [&](TfrmBillEdit& f) {
+        fillHeader(f);
+        typeLine(f, 3, 2.5);
+        f.bbInsClick();
+        pick(112, "2");
+        typeLine(f, 4, 3.25);
+        numbers << f.edtUserCode->text();
+        ui::clickButton(&f, "确 定");
+        for (int code : {41, 42})
+            pick(code, "8");
+        fillHeader(f);
+        pick(112, "1");
+        typeLine(f, 6, 2);
+        numbers << f.edtUserCode->text();
+        ui::clickButton(&f, "确 定");
+        f.close();
+    });
+    ASSERT_EQ(rows("SELECT ID, UnitID FROM BillIndex ORDER BY ID"), (QStringList{"1|7", "2|8"}));
+
+    // The PDF's text layer loses digits that follow Latin letters in the CJK
+    // font ("A01" reads "A"), so codes and numbers are checked on the page drawn.
+    const QString reportFolder = folder.file(QStringLiteral("Report"));
+    auto printToPdf = [&](qint64 id, const QString& pdf) {
+        QString page;
+        open(112, id, [&](TfrmBillEdit& f) {
+            ui::ModalDriver preview([&](QDialog& d) {
+                auto* shown = qobject_cast<report::ReportPreview*>(&d);
+                ASSERT_TRUE(shown);
+                page = report::reportText(shown->prepared());
+                EXPECT_TRUE(shown->exportTo(pdf));
+            });
+            f.pbbPrintView->trigger();
+            EXPECT_EQ(preview.shown().size(), 1u);
+            f.close();
+        });
+        return std::make_pair(page, testsupport::pdfText(pdf, true));
+    };
+    const auto [firstPage, first] = printToPdf(1, folder.file(QStringLiteral("bill1.pdf")));
+    EXPECT_EQ(QDir(reportFolder).entryList({QStringLiteral("*.Rep")}), QStringList{"销售单.Rep"});
+    for (const QString& expected : {numbers[0], QStringLiteral("A01"), QStringLiteral("B02")})
+        EXPECT_TRUE(firstPage.contains(expected)) << expected.toStdString() << "\n" << firstPage.toStdString();
+    for (const QString& expected : {QStringLiteral("销售单"), QStringLiteral("甲公司"), QStringLiteral("李四"),
+                                    QStringLiteral("苹果"), QStringLiteral("香蕉"), QStringLiteral("7.50"),
+                                    QStringLiteral("13.00"), QStringLiteral("20.5")})
+        EXPECT_TRUE(first.contains(expected)) << expected.toStdString() << "\n" << first.toStdString();
+
+    // The second print loads the saved layout and shows the other bill.
+    const QDateTime saved = QFileInfo(reportFolder + QStringLiteral("/销售单.Rep")).lastModified();
+    const auto [secondPage, second] = printToPdf(2, folder.file(QStringLiteral("bill2.pdf")));
+    EXPECT_EQ(QFileInfo(reportFolder + QStringLiteral("/销售单.Rep")).lastModified(), saved);
+    EXPECT_TRUE(secondPage.contains(numbers[1])) << secondPage.toStdString();
+    EXPECT_FALSE(secondPage.contains(numbers[0])) << secondPage.toStdString();
+    for (const QString& expected : {QStringLiteral("乙商店"), QStringLiteral("苹果"), QStringLiteral("12.00")})
+        EXPECT_TRUE(second.contains(expected)) << expected.toStdString() << "\n" << second.toStdString();
+    for (const QString& absent : {QStringLiteral("甲公司"), QStringLiteral("香蕉"), QStringLiteral("20.5")})
+        EXPECT_FALSE(second.contains(absent)) << absent.toStdString() << "\n" << second.toStdString();
 }
