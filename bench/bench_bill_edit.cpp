@@ -53,8 +53,18 @@ struct Fixture {
 void BM_OpenAndSave(benchmark::State& state)
 {
     Fixture f;
-    double open = 1e9, openFloor = 1e9, save = 1e9, saveFloor = 1e9, paint = 1e9;
+    double open = 1e9, openFloor = 1e9, save = 1e9, saveFloor = 1e9, paint = 1e9, load = 1e9;
+    TfrmBillEdit stepping(102, f.posted);  // an editor already on screen, as 前单/后单 use it
+    stepping.InitBillEdit();
+    stepping.SetupBillHeader();
+    stepping.show();
     for (auto _ : state) {
+        // load: the posted bill read into the open editor and repainted
+        auto loadStart = Clock::now();
+        stepping.LoadBill();
+        stepping.repaint();
+        load = std::min(load, seconds(Clock::now() - loadStart));
+
         // open: the editor up to its first paint
         auto start = Clock::now();
         {
@@ -134,6 +144,7 @@ void BM_OpenAndSave(benchmark::State& state)
         saveFloor = std::min(saveFloor, seconds(Clock::now() - start));
     }
     state.counters["open/floor"] = open / openFloor;
+    state.counters["load/floor"] = load / openFloor;
     state.counters["save/floor"] = save / saveFloor;
     state.counters["first paint ms"] = paint * 1000;
 }
