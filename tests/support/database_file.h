@@ -3,6 +3,7 @@
 // One-off statements on a database file, each through a connection of its own.
 #include "platform/db/connection.h"
 
+#include <QStringList>
 #include <QVariant>
 
 namespace testsupport {
@@ -22,6 +23,20 @@ inline QVariant valueOn(const QString& file, const QString& sql, const QVariantL
     c.open(file);
     db::Statement s = c.prepare(sql, db::Dialect::Sqlite, params);
     return s.step() ? s.value(0) : QVariant();
+}
+
+// Rows of a SQLite query on an open connection, the columns of a row joined by "|".
+inline QStringList queryRows(db::Connection& connection, const QString& sql, const QVariantList& params = {})
+{
+    db::Statement s = connection.prepare(sql, db::Dialect::Sqlite, params);
+    QStringList out;
+    while (s.step()) {
+        QStringList cols;
+        for (int i = 0; i < s.columnCount(); ++i)
+            cols << s.value(i).toString();
+        out << cols.join(QLatin1Char('|'));
+    }
+    return out;
 }
 
 }  // namespace testsupport

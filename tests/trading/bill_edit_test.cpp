@@ -2,6 +2,7 @@
 // the post-or-draft question, stored bills, stepping, orders, payments and the
 // point of sale. The master-data pickers are windows registered for their codes.
 #include "support/accessible_names.h"
+#include "support/database_file.h"
 #include "frame/core/login_state.h"
 #include "frame/core/user_limit.h"
 #include "frame/core/window_registry.h"
@@ -61,18 +62,7 @@ protected:
         WindowRegistry().add(TWindowEntry::BaseInfo, code,
                              [answer](const TWindowRequest&) { return TPickResult::text(answer); });
     }
-    QStringList rows(const QString& sql)
-    {
-        QStringList out;
-        db::Statement s = data->ADOConnet.prepare(sql, db::Dialect::Sqlite);
-        while (s.step()) {
-            QStringList cols;
-            for (int i = 0; i < s.columnCount(); ++i)
-                cols << s.value(i).toString();
-            out << cols.join('|');
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) { return testsupport::queryRows(data->ADOConnet, sql); }
     // Opens the editor of the mode on a bill; the handler drives it.
     void open(int mode, qint64 id, std::function<void(TfrmBillEdit&)> handler)
     {

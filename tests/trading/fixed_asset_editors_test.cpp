@@ -12,6 +12,7 @@
 #include "platform/ui/modal_runner.h"
 #include "support/accessible_names.h"
 #include "support/frame_state.h"
+#include "support/window_steps.h"
 #include "trading/master/fixed_asset_add_form.h"
 #include "trading/master/fixed_asset_dec_form.h"
 
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 
 namespace {
+
+using testsupport::typeInto;
 
 class FixedAssetEditors : public WindowFixture {
 protected:
@@ -50,18 +53,6 @@ protected:
         for (const auto& m : messages.shown())
             out << m.text;
         return out;
-    }
-    // Types into a line edit (or the edit of a button edit) and leaves it.
-    static void typeInto(QDialog& dialog, const char* name, const QString& text)
-    {
-        auto* edit = dialog.findChild<QLineEdit*>(QLatin1String(name));
-        if (!edit)
-            if (auto* button = dialog.findChild<ui::ButtonEdit*>(QLatin1String(name)))
-                edit = button->lineEdit();
-        ASSERT_NE(edit, nullptr) << name;
-        edit->setText(text);
-        emit edit->textEdited(text);
-        emit edit->editingFinished();
     }
     QString field(const char* name) const { return list->fieldByName(QString::fromLatin1(name)).asString(); }
     QStringList rows(const QString& sql)

@@ -8,6 +8,7 @@
 #include "frame/core/login_state.h"
 #include "frame/core/user_limit.h"
 #include "frame/window_fixture.h"
+#include "support/database_file.h"
 #include "support/window_steps.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/message_service.h"
@@ -67,18 +68,7 @@ protected:
             titles << d.title;
         return titles;
     }
-    QStringList rows(const QString& sql)
-    {
-        db::Statement s = data->ADOConnet.prepare(sql, db::Dialect::Sqlite);
-        QStringList out;
-        while (s.step()) {
-            QStringList cols;
-            for (int i = 0; i < s.columnCount(); ++i)
-                cols << s.value(i).toString();
-            out << cols.join('|');
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) { return testsupport::queryRows(data->ADOConnet, sql); }
     void sqlite(const QString& sql) { data->ADOConnet.exec(sql, db::Dialect::Sqlite); }
 
     std::unique_ptr<ui::ModalDriver> modal;
@@ -89,15 +79,4 @@ private:
     testsupport::WindowSteps steps;
 };
 
-// Types into a line edit of the dialog as the user would (the bound field follows).
-inline void typeInto(QWidget& dialog, const char* name, const QString& text)
-{
-    auto* edit = dialog.findChild<QLineEdit*>(QLatin1String(name));
-    if (!edit)
-        if (auto* button = dialog.findChild<ui::ButtonEdit*>(QLatin1String(name)))
-            edit = button->lineEdit();
-    ASSERT_NE(edit, nullptr) << name;
-    edit->setText(text);
-    emit edit->textEdited(text);
-    emit edit->editingFinished();
-}
+using testsupport::typeInto;

@@ -4,6 +4,7 @@
 // open on its account-set connection.
 #include "frame/core/data_module.h"
 #include "platform/db/connection.h"
+#include "support/database_file.h"
 #include "support/program_folder.h"
 
 #include <QStringList>
@@ -21,15 +22,7 @@ protected:
     // Rows of a plain SQLite query (on the account set unless told), columns joined by "|".
     QStringList rows(const QString& sql, db::Connection* c = nullptr)
     {
-        db::Statement s = (c ? *c : data->ADOConnet).prepare(sql, db::Dialect::Sqlite);
-        QStringList out;
-        while (s.step()) {
-            QStringList cols;
-            for (int i = 0; i < s.columnCount(); ++i)
-                cols << s.value(i).toString();
-            out << cols.join('|');
-        }
-        return out;
+        return testsupport::queryRows(c ? *c : data->ADOConnet, sql);
     }
 
     void sqlite(const QString& sql, const QVariantList& params = {})
