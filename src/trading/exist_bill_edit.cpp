@@ -216,27 +216,32 @@ void TfrmExistBillEdit::LoadExistBill()
 {
     if (!Entry)
         return;
-    ADOSetMaster->open(BuildExistBillSQL(1, CurMode, 0));
-    if (CurBillID > 0 && !ADOSetMaster->locate(QStringLiteral("ID"), CurBillID))
-        CurBillID = 0;
-    LoadedType = 0;
-    if (CurBillID != 0)
-        LoadedType = int(ADOSetMaster->fieldByName(QStringLiteral("Type")).asInteger());
-    else
-        ADOSetMaster->append();
-    openLines(BuildExistBillSQL(2, CurMode, CurBillID, &LineTable), LineTable);
-    if (CurBillID != 0) {
-        ADOSetMaster->edit();
-        if (db::Field* unite = ADOSetMaster->findField(QStringLiteral("isUnite")))
-            (unite->asInteger() != 0 ? rbZh : rbCx)->setChecked(true);
-    } else {
-        ADOSetMaster->fieldByName(QStringLiteral("BillDate")).setValue(LoginDate);
-        ADOSetMaster->fieldByName(QStringLiteral("UserCode"))
-            .setValue(GetBillNumber(frmData->ADOConnet, LoginDate, CurMode, 0));
-        ADOSetMaster->fieldByName(QStringLiteral("Name")).setValue(QString::fromUtf8(FindBillKind(CurMode)->caption));
-        ADOSetMaster->fieldByName(QStringLiteral("Finish")).setValue(false);
-        rbZh->setChecked(true);
-        appendLine();
+    {
+        // the edits and the grid follow once, when the bill is all there
+        const db::ControlsDisabled quietHeader(*ADOSetMaster);
+        const db::ControlsDisabled quietLines(*ADOSetList);
+        ADOSetMaster->open(BuildExistBillSQL(1, CurMode, 0));
+        if (CurBillID > 0 && !ADOSetMaster->locate(QStringLiteral("ID"), CurBillID))
+            CurBillID = 0;
+        LoadedType = 0;
+        if (CurBillID != 0)
+            LoadedType = int(ADOSetMaster->fieldByName(QStringLiteral("Type")).asInteger());
+        else
+            ADOSetMaster->append();
+        openLines(BuildExistBillSQL(2, CurMode, CurBillID, &LineTable), LineTable);
+        if (CurBillID != 0) {
+            ADOSetMaster->edit();
+            if (db::Field* unite = ADOSetMaster->findField(QStringLiteral("isUnite")))
+                (unite->asInteger() != 0 ? rbZh : rbCx)->setChecked(true);
+        } else {
+            ADOSetMaster->fieldByName(QStringLiteral("BillDate")).setValue(LoginDate);
+            ADOSetMaster->fieldByName(QStringLiteral("UserCode"))
+                .setValue(GetBillNumber(frmData->ADOConnet, LoginDate, CurMode, 0));
+            ADOSetMaster->fieldByName(QStringLiteral("Name")).setValue(QString::fromUtf8(FindBillKind(CurMode)->caption));
+            ADOSetMaster->fieldByName(QStringLiteral("Finish")).setValue(false);
+            rbZh->setChecked(true);
+            appendLine();
+        }
     }
     ShowExistHeaderNames();
     ApplyExistBillLock();
