@@ -1,15 +1,19 @@
 // The purchase and sales editor at 500 lines: opening a posted bill (grid from
 // the layout, headers, lines joined to their goods, first paint) against reading
-// the same rows with one prepared statement, and saving a new bill of 500 lines
-// through the editor against inserting the header, the lines and the stock rows
-// with bare prepared statements. Counters: "open/floor", "save/floor" and the
-// milliseconds to the first paint of the opened bill.
+// the same rows (the bill's header and the editor's line query, every column)
+// with prepared statements, and saving a new bill of 500 lines through the
+// editor against inserting the header, the lines and the stock rows with bare
+// prepared statements. Counters: "open/floor" (a new editor up to its first
+// paint), "load/floor" (the bill loaded into an editor already on screen and
+// repainted, as 前单/后单 do), "save/floor" and the milliseconds to the first
+// paint of the opened bill.
 
 #include "frame/core/data_module.h"
 #include "frame/core/login_state.h"
 #include "platform/db/data_set.h"
 #include "support/program_folder.h"
 #include "trading/bill_edit.h"
+#include "trading/core/bill_entry.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -58,6 +62,10 @@ void BM_OpenAndSave(benchmark::State& state)
     stepping.InitBillEdit();
     stepping.SetupBillHeader();
     stepping.show();
+    QCoreApplication::processEvents();  // exposed, so a repaint paints
+    db::Connection& c = f.data.ADOConnet;
+    const QString headerSql = QStringLiteral("SELECT * FROM BillIndex WHERE ID = ?1");
+    const QString linesSql = c.translate(BuildBillSQL(2, 102, f.posted));
     for (auto _ : state) {
         // load: the posted bill read into the open editor and repainted
         auto loadStart = Clock::now();
@@ -73,7 +81,7 @@ void BM_OpenAndSave(benchmark::State& state)
             form.SetupBillHeader();
             form.LoadBill();
             form.show();
-            form.repaint();
+            QCoreApplication::processEvents();  // the window exposed and painted
             const double spent = seconds(Clock::now() - start);
             open = std::min(open, spent);
             paint = std::min(paint, spent);
@@ -81,17 +89,17 @@ void BM_OpenAndSave(benchmark::State& state)
         }
         start = Clock::now();
         {
-            db::Statement s = f.data.ADOConnet.prepare(
-                "SELECT bs.ID, w.UserCode, w.Name, w.Unit, bs.WareID, bs.\"Number\", bs.Price, bs.Total FROM BillStock bs"
-                " JOIN Ware w ON w.ID = bs.WareID WHERE bs.IndexID = ?1",
-                db::Dialect::Sqlite);
-            s.bind(1, f.posted);
             QList<QVariantList> rows;
-            while (s.step()) {
-                QVariantList row;
-                for (int i = 0; i < 8; ++i)
-                    row << s.value(i);
-                rows << row;
+            for (const QString& sql : {headerSql, linesSql}) {
+                db::Statement s = c.prepare(sql, db::Dialect::Sqlite);
+                if (sql == headerSql)
+                    s.bind(1, f.posted);
+                while (s.step()) {
+                    QVariantList row;
+                    for (int i = 0; i < s.columnCount(); ++i)
+                        row << s.value(i);
+                    rows << row;
+                }
             }
             benchmark::DoNotOptimize(rows.size());
         }
@@ -119,7 +127,6 @@ void BM_OpenAndSave(benchmark::State& state)
         }
         start = Clock::now();
         {
-            db::Connection& c = f.data.ADOConnet;
             c.exec("BEGIN", db::Dialect::Sqlite);
             c.exec("INSERT INTO BillIndex (\"Mode\", \"Type\", UnitID, DepotID, BillDate) VALUES (102, 2, 7, 1, '2006-07-05')",
                    db::Dialect::Sqlite);
@@ -148,7 +155,7 @@ void BM_OpenAndSave(benchmark::State& state)
     state.counters["save/floor"] = save / saveFloor;
     state.counters["first paint ms"] = paint * 1000;
 }
-BENCHMARK(BM_OpenAndSave)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndSave)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
