@@ -478,6 +478,8 @@ CREATE TABLE BillStock (
   Finish YESNO INTEGER NOT NULL DEFAULT 0
 );
 
+CREATE INDEX BillStock_IndexID ON BillStock (IndexID);
+
 -- Lines of sales bills (PeiCi: the stock batch a line issues from).
 CREATE TABLE BillSale (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -504,6 +506,8 @@ CREATE TABLE BillSale (
   PeiCi INTEGER DEFAULT 0
 );
 
+CREATE INDEX BillSale_IndexID ON BillSale (IndexID);
+
 -- Lines of stock bills; the three quantities are money since the 2006.04.25 upgrade.
 CREATE TABLE ExistList (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -527,6 +531,8 @@ CREATE TABLE ExistList (
   Price1 DOUBLE DEFAULT 0
 );
 
+CREATE INDEX ExistList_IndexID ON ExistList (IndexID);
+
 -- Lines of money bills (WareID holds a Subject ID).
 CREATE TABLE BillMoney (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -548,6 +554,8 @@ CREATE TABLE BillMoney (
   Memo TEXT COLLATE NOCASE,
   Finish YESNO INTEGER NOT NULL DEFAULT 0
 );
+
+CREATE INDEX BillMoney_IndexID ON BillMoney (IndexID);
 
 -- Vouchers -----------------------------------------------------------------------
 
@@ -574,3 +582,5 @@ CREATE TABLE AccountTable (
   LenderTotal DECIMAL(19,4) DEFAULT 0,
   Finish YESNO INTEGER NOT NULL DEFAULT 0
 );
+
+CREATE INDEX AccountTable_IndexID ON AccountTable (IndexID);

@@ -2,6 +2,7 @@
 
 #include "frame/core/account_file.h"
 #include "frame/core/app_path.h"
+#include "frame/core/bill_line_indexes.h"
 #include "frame/core/data_module.h"
 #include "frame/core/db_services.h"
 #include "frame/grid_services.h"
@@ -11,6 +12,7 @@
 #include "frame/messages.h"
 #include "frame/core/text_convert.h"
 #include "platform/db/data_set.h"
+#include "platform/db/db_error.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/message_service.h"
@@ -245,6 +247,11 @@ void TfrmLoginForm::bbOkClick()
     db::Connection& conn = frmData->ADOConnet;
     conn.close();
     conn.openConnectionString(GetPassConnStr(CurAccountPath));
+    try {
+        EnsureBillLineIndexes(conn);  // sets made before the line indexes get them once
+    } catch (const db::DbError&) {
+        // a set that cannot be written still opens; its bills only load slower
+    }
     if (ShowLoginFromPass()) {
         Result = true;
         if (isVisible())

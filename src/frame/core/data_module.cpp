@@ -3,6 +3,7 @@
 #include "platform/db/transaction.h"
 
 #include "frame/core/app_path.h"
+#include "frame/core/bill_line_indexes.h"
 #include "frame/core/db_services.h"
 #include "frame/core/login_state.h"
 #include "frame/core/stock_price_upgrade.h"
@@ -66,6 +67,7 @@ bool upgradeOneDatabase(db::Connection& conn, const QString& path)
     ExecConnSQL(conn, QStringLiteral(" alter table ExistList alter column UnNumber Money "));
     try {
         UpgradeStockPriceColumns(conn);
+        EnsureBillLineIndexes(conn);
     } catch (const db::DbError& e) {
         conn.close();
         reportError(e.message());

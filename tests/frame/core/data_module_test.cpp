@@ -74,6 +74,16 @@ QString stockPriceLayout(const QString& file)
     return defaultValue + '|' + QString::number(c.lastInsertId()) + '|' + rows;
 }
 
+// How SQLite finds one bill's lines of a line table: through the IndexID index once upgraded.
+QString lineLookupPlan(const QString& file, const char* table)
+{
+    db::Connection c;
+    c.open(file);
+    db::Statement s = c.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE IndexID = 1").arg(table),
+                                db::Dialect::Sqlite);
+    return s.step() ? s.value(3).toString() : QString();
+}
+
 // The storage classes of the quantities of that line: "real|real|real" once upgraded.
 QString quantityTypes(const QString& file)
 {
@@ -160,6 +170,8 @@ TEST(DataModule, StartWithoutVersionUpgradesAndWritesTheVersionOnce)
     for (const QString& file : databases) {
         EXPECT_EQ(quantityTypes(file), "real|real|real|3.0") << file.toStdString();
         EXPECT_EQ(stockPriceLayout(file), "|10|4:10.0,10:0.0") << file.toStdString();
+        EXPECT_EQ(lineLookupPlan(file, "ExistList"), "SEARCH ExistList USING INDEX ExistList_IndexID (IndexID=?)")
+            << file.toStdString();
     }
 
     // The next start finds the version and does nothing.

@@ -1,5 +1,6 @@
 // The two template databases hold every table and column the program uses,
 // each with the type it relies on.
+#include "frame/core/bill_line_indexes.h"
 #include "platform/db/connection.h"
 #include "support/program_folder.h"
 
@@ -212,4 +213,32 @@ TEST(Schema, ColumnKindsStoreTheirValuesAsIntended)
     db::Statement s = c.prepare("SELECT count(*) FROM AccountTable WHERE SubjectName = 'CASH'", db::Dialect::Sqlite);
     ASSERT_TRUE(s.step());
     EXPECT_EQ(s.value(0).toInt(), 1);
+}
+
+// A bill's lines are found through the IndexID index, in the template and in a
+// set that lost the indexes once they are ensured; a set without one of the
+// tables is no error.
+TEST(Schema, BillLinesAreLookedUpThroughTheirIndex)
+{
+    const char* const tables[] = {"BillStock", "BillSale", "ExistList", "BillMoney", "AccountTable"};
+    auto plan = [](db::Connection& c, const QString& table) {
+        db::Statement s = c.prepare("EXPLAIN QUERY PLAN SELECT * FROM \"" + table + "\" WHERE IndexID = 1",
+                                    db::Dialect::Sqlite);
+        return s.step() ? s.value(3).toString() : QString();
+    };
+    testsupport::ProgramFolder folder;
+    db::Connection c;
+    c.open(folder.newAccountSet());
+    for (const char* table : tables)
+        EXPECT_EQ(plan(c, table), QStringLiteral("SEARCH %1 USING INDEX %1_IndexID (IndexID=?)").arg(table));
+
+    for (const char* table : tables)
+        c.exec(QStringLiteral("DROP INDEX %1_IndexID").arg(table), db::Dialect::Sqlite);
+    c.exec("DROP TABLE BillMoney", db::Dialect::Sqlite);
+    EXPECT_EQ(plan(c, "BillStock"), "SCAN BillStock");
+    EnsureBillLineIndexes(c);
+    EnsureBillLineIndexes(c);
+    for (const char* table : tables)
+        if (QLatin1String(table) != QLatin1String("BillMoney"))
+            EXPECT_EQ(plan(c, table), QStringLiteral("SEARCH %1 USING INDEX %1_IndexID (IndexID=?)").arg(table));
 }
