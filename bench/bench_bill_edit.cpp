@@ -6,7 +6,7 @@
 // prepared statements. Counters: "open/floor" (a new editor up to its first
 // paint), "load/floor" (the bill loaded into an editor already on screen and
 // repainted, as 前单/后单 do), "save/floor" and the milliseconds to the first
-// paint of the opened bill.
+// paint of the opened bill and of a bill of one line (the window's own cost).
 
 #include "frame/core/data_module.h"
 #include "frame/core/login_state.h"
@@ -30,7 +30,8 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 struct Fixture {
     testsupport::ProgramFolder folder;
     TfrmData data;
-    qint64 posted = 0;
+    qint64 posted = 0;  // 500 lines
+    qint64 small = 2;   // one line: what opening costs without the lines
     Fixture()
     {
         data.ADOConnet.open(folder.newAccountSet());
@@ -49,15 +50,36 @@ struct Fixture {
             c.exec("INSERT INTO BillStock (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total)"
                    " VALUES (1, 102, 2, ?1, 3, 2, 6)",
                    db::Dialect::Sqlite, {w});
+        c.exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, DepotID, BillDate, Name) VALUES"
+               " (2, 102, 2, 7, 1, '2006-07-05', '进货单')",
+               db::Dialect::Sqlite);
+        c.exec("INSERT INTO BillStock (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total)"
+               " VALUES (2, 102, 2, 1, 3, 2, 6)",
+               db::Dialect::Sqlite);
         c.exec("COMMIT", db::Dialect::Sqlite);
         posted = 1;
     }
 };
 
+// A new editor on a bill, up to its first paint, in seconds.
+double openEditor(qint64 bill)
+{
+    const auto start = Clock::now();
+    TfrmBillEdit form(102, bill);
+    form.InitBillEdit();
+    form.SetupBillHeader();
+    form.LoadBill();
+    form.show();
+    QCoreApplication::processEvents();  // the window exposed and painted
+    const double spent = seconds(Clock::now() - start);
+    form.hide();
+    return spent;
+}
+
 void BM_OpenAndSave(benchmark::State& state)
 {
     Fixture f;
-    double open = 1e9, openFloor = 1e9, save = 1e9, saveFloor = 1e9, paint = 1e9, load = 1e9;
+    double open = 1e9, openFloor = 1e9, save = 1e9, saveFloor = 1e9, paint = 1e9, paintSmall = 1e9, load = 1e9;
     TfrmBillEdit stepping(102, f.posted);  // an editor already on screen, as 前单/后单 use it
     stepping.InitBillEdit();
     stepping.SetupBillHeader();
@@ -74,20 +96,11 @@ void BM_OpenAndSave(benchmark::State& state)
         load = std::min(load, seconds(Clock::now() - loadStart));
 
         // open: the editor up to its first paint
+        const double spent = openEditor(f.posted);
+        open = std::min(open, spent);
+        paint = std::min(paint, spent);
+        paintSmall = std::min(paintSmall, openEditor(f.small));
         auto start = Clock::now();
-        {
-            TfrmBillEdit form(102, f.posted);
-            form.InitBillEdit();
-            form.SetupBillHeader();
-            form.LoadBill();
-            form.show();
-            QCoreApplication::processEvents();  // the window exposed and painted
-            const double spent = seconds(Clock::now() - start);
-            open = std::min(open, spent);
-            paint = std::min(paint, spent);
-            form.hide();
-        }
-        start = Clock::now();
         {
             QList<QVariantList> rows;
             for (const QString& sql : {headerSql, linesSql}) {
@@ -154,6 +167,8 @@ void BM_OpenAndSave(benchmark::State& state)
     state.counters["load/floor"] = load / openFloor;
     state.counters["save/floor"] = save / saveFloor;
     state.counters["first paint ms"] = paint * 1000;
+    state.counters["1-line paint ms"] = paintSmall * 1000;
+    state.counters["lines/floor"] = (open - paintSmall) / openFloor;  // what the 500 lines add to the open
 }
 BENCHMARK(BM_OpenAndSave)->Iterations(5)->Unit(benchmark::kMillisecond);
 
