@@ -18,6 +18,7 @@
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/grid_column.h"
 #include "platform/ui/message_service.h"
+#include "platform/ui/widget_colors.h"
 #include "trading/core/bill_entry.h"
 #include "trading/core/bill_posting.h"
 
@@ -116,7 +117,7 @@ TfrmBaseBillEdit::TfrmBaseBillEdit(QWidget* parent) : TfrmBaseForm(parent)
     captionFont.setPixelSize(24);
     captionFont.setBold(true);
     lblCaption->setFont(captionFont);
-    lblCaption->setStyleSheet(QStringLiteral("color: maroon"));
+    ui::setWidgetColor(lblCaption, QPalette::WindowText, QColor(0x80, 0, 0));  // maroon
     pnlBillTop = new QWidget(Panel1);
     pnlBillTop->setObjectName(QStringLiteral("pnlBillTop"));
     topLayout = new QGridLayout(pnlBillTop);

@@ -19,6 +19,7 @@
 #include "platform/ui/grid_column.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "platform/ui/widget_colors.h"
 #include "trading/core/bill_entry.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
@@ -45,7 +46,7 @@ QLineEdit* posEdit(QWidget* panel, QGridLayout* layout, const char* name, const 
     edit->setFont(font);
     edit->setReadOnly(!editable);
     if (!editable)
-        edit->setStyleSheet(QStringLiteral("background: #FFFFE1"));
+        ui::setWidgetColor(edit, QPalette::Base, QColor(0xFF, 0xFF, 0xE1));
     ui::bindLabel(label, edit);
     layout->addWidget(label, 0, column * 2);
     layout->addWidget(edit, 0, column * 2 + 1);

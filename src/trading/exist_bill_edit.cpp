@@ -19,6 +19,7 @@
 #include "platform/ui/grid_column.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "platform/ui/widget_colors.h"
 #include "trading/core/bill_entry.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
@@ -90,7 +91,7 @@ TfrmExistBillEdit::TfrmExistBillEdit(int mode, qint64 billId, QWidget* parent) :
     combin->addWidget(rbCx);
     lblMessage = new QLabel(QStringLiteral("如发生盘损、盘溢，请执行库存－报损单、库存－报溢单"), pnlBelowGrid);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
-    lblMessage->setStyleSheet(QStringLiteral("color: red"));
+    ui::setWidgetColor(lblMessage, QPalette::WindowText, Qt::red);
     belowLayout->addWidget(boxCombin);
     belowLayout->addWidget(lblMessage);
     boxCombin->hide();
