@@ -358,9 +358,9 @@ void BM_FindTreeFloor(benchmark::State& state)
     }
 }
 
-// The deepest node of the chain: found, made current and its path opened.
-// The view's own layout of the opened path follows at the next paint, apart:
-// QTreeView lays out an expanded chain in time quadratic in its depth.
+// The deepest node of the chain: found, made current with its path opened and
+// the view laid out (scrolling to the node lays it out). The paint that
+// follows, of one screenful of rows at any size, is left out as in the grids'.
 void BM_FindLastInTree(benchmark::State& state)
 {
     Tree t("Chain");
@@ -374,6 +374,7 @@ void BM_FindLastInTree(benchmark::State& state)
         if (!findLast(*t.tree.columns(), t.set, QStringLiteral("Name"), last, nullptr))
             state.SkipWithError("not found");
         state.PauseTiming();
+        if (t.tree.focusedRow() != kChain - 1) state.SkipWithError("not shown");
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }

@@ -8,7 +8,7 @@
 namespace ui {
 
 DataTreeModel::DataTreeModel(GridColumns* columns, QObject* parent)
-    : QAbstractItemModel(parent), m_cells(columns)
+    : QAbstractTableModel(parent), m_cells(columns)
 {
     connect(columns, &GridColumns::structureChanged, this, &DataTreeModel::refresh);
     connect(columns, &GridColumns::columnChanged, this,
@@ -51,13 +51,140 @@ void DataTreeModel::setNodeImages(const QIcon& normal, const QIcon& expanded)
     m_expandedIcon = expanded;
 }
 
-void DataTreeModel::setExpanded(int sourceRow, bool expanded, bool repaint)
+bool DataTreeModel::isExpanded(int sourceRow) const
 {
-    if (expanded) m_expanded.insert(sourceRow);
-    else m_expanded.remove(sourceRow);
-    if (!repaint) return;
-    QModelIndex i = indexOfRow(sourceRow, m_treeColumn);
-    if (i.isValid()) emit dataChanged(i, i, {Qt::DecorationRole});
+    return sourceRow >= 0 && sourceRow < nodeCount() && m_expanded[size_t(sourceRow)];
+}
+
+int DataTreeModel::depth(int sourceRow) const
+{
+    return sourceRow >= 0 && sourceRow < nodeCount() ? m_depth[size_t(sourceRow)] : 0;
+}
+
+bool DataTreeModel::hasChildren(int sourceRow) const
+{
+    return sourceRow >= 0 && sourceRow < nodeCount() && childCount(sourceRow) > 0;
+}
+
+void DataTreeModel::setExpanded(int sourceRow, bool expanded)
+{
+    if (sourceRow < 0 || sourceRow >= nodeCount() || isExpanded(sourceRow) == expanded) return;
+    const bool shown = isShown(sourceRow);
+    if (expanded) {
+        m_expanded[size_t(sourceRow)] = 1;
+        if (shown) insertShown(sourceRow);
+    } else {
+        if (shown) removeShown(sourceRow);
+        m_expanded[size_t(sourceRow)] = 0;
+    }
+    imageChanged(sourceRow);
+}
+
+void DataTreeModel::expandSubtree(int sourceRow)
+{
+    if (sourceRow < 0 || sourceRow >= nodeCount()) return;
+    const bool shown = isShown(sourceRow);
+    if (shown && isExpanded(sourceRow)) removeShown(sourceRow);
+    std::vector<int> pending{sourceRow};
+    while (!pending.empty()) {
+        const int r = pending.back();
+        pending.pop_back();
+        m_expanded[size_t(r)] = 1;
+        pending.insert(pending.end(), m_children.begin() + m_childStart[size_t(r)],
+                       m_children.begin() + m_childStart[size_t(r) + 1]);
+    }
+    if (shown) insertShown(sourceRow);
+    imageChanged(sourceRow);
+}
+
+void DataTreeModel::setAllExpanded(bool expanded)
+{
+    beginResetModel();
+    std::fill(m_expanded.begin(), m_expanded.end(), quint8(expanded));
+    layoutShown();
+    endResetModel();
+}
+
+void DataTreeModel::showRow(int sourceRow)
+{
+    if (sourceRow < 0 || sourceRow >= nodeCount() || isShown(sourceRow)) return;
+    // The highest collapsed ancestor is shown (all above it are expanded) and
+    // none of its descendants is: once the path is expanded, the rows that
+    // appear are exactly its visible descendants, one block after it.
+    int highest = -1;
+    for (int p = m_parent[size_t(sourceRow)]; p >= 0; p = m_parent[size_t(p)]) {
+        if (!m_expanded[size_t(p)]) highest = p;
+        m_expanded[size_t(p)] = 1;
+    }
+    if (highest < 0) return;
+    insertShown(highest);
+    imageChanged(highest);
+}
+
+void DataTreeModel::collectShown(int node, std::vector<int>& out) const
+{
+    std::vector<int> pending;
+    auto pushChildren = [&](int r) {
+        for (int k = m_childStart[size_t(r) + 1] - 1; k >= m_childStart[size_t(r)]; --k)
+            pending.push_back(m_children[size_t(k)]);
+    };
+    pushChildren(node);
+    while (!pending.empty()) {
+        const int r = pending.back();
+        pending.pop_back();
+        out.push_back(r);
+        if (m_expanded[size_t(r)]) pushChildren(r);
+    }
+}
+
+void DataTreeModel::layoutShown()
+{
+    m_shown.clear();
+    m_shown.reserve(size_t(nodeCount()));
+    for (int r : m_top) {
+        m_shown.push_back(r);
+        if (m_expanded[size_t(r)]) collectShown(r, m_shown);
+    }
+    m_shownAt.assign(size_t(nodeCount()), -1);
+    renumberFrom(0);
+}
+
+void DataTreeModel::renumberFrom(int position)
+{
+    for (size_t i = size_t(position); i < m_shown.size(); ++i) m_shownAt[size_t(m_shown[i])] = int(i);
+}
+
+void DataTreeModel::insertShown(int node)
+{
+    std::vector<int> block;
+    collectShown(node, block);
+    if (block.empty()) return;
+    const int at = m_shownAt[size_t(node)] + 1;
+    beginInsertRows({}, at, at + int(block.size()) - 1);
+    m_shown.insert(m_shown.begin() + at, block.begin(), block.end());
+    renumberFrom(at);
+    endInsertRows();
+}
+
+void DataTreeModel::removeShown(int node)
+{
+    // The node's shown descendants are the rows after it that lie deeper.
+    const int at = m_shownAt[size_t(node)] + 1;
+    const int level = m_depth[size_t(node)];
+    int end = at;
+    while (end < int(m_shown.size()) && m_depth[size_t(m_shown[size_t(end)])] > level) ++end;
+    if (end == at) return;
+    beginRemoveRows({}, at, end - 1);
+    for (int i = at; i < end; ++i) m_shownAt[size_t(m_shown[size_t(i)])] = -1;
+    m_shown.erase(m_shown.begin() + at, m_shown.begin() + end);
+    renumberFrom(at);
+    endRemoveRows();
+}
+
+void DataTreeModel::imageChanged(int node)
+{
+    const QModelIndex i = indexOfRow(node, m_treeColumn);
+    if (i.isValid() && hasChildren(node)) emit dataChanged(i, i, {Qt::DecorationRole});
 }
 
 QString DataTreeModel::linkText(const QVariant& value)
@@ -153,19 +280,26 @@ void DataTreeModel::build()
         if (m_parent[size_t(r)] >= 0) ++m_childStart[size_t(m_parent[size_t(r)]) + 1];
     for (int r = 0; r < n; ++r) m_childStart[size_t(r) + 1] += m_childStart[size_t(r)];
     m_children.assign(size_t(m_childStart[size_t(n)]), 0);
-    m_position.assign(size_t(n), 0);
     std::vector<int> filled(size_t(n), 0);
     for (int r = 0; r < n; ++r) {
         const int parent = m_parent[size_t(r)];
-        if (parent < 0) {
-            m_position[size_t(r)] = int(m_top.size());
-            m_top.append(r);
-        } else {
-            const int k = filled[size_t(parent)]++;
-            m_position[size_t(r)] = k;
-            m_children[size_t(m_childStart[size_t(parent)] + k)] = r;
+        if (parent < 0) m_top.append(r);
+        else m_children[size_t(m_childStart[size_t(parent)] + filled[size_t(parent)]++)] = r;
+    }
+    // Depths top down: each node after its parent.
+    m_depth.assign(size_t(n), 0);
+    std::vector<int> order(m_top.begin(), m_top.end());
+    order.reserve(size_t(n));
+    for (size_t i = 0; i < order.size(); ++i) {
+        const int r = order[i];
+        for (int k = m_childStart[size_t(r)]; k < m_childStart[size_t(r) + 1]; ++k) {
+            m_depth[size_t(m_children[size_t(k)])] = m_depth[size_t(r)] + 1;
+            order.push_back(m_children[size_t(k)]);
         }
     }
+    // Expanded flags stay with their row numbers.
+    m_expanded.resize(size_t(n), 0);
+    layoutShown();
 }
 
 void DataTreeModel::rowWasChanged(int row)
@@ -175,31 +309,28 @@ void DataTreeModel::rowWasChanged(int row)
         refresh();
         return;
     }
-    // A changed key or parent moves nodes: build again; else repaint the row.
+    // A changed key or parent moves nodes: build again; else repaint the row if shown.
     const Link& link = m_placedBy[size_t(row)];
     if (linkText(s->valueAt(row, s->fieldIndex(m_keyField))) != linkText(link.key) ||
         linkText(s->valueAt(row, s->fieldIndex(m_parentField))) != linkText(link.parent)) {
         refresh();
         return;
     }
-    emit dataChanged(indexOfRow(row, 0), indexOfRow(row, columnCount() - 1));
+    if (isShown(row)) emit dataChanged(indexOfRow(row, 0), indexOfRow(row, columnCount() - 1));
 }
 
 void DataTreeModel::refresh()
 {
     beginResetModel();
     build();
-    QSet<int> keep;
-    for (int r : m_expanded)
-        if (r < nodeCount()) keep.insert(r);
-    m_expanded = keep;
     endResetModel();
 }
 
 QModelIndex DataTreeModel::indexOfRow(int sourceRow, int column) const
 {
-    if (sourceRow < 0 || sourceRow >= nodeCount()) return {};
-    return createIndex(m_position[size_t(sourceRow)], column, quintptr(sourceRow));
+    const int at = shownAt(sourceRow);
+    if (at < 0 || column < 0 || column >= columnCount()) return {};
+    return createIndex(at, column, quintptr(sourceRow));
 }
 
 int DataTreeModel::rowOf(const QModelIndex& index) const
@@ -220,43 +351,34 @@ QList<int> DataTreeModel::childRows(int sourceRow) const
                       m_children.begin() + m_childStart[size_t(sourceRow) + 1]);
 }
 
-QModelIndex DataTreeModel::index(int row, int column, const QModelIndex& parent) const
+QVariant DataTreeModel::rowData(int sourceRow, int column, int role) const
 {
-    if (column < 0 || column >= columnCount() || row < 0) return {};
-    if (!parent.isValid()) return row < m_top.size() ? createIndex(row, column, quintptr(m_top[row])) : QModelIndex();
-    const int p = rowOf(parent);
-    if (p < 0 || p >= nodeCount() || row >= childCount(p)) return {};
-    return createIndex(row, column, quintptr(m_children[size_t(m_childStart[size_t(p)] + row)]));
-}
-
-QModelIndex DataTreeModel::parent(const QModelIndex& index) const
-{
-    const int r = rowOf(index);
-    if (r < 0 || r >= nodeCount()) return {};
-    return indexOfRow(m_parent[size_t(r)], 0);
-}
-
-int DataTreeModel::rowCount(const QModelIndex& parent) const
-{
-    if (!parent.isValid()) return int(m_top.size());
-    if (parent.column() != 0) return 0;
-    const int r = rowOf(parent);
-    return r >= 0 && r < nodeCount() ? childCount(r) : 0;
-}
-
-int DataTreeModel::columnCount(const QModelIndex&) const { return m_cells.columns()->count(); }
-
-QVariant DataTreeModel::data(const QModelIndex& index, int role) const
-{
-    const int r = rowOf(index);
-    if (r < 0 || r >= nodeCount()) return {};
+    if (sourceRow < 0 || sourceRow >= nodeCount()) return {};
     if (role == Qt::DecorationRole) {
-        if (index.column() != m_treeColumn) return {};
-        const bool open = childCount(r) > 0 && m_expanded.contains(r);
+        if (column != m_treeColumn) return {};
+        const bool open = childCount(sourceRow) > 0 && m_expanded[size_t(sourceRow)];
         const QIcon& icon = open ? m_expandedIcon : m_normalIcon;
         return icon.isNull() ? QVariant() : QVariant(icon);
     }
-    return m_cells.data(r, index.column(), role);
+    return m_cells.data(sourceRow, column, role);
+}
+
+QModelIndex DataTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || row >= int(m_shown.size()) || column < 0 || column >= columnCount()) return {};
+    return createIndex(row, column, quintptr(m_shown[size_t(row)]));
+}
+
+int DataTreeModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_shown.size()); }
+
+int DataTreeModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_cells.columns()->count();
+}
+
+QVariant DataTreeModel::data(const QModelIndex& index, int role) const
+{
+    return rowData(rowOf(index), index.column(), role);
 }
 
 bool DataTreeModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -274,7 +396,8 @@ bool DataTreeModel::setData(const QModelIndex& index, const QVariant& value, int
 Qt::ItemFlags DataTreeModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid()) return Qt::NoItemFlags;
-    return m_cells.flags(index.column(), m_readOnly);
+    // The view is told no row has children: the model lays the tree out.
+    return m_cells.flags(index.column(), m_readOnly) | Qt::ItemNeverHasChildren;
 }
 
 QVariant DataTreeModel::headerData(int section, Qt::Orientation orientation, int role) const

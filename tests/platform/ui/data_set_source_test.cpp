@@ -139,6 +139,7 @@ TEST_F(AccountSetGrid, TreeListOverIdAndTreeParent)
     EXPECT_EQ(m->childRows(3), (QList<int>{4}));
     ds.setRecNo(5);
     EXPECT_EQ(tree.focusedRow(), 4);
+    tree.setRowExpanded(0, true);  // only shown nodes can be made current in the view
     tree.setCurrentIndex(m->indexOfRow(1, 1));
     EXPECT_EQ(ds.recNo(), 2);
     // Moving a row under another category through the data set.

@@ -63,9 +63,9 @@ TEST(DataTreeList, ParentingRules)
     EXPECT_EQ(f.children(3), (QList<int>{10}));
     // The loop is broken at its first row, which goes to the top with the other under it.
     EXPECT_EQ(f.children(7), (QList<int>{8}));
-    EXPECT_EQ(m->rowCount(), 6);
-    EXPECT_EQ(m->index(1, 1, m->indexOfRow(0)).data().toString(), "钉子");
-    EXPECT_EQ(m->parent(m->indexOfRow(2)), m->indexOfRow(1));
+    EXPECT_EQ(m->rowCount(), 6);  // the top-level nodes shown, all collapsed
+    EXPECT_EQ(f.tree->cellText(f.children(0).at(1), 1), "钉子");
+    EXPECT_EQ(m->parentRow(2), 1);
 
     // A changed parent moves the node.
     f.source->setValueDirect(9, "TreeParent", 4);
