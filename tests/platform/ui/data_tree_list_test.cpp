@@ -2,6 +2,8 @@
 #include "platform/ui/data_tree_list.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
@@ -31,22 +33,84 @@ MemorySource* treeRows(QObject* owner)
     return s;
 }
 
+// A{B{C{D}, E{F}}, G}, H: rows 0..7.
+MemorySource* branchRows(QObject* owner)
+{
+    auto* s = new MemorySource({"ID", "TreeParent", "Name"}, {{1, -1, "A"},
+                                                             {2, 1, "B"},
+                                                             {3, 2, "C"},
+                                                             {4, 3, "D"},
+                                                             {5, 2, "E"},
+                                                             {6, 5, "F"},
+                                                             {7, 1, "G"},
+                                                             {8, -1, "H"}});
+    s->setParent(owner);
+    return s;
+}
+
+// The data-set rows of the nodes shown, in display order.
+QList<int> shownRows(const DataTreeModel* m)
+{
+    QList<int> rows;
+    for (int i = 0; i < m->rowCount(); ++i) rows << m->rowOf(m->index(i, 1));
+    return rows;
+}
+
+// The first and last model row of each block a model inserts or removes.
+struct Blocks {
+    QList<QPair<int, int>> inserted, removed;
+    explicit Blocks(QAbstractItemModel* m)
+    {
+        QObject::connect(m, &QAbstractItemModel::rowsInserted, m,
+                         [this](const QModelIndex&, int first, int last) { inserted.append({first, last}); });
+        QObject::connect(m, &QAbstractItemModel::rowsRemoved, m,
+                         [this](const QModelIndex&, int first, int last) { removed.append({first, last}); });
+    }
+};
+
+void press(QWidget* w, int key, const QString& text = {})
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &e);
+}
+
+void mouse(QWidget* w, QEvent::Type type, const QPoint& at)
+{
+    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void click(QWidget* w, const QPoint& at)
+{
+    mouse(w, QEvent::MouseButtonPress, at);
+    mouse(w, QEvent::MouseButtonRelease, at);
+}
+
+void doubleClick(QWidget* w, const QPoint& at)
+{
+    click(w, at);
+    mouse(w, QEvent::MouseButtonDblClick, at);
+    mouse(w, QEvent::MouseButtonRelease, at);
+}
+
 struct TreeFixture {
     QWidget window;
     DataTreeList* tree;
     MemorySource* source;
-    TreeFixture()
+    explicit TreeFixture(MemorySource* (*rows)(QObject*) = treeRows)
     {
         window.resize(500, 400);
         tree = new DataTreeList(&window);
         tree->setObjectName("treeMain");
         tree->setGeometry(0, 0, 500, 400);
-        source = treeRows(&window);
+        source = rows(&window);
         for (const char* f : {"ID", "Name", "Total"}) tree->columns()->add(f)->setCaption(f);
         tree->columns()->at(0)->setVisible(false);
         tree->setSource(source);
         window.show();
     }
+    DataTreeModel* model() const { return tree->treeModel(); }
     QList<int> children(int row) const { return tree->treeModel()->childRows(row); }
 };
 
@@ -144,6 +208,8 @@ TEST(DataTreeList, DeepChainsAndLoopsShowEveryRow)
         pending += m->childRows(r);
     }
     EXPECT_EQ(reached, rows.size());
+    tree->expandAll();
+    EXPECT_EQ(m->rowCount(), rows.size());
     EXPECT_EQ(m->parentRow(0), 1);               // the deepest node under its parent
     EXPECT_EQ(m->parentRow(depth - 1), -1);      // ID 1 under the root value 0
     EXPECT_EQ(m->parentRow(depth + 1), -1);      // the loop broken at its first row
@@ -161,4 +227,114 @@ TEST(DataTreeList, DeepChainsAndLoopsShowEveryRow)
     EXPECT_EQ(tree->cellText(5, 1), "改名");
     source.setValueDirect(0, "TreeParent", depth + 2);
     EXPECT_EQ(m->parentRow(0), depth + 1);
+}
+
+TEST(DataTreeList, ExpandingAndCollapsingMoveOneBlockOfRows)
+{
+    TreeFixture f(branchRows);
+    DataTreeModel* m = f.model();
+    Blocks blocks(m);
+    EXPECT_EQ(shownRows(m), (QList<int>{0, 7}));
+
+    // A node inside a collapsed one keeps its flag and shows nothing yet.
+    f.tree->setRowExpanded(4, true);
+    EXPECT_TRUE(f.tree->isRowExpanded(4));
+    EXPECT_TRUE(blocks.inserted.isEmpty());
+
+    f.tree->setRowExpanded(0, true);
+    f.tree->setRowExpanded(1, true);  // B's rows come with E's child: one block
+    EXPECT_EQ(shownRows(m), (QList<int>{0, 1, 2, 4, 5, 6, 7}));
+    EXPECT_EQ(blocks.inserted, (QList<QPair<int, int>>{{1, 2}, {2, 4}}));
+
+    f.tree->setRowExpanded(1, false);
+    EXPECT_EQ(shownRows(m), (QList<int>{0, 1, 6, 7}));
+    f.tree->setRowExpanded(0, false);
+    EXPECT_EQ(shownRows(m), (QList<int>{0, 7}));
+    EXPECT_EQ(blocks.removed, (QList<QPair<int, int>>{{2, 4}, {1, 2}}));
+    EXPECT_TRUE(f.tree->isRowExpanded(4));
+
+    // Collapsing a node over the current one makes the node current, in the data set too.
+    f.tree->expandAll();
+    EXPECT_EQ(m->rowCount(), 8);
+    f.source->setCurrentRow(5);
+    f.tree->setRowExpanded(1, false);
+    EXPECT_EQ(f.tree->focusedRow(), 1);
+    EXPECT_EQ(f.source->currentRow(), 1);
+    f.tree->collapseAll();
+    EXPECT_EQ(shownRows(m), (QList<int>{0, 7}));
+    EXPECT_EQ(f.source->currentRow(), 0);
+}
+
+TEST(DataTreeList, CurrentRowOpensItsPathAsOneBlock)
+{
+    TreeFixture f(branchRows);
+    DataTreeModel* m = f.model();
+    f.tree->setRowExpanded(4, true);  // E, under the path's collapsed nodes
+    Blocks blocks(m);
+    f.source->setCurrentRow(3);  // D under A, B and C
+    EXPECT_EQ(blocks.inserted, (QList<QPair<int, int>>{{1, 6}}));
+    EXPECT_EQ(shownRows(m), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(f.tree->focusedRow(), 3);
+    for (int row : {0, 1, 2}) EXPECT_TRUE(f.tree->isRowExpanded(row)) << row;
+
+    // A data set that will not leave its row keeps the node over it open.
+    struct Stuck : MemorySource {
+        using MemorySource::MemorySource;
+        void setCurrentRow(int) override {}
+    };
+    Stuck stuck({"ID", "TreeParent", "Name"}, {{1, -1, "A"}, {2, 1, "B"}});
+    f.tree->setSource(&stuck);
+    f.tree->expandAll();
+    f.tree->setCurrentIndex(m->indexOfRow(1, 1));
+    EXPECT_EQ(f.tree->focusedRow(), 0);  // the view went back to the data set's row
+    stuck.MemorySource::setCurrentRow(1);
+    f.tree->setRowExpanded(0, false);
+    EXPECT_TRUE(f.tree->isRowExpanded(0));
+    EXPECT_EQ(f.tree->focusedRow(), 1);
+    f.tree->setSource(f.source);
+}
+
+TEST(DataTreeList, KeysAndClicksOpenAndCloseNodes)
+{
+    TreeFixture f(branchRows);
+    DataTreeModel* m = f.model();
+    f.tree->setReadOnly(true);
+    f.tree->setFocus();
+    struct Step {
+        int key;
+        const char* text;
+        int focused;
+        QList<int> shown;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, "", 0, {0, 1, 6, 7}},                  // opens A
+        {Qt::Key_Right, "", 1, {0, 1, 6, 7}},                  // to its first child
+        {Qt::Key_Plus, "+", 1, {0, 1, 2, 4, 6, 7}},            // opens B
+        {Qt::Key_Minus, "-", 1, {0, 1, 6, 7}},                 // closes B
+        {Qt::Key_Left, "", 0, {0, 1, 6, 7}},                   // to the parent
+        {Qt::Key_Left, "", 0, {0, 7}},                         // closes A
+        {Qt::Key_Asterisk, "*", 0, {0, 1, 2, 3, 4, 5, 6, 7}},  // opens the whole branch
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(&s - steps));
+        press(f.tree, s.key, QString::fromLatin1(s.text));
+        EXPECT_EQ(f.tree->focusedRow(), s.focused);
+        EXPECT_EQ(shownRows(m), s.shown);
+    }
+    EXPECT_EQ(f.source->currentRow(), 0);
+
+    // A click on the indicator toggles the node and leaves the current row;
+    // a double click on a node does too.
+    const QRect b = f.tree->visualRect(m->indexOfRow(1, 1));
+    const QPoint indicator(b.left() + f.tree->indentation() * 3 / 2, b.center().y());
+    click(f.tree->viewport(), indicator);
+    EXPECT_FALSE(f.tree->isRowExpanded(1));
+    EXPECT_EQ(shownRows(m), (QList<int>{0, 1, 6, 7}));
+    EXPECT_EQ(f.tree->focusedRow(), 0);
+    click(f.tree->viewport(), indicator);
+    EXPECT_TRUE(f.tree->isRowExpanded(1));
+    const QPoint text(b.left() + f.tree->indentation() * 3, b.center().y());
+    doubleClick(f.tree->viewport(), text);
+    EXPECT_FALSE(f.tree->isRowExpanded(1));
+    EXPECT_EQ(f.tree->focusedRow(), 1);
 }
