@@ -208,6 +208,10 @@ void DataTreeModel::build()
     const int n = s ? s->rowCount() : 0;
     const int keyField = s ? s->fieldIndex(m_keyField) : -1;
     const int parentField = s ? s->fieldIndex(m_parentField) : -1;
+    // Expanded nodes stay expanded by their keys: rows may have moved.
+    QVariantList openKeys;
+    for (size_t r = 0; r < m_expanded.size() && r < m_placedBy.size(); ++r)
+        if (m_expanded[r]) openKeys.append(m_placedBy[r].key);
     m_parent.assign(size_t(n), -1);
     m_placedBy.assign(size_t(n), Link());
 
@@ -297,8 +301,12 @@ void DataTreeModel::build()
             order.push_back(m_children[size_t(k)]);
         }
     }
-    // Expanded flags stay with their row numbers.
-    m_expanded.resize(size_t(n), 0);
+    m_expanded.assign(size_t(n), 0);
+    for (const QVariant& key : openKeys) {
+        if (!key.isValid() || key.isNull()) continue;
+        const int r = isIntegerValue(key) ? byInteger(key.toLongLong()) : byText.value(key.toString(), -1);
+        if (r >= 0) m_expanded[size_t(r)] = 1;
+    }
     layoutShown();
 }
 

@@ -18,8 +18,8 @@ namespace ui {
 // view a flat list: one model row per visible node, in display order (each
 // node followed by its children's lists while it is expanded). Expanding or
 // collapsing a node inserts or removes its visible descendants as one block
-// of rows, so no step costs more than the rows it shows. Columns and cells as
-// in DataSetModel.
+// of rows, so no step costs more than the rows it shows. A rebuild keeps
+// nodes expanded by their keys. Columns and cells as in DataSetModel.
 class DataTreeModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -263,6 +263,13 @@ TEST(DataTreeList, ExpandingAndCollapsingMoveOneBlockOfRows)
     f.tree->collapseAll();
     EXPECT_EQ(shownRows(m), (QList<int>{0, 7}));
     EXPECT_EQ(f.source->currentRow(), 0);
+
+    // A rebuild keeps nodes expanded by their keys, wherever their rows moved.
+    for (int row : {0, 1, 4}) f.tree->setRowExpanded(row, true);
+    f.source->removeRow(3);  // D: E and F move up a row
+    EXPECT_TRUE(f.tree->isRowExpanded(3));
+    EXPECT_FALSE(f.tree->isRowExpanded(4));
+    EXPECT_EQ(shownRows(m), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
 }
 
 TEST(DataTreeList, CurrentRowOpensItsPathAsOneBlock)
