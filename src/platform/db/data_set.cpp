@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QRegularExpression>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -64,14 +63,29 @@ QString quoteName(const QString& name)
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
+// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS", looked at in the stored bytes.
+bool isoDateShape(std::string_view s, bool* withTime)
+{
+    static constexpr std::string_view shape = "0000-00-00 00:00:00";
+    if (s.size() != 10 && s.size() != 19)
+        return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool digit = s[i] >= '0' && s[i] <= '9';
+        if (shape[i] == '0' ? !digit : s[i] != shape[i])
+            return false;
+    }
+    *withTime = s.size() == 19;
+    return true;
+}
+
 // The kind of an expression column without a declared type, from its values.
 FieldKind kindFromValues(const RowStore& store, int column)
 {
-    static const QRegularExpression isoDate(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}( \d{2}:\d{2}:\d{2})?$)"));
     bool integers = false, reals = false, texts = false, blobs = false, dates = true, times = false;
-    QSet<const void*> seen;  // each distinct text is looked at once
+    QSet<quint32> seen;  // each distinct text is looked at once
     for (int slot = 0; slot < store.slotCount(); ++slot) {
-        switch (store.type(slot, column)) {
+        const StoredCell cell = store.cell(slot, column);
+        switch (cell.type) {
         case RowStore::Integer:
             integers = true;
             break;
@@ -80,14 +94,15 @@ FieldKind kindFromValues(const RowStore& store, int column)
             break;
         case RowStore::Text: {
             texts = true;
-            const QString* text = store.textCell(slot, column);
-            if (!dates || seen.contains(text))
+            if (!dates || seen.contains(cell.textId()))
                 break;
-            seen.insert(text);
-            const auto match = isoDate.match(*text);
-            if (!match.hasMatch() || !parseDateTime(*text))
+            seen.insert(cell.textId());
+            const std::string_view text = store.texts().utf8(cell.textId());
+            bool withTime = false;
+            if (!isoDateShape(text, &withTime) ||
+                !parseDateTime(QString::fromLatin1(text.data(), qsizetype(text.size()))))
                 dates = false;
-            else if (match.capturedLength(1) > 0)
+            else if (withTime)
                 times = true;
             break;
         }
@@ -360,29 +375,31 @@ void DataSet::open(const QString& sql, Dialect dialect, const QVariantList& para
     store.reset(columns + int(m_calculatedDefs.size()));
     sqlite3_stmt* raw = statement.handle();
     while (statement.step()) {
-        const int slot = store.addSlot();
+        store.beginRow(columns);
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(raw, c)) {
             case SQLITE_INTEGER:
-                store.setInteger(slot, c, sqlite3_column_int64(raw, c));
+                store.putInteger(c, sqlite3_column_int64(raw, c));
                 break;
             case SQLITE_FLOAT:
-                store.setReal(slot, c, sqlite3_column_double(raw, c));
+                store.putReal(c, sqlite3_column_double(raw, c));
                 break;
             case SQLITE_TEXT: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, c));
-                store.setText(slot, c, std::string_view(text, size_t(sqlite3_column_bytes(raw, c))));
+                store.putText(c, std::string_view(text, size_t(sqlite3_column_bytes(raw, c))));
                 break;
             }
-            case SQLITE_BLOB:
-                store.setBlob(slot, c,
-                              QByteArray(static_cast<const char*>(sqlite3_column_blob(raw, c)),
-                                         sqlite3_column_bytes(raw, c)));
+            case SQLITE_BLOB: {
+                const auto* blob = static_cast<const char*>(sqlite3_column_blob(raw, c));
+                store.putBlob(c, std::string_view(blob, size_t(sqlite3_column_bytes(raw, c))));
                 break;
+            }
             default:
+                store.putNull(c);
                 break;
             }
         }
+        store.endRow();
     }
 
     std::vector<std::unique_ptr<Field>> fields;

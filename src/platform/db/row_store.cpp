@@ -1,46 +1,35 @@
 #include "platform/db/row_store.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 namespace db {
 
-namespace {
-quint32 hashOf(std::string_view utf8)
+quint32 TextPool::intern(std::string_view utf8, quint64 hash)
 {
-    // FNV-1a: short texts, one pass.
-    quint32 h = 2166136261u;
-    for (char c : utf8) h = (h ^ quint8(c)) * 16777619u;
-    return h;
-}
-}  // namespace
-
-quint32 TextPool::intern(std::string_view utf8)
-{
-    if (m_texts.size() * 2 >= m_table.size()) grow();
-    const quint32 hash = hashOf(utf8);
+    makeRoom(1);
+    const auto tag = quint32(hash >> 32);
     const std::size_t mask = m_table.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
         const quint64 entry = m_table[i];
         if (entry == 0) {
-            const auto id = quint32(m_texts.size());
-            m_texts.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+            const auto id = quint32(size());
             m_bytes.insert(m_bytes.end(), utf8.begin(), utf8.end());
             m_starts.push_back(m_bytes.size());
-            m_table[i] = (quint64(hash) << 32) | (id + 1);
+            m_table[i] = (quint64(tag) << 32) | (id + 1);
             return id;
         }
-        if (quint32(entry >> 32) == hash) {
+        if (quint32(entry >> 32) == tag) {
             const quint32 id = quint32(entry) - 1;
-            if (this->utf8(id) == utf8) return id;
+            if (sameBytes(this->utf8(id), utf8)) return id;
         }
     }
 }
 
-void TextPool::grow()
+void TextPool::grow(std::size_t texts)
 {
-    std::vector<quint64> table(std::max<std::size_t>(1024, m_table.size() * 2), 0);
+    std::size_t size = std::max<std::size_t>(1024, m_table.size());
+    while (texts * 2 >= size) size *= 2;
+    std::vector<quint64> table(size, 0);
     const std::size_t mask = table.size() - 1;
     for (quint64 entry : m_table) {
         if (entry == 0) continue;
@@ -51,15 +40,18 @@ void TextPool::grow()
     m_table = std::move(table);
 }
 
-std::string_view TextPool::utf8(quint32 id) const
-{
-    return std::string_view(m_bytes.data() + m_starts[id], m_starts[id + 1] - m_starts[id]);
-}
-
 quint32 TextPool::intern(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
     return intern(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
+QString TextPool::convert(quint32 id) const
+{
+    if (m_converted.size() <= id) m_converted.resize(size());
+    const std::string_view bytes = utf8(id);
+    // Never null, even when empty: a null entry is one not read yet.
+    return m_converted[id] = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 void TextPool::clear()
@@ -67,40 +59,79 @@ void TextPool::clear()
     m_table.clear();
     m_bytes.clear();
     m_starts.assign(1, 0);
-    m_texts.clear();
+    m_converted.clear();
 }
 
 void RowStore::reset(int columns)
 {
-    m_columns.clear();
-    m_columns.resize(std::size_t(columns));
+    m_columnCount = columns;
+    m_chunks.clear();
+    m_rowData = nullptr;
+    m_rowTypes = nullptr;
+    m_rowStride = 0;
+    m_rowsLeft = 0;
+    m_last.assign(std::size_t(columns), LastText());
     m_texts.clear();
     m_blobs.clear();
     m_slots = 0;
 }
 
-int RowStore::addSlot()
+RowStore::Chunk RowStore::makeChunk(std::size_t capacity, int columns)
 {
-    for (Column& c : m_columns) {
-        c.types.push_back(Null);
-        c.data.push_back(0);
+    // Left uninitialised: pages are touched only as rows fill them.
+    const std::size_t stride = capacity + 16;
+    const std::size_t cells = stride * std::size_t(std::max(columns, 1));
+    return Chunk{std::unique_ptr<quint64[]>(new quint64[cells]), std::unique_ptr<quint8[]>(new quint8[cells]),
+                 capacity, stride};
+}
+
+void RowStore::startRows()
+{
+    const std::size_t index = std::size_t(m_slots) >> kChunkShift;
+    const std::size_t row = std::size_t(m_slots) & kChunkMask;
+    if (index == m_chunks.size()) {
+        m_chunks.push_back(makeChunk(index == 0 ? 16 : kChunkRows, m_columnCount));
+    } else {
+        Chunk& old = m_chunks[index];  // the first chunk, full below 4096 rows
+        Chunk grown = makeChunk(old.capacity * 2, m_columnCount);
+        for (std::size_t c = 0; c < std::size_t(m_columnCount); ++c) {
+            std::memcpy(grown.data.get() + c * grown.stride, old.data.get() + c * old.stride, row * sizeof(quint64));
+            std::memcpy(grown.types.get() + c * grown.stride, old.types.get() + c * old.stride, row);
+        }
+        old = std::move(grown);
     }
-    return m_slots++;
+    const Chunk& k = m_chunks[index];
+    m_rowData = k.data.get() + row;
+    m_rowTypes = k.types.get() + row;
+    m_rowStride = k.stride;
+    m_rowsLeft = k.capacity - row;
+}
+
+void RowStore::internPending()
+{
+    for (const PendingText& p : m_pending) {
+        LastText& last = m_last[std::size_t(p.column)];
+        last.id = m_texts.intern(p.bytes, p.hash);
+        last.size = p.bytes.size();
+        last.known = true;
+        putCell(p.column, Text, last.id);
+    }
+}
+
+void RowStore::putBlob(int column, std::string_view bytes)
+{
+    m_blobs.emplace_back(bytes.data(), qsizetype(bytes.size()));
+    putCell(column, Blob, m_blobs.size() - 1);
 }
 
 QVariant RowStore::value(int slot, int column) const
 {
-    const Column& c = m_columns[column];
-    const quint64 data = c.data[slot];
-    switch (CellType(c.types[slot])) {
-    case Integer: return QVariant(qlonglong(qint64(data)));
-    case Real: {
-        double d;
-        std::memcpy(&d, &data, sizeof d);
-        return QVariant(d);
-    }
-    case Text: return QVariant(m_texts.text(quint32(data)));
-    case Blob: return QVariant(m_blobs[std::size_t(data)]);
+    const StoredCell c = cell(slot, column);
+    switch (c.type) {
+    case Integer: return QVariant(qlonglong(c.integer()));
+    case Real: return QVariant(c.real());
+    case Text: return QVariant(m_texts.text(c.textId()));
+    case Blob: return QVariant(m_blobs[std::size_t(c.data)]);
     case Null: break;
     }
     return QVariant();
@@ -108,43 +139,17 @@ QVariant RowStore::value(int slot, int column) const
 
 bool RowStore::number(int slot, int column, double* out) const
 {
-    const Column& c = m_columns[column];
-    const quint64 data = c.data[slot];
-    switch (CellType(c.types[slot])) {
-    case Integer: *out = double(qint64(data)); return true;
-    case Real: std::memcpy(out, &data, sizeof *out); return true;
+    const StoredCell c = cell(slot, column);
+    switch (c.type) {
+    case Integer: *out = double(c.integer()); return true;
+    case Real: *out = c.real(); return true;
     case Text: {
         bool ok = false;
-        *out = m_texts.text(quint32(data)).trimmed().toDouble(&ok);
+        *out = m_texts.text(c.textId()).trimmed().toDouble(&ok);
         return ok;
     }
     default: return false;
     }
-}
-
-const QString* RowStore::textCell(int slot, int column) const
-{
-    const Column& c = m_columns[column];
-    return c.types[slot] == Text ? &m_texts.text(quint32(c.data[slot])) : nullptr;
-}
-
-void RowStore::setInteger(int slot, int column, qint64 value) { put(slot, column, Integer, quint64(value)); }
-
-void RowStore::setReal(int slot, int column, double value)
-{
-    quint64 bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    put(slot, column, Real, bits);
-}
-
-void RowStore::setText(int slot, int column, std::string_view utf8)
-{
-    Column& c = m_columns[column];
-    if (!c.hasLast || m_texts.utf8(c.lastId) != utf8) {
-        c.lastId = m_texts.intern(utf8);
-        c.hasLast = true;
-    }
-    put(slot, column, Text, c.lastId);
 }
 
 void RowStore::setBlob(int slot, int column, const QByteArray& value)

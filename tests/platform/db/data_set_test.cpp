@@ -96,12 +96,15 @@ TEST_F(DataSetTest, FieldKindsFromDeclaredTypesAndValues)
         EXPECT_EQ(ds.fieldByName(c.field).kind(), c.kind) << c.field;
 
     ds.open("SELECT Qty * 2 AS Twice, Price / 4 AS Quarter, Name & '!' AS Loud, "
-            "(SELECT Max(Made) FROM TestWare) AS Latest, Null AS Empty, ID + 0 AS N FROM TestWare");
+            "(SELECT Max(Made) FROM TestWare) AS Latest, Null AS Empty, ID + 0 AS N, "
+            "IIf(ID = 1, '2024-01-05 08:30:00', '2024-02-01') AS Moment, "
+            "IIf(ID = 1, '2024-01-05', '2024-13-01') AS NotDate FROM TestWare");
     const struct {
         const char* field;
         FieldKind kind;
     } derived[] = {{"Twice", FieldKind::Integer}, {"Quarter", FieldKind::Float}, {"Loud", FieldKind::String},
-                   {"Latest", FieldKind::Date},   {"Empty", FieldKind::Unknown}, {"N", FieldKind::Integer}};
+                   {"Latest", FieldKind::Date},   {"Empty", FieldKind::Unknown}, {"N", FieldKind::Integer},
+                   {"Moment", FieldKind::DateTime}, {"NotDate", FieldKind::String}};
     for (const auto& c : derived)
         EXPECT_EQ(ds.fieldByName(c.field).kind(), c.kind) << c.field;
     EXPECT_TRUE(ds.fieldByName("Twice").originTable().isEmpty());
@@ -241,6 +244,35 @@ TEST_F(DataSetTest, PostWritesAtOnceAndReadsTheNewRowBack)
     EXPECT_EQ(ds.fieldByName("ID").asInteger(), 5);
     EXPECT_THROW(ds.fieldByName("ID").setValue(9), DbError);
     EXPECT_THROW(ds.fieldByName("Name").setValue("x"), DbError);  // not editing
+}
+
+TEST_F(DataSetTest, TextsAndBlobsReadAsTheDatabaseHoldsThem)
+{
+    // Text that is not UTF-8 reads with replacement characters, a NUL stays in
+    // the text, a blob of the same bytes stays bytes; a changed text reads
+    // back, and the row it was copied from keeps its own.
+    DataSet ds(conn);
+    ds.open("SELECT CAST(x'61ff62' AS TEXT) AS Bad, CAST(x'610062' AS TEXT) AS Nul, x'610062' AS Raw, "
+            "Name FROM TestWare ORDER BY ID",
+            Dialect::Sqlite);
+    EXPECT_EQ(ds.valueAt(0, 0), QVariant(QString::fromUtf8("a\xff" "b")));
+    EXPECT_EQ(ds.valueAt(0, 1), QVariant(QString::fromUtf8("a\0b", 3)));
+    EXPECT_EQ(ds.valueAt(0, 1).toString().size(), 3);
+    EXPECT_EQ(ds.valueAt(0, 2), QVariant(QByteArray("a\0b", 3)));
+    EXPECT_EQ(ds.valueAt(0, 2).typeId(), QMetaType::QByteArray);
+
+    openWares(ds);
+    ds.setRecNo(2);
+    ds.edit();
+    ds.fieldByName("Name").setValue(QStringLiteral("墨水 Ink"));
+    EXPECT_EQ(ds.fieldByName("Name").asString(), QStringLiteral("墨水 Ink"));
+    ds.post();
+    ds.setRecNo(3);
+    ds.edit();
+    ds.fieldByName("Name").setValue(QStringLiteral("墨水 Ink"));
+    ds.cancel();
+    EXPECT_EQ(names(ds), QStringList({"Pen", QStringLiteral("墨水 Ink"), "Paper"}));
+    EXPECT_EQ(stored("SELECT Name FROM TestWare WHERE ID = 2"), QStringLiteral("墨水 Ink"));
 }
 
 TEST_F(DataSetTest, ValuesAreConvertedForTheirColumns)

@@ -60,5 +60,74 @@ TEST(RowStore, CellsKeepTheirTypesAndValues)
     EXPECT_EQ(n, 12.5);
     store.setText(a, 0, "abc");
     EXPECT_FALSE(store.number(a, 0, &n));
-    EXPECT_EQ(*store.textCell(a, 0), "abc");
+    EXPECT_EQ(store.texts().text(store.cell(a, 0).textId()), "abc");
+}
+
+TEST(RowStore, TextsKeepTheBytesTheyCameWith)
+{
+    // A query may hand out bytes that are not UTF-8, or hold a NUL: each is
+    // kept as it came, read as QString::fromUtf8 makes it, and is another
+    // text than one that only reads the same.
+    TextPool pool;
+    const std::string_view cases[] = {
+        {"\xe8\x9e\xba\xe4\xb8\x9d", 6}, {"ab\xff", 3}, {"ab\xfe", 3}, {"a\0b", 3},
+        {"", 0}, {"0123456789abcdefX", 17}, {"0123456789abcdefY", 17},
+    };
+    std::vector<quint32> ids;
+    for (std::string_view bytes : cases) {
+        SCOPED_TRACE(std::string(bytes));
+        ids.push_back(pool.intern(bytes));
+        EXPECT_EQ(pool.utf8(ids.back()), bytes);
+        EXPECT_EQ(pool.text(ids.back()), QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+        EXPECT_FALSE(pool.text(ids.back()).isNull());
+    }
+    EXPECT_EQ(pool.size(), std::size(cases));  // all distinct
+    EXPECT_EQ(pool.text(ids[1]), pool.text(ids[2]));
+    EXPECT_EQ(pool.text(ids[3]).size(), 3);
+    EXPECT_EQ(pool.intern(QString::fromUtf8("a\0b", 3)), ids[3]);
+}
+
+TEST(RowStore, RowsReadFromAQueryKeepEveryCell)
+{
+    // Enough rows to grow the first chunk and fill several; texts that repeat
+    // from row to row, alternate, or are new; the last column left null.
+    RowStore store;
+    store.reset(5);
+    const int rows = 10000;
+    auto text = [](int row, int column) {
+        switch (column) {
+        case 1: return QByteArray("单号") + QByteArray::number(row / 5);           // the row above's, mostly
+        case 2: return QByteArray("品名") + QByteArray::number((row * 7919) % 300);  // seen before, not above
+        default: return QByteArray::number(row);                                   // new each row
+        }
+    };
+    for (int r = 0; r < rows; ++r) {
+        store.beginRow(4);
+        store.putInteger(0, r);
+        const QByteArray texts[] = {text(r, 1), text(r, 2)};  // alive until the row ends
+        for (int c = 1; c <= 2; ++c)
+            store.putText(c, std::string_view(texts[c - 1].constData(), size_t(texts[c - 1].size())));
+        if (r % 3 == 0)
+            store.putNull(3);
+        else
+            store.putBlob(3, std::string_view("\0\1", 2));
+        EXPECT_EQ(store.endRow(), r);
+    }
+    EXPECT_EQ(store.slotCount(), rows);
+    EXPECT_EQ(store.texts().size(), size_t(rows / 5 + 300));
+    for (int r = 0; r < rows; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(store.value(r, 0), QVariant(qlonglong(r)));
+        for (int c = 1; c <= 2; ++c) EXPECT_EQ(store.value(r, c).toString(), QString::fromUtf8(text(r, c)));
+        EXPECT_EQ(store.value(r, 3), r % 3 == 0 ? QVariant() : QVariant(QByteArray("\0\1", 2)));
+        EXPECT_EQ(store.type(r, 4), RowStore::Null);
+        if (HasFailure()) break;
+    }
+    // A changed cell reads back its new text; a slot added later is null.
+    store.set(4097, 2, QStringLiteral("改过的名称"));
+    EXPECT_EQ(store.value(4097, 2), QVariant(QStringLiteral("改过的名称")));
+    EXPECT_EQ(store.value(4098, 2).toString(), QString::fromUtf8(text(4098, 2)));
+    const int added = store.addSlot();
+    EXPECT_EQ(added, rows);
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(store.type(added, c), RowStore::Null);
 }
