@@ -432,11 +432,10 @@ void BM_ExportRaw(benchmark::State& state)
     }
 }
 
+// As the grid's export command writes it.
 bool exportGrid(const ui::DataGrid& grid, const QString& path)
 {
-    const ui::ExportRows rows(*grid.columns(), grid.source());
-    return ui::writeXlsWorkbook(path, QStringLiteral("Sheet1"), rows.count(),
-                                [&rows](int row, QVariantList& cells) { rows.read(row, cells); });
+    return ui::exportToXls(*grid.columns(), grid.source(), path);
 }
 
 void BM_ExportExcel(benchmark::State& state)

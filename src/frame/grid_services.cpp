@@ -406,9 +406,7 @@ void ExportGridToExcel(const QString& defaultName, QAbstractItemView* grid)
     for (const ui::GridColumn* column : columns->visibleColumns())
         widths << column->width();
     // Rows are read as the sheet is written; a sheet too long is refused before any is read.
-    const ui::ExportRows rows(*columns, GridSourceOf(grid));
     QString error;
-    if (!ui::writeXlsWorkbook(fileName, QStringLiteral("Sheet1"), rows.count(),
-                              [&rows](int row, QVariantList& cells) { rows.read(row, cells); }, widths, &error))
+    if (!ui::exportToXls(*columns, GridSourceOf(grid), fileName, widths, &error))
         ui::showErrorBox(error);
 }

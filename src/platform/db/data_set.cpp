@@ -866,6 +866,14 @@ bool DataSet::numberAt(int row, int field, double* value) const
     return m_store.number(m_view[size_t(row)], field, value);
 }
 
+bool DataSet::storedCellAt(int row, int field, StoredCell* cell) const
+{
+    if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
+        return false;
+    *cell = m_store.cell(m_view[size_t(row)], field);
+    return true;
+}
+
 QString DataSet::textAt(int row, int field) const
 {
     if (field < 0 || field >= fieldCount())

@@ -113,6 +113,11 @@ public:
     // The value of a visible row as a number without building a QVariant:
     // integers and reals, numeric texts; false for null and anything else.
     bool numberAt(int row, int field, double* value) const;
+    // A cell of a visible row as stored, for readers of many cells (the
+    // export): no QVariant, texts by their number in textPool(); false for a
+    // row or field out of range. The numbers hold until the data set closes.
+    bool storedCellAt(int row, int field, StoredCell* cell) const;
+    const TextPool& textPool() const { return m_store.texts(); }
     // Counts every change of rows or values (open, edits, inserts, deletes, a
     // filter that shows other rows); views compare it to skip work when
     // nothing changed, for example after the controls are enabled again.

@@ -84,6 +84,13 @@ bool DataSetSource::numberAt(int row, int field, double* value) const
     return m_dataSet && m_dataSet->numberAt(row, field, value);
 }
 
+bool DataSetSource::storedCellAt(int row, int field, db::StoredCell* cell) const
+{
+    return m_dataSet && m_dataSet->storedCellAt(row, field, cell);
+}
+
+const db::TextPool* DataSetSource::textPool() const { return m_dataSet ? &m_dataSet->textPool() : nullptr; }
+
 void DataSetSource::setFieldValue(const QString& field, const QVariant& value)
 {
     if (!m_dataSet) throw db::DbError(QStringLiteral("数据集已关闭"));

@@ -29,6 +29,8 @@ public:
     FieldKind fieldKindAt(int field) const override;
     QVariant valueAt(int row, int field) const override;
     bool numberAt(int row, int field, double* value) const override;
+    bool storedCellAt(int row, int field, db::StoredCell* cell) const override;
+    const db::TextPool* textPool() const override;
     void setFieldValue(const QString& field, const QVariant& value) override;
     void post() override;
     bool isReadOnly() const override;

@@ -32,4 +32,6 @@ bool DataSource::numberAt(int row, int field, double* value) const
     return ok;
 }
 
+bool DataSource::storedCellAt(int, int, db::StoredCell*) const { return false; }
+
 }  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/field_kind.h"
+#include "platform/db/row_store.h"
 
 #include <QObject>
 #include <QString>
@@ -41,6 +42,11 @@ public:
     virtual QVariant valueAt(int row, int field) const;
     // A cell as a number (numbers, numeric texts); false for null and anything else.
     virtual bool numberAt(int row, int field, double* value) const;
+    // A cell as stored, for readers of many cells (the export): its type and
+    // payload, a text by its number in textPool(). Sources that keep no such
+    // cells return false (the default) and are read through valueAt.
+    virtual bool storedCellAt(int row, int field, db::StoredCell* cell) const;
+    virtual const db::TextPool* textPool() const { return nullptr; }
 
     // Sets a field of the current row, putting the row into edit state first
     // when it is browsed. Throws (the data set's error) when it is refused.

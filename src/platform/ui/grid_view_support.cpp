@@ -163,11 +163,79 @@ QVariant exportValue(const GridColumn& column, FieldKind kind, const QVariant& v
 }
 
 ExportRows::ExportRows(const GridColumns& columns, const DataSource* source)
-    : m_visible(columns.visibleColumns()), m_source(source)
+    : m_visible(columns.visibleColumns()), m_source(source), m_pool(source ? source->textPool() : nullptr)
 {
     for (GridColumn* c : m_visible) {
         m_fields.push_back(source ? source->fieldIndex(c->fieldName()) : -1);
-        m_kinds.push_back(source ? source->fieldKindAt(m_fields.back()) : FieldKind::Other);
+        const FieldKind kind = source ? source->fieldKindAt(m_fields.back()) : FieldKind::Other;
+        m_kinds.push_back(kind);
+        // The branches of exportValue, decided once per column.
+        const EditorKind e = c->editorKind();
+        Stored stored = Stored::Other;
+        if (e == EditorKind::CheckBox || kind == FieldKind::Boolean)
+            stored = Stored::Other;
+        else if (e == EditorKind::Number || e == EditorKind::Money || kind == FieldKind::Integer ||
+                 kind == FieldKind::Float || kind == FieldKind::Money)
+            stored = Stored::Number;
+        else if (e == EditorKind::Date || kind == FieldKind::Date || kind == FieldKind::DateTime)
+            stored = Stored::Date;
+        else if ((e == EditorKind::Text || e == EditorKind::Button || e == EditorKind::PickList) &&
+                 (kind == FieldKind::Text || kind == FieldKind::Memo || kind == FieldKind::Other))
+            stored = Stored::Text;
+        m_stored.push_back(stored);
+    }
+}
+
+std::size_t ExportRows::pooledTextCount() const { return m_pool ? m_pool->size() : 0; }
+
+QString ExportRows::pooledText(quint32 id) const { return m_pool && id < m_pool->size() ? m_pool->text(id) : QString(); }
+
+bool ExportRows::writeStored(int row, qsizetype k, XlsRow& cells) const
+{
+    db::StoredCell cell;
+    if (!m_pool || !m_source->storedCellAt(row, m_fields[size_t(k)], &cell)) return false;
+    const int column = int(k);
+    if (cell.type == db::StoredCell::Null) return true;
+    switch (m_stored[size_t(k)]) {
+    case Stored::Text:
+        if (cell.type != db::StoredCell::Text) return false;
+        cells.pooledText(column, cell.textId());
+        return true;
+    case Stored::Number:
+        if (cell.type == db::StoredCell::Integer) cells.number(column, double(cell.integer()));
+        else if (cell.type == db::StoredCell::Real) cells.number(column, cell.real());
+        else return false;
+        return true;
+    case Stored::Date: {
+        if (cell.type != db::StoredCell::Text || cell.textId() >= m_pool->size()) return false;
+        if (m_dates.empty()) m_dates.resize(m_pool->size());
+        PooledDate& d = m_dates[cell.textId()];
+        if (d.state == 0) {
+            QDate date;
+            QTime time;
+            const bool iso = isoDateParts(QVariant(m_pool->text(cell.textId())), &date, &time);
+            d.state = iso ? 1 : 2;
+            if (iso) d.value = QDateTime(date, time);
+        }
+        if (d.state != 1) return false;
+        if (d.value.time() == QTime(0, 0)) cells.date(column, d.value.date());
+        else cells.dateTime(column, d.value);
+        return true;
+    }
+    case Stored::Other: break;
+    }
+    return false;
+}
+
+void ExportRows::readRow(int row, XlsRow& cells) const
+{
+    if (row == 0) {
+        for (qsizetype k = 0; k < m_visible.size(); ++k) cells.text(int(k), m_visible[k]->caption());
+        return;
+    }
+    for (qsizetype k = 0; k < m_visible.size(); ++k) {
+        if (m_stored[size_t(k)] != Stored::Other && writeStored(row - 1, k, cells)) continue;
+        cells.value(int(k), exportValue(*m_visible[k], m_kinds[size_t(k)], m_source->valueAt(row - 1, m_fields[size_t(k)])));
     }
 }
 
@@ -181,6 +249,12 @@ void ExportRows::read(int row, QVariantList& cells) const
     }
     for (qsizetype k = 0; k < m_visible.size(); ++k)
         cells << exportValue(*m_visible[k], m_kinds[size_t(k)], m_source->valueAt(row - 1, m_fields[size_t(k)]));
+}
+
+bool exportToXls(const GridColumns& columns, const DataSource* source, const QString& path,
+                 const QList<int>& columnWidthsPx, QString* error)
+{
+    return writeXlsWorkbook(path, QStringLiteral("Sheet1"), ExportRows(columns, source), columnWidthsPx, error);
 }
 
 QList<QVariantList> exportRows(const GridColumns& columns, const DataSource* source)

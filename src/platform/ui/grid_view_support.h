@@ -2,6 +2,7 @@
 
 #include "platform/ui/data_source.h"
 #include "platform/ui/grid_column.h"
+#include "platform/ui/xls_writer.h"
 
 #include <QHeaderView>
 #include <QPointer>
@@ -86,19 +87,48 @@ QVariant exportValue(const GridColumn& column, FieldKind kind, const QVariant& v
 // order, then one row per data-set row (all rows, in the data set's order).
 QList<QVariantList> exportRows(const GridColumns& columns, const DataSource* source);
 
-// The same rows read one at a time, the columns' fields resolved once.
-class ExportRows {
+// The same rows read one at a time, the columns' fields resolved once; as a
+// sheet for the Excel writer they are read as stored where the source keeps
+// its cells so (texts by their number in its pool, numbers as they are),
+// giving the same cells as exportValue.
+class ExportRows : public XlsSheet {
 public:
     ExportRows(const GridColumns& columns, const DataSource* source);
     int count() const;
     // Appends the row's cells (row 0: the captions).
     void read(int row, QVariantList& cells) const;
 
+    int rowCount() const override { return count(); }
+    int columnCount() const override { return int(m_visible.size()); }
+    void readRow(int row, XlsRow& cells) const override;
+    std::size_t pooledTextCount() const override;
+    QString pooledText(quint32 id) const override;
+
 private:
+    // How a column's stored cells are exported: texts as they are, numbers as
+    // numbers, ISO date texts as dates; anything else through exportValue.
+    enum class Stored : quint8 { Text, Number, Date, Other };
+    // An ISO date text of the pool, read once: 0 not yet, 1 a date or date
+    // and time, 2 not one.
+    struct PooledDate {
+        quint8 state = 0;
+        QDateTime value;
+    };
+    bool writeStored(int row, qsizetype k, XlsRow& cells) const;
+
     QList<GridColumn*> m_visible;
     std::vector<int> m_fields;
     std::vector<FieldKind> m_kinds;
+    std::vector<Stored> m_stored;
     const DataSource* m_source;
+    const db::TextPool* m_pool = nullptr;
+    mutable std::vector<PooledDate> m_dates;
 };
+
+// Writes the visible columns and all rows of a grid's source to an Excel sheet
+// (one sheet "Sheet1"); a source above the sheet's limit is refused before any
+// row is read. False with the reason in *error when it cannot be written.
+bool exportToXls(const GridColumns& columns, const DataSource* source, const QString& path,
+                 const QList<int>& columnWidthsPx = {}, QString* error = nullptr);
 
 }  // namespace ui

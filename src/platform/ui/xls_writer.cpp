@@ -28,8 +28,6 @@ public:
     void utf16(const QString& s) { for (QChar c : s) u16(c.unicode()); }
     void put16(qsizetype at, quint16 v) { qToLittleEndian(v, data.data() + at); }
     void put32(qsizetype at, quint32 v) { qToLittleEndian(v, data.data() + at); }
-
-private:
     // Room for n more bytes at the end (within the reserved capacity, no allocation).
     char* grow(qsizetype n)
     {
@@ -132,25 +130,17 @@ double excelSerial(const QDateTime& dt)
     return double(epoch.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-bool isTextCell(const QVariant& v)
-{
-    const int t = v.typeId();
-    return t == QMetaType::QString || t == QMetaType::QByteArray || t == QMetaType::QChar;
-}
-
-// The texts of the sheet, each once, and the number of text cells. The
-// strings share their data with the rows' values.
+// The texts of the sheet, each once, in the order first met, and the number
+// of text cells.
 struct SharedStrings {
     QStringList strings;
     int cells = 0;
-    int columns = 0;
 
     // The number of a text in the table, adding it when new. A text that
-    // shares its data with the one kept (a data set's texts are held once) is
-    // found by its address, without hashing its characters.
+    // shares its data with the one kept (texts of a list held once) is found
+    // by its address, without hashing its characters.
     int add(const QString& s)
     {
-        ++cells;
         const int known = byData.value(s.constData(), -1);
         if (known >= 0) return known;
         auto it = byText.constFind(s);
@@ -171,6 +161,125 @@ private:
     QHash<QString, int> byText;
     QHash<const void*, int> byData;  // the kept strings' data, alive as long as the table
 };
+
+// A cell record's header and position; returns where its own fields go.
+char* cellRecord(Bytes& out, quint16 type, quint16 size, quint16 row, int column, quint16 xf)
+{
+    char* p = out.grow(4 + size);
+    qToLittleEndian<quint16>(type, p);
+    qToLittleEndian<quint16>(size, p + 2);
+    qToLittleEndian<quint16>(row, p + 4);
+    qToLittleEndian<quint16>(quint16(column), p + 6);
+    qToLittleEndian<quint16>(xf, p + 8);
+    return p + 10;
+}
+
+void numberRecord(Bytes& out, quint16 row, int column, quint16 xf, double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    qToLittleEndian<quint64>(bits, cellRecord(out, 0x0203, 14, row, column, xf));
+}
+
+}  // namespace
+
+// What the writer keeps while it reads the rows: the pass (texts first, then
+// cells), the shared strings and, by number, the table index of each text of
+// the sheet's pool.
+struct XlsWriterState {
+    enum Pass { Texts, Cells };
+    static constexpr int kUnseen = -1, kEmpty = -2;
+
+    explicit XlsWriterState(const XlsSheet& s) : sheet(s), pooled(s.pooledTextCount(), kUnseen) {}
+
+    const XlsSheet& sheet;
+    Pass pass = Texts;
+    SharedStrings shared;
+    std::vector<int> pooled;
+    Bytes* out = nullptr;
+    quint16 row = 0;
+    XlsRow cells{*this};
+
+    bool writing(int column) const { return pass == Cells && column >= 0 && column < kMaxColumns; }
+    void textCell(int column, int index)
+    {
+        qToLittleEndian<quint32>(quint32(index), cellRecord(*out, 0x00FD, 10, row, column, kCellXf));
+    }
+};
+
+void XlsRow::number(int column, double value)
+{
+    if (m_state.writing(column)) numberRecord(*m_state.out, m_state.row, column, kCellXf, value);
+}
+
+void XlsRow::boolean(int column, bool value)
+{
+    if (!m_state.writing(column)) return;
+    char* p = cellRecord(*m_state.out, 0x0205, 8, m_state.row, column, kCellXf);
+    p[0] = value ? 1 : 0;
+    p[1] = 0;
+}
+
+void XlsRow::date(int column, const QDate& date)
+{
+    static const QDate epoch(1899, 12, 30);
+    if (m_state.writing(column)) numberRecord(*m_state.out, m_state.row, column, kDateXf, double(epoch.daysTo(date)));
+}
+
+void XlsRow::dateTime(int column, const QDateTime& dateTime)
+{
+    if (m_state.writing(column))
+        numberRecord(*m_state.out, m_state.row, column, kDateTimeXf, excelSerial(dateTime));
+}
+
+void XlsRow::text(int column, const QString& text)
+{
+    if (text.isEmpty() || column < 0 || column >= kMaxColumns) return;
+    if (m_state.pass == XlsWriterState::Texts) {
+        ++m_state.shared.cells;
+        m_state.shared.add(text);
+    } else {
+        m_state.textCell(column, m_state.shared.find(text));
+    }
+}
+
+void XlsRow::pooledText(int column, quint32 id)
+{
+    if (id >= m_state.pooled.size()) {  // beyond the pool the sheet announced
+        text(column, m_state.sheet.pooledText(id));
+        return;
+    }
+    int& index = m_state.pooled[id];
+    if (m_state.pass == XlsWriterState::Texts) {
+        if (index == XlsWriterState::kUnseen) {
+            const QString s = m_state.sheet.pooledText(id);
+            index = s.isEmpty() ? XlsWriterState::kEmpty : m_state.shared.add(s);
+        }
+        if (index >= 0 && column >= 0 && column < kMaxColumns) ++m_state.shared.cells;
+    } else if (index >= 0 && m_state.writing(column)) {
+        m_state.textCell(column, index);
+    }
+}
+
+void XlsRow::value(int column, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return;
+    switch (v.typeId()) {
+    case QMetaType::Bool: boolean(column, v.toBool()); return;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+        number(column, v.toDouble());
+        return;
+    case QMetaType::QDate: date(column, v.toDate()); return;
+    case QMetaType::QDateTime: dateTime(column, v.toDateTime()); return;
+    case QMetaType::QString: text(column, *static_cast<const QString*>(v.constData())); return;
+    default: text(column, v.toString()); return;
+    }
+}
+
+QString XlsSheet::pooledText(quint32) const { return {}; }
+
+namespace {
 
 // The globals: workbook settings, fonts, formats, the sheet's entry (its
 // offset patched in once known) and the shared string table.
@@ -239,8 +348,7 @@ private:
 };
 
 // The sheet's cell records, row by row as they are read.
-bool writeSheet(DeviceWriter& w, int rowCount, const XlsRowReader& readRow, const SharedStrings& shared,
-                const QList<int>& widths)
+bool writeSheet(DeviceWriter& w, XlsWriterState& state, const QList<int>& widths)
 {
     Bytes& out = w.out();
     record(out, 0x0809, bof(0x0010));
@@ -251,47 +359,14 @@ bool writeSheet(DeviceWriter& w, int rowCount, const XlsRowReader& readRow, cons
         b.u16(kCellXf); b.u16(0); b.u16(0);
         record(out, 0x007D, b.data);  // COLINFO
     }
-    { Bytes b; b.u32(0); b.u32(quint32(rowCount)); b.u16(0); b.u16(quint16(shared.columns)); b.u16(0);
+    const int rowCount = state.sheet.rowCount();
+    { Bytes b; b.u32(0); b.u32(quint32(rowCount)); b.u16(0); b.u16(quint16(state.sheet.columnCount())); b.u16(0);
       record(out, 0x0200, b.data); }  // DIMENSIONS
-    QVariantList row;
+    state.pass = XlsWriterState::Cells;
+    state.out = &out;
     for (int r = 0; r < rowCount; ++r) {
-        row.clear();
-        readRow(r, row);
-        for (int c = 0; c < row.size(); ++c) {
-            const QVariant& v = row[c];
-            if (!v.isValid() || v.isNull()) continue;
-            switch (v.typeId()) {
-            case QMetaType::Bool: {
-                RecordAt rec(out, 0x0205);
-                out.u16(quint16(r)); out.u16(quint16(c)); out.u16(kCellXf); out.u8(v.toBool() ? 1 : 0); out.u8(0);
-                break;
-            }
-            case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-            case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort: {
-                RecordAt rec(out, 0x0203);
-                out.u16(quint16(r)); out.u16(quint16(c)); out.u16(kCellXf); out.f64(v.toDouble());
-                break;
-            }
-            case QMetaType::QDate: {
-                RecordAt rec(out, 0x0203);
-                out.u16(quint16(r)); out.u16(quint16(c));
-                static const QDate epoch(1899, 12, 30);
-                out.u16(kDateXf); out.f64(double(epoch.daysTo(v.toDate())));
-                break;
-            }
-            case QMetaType::QDateTime: {
-                RecordAt rec(out, 0x0203);
-                out.u16(quint16(r)); out.u16(quint16(c)); out.u16(kDateTimeXf); out.f64(excelSerial(v.toDateTime()));
-                break;
-            }
-            default: {
-                const QString s = v.toString();
-                if (s.isEmpty()) break;
-                RecordAt rec(out, 0x00FD);
-                out.u16(quint16(r)); out.u16(quint16(c)); out.u16(kCellXf); out.u32(quint32(shared.find(s)));
-            }
-            }
-        }
+        state.row = quint16(r);
+        state.sheet.readRow(r, state.cells);
         if (!w.flushIfFull()) return false;
     }
     { Bytes b; b.u16(0x06B6); b.u16(0); b.u16(0); b.u16(0x40); b.u16(0); b.u16(0); b.u16(0); b.u32(0);
@@ -373,46 +448,51 @@ bool finishCompoundFile(QIODevice& device, DeviceWriter& w, qint64 streamSize)
 
 // Checks the sheet's size, then reads the rows twice: once for the texts
 // (the shared string table precedes the cells), once to write the cells.
-bool writeWorkbook(QIODevice& device, const QString& sheetName, int rowCount, const XlsRowReader& readRow,
-                   const QList<int>& widths, QString* error)
+bool writeWorkbook(QIODevice& device, const QString& sheetName, const XlsSheet& sheet, const QList<int>& widths,
+                   QString* error)
 {
-    if (rowCount > kMaxRows) {
+    if (sheet.rowCount() > kMaxRows) {
         if (error) *error = QStringLiteral("Excel 97-2003 工作表最多 65536 行");
         return false;
     }
-    SharedStrings shared;
-    QVariantList row;
-    for (int r = 0; r < rowCount; ++r) {
-        row.clear();
-        readRow(r, row);
-        if (row.size() > kMaxColumns) {
-            if (error) *error = QStringLiteral("Excel 97-2003 工作表最多 256 列");
-            return false;
-        }
-        shared.columns = qMax(shared.columns, int(row.size()));
-        for (const QVariant& v : row) {
-            if (!v.isValid() || v.isNull() || !isTextCell(v)) continue;
-            const QString s = v.toString();
-            if (!s.isEmpty()) shared.add(s);
-        }
+    if (sheet.columnCount() > kMaxColumns) {
+        if (error) *error = QStringLiteral("Excel 97-2003 工作表最多 256 列");
+        return false;
+    }
+    XlsWriterState state(sheet);
+    for (int r = 0; r < sheet.rowCount(); ++r) {
+        state.row = quint16(r);
+        sheet.readRow(r, state.cells);
     }
     DeviceWriter w(device);
     w.out().data.append(QByteArray(512, '\0'));  // the header's place
-    w.out().data.append(globals(sheetName, shared));
+    w.out().data.append(globals(sheetName, state.shared));
     const qint64 streamStart = 512;
-    bool ok = w.flush() && writeSheet(w, rowCount, readRow, shared, widths) &&
-              finishCompoundFile(device, w, w.written() - streamStart);
+    bool ok = w.flush() && writeSheet(w, state, widths) && finishCompoundFile(device, w, w.written() - streamStart);
     if (!ok && error) *error = device.errorString();
     return ok;
 }
 
-}  // namespace
+// The rows of a list, at most one past the sheet's limit (enough to refuse it).
+class ListSheet : public XlsSheet {
+public:
+    explicit ListSheet(const QList<QVariantList>& rows) : m_rows(rows)
+    {
+        for (const QVariantList& row : rows) m_columns = qMax(m_columns, int(row.size()));
+    }
+    int rowCount() const override { return int(qMin<qsizetype>(m_rows.size(), kMaxRows + 1)); }
+    int columnCount() const override { return m_columns; }
+    void readRow(int row, XlsRow& cells) const override
+    {
+        const QVariantList& values = m_rows[row];
+        for (int c = 0; c < values.size(); ++c) cells.value(c, values[c]);
+    }
 
-namespace {
-XlsRowReader listReader(const QList<QVariantList>& rows)
-{
-    return [&rows](int row, QVariantList& cells) { cells = rows[row]; };
-}
+private:
+    const QList<QVariantList>& m_rows;
+    int m_columns = 0;
+};
+
 }  // namespace
 
 QByteArray xlsWorkbookBytes(const QString& sheetName, const QList<QVariantList>& rows,
@@ -420,8 +500,7 @@ QByteArray xlsWorkbookBytes(const QString& sheetName, const QList<QVariantList>&
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
-    if (!writeWorkbook(buffer, sheetName, int(qMin<qsizetype>(rows.size(), kMaxRows + 1)), listReader(rows),
-                       columnWidthsPx, error))
+    if (!writeWorkbook(buffer, sheetName, ListSheet(rows), columnWidthsPx, error))
         return {};
     return buffer.data();
 }
@@ -429,14 +508,13 @@ QByteArray xlsWorkbookBytes(const QString& sheetName, const QList<QVariantList>&
 bool writeXlsWorkbook(const QString& path, const QString& sheetName, const QList<QVariantList>& rows,
                       const QList<int>& columnWidthsPx, QString* error)
 {
-    return writeXlsWorkbook(path, sheetName, int(qMin<qsizetype>(rows.size(), kMaxRows + 1)), listReader(rows),
-                            columnWidthsPx, error);
+    return writeXlsWorkbook(path, sheetName, ListSheet(rows), columnWidthsPx, error);
 }
 
-bool writeXlsWorkbook(const QString& path, const QString& sheetName, int rowCount, const XlsRowReader& readRow,
+bool writeXlsWorkbook(const QString& path, const QString& sheetName, const XlsSheet& sheet,
                       const QList<int>& columnWidthsPx, QString* error)
 {
-    if (rowCount > kMaxRows) {  // refused before the file or any row is touched
+    if (sheet.rowCount() > kMaxRows) {  // refused before the file or any row is touched
         if (error) *error = QStringLiteral("Excel 97-2003 工作表最多 65536 行");
         return false;
     }
@@ -445,7 +523,7 @@ bool writeXlsWorkbook(const QString& path, const QString& sheetName, int rowCoun
         if (error) *error = file.errorString();
         return false;
     }
-    if (!writeWorkbook(file, sheetName, rowCount, readRow, columnWidthsPx, error)) {
+    if (!writeWorkbook(file, sheetName, sheet, columnWidthsPx, error)) {
         file.cancelWriting();
         return false;
     }

@@ -4,6 +4,7 @@
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/data_tree_list.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/grid_view_support.h"
 #include "platform/ui/xls_writer.h"
 #include "support/program_folder.h"
 #include "xls_test_support.h"
@@ -69,6 +70,28 @@ protected:
     db::Connection conn;
     db::DataSet ds{conn};
 };
+
+// The cells read back from a sheet equal the rows an export gives as values.
+void expectSheetCells(const QJsonArray& cells, const QList<QVariantList>& expected)
+{
+    ASSERT_EQ(cells.size(), expected.size());
+    static const QDate epoch(1899, 12, 30);
+    for (int r = 0; r < expected.size(); ++r) {
+        ASSERT_EQ(cells[r].toArray().size(), expected[r].size());
+        for (int c = 0; c < expected[r].size(); ++c) {
+            SCOPED_TRACE(QString("%1,%2").arg(r).arg(c).toStdString());
+            const QVariant v = expected[r][c];
+            const QJsonValue got = cells[r][c];
+            if (v.typeId() == QMetaType::Double) EXPECT_EQ(got.toDouble(), v.toDouble());
+            else if (v.typeId() == QMetaType::QDate) EXPECT_EQ(got.toString(), QString::asprintf("date:%g", double(epoch.daysTo(v.toDate()))));
+            else if (v.typeId() == QMetaType::QDateTime)
+                EXPECT_EQ(got.toString(), QString::asprintf("date:%g", epoch.daysTo(v.toDate()) +
+                                                                         v.toDateTime().time().msecsSinceStartOfDay() / 86400000.0));
+            else if (v.toString().isEmpty()) EXPECT_TRUE(got.isNull());
+            else EXPECT_EQ(got.toString(), v.toString());
+        }
+    }
+}
 
 }  // namespace
 
@@ -188,18 +211,46 @@ TEST_F(AccountSetGrid, BandedGridScreenshotAndExcelExport)
     ASSERT_EQ(book.size(), 1) << error.toStdString();
     const QJsonArray cells = book[0][1].toArray();
     ASSERT_EQ(cells.size(), 6);
-    const QList<QVariantList> expected = grid->exportRows();
-    for (int r = 0; r < expected.size(); ++r) {
-        ASSERT_EQ(cells[r].toArray().size(), expected[r].size());
-        for (int c = 0; c < expected[r].size(); ++c) {
-            const QVariant v = expected[r][c];
-            const QJsonValue got = cells[r][c];
-            if (v.typeId() == QMetaType::Double) EXPECT_EQ(got.toDouble(), v.toDouble()) << r << "," << c;
-            else if (v.toString().isEmpty()) EXPECT_TRUE(got.isNull()) << r << "," << c;
-            else EXPECT_EQ(got.toString(), v.toString()) << r << "," << c;
-        }
-    }
+    expectSheetCells(cells, grid->exportRows());
     EXPECT_EQ(cells[0][0].toString(), "商品编号");
     EXPECT_EQ(cells[5][1].toString(), "插座（五孔）");
     EXPECT_EQ(cells[5][4].toDouble(), 18.5);
+}
+
+TEST_F(AccountSetGrid, ExportReadsStoredCellsAsTheirValuesWouldBeWritten)
+{
+    // The export reads the data set's cells as stored (texts by their number
+    // in its pool): texts shared by rows and columns, empty texts, bytes that
+    // are not UTF-8, an integer in a text column, a text in a money column,
+    // ISO and other texts in a date column, and a text changed after the
+    // query was read all come out as the values would.
+    ds.open("SELECT ID, Name, Unit, Name AS Again, CAST(x'61ff62' AS TEXT) AS Bad, CAST(x'61fe62' AS TEXT) AS Bad2, "
+            "CASE ID WHEN 2 THEN 7 ELSE Unit END AS Mixed, CASE ID WHEN 3 THEN 'n/a' ELSE Pos_Price END AS Price, "
+            "CASE ID WHEN 5 THEN '下月' WHEN 4 THEN '2024-02-29 08:30:00' ELSE '2024-02-29' END AS Made "
+            "FROM Ware ORDER BY ID",
+            db::Dialect::Sqlite);
+    ds.setLockType(db::LockType::Batch);
+    ds.setRecNo(2);
+    ds.edit();
+    ds.fieldByName("Name").setValue(QStringLiteral("螺丝钉（新）"));
+    ds.post();
+    DataGrid grid;
+    for (const QString& f : ds.fieldNames()) grid.columns()->add(f)->setCaption(f);
+    grid.columns()->at(7)->setEditorKind(EditorKind::Money);
+    grid.columns()->at(8)->setEditorKind(EditorKind::Date);
+    DataSetSource source(&ds);
+    grid.setSource(&source);
+
+    const QString path = folder.file("导出.xls");
+    QString error;
+    ASSERT_TRUE(exportToXls(*grid.columns(), &source, path, {}, &error)) << error.toStdString();
+    const QJsonArray book = readXlsBack(path, &error);
+    ASSERT_EQ(book.size(), 1) << error.toStdString();
+    const QJsonArray cells = book[0][1].toArray();
+    expectSheetCells(cells, grid.exportRows());
+    EXPECT_EQ(cells[2][1].toString(), QStringLiteral("螺丝钉（新）"));
+    EXPECT_EQ(cells[2][3].toString(), QStringLiteral("螺丝钉"));
+    EXPECT_EQ(cells[1][4].toString(), QString::fromUtf8("a\xff" "b"));
+    EXPECT_EQ(cells[2][6].toString(), "7");
+    EXPECT_EQ(cells[1][8].toString(), "date:45351");
 }
