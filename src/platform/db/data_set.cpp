@@ -374,6 +374,7 @@ void DataSet::open(const QString& sql, Dialect dialect, const QVariantList& para
     RowStore store;
     store.reset(columns + int(m_calculatedDefs.size()));
     sqlite3_stmt* raw = statement.handle();
+    store.beginRows();
     while (statement.step()) {
         store.beginRow(columns);
         for (int c = 0; c < columns; ++c) {
@@ -401,6 +402,7 @@ void DataSet::open(const QString& sql, Dialect dialect, const QVariantList& para
         }
         store.endRow();
     }
+    store.finishRows();
 
     std::vector<std::unique_ptr<Field>> fields;
     for (int c = 0; c < columns; ++c) {

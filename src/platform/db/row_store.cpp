@@ -1,6 +1,9 @@
 #include "platform/db/row_store.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace db {
 
@@ -70,6 +73,11 @@ void RowStore::reset(int columns)
     m_rowTypes = nullptr;
     m_rowStride = 0;
     m_rowsLeft = 0;
+    m_staging = false;
+    m_staged = 0;
+    const std::size_t stageCells = kStageRows * std::size_t(std::max(columns, 1));
+    m_stageData.reset(static_cast<quint64*>(std::aligned_alloc(64, stageCells * sizeof(quint64))));
+    m_stageTypes.assign(stageCells, Null);
     m_last.assign(std::size_t(columns), LastText());
     m_texts.clear();
     m_blobs.clear();
@@ -81,8 +89,9 @@ RowStore::Chunk RowStore::makeChunk(std::size_t capacity, int columns)
     // Left uninitialised: pages are touched only as rows fill them.
     const std::size_t stride = capacity + 16;
     const std::size_t cells = stride * std::size_t(std::max(columns, 1));
-    return Chunk{std::unique_ptr<quint64[]>(new quint64[cells]), std::unique_ptr<quint8[]>(new quint8[cells]),
-                 capacity, stride};
+    return Chunk{std::unique_ptr<quint64[], Chunk::Free>(
+                     static_cast<quint64*>(std::aligned_alloc(64, cells * sizeof(quint64)))),
+                 std::unique_ptr<quint8[]>(new quint8[cells]), capacity, stride};
 }
 
 void RowStore::startRows()
@@ -105,6 +114,40 @@ void RowStore::startRows()
     m_rowTypes = k.types.get() + row;
     m_rowStride = k.stride;
     m_rowsLeft = k.capacity - row;
+}
+
+void RowStore::flushStage()
+{
+    for (std::size_t c = 0; c < std::size_t(m_columnCount); ++c) {
+        quint64* to = m_rowData + c * m_rowStride;
+        const quint64* from = m_stageData.get() + c * kStageRows;
+#if defined(__SSE2__)
+        for (std::size_t i = 0; i < kStageRows; i += 2)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), _mm_load_si128(reinterpret_cast<const __m128i*>(from + i)));
+#else
+        std::memcpy(to, from, kStageRows * sizeof(quint64));
+#endif
+        std::memcpy(m_rowTypes + c * m_rowStride, m_stageTypes.data() + c * kStageRows, kStageRows);
+    }
+    m_rowData += kStageRows;
+    m_rowTypes += kStageRows;
+    m_staged = 0;
+}
+
+void RowStore::finishRows()
+{
+    if (!m_staging) return;
+    for (std::size_t c = 0; c < std::size_t(m_columnCount); ++c) {
+        std::memcpy(m_rowData + c * m_rowStride, m_stageData.get() + c * kStageRows, m_staged * sizeof(quint64));
+        std::memcpy(m_rowTypes + c * m_rowStride, m_stageTypes.data() + c * kStageRows, m_staged);
+    }
+    m_rowData += m_staged;
+    m_rowTypes += m_staged;
+    m_staged = 0;
+    m_staging = false;
+#if defined(__SSE2__)
+    _mm_sfence();  // the streamed lines ordered before what follows
+#endif
 }
 
 void RowStore::internPending()

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -141,6 +142,14 @@ public:
     // in its column is hashed and its place in the pool fetched at once, and
     // looked up at endRow, so the look-ups of a row overlap; its bytes must
     // stay valid until then.
+    //
+    // Between beginRows and finishRows (a whole query read at once) rows are
+    // gathered eight at a time and each column's eight cells written as one
+    // cache line past the caches: the rows are not read back soon, and the
+    // database's pages stay cached while it steps. The rows are readable
+    // after finishRows.
+    void beginRows() { m_staging = (m_slots & 7) == 0; }
+    void finishRows();
     void beginRow(int given)
     {
         if (m_rowsLeft == 0) startRows();
@@ -171,9 +180,13 @@ public:
     int endRow()
     {
         if (!m_pending.empty()) internPending();
-        ++m_rowData;
-        ++m_rowTypes;
         --m_rowsLeft;
+        if (!m_staging) {
+            ++m_rowData;
+            ++m_rowTypes;
+        } else if (++m_staged == kStageRows) {
+            flushStage();
+        }
         return m_slots++;
     }
     // A new slot with every cell null.
@@ -221,7 +234,10 @@ private:
     // little more than the capacity: the columns' cells of one row would
     // otherwise lie a power of two apart and crowd into one set of the cache.
     struct Chunk {
-        std::unique_ptr<quint64[]> data;
+        struct Free {
+            void operator()(quint64* p) const { std::free(p); }
+        };
+        std::unique_ptr<quint64[], Free> data;  // aligned to a cache line
         std::unique_ptr<quint8[]> types;
         std::size_t capacity = 0;
         std::size_t stride = 0;
@@ -239,10 +255,18 @@ private:
     }
     void putCell(int column, CellType type, quint64 data)
     {
-        const std::size_t at = std::size_t(column) * m_rowStride;
-        m_rowData[at] = data;
-        m_rowTypes[at] = type;
+        if (m_staging) {
+            const std::size_t at = std::size_t(column) * kStageRows + m_staged;
+            m_stageData[at] = data;
+            m_stageTypes[at] = type;
+        } else {
+            const std::size_t at = std::size_t(column) * m_rowStride;
+            m_rowData[at] = data;
+            m_rowTypes[at] = type;
+        }
     }
+    // Writes the eight gathered rows and moves on to the next eight.
+    void flushStage();
     // The text of the row read before, by column: found again without
     // hashing (a bill's code on each of its lines).
     struct LastText {
@@ -264,6 +288,13 @@ private:
     quint8* m_rowTypes = nullptr;
     std::size_t m_rowStride = 0;
     std::size_t m_rowsLeft = 0;
+    // The rows gathered while reading a query: eight cells a column (one
+    // cache line), from the row m_rowData points to.
+    static constexpr std::size_t kStageRows = 8;
+    bool m_staging = false;
+    std::size_t m_staged = 0;
+    std::unique_ptr<quint64[], Chunk::Free> m_stageData;
+    std::vector<quint8> m_stageTypes;
     std::vector<PendingText> m_pending;
     std::vector<LastText> m_last;
     TextPool m_texts;

@@ -89,11 +89,12 @@ TEST(RowStore, TextsKeepTheBytesTheyCameWith)
 
 TEST(RowStore, RowsReadFromAQueryKeepEveryCell)
 {
-    // Enough rows to grow the first chunk and fill several; texts that repeat
-    // from row to row, alternate, or are new; the last column left null.
+    // Enough rows to grow the first chunk and fill several, gathered eight at
+    // a time, the last eight short; texts that repeat from row to row,
+    // alternate, or are new; the last column left null.
     RowStore store;
     store.reset(5);
-    const int rows = 10000;
+    const int rows = 10005;
     auto text = [](int row, int column) {
         switch (column) {
         case 1: return QByteArray("单号") + QByteArray::number(row / 5);           // the row above's, mostly
@@ -101,6 +102,7 @@ TEST(RowStore, RowsReadFromAQueryKeepEveryCell)
         default: return QByteArray::number(row);                                   // new each row
         }
     };
+    store.beginRows();
     for (int r = 0; r < rows; ++r) {
         store.beginRow(4);
         store.putInteger(0, r);
@@ -113,8 +115,9 @@ TEST(RowStore, RowsReadFromAQueryKeepEveryCell)
             store.putBlob(3, std::string_view("\0\1", 2));
         EXPECT_EQ(store.endRow(), r);
     }
+    store.finishRows();
     EXPECT_EQ(store.slotCount(), rows);
-    EXPECT_EQ(store.texts().size(), size_t(rows / 5 + 300));
+    EXPECT_EQ(store.texts().size(), size_t((rows + 4) / 5 + 300));
     for (int r = 0; r < rows; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(store.value(r, 0), QVariant(qlonglong(r)));
@@ -123,11 +126,17 @@ TEST(RowStore, RowsReadFromAQueryKeepEveryCell)
         EXPECT_EQ(store.type(r, 4), RowStore::Null);
         if (HasFailure()) break;
     }
-    // A changed cell reads back its new text; a slot added later is null.
+    // A changed cell reads back its new text; slots added later are null and
+    // keep what is set in them.
     store.set(4097, 2, QStringLiteral("改过的名称"));
     EXPECT_EQ(store.value(4097, 2), QVariant(QStringLiteral("改过的名称")));
     EXPECT_EQ(store.value(4098, 2).toString(), QString::fromUtf8(text(4098, 2)));
-    const int added = store.addSlot();
-    EXPECT_EQ(added, rows);
-    for (int c = 0; c < 5; ++c) EXPECT_EQ(store.type(added, c), RowStore::Null);
+    for (int k = 0; k < 12; ++k) {
+        const int added = store.addSlot();
+        EXPECT_EQ(added, rows + k);
+        for (int c = 0; c < 5; ++c) EXPECT_EQ(store.type(added, c), RowStore::Null);
+        store.setInteger(added, 0, -k);
+    }
+    for (int k = 0; k < 12; ++k) EXPECT_EQ(store.value(rows + k, 0), QVariant(qlonglong(-k)));
+    EXPECT_EQ(store.value(rows - 1, 0), QVariant(qlonglong(rows - 1)));
 }
