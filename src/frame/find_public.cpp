@@ -107,12 +107,24 @@ bool TfrmFindPublic::Search(bool fromNext)
         auto rowAt = [&](int position) { return shown ? shown->sourceRow(position) : position; };
         const int n = m_dataSet->recordCount();
         const int index = bound->index();
+        // A stored text is its own shown text (but for Booleans) and is matched
+        // in the UTF-8 bytes the data set keeps, without a QString of each row;
+        // a replacement character typed is only found in the shown texts.
+        const QByteArray utf8 = text.toUtf8();
+        const std::string_view wanted(utf8.constData(), size_t(utf8.size()));
+        const bool inBytes = bound->kind() != db::FieldKind::Boolean && !text.contains(QChar::ReplacementCharacter);
         int position = fromNext ? (start > 0 ? (shown ? shown->modelRow(start - 1) : start - 1) + 1 : 0) : 0;
         for (; position < n; ++position) {
             const int row = rowAt(position);
-            const QString value = m_dataSet->textAt(row, index);
+            db::StoredCell cell;
             // An empty text is contained nowhere, so searching for it finds no row.
-            found = whole ? value == text : (!text.isEmpty() && value.contains(text, Qt::CaseSensitive));
+            if (inBytes && m_dataSet->storedCellAt(row, index, &cell) && cell.type == db::StoredCell::Text) {
+                const std::string_view value = m_dataSet->textPool().utf8(cell.textId());
+                found = whole ? value == wanted : (!wanted.empty() && value.find(wanted) != std::string_view::npos);
+            } else {
+                const QString value = m_dataSet->textAt(row, index);
+                found = whole ? value == text : (!text.isEmpty() && value.contains(text, Qt::CaseSensitive));
+            }
             if (found) {
                 m_dataSet->setRecNo(row + 1);
                 break;

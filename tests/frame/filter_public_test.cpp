@@ -8,8 +8,10 @@
 #include "platform/db/data_set.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_set_source.h"
+#include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -152,6 +154,38 @@ TEST_F(FindPublicOnGrid, FoundRowBecomesTheGridsCurrentRow)
     EXPECT_FALSE(ShowFindPublic(grid, text, column));
     EXPECT_EQ(set->recNo(), 3);
     EXPECT_EQ(grid->currentIndex().row(), 2);
+}
+
+TEST_F(FindPublicOnGrid, SearchComparesTheShownTextsOfTextAndNumberColumns)
+{
+    ui::MessageDriver messages{ui::MessageDriver::answer(ui::msg::IdOk)};
+    auto search = [&](int column, const QString& text, bool whole) {
+        TfrmFindPublic form;
+        form.Setup(*grid->columns(), set.get(), text, column, nullptr);
+        form.checkAll->setChecked(whole);
+        set->first();
+        return form.Search(false) ? set->recNo() : 0;
+    };
+    const struct {
+        int column;
+        const char* text;
+        bool whole;
+        int found;  // the record found, 0 for none
+    } cases[] = {
+        {1, "苹果", false, 1}, {1, "香蕉", true, 3}, {1, "香", true, 0},   {1, "apple", false, 4},
+        {1, "", false, 0},     {2, "2.25", true, 3}, {2, "12", false, 1}, {0, "B0", false, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(search(c.column, QString::fromUtf8(c.text), c.whole), c.found);
+    }
+    // Bytes that are not UTF-8 show as a replacement character, and are found by it.
+    data->ADOConnet.exec(QStringLiteral("UPDATE Ware SET Name = CAST(x'41ff' AS TEXT) WHERE UserCode = 'A02'"),
+                         db::Dialect::Sqlite);
+    set->requery();
+    EXPECT_EQ(search(1, QString(QChar::ReplacementCharacter), false), 2);
+    EXPECT_EQ(search(1, QStringLiteral("A"), true), 0);
+    EXPECT_EQ(search(1, QStringLiteral("A"), false), 2);
 }
 
 using FilterPublicDates = WindowFixture;
