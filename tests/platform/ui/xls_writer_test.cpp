@@ -12,7 +12,7 @@ TEST(XlsWriter, XlrdReadsBackTextsNumbersDatesAndBlanks)
     const QString path = dir.filePath("商品明细.xls");
     QList<QVariantList> rows = {
         {"商品编号", "商品名称", "存货数量", "总金额", "录单日期", "停用"},
-        {"A001", "螺丝钉（大）", 12, 1234.5, QDate(2024, 2, 29), true},
+        {"A001", "螺丝钉（大）", 12, 1234.5, QDate(2024, 2, 29), true, QTime(8, 30)},
         {"A002", QVariant(), qlonglong(-3), 0.125, QVariant(), false},
         {"A001", "", 1e15, -0.0001, QDate(1900, 3, 1), QVariant()},
     };
@@ -30,6 +30,7 @@ TEST(XlsWriter, XlrdReadsBackTextsNumbersDatesAndBlanks)
     EXPECT_EQ(cells[1][3].toDouble(), 1234.5);
     EXPECT_EQ(cells[1][4].toString(), "date:45351");
     EXPECT_EQ(cells[1][5].toString(), "bool:1");
+    EXPECT_EQ(cells[1][6].toString(), "08:30:00.000");  // any other value as its text
     EXPECT_TRUE(cells[2][1].isNull());
     EXPECT_EQ(cells[2][2].toDouble(), -3);
     EXPECT_EQ(cells[2][3].toDouble(), 0.125);
