@@ -1,6 +1,8 @@
 #include "platform/db/row_store.h"
 
 #include <algorithm>
+#include <mutex>
+#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -84,14 +86,81 @@ void RowStore::reset(int columns)
     m_slots = 0;
 }
 
+namespace {
+// The blocks of chunks no longer in use, by size, for the next chunks of
+// that size; never destroyed (stores may outlive other statics).
+class BlockCache {
+public:
+    static BlockCache& instance()
+    {
+        static auto* cache = new BlockCache;
+        return *cache;
+    }
+    void* take(std::size_t bytes)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
+                if (it->first != bytes) continue;
+                void* memory = it->second;
+                m_blocks.erase(it);
+                m_bytes -= bytes;
+                return memory;
+            }
+        }
+        // Left uninitialised: pages are touched only as rows fill them.
+        void* memory = std::aligned_alloc(64, bytes);
+        if (!memory) throw std::bad_alloc();
+        return memory;
+    }
+    void give(void* memory, std::size_t bytes)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_bytes + bytes <= kKept) {
+                m_blocks.emplace_back(bytes, memory);
+                m_bytes += bytes;
+                return;
+            }
+        }
+        std::free(memory);
+    }
+
+private:
+    static constexpr std::size_t kKept = std::size_t(32) << 20;
+    std::mutex m_mutex;
+    std::vector<std::pair<std::size_t, void*>> m_blocks;
+    std::size_t m_bytes = 0;
+};
+}  // namespace
+
+RowStore::Block::Block(std::size_t size)
+    : bytes((size + 63) / 64 * 64), memory(BlockCache::instance().take(bytes))
+{
+}
+
+RowStore::Block::~Block()
+{
+    if (memory) BlockCache::instance().give(memory, bytes);
+}
+
+void RowStore::Block::drop()
+{
+    std::free(memory);
+    memory = nullptr;
+}
+
 RowStore::Chunk RowStore::makeChunk(std::size_t capacity, int columns)
 {
-    // Left uninitialised: pages are touched only as rows fill them.
     const std::size_t stride = capacity + 16;
     const std::size_t cells = stride * std::size_t(std::max(columns, 1));
-    return Chunk{std::unique_ptr<quint64[], Chunk::Free>(
-                     static_cast<quint64*>(std::aligned_alloc(64, cells * sizeof(quint64)))),
-                 std::unique_ptr<quint8[]>(new quint8[cells]), capacity, stride};
+    Chunk chunk;
+    chunk.block = Block(cells * (sizeof(quint64) + 1));
+    chunk.data = static_cast<quint64*>(chunk.block.memory);
+    chunk.types = reinterpret_cast<quint8*>(chunk.data + cells);
+    chunk.capacity = capacity;
+    chunk.stride = stride;
+    return chunk;
 }
 
 void RowStore::startRows()
@@ -104,14 +173,15 @@ void RowStore::startRows()
         Chunk& old = m_chunks[index];  // the first chunk, full below 4096 rows
         Chunk grown = makeChunk(old.capacity * 2, m_columnCount);
         for (std::size_t c = 0; c < std::size_t(m_columnCount); ++c) {
-            std::memcpy(grown.data.get() + c * grown.stride, old.data.get() + c * old.stride, row * sizeof(quint64));
-            std::memcpy(grown.types.get() + c * grown.stride, old.types.get() + c * old.stride, row);
+            std::memcpy(grown.data + c * grown.stride, old.data + c * old.stride, row * sizeof(quint64));
+            std::memcpy(grown.types + c * grown.stride, old.types + c * old.stride, row);
         }
+        old.block.drop();  // the outgrown block goes back to the system rather than held for later
         old = std::move(grown);
     }
     const Chunk& k = m_chunks[index];
-    m_rowData = k.data.get() + row;
-    m_rowTypes = k.types.get() + row;
+    m_rowData = k.data + row;
+    m_rowTypes = k.types + row;
     m_rowStride = k.stride;
     m_rowsLeft = k.capacity - row;
 }

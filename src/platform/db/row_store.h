@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -233,14 +234,36 @@ private:
     // set stays small; the others are whole from the start. The stride is a
     // little more than the capacity: the columns' cells of one row would
     // otherwise lie a power of two apart and crowd into one set of the cache.
+    //
+    // A chunk's memory is one block: the cells' payloads (from a cache line
+    // on), then their types. Blocks of stores cleared or gone are kept for
+    // the next ones (up to 32 MB in all), so reading a query again takes
+    // memory already in use rather than fresh pages the system must clear.
+    struct Block {
+        Block() = default;
+        explicit Block(std::size_t bytes);
+        Block(Block&& other) noexcept : bytes(std::exchange(other.bytes, 0)), memory(std::exchange(other.memory, nullptr)) {}
+        Block& operator=(Block&& other) noexcept
+        {
+            std::swap(bytes, other.bytes);
+            std::swap(memory, other.memory);
+            return *this;
+        }
+        ~Block();
+        // Gives the memory back to the system, not to the blocks kept.
+        void drop();
+        std::size_t bytes = 0;
+        void* memory = nullptr;
+    };
     struct Chunk {
-        struct Free {
-            void operator()(quint64* p) const { std::free(p); }
-        };
-        std::unique_ptr<quint64[], Free> data;  // aligned to a cache line
-        std::unique_ptr<quint8[]> types;
+        Block block;
+        quint64* data = nullptr;
+        quint8* types = nullptr;
         std::size_t capacity = 0;
         std::size_t stride = 0;
+    };
+    struct FreeMemory {
+        void operator()(quint64* p) const { std::free(p); }
     };
     static Chunk makeChunk(std::size_t capacity, int columns);
     // Points the row being written at slot m_slots, making or growing its chunk.
@@ -293,7 +316,7 @@ private:
     static constexpr std::size_t kStageRows = 8;
     bool m_staging = false;
     std::size_t m_staged = 0;
-    std::unique_ptr<quint64[], Chunk::Free> m_stageData;
+    std::unique_ptr<quint64[], FreeMemory> m_stageData;
     std::vector<quint8> m_stageTypes;
     std::vector<PendingText> m_pending;
     std::vector<LastText> m_last;

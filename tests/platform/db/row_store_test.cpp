@@ -139,4 +139,19 @@ TEST(RowStore, RowsReadFromAQueryKeepEveryCell)
     }
     for (int k = 0; k < 12; ++k) EXPECT_EQ(store.value(rows + k, 0), QVariant(qlonglong(-k)));
     EXPECT_EQ(store.value(rows - 1, 0), QVariant(qlonglong(rows - 1)));
+
+    // Read again into the memory just given up: nothing of the rows before shows.
+    store.reset(5);
+    store.beginRows();
+    for (int r = 0; r < rows; ++r) {
+        store.beginRow(1);
+        store.putInteger(0, -r);
+        store.endRow();
+    }
+    store.finishRows();
+    for (int r = 0; r < rows; r += 7) {
+        EXPECT_EQ(store.value(r, 0), QVariant(qlonglong(-r)));
+        for (int c = 1; c < 5; ++c) EXPECT_EQ(store.type(r, c), RowStore::Null);
+    }
+    EXPECT_EQ(store.texts().size(), 0u);
 }
