@@ -207,7 +207,7 @@ void RowStore::flushStage()
 void RowStore::finishRows()
 {
     if (!m_staging) return;
-    for (std::size_t c = 0; c < std::size_t(m_columnCount); ++c) {
+    for (std::size_t c = 0; m_staged != 0 && c < std::size_t(m_columnCount); ++c) {
         std::memcpy(m_rowData + c * m_rowStride, m_stageData.get() + c * kStageRows, m_staged * sizeof(quint64));
         std::memcpy(m_rowTypes + c * m_rowStride, m_stageTypes.data() + c * kStageRows, m_staged);
     }

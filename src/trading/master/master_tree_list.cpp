@@ -32,7 +32,13 @@ TfrmMasterTreeList::TfrmMasterTreeList(const char* treeName, QWidget* parent) : 
     connect(bbFilter, &QAction::triggered, this, &TfrmMasterTreeList::bbFilterClick);
 }
 
-TfrmMasterTreeList::~TfrmMasterTreeList() { Tree->setSource(nullptr); }
+TfrmMasterTreeList::~TfrmMasterTreeList()
+{
+    Tree->setSource(nullptr);
+    // The rows go after this body, and the source tells their end to whoever
+    // listens: the windows built on this one are gone by then.
+    QObject::disconnect(Source, nullptr, nullptr, nullptr);
+}
 
 bool TfrmMasterTreeList::hasRow() const { return Rows->isOpen() && !Rows->isEmpty(); }
 
