@@ -8,6 +8,8 @@
 // repainted, as 前单/后单 do), "save/floor" and the milliseconds to the first
 // paint of the opened bill and of a bill of one line (the window's own cost).
 
+#include "offscreen_main.h"
+
 #include "frame/core/data_module.h"
 #include "frame/core/login_state.h"
 #include "platform/db/data_set.h"
@@ -15,7 +17,6 @@
 #include "trading/bill_edit.h"
 #include "trading/core/bill_entry.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <sqlite3.h>
@@ -174,12 +175,4 @@ BENCHMARK(BM_OpenAndSave)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runOffscreenBenchmarks(argc, argv); }

@@ -11,6 +11,8 @@
 // Each figure is the fastest of three rounds. The set lives on a memory file
 // system when there is one.
 
+#include "offscreen_main.h"
+
 #include "frame/core/data_module.h"
 #include "frame/core/data_set_services.h"
 #include "platform/db/connection.h"
@@ -269,12 +271,4 @@ BENCHMARK(BM_WageRecalculation59)->Iterations(1)->UseManualTime()->Unit(benchmar
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runOffscreenBenchmarks(argc, argv); }
