@@ -7,6 +7,7 @@
 #include "frame/core/text_convert.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/sql_quote.h"
 #include "platform/db/file_copy.h"
 #include "platform/db/transaction.h"
 
@@ -100,11 +101,6 @@ QStringList columnsOf(db::Connection& connection, const QString& table)
     return columns;
 }
 
-QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 // Appends the rows of one table and remaps the tree of the appended rows.
 void copyTable(db::Connection& from, db::Connection& to, const QString& table)
 {
@@ -121,17 +117,17 @@ void copyTable(db::Connection& from, db::Connection& to, const QString& table)
 
     QStringList names, marks;
     for (const QString& column : common) {
-        names << quoted(column);
+        names << db::quotedName(column);
         marks << QStringLiteral("?");
     }
     const QString select = QStringLiteral("SELECT %1%2 FROM %3 ORDER BY %4")
                                .arg(hasId ? QStringLiteral("ID, ") : QStringLiteral("NULL, "),
                                     names.isEmpty() ? QStringLiteral("NULL") : names.join(QStringLiteral(", ")),
-                                    quoted(table), hasId ? QStringLiteral("ID") : QStringLiteral("rowid"));
+                                    db::quotedName(table), hasId ? QStringLiteral("ID") : QStringLiteral("rowid"));
     const QString insert = names.isEmpty()
-                               ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table))
+                               ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(db::quotedName(table))
                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                                     .arg(db::quotedName(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 
     QHash<qint64, qint64> newIds;
     db::Statement rows = from.prepare(select, db::Dialect::Sqlite);
@@ -148,7 +144,7 @@ void copyTable(db::Connection& from, db::Connection& to, const QString& table)
         return;
     // Parents point at the new IDs; a parent the old set did not have becomes a root.
     for (auto it = newIds.cbegin(); it != newIds.cend(); ++it) {
-        db::Statement parent = to.prepare(QStringLiteral("SELECT TreeParent FROM %1 WHERE ID=?").arg(quoted(table)),
+        db::Statement parent = to.prepare(QStringLiteral("SELECT TreeParent FROM %1 WHERE ID=?").arg(db::quotedName(table)),
                                           db::Dialect::Sqlite, {it.value()});
         if (!parent.step())
             continue;
@@ -156,7 +152,7 @@ void copyTable(db::Connection& from, db::Connection& to, const QString& table)
         if (old == 0)
             continue;
         const qint64 mapped = newIds.value(old, 0);
-        to.exec(QStringLiteral("UPDATE %1 SET TreeParent=? WHERE ID=?").arg(quoted(table)), db::Dialect::Sqlite,
+        to.exec(QStringLiteral("UPDATE %1 SET TreeParent=? WHERE ID=?").arg(db::quotedName(table)), db::Dialect::Sqlite,
                 {mapped, it.value()});
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/sql_quote.h"
 #include "platform/db/transaction.h"
 
 #include <QRegularExpression>
@@ -91,11 +92,6 @@ QStringList items(const QString& list)
     return out;
 }
 
-QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 // Appends the rows of one step; returns the number of rows. Throws db::DbError.
 int copyStep(const TImportStep& step, const TImportRows& source, db::Connection& to)
 {
@@ -118,11 +114,11 @@ int copyStep(const TImportStep& step, const TImportRows& source, db::Connection&
             sourceIndex << index;
             constantOf << QString();
         }
-        names << quoted(dest[i]);
+        names << db::quotedName(dest[i]);
         marks << QStringLiteral("?");
     }
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(quoted(step.destTable), names.join(QStringLiteral(", ")),
+                               .arg(db::quotedName(step.destTable), names.join(QStringLiteral(", ")),
                                     marks.join(QStringLiteral(", ")));
     for (const QVariantList& row : source.rows) {
         QVariantList values;
