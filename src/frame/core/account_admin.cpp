@@ -113,48 +113,45 @@ void copyTable(db::Connection& from, db::Connection& to, const QString& table)
         if (column.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0 && source.contains(column, Qt::CaseInsensitive))
             common << column;
     const bool hasId = source.contains(QStringLiteral("ID"), Qt::CaseInsensitive);
-    const bool hasTree = common.contains(QStringLiteral("TreeParent"), Qt::CaseInsensitive);
+    int treeColumn = -1;
+    for (int i = 0; i < common.size(); ++i)
+        if (common[i].compare(QLatin1String("TreeParent"), Qt::CaseInsensitive) == 0)
+            treeColumn = i;
 
     QStringList names, marks;
     for (const QString& column : common) {
         names << db::quotedName(column);
         marks << QStringLiteral("?");
     }
+    const QString name = db::quotedName(table);
     const QString select = QStringLiteral("SELECT %1%2 FROM %3 ORDER BY %4")
                                .arg(hasId ? QStringLiteral("ID, ") : QStringLiteral("NULL, "),
-                                    names.isEmpty() ? QStringLiteral("NULL") : names.join(QStringLiteral(", ")),
-                                    db::quotedName(table), hasId ? QStringLiteral("ID") : QStringLiteral("rowid"));
-    const QString insert = names.isEmpty()
-                               ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(db::quotedName(table))
-                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(db::quotedName(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                                    names.isEmpty() ? QStringLiteral("NULL") : names.join(QStringLiteral(", ")), name,
+                                    hasId ? QStringLiteral("ID") : QStringLiteral("rowid"));
+    const QString insert =
+        names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(name)
+                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 
     QHash<qint64, qint64> newIds;
+    QList<std::pair<qint64, qint64>> oldParents;  // new ID, the parent's old ID
     db::Statement rows = from.prepare(select, db::Dialect::Sqlite);
     while (rows.step()) {
         QVariantList values;
         for (int i = 0; i < common.size(); ++i)
             values << rows.value(i + 1);
         to.exec(insert, db::Dialect::Sqlite, values);
+        if (!hasId)
+            continue;
         const qint64 id = to.lastInsertId();
-        if (hasId)
-            newIds.insert(rows.value(0).toLongLong(), id);
+        newIds.insert(rows.value(0).toLongLong(), id);
+        if (treeColumn >= 0 && values[treeColumn].toLongLong() != 0)
+            oldParents.append({id, values[treeColumn].toLongLong()});
     }
-    if (!hasTree || !hasId)
-        return;
     // Parents point at the new IDs; a parent the old set did not have becomes a root.
-    for (auto it = newIds.cbegin(); it != newIds.cend(); ++it) {
-        db::Statement parent = to.prepare(QStringLiteral("SELECT TreeParent FROM %1 WHERE ID=?").arg(db::quotedName(table)),
-                                          db::Dialect::Sqlite, {it.value()});
-        if (!parent.step())
-            continue;
-        const qint64 old = parent.value(0).toLongLong();
-        if (old == 0)
-            continue;
-        const qint64 mapped = newIds.value(old, 0);
-        to.exec(QStringLiteral("UPDATE %1 SET TreeParent=? WHERE ID=?").arg(db::quotedName(table)), db::Dialect::Sqlite,
-                {mapped, it.value()});
-    }
+    for (const auto& [id, oldParent] : oldParents)
+        to.exec(QStringLiteral("UPDATE %1 SET TreeParent=? WHERE ID=?").arg(name), db::Dialect::Sqlite,
+                {newIds.value(oldParent, 0), id});
 }
 
 }  // namespace
