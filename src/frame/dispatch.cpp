@@ -26,7 +26,6 @@ TPickResult OpenWindow(const TWindowRequest& Request)
 void OpenBaseInfo(int Code, int Select, const QString& Filter, int WithBatch, int AutoPickSingle,
                   const QString& ExtraWhere, QString& Result)
 {
-    Result.clear();
     TWindowRequest request;
     request.entry = TWindowEntry::BaseInfo;
     request.code = Code;
@@ -41,7 +40,6 @@ void OpenBaseInfo(int Code, int Select, const QString& Filter, int WithBatch, in
 
 void OpenBill(int Code, int BillIDOrSelect, bool Flag, QString& Result)
 {
-    Result.clear();
     TWindowRequest request;
     request.entry = TWindowEntry::Bill;
     request.code = Code;
@@ -53,7 +51,6 @@ void OpenBill(int Code, int BillIDOrSelect, bool Flag, QString& Result)
 
 void OpenReport(int Code, int Kind, const QString& Filter, QString& Result)
 {
-    Result.clear();
     TWindowRequest request;
     request.entry = TWindowEntry::Report;
     request.code = Code;
