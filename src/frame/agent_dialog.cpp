@@ -6,6 +6,7 @@
 #include "frame/core/text_convert.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/modal_runner.h"
+#include "platform/ui/widget_colors.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -48,9 +49,7 @@ TfrmAgentDialog::TfrmAgentDialog(QWidget* parent)
     setObjectName(QStringLiteral("frmAgentDialog"));
     setFont(ui::designFont(QStringLiteral("宋体"), 12));
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));  // the tooltip colour
-    setPalette(palette);
+    ui::setWidgetColor(this, QPalette::Window, QColor(0xFF, 0xFF, 0xE1));  // the tooltip colour
     resize(193, 108);
 
     sbYes = flatButton(QStringLiteral("确定"), this, {26, 75, 55, 20}, "sbYes");

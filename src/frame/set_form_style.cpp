@@ -12,6 +12,7 @@
 #include "platform/ui/data_tree_list.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "platform/ui/widget_colors.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -262,9 +263,7 @@ TfrmSetFormStyle::~TfrmSetFormStyle() = default;
 void TfrmSetFormStyle::setControlColor(qint32 color)
 {
     m_controlColor = color;
-    QPalette palette = pnlColor->palette();
-    palette.setColor(QPalette::Window, ColorOf(color));
-    pnlColor->setPalette(palette);
+    ui::setWidgetColor(pnlColor, QPalette::Window, ColorOf(color));
 }
 
 void TfrmSetFormStyle::setPreviewLook(int look)
@@ -281,9 +280,7 @@ void TfrmSetFormStyle::setPreviewColors(qint32 band, qint32 header, qint32 grid)
     m_grid = grid;
     MainTree->bandHeader()->setBandColor(ColorOf(band));
     MainTree->bandHeader()->setHeaderColor(ColorOf(header));
-    QPalette palette = MainTree->palette();
-    palette.setColor(QPalette::Base, ColorOf(grid));
-    MainTree->setPalette(palette);
+    ui::setWidgetColor(MainTree, QPalette::Base, ColorOf(grid));
 }
 
 void TfrmSetFormStyle::Prepare()

@@ -5,6 +5,7 @@
 #include "platform/ui/control_marks.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_tree_list.h"
+#include "platform/ui/widget_colors.h"
 
 #include <QApplication>
 #include <QFile>
@@ -288,9 +289,7 @@ void setCellColor(QAbstractItemView* view, const QColor& color)
 {
     if (!color.isValid())
         return;
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, color);
-    view->setPalette(palette);
+    ui::setWidgetColor(view, QPalette::Base, color);
 }
 
 }  // namespace
