@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 bool AgentFlag = false;
 TfrmMainWindow* frmMainWindow = nullptr;
@@ -187,24 +188,27 @@ void TfrmMainWindow::bindMenuHandlers()
 
 namespace {
 
-const TAction kOwnActions[] = {TAction::NewAccount, TAction::OpenAccount, TAction::CloseAccount,
-                               TAction::ChangeOperator, TAction::Exit, TAction::SetFormStyle,
-                               TAction::Help, TAction::HomePage, TAction::Mail, TAction::NotYet};
+// The actions the main window runs itself, bound while it is the main window.
+using Click = void (TfrmMainWindow::*)();
+const std::pair<TAction, Click> kOwnClicks[] = {
+    {TAction::NewAccount, &TfrmMainWindow::dxBarButton1Click},
+    {TAction::OpenAccount, &TfrmMainWindow::dxBarButton2Click},
+    {TAction::CloseAccount, &TfrmMainWindow::dxBarButton3Click},
+    {TAction::ChangeOperator, &TfrmMainWindow::dxBarButton96Click},
+    {TAction::Exit, &TfrmMainWindow::dxBarButton4Click},
+    {TAction::Help, &TfrmMainWindow::dxBarButton75Click},
+    {TAction::HomePage, &TfrmMainWindow::dxBarButton109Click},
+    {TAction::Mail, &TfrmMainWindow::dxBarButton114Click},
+    {TAction::NotYet, &TfrmMainWindow::dxBarButton110Click},
+};
 
 }  // namespace
 
 void TfrmMainWindow::bindActions()
 {
     TCommandActions& actions = CommandActions();
-    actions.bind(TAction::NewAccount, [this](int) { dxBarButton1Click(); });
-    actions.bind(TAction::OpenAccount, [this](int) { dxBarButton2Click(); });
-    actions.bind(TAction::CloseAccount, [this](int) { dxBarButton3Click(); });
-    actions.bind(TAction::ChangeOperator, [this](int) { dxBarButton96Click(); });
-    actions.bind(TAction::Exit, [this](int) { dxBarButton4Click(); });
-    actions.bind(TAction::Help, [this](int) { dxBarButton75Click(); });
-    actions.bind(TAction::HomePage, [this](int) { dxBarButton109Click(); });
-    actions.bind(TAction::Mail, [this](int) { dxBarButton114Click(); });
-    actions.bind(TAction::NotYet, [this](int) { dxBarButton110Click(); });
+    for (const auto& [action, click] : kOwnClicks)
+        actions.bind(action, [this, click = click](int) { (this->*click)(); });
     // From the menu the desktop is shown again when the dialog was confirmed;
     // from the desktop page the result is not used.
     actions.bind(TAction::SetFormStyle, [this](int showDesktop) { setFormStyle(showDesktop != 0); });
@@ -212,8 +216,10 @@ void TfrmMainWindow::bindActions()
 
 void TfrmMainWindow::unbindActions()
 {
-    for (TAction action : kOwnActions)
-        CommandActions().unbind(action);
+    TCommandActions& actions = CommandActions();
+    for (const auto& own : kOwnClicks)
+        actions.unbind(own.first);
+    actions.unbind(TAction::SetFormStyle);
 }
 
 void TfrmMainWindow::SetMenuState(int State)
