@@ -8,9 +8,9 @@
 #include "frame/main_window.h"
 #include "frame/web_command.h"
 #include "platform/os/desktop.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QFileInfo>
 #include <QLayout>
 #include <QStackedWidget>
@@ -18,13 +18,6 @@
 #include <QTextCursor>
 
 namespace {
-
-// The hourglass while the desktop is decided, on every path.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The stored desktop mode: "WWW", "PIC" or empty; any other value reads "WWW".
 QString storedDesktop()
@@ -110,7 +103,7 @@ void ShowDesktop(TfrmMainWindow& Window)
         Window.pnlWWW->hide();
         return;
     }
-    WaitCursor wait;
+    ui::WaitCursor wait;
     QString& mode = Window.DesktopMode;
     if (mode.isEmpty()) {
         mode = storedDesktop();

@@ -10,8 +10,8 @@
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "platform/ui/wait_cursor.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -24,13 +24,6 @@
 namespace {
 
 const QString kSqlConnectError = QStringLiteral("连接SQLServer数据库出错，请重新输入服务器名、用户名、密码！");
-
-// The hourglass while an import runs, restored on every path.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QVBoxLayout* notes(QWidget* page, std::initializer_list<const char*> lines)
 {
@@ -214,7 +207,7 @@ void TfrmUpdateSD3000::ImportSD3000()
     }
     TImportResult result;
     {
-        WaitCursor wait;
+        ui::WaitCursor wait;
         result = RunImport(source, frmData->ADOConnet, SD3000Steps());
     }
     reportResult(result);
@@ -235,7 +228,7 @@ void TfrmUpdateSD3000::ImportGJP()
     }
     TImportResult result;
     {
-        WaitCursor wait;
+        ui::WaitCursor wait;
         result = RunImport(*m_sql, frmData->ADOConnet, GJPSteps());
     }
     reportResult(result);
