@@ -307,7 +307,8 @@ void TfrmSQLExecuteForm::listTableNameClick()
     if (row < 0 || row >= listTable.size())
         return;
     ListField->clear();
-    if (OpenQuery(*dSetField, QStringLiteral("Select * From ") + listTable[row]))
+    // Only the columns are wanted: no row is read.
+    if (OpenQuery(*dSetField, QStringLiteral("Select * From ") + listTable[row] + QStringLiteral(" Where 1=0")))
         ListField->addItems(dSetField->fieldNames());
 }
 
