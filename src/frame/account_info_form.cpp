@@ -78,6 +78,25 @@ QCheckBox* check(QWidget* on, int row, const QString& caption, const char* name)
     return box;
 }
 
+// Shows the name of a master record by its ID.
+void showName(ui::ButtonEdit* edit, const char* table, int id)
+{
+    edit->setText(GetNameByID(QLatin1String(table), QString::number(id), QStringLiteral("Name")));
+}
+
+// Picks a master record from its list, searched by the edit's text; a choice
+// is kept in id and its name shown.
+void pickInto(ui::ButtonEdit* edit, int code, const char* table, int& id)
+{
+    QString chosen;
+    OpenBaseInfo(code, 1, edit->text(), 0, 0, QString(), chosen);
+    const int picked = TextToInt(chosen);
+    if (picked <= 0)
+        return;
+    id = picked;
+    showName(edit, table, id);
+}
+
 }  // namespace
 
 TfrmAccountInfo::TfrmAccountInfo(QWidget* parent) : TfrmEditForm(parent)
@@ -204,9 +223,9 @@ void TfrmAccountInfo::LoadOptions()
     UnitID = TextToInt(setting("POSUnitID"));
     DepotID = TextToInt(setting("POSDepotID"));
     if (UnitID > 0)
-        edtUnit->setText(GetNameByID(QStringLiteral("Unit"), QString::number(UnitID), QStringLiteral("Name")));
+        showName(edtUnit, "Unit", UnitID);
     if (DepotID > 0)
-        edtDepot->setText(GetNameByID(QStringLiteral("Depot"), QString::number(DepotID), QStringLiteral("Name")));
+        showName(edtDepot, "Depot", DepotID);
     // A set without company data gets its row when the dialog is saved.
     if (OpenQuery(*DataSet, QStringLiteral("SELECT * FROM CoAccountInfo")) && DataSet->isEmpty())
         DataSet->append();
@@ -258,25 +277,9 @@ void TfrmAccountInfo::bbNoClick()
     reject();
 }
 
-void TfrmAccountInfo::edtUnitButtonClick()
-{
-    QString id;
-    OpenBaseInfo(41, 1, edtUnit->text(), 0, 0, QString(), id);
-    if (TextToInt(id) > 0) {
-        UnitID = TextToInt(id);
-        edtUnit->setText(GetNameByID(QStringLiteral("Unit"), QString::number(UnitID), QStringLiteral("Name")));
-    }
-}
+void TfrmAccountInfo::edtUnitButtonClick() { pickInto(edtUnit, 41, "Unit", UnitID); }
 
-void TfrmAccountInfo::edtDepotButtonClick()
-{
-    QString id;
-    OpenBaseInfo(45, 1, edtDepot->text(), 0, 0, QString(), id);
-    if (TextToInt(id) > 0) {
-        DepotID = TextToInt(id);
-        edtDepot->setText(GetNameByID(QStringLiteral("Depot"), QString::number(DepotID), QStringLiteral("Name")));
-    }
-}
+void TfrmAccountInfo::edtDepotButtonClick() { pickInto(edtDepot, 45, "Depot", DepotID); }
 
 void TfrmAccountInfo::edtBillSerialExpButtonClick()
 {
