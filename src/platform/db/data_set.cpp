@@ -2,6 +2,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/field_value.h"
+#include "platform/db/sql_quote.h"
 #include "platform/db/transaction.h"
 
 #include <QHash>
@@ -54,13 +55,6 @@ bool sameValue(const QVariant& a, const QVariant& b)
 QString rowKey(const QString& table, const QVariant& id)
 {
     return table.toLower() + QLatin1Char('\n') + id.toString();
-}
-
-QString quoteName(const QString& name)
-{
-    QString inner = name;
-    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
 // "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS", looked at in the stored bytes.
@@ -195,7 +189,7 @@ struct DataSet::Writer {
                 noTarget();
             return result;  // expressions only: the change lives in memory
         }
-        const QString table = quoteName(ds.m_targetTable);
+        const QString table = quotedName(ds.m_targetTable);
         const std::vector<int> own = ownFields();
         auto isOwn = [&](int i) { return std::find(own.begin(), own.end(), i) != own.end(); };
 
@@ -205,7 +199,7 @@ struct DataSet::Writer {
             for (int i : changed) {
                 if (!isOwn(i))
                     continue;
-                columns << quoteName(ds.m_fields[size_t(i)]->originColumn());
+                columns << quotedName(ds.m_fields[size_t(i)]->originColumn());
                 marks << QStringLiteral("?");
                 params << row.values.at(i);
             }
@@ -233,7 +227,7 @@ struct DataSet::Writer {
         for (int i : changed) {
             if (!isOwn(i))
                 continue;
-            sets << quoteName(ds.m_fields[size_t(i)]->originColumn()) + QStringLiteral("=?");
+            sets << quotedName(ds.m_fields[size_t(i)]->originColumn()) + QStringLiteral("=?");
             params << row.values.at(i);
         }
         if (sets.isEmpty())
@@ -261,7 +255,7 @@ struct DataSet::Writer {
     {
         if (ds.m_keyField >= 0 && !isNull(row.original.at(ds.m_keyField))) {
             params << row.original.at(ds.m_keyField);
-            return quoteName(ds.m_targetKeyColumn) + QStringLiteral("=?");
+            return quotedName(ds.m_targetKeyColumn) + QStringLiteral("=?");
         }
         if (!row.rowidKnown) {
             if (own.empty())
@@ -269,12 +263,12 @@ struct DataSet::Writer {
             QStringList conditions;
             QVariantList values;
             for (int i : own) {
-                conditions << quoteName(ds.m_fields[size_t(i)]->originColumn()) + QStringLiteral(" IS ?");
+                conditions << quotedName(ds.m_fields[size_t(i)]->originColumn()) + QStringLiteral(" IS ?");
                 values << row.original.at(i);
             }
             Statement find = ds.m_connection->prepare(
                 QStringLiteral("SELECT rowid FROM %1 WHERE %2 LIMIT 1")
-                    .arg(quoteName(ds.m_targetTable), conditions.join(QStringLiteral(" AND "))),
+                    .arg(quotedName(ds.m_targetTable), conditions.join(QStringLiteral(" AND "))),
                 Dialect::Sqlite, values);
             if (!find.step())
                 checkOneRow(0);
@@ -292,9 +286,9 @@ struct DataSet::Writer {
             return;
         QStringList columns;
         for (int i : own)
-            columns << quoteName(ds.m_fields[size_t(i)]->originColumn());
+            columns << quotedName(ds.m_fields[size_t(i)]->originColumn());
         Statement& read = ds.m_connection->cachedStatement(
-            QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columns.join(QLatin1Char(',')), quoteName(ds.m_targetTable)),
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columns.join(QLatin1Char(',')), quotedName(ds.m_targetTable)),
             {result.rowid});
         if (read.step())
             for (size_t k = 0; k < own.size(); ++k)
