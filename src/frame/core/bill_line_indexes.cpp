@@ -1,6 +1,7 @@
 #include "frame/core/bill_line_indexes.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/sql_quote.h"
 
 #include <QString>
 
@@ -12,8 +13,8 @@ void EnsureBillLineIndexes(db::Connection& connection)
             QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"), db::Dialect::Sqlite, {name});
         if (!exists.step())
             continue;
-        connection.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"") + name + QStringLiteral("_IndexID\" ON \"") +
-                            name + QStringLiteral("\" (IndexID)"),
+        connection.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (IndexID)")
+                            .arg(db::quotedName(name + QStringLiteral("_IndexID")), db::quotedName(name)),
                         db::Dialect::Sqlite);
     }
 }

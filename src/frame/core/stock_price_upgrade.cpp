@@ -1,6 +1,7 @@
 #include "frame/core/stock_price_upgrade.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/sql_quote.h"
 #include "platform/db/transaction.h"
 
 #include <QRegularExpression>
@@ -32,24 +33,24 @@ void rebuildWithoutPriceDefault(db::Connection& connection, const QString& table
     const QString temp = QStringLiteral("qv_upgrade_") + table;
     static const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"[^\"]+\"|\\[[^\\]]+\\]|\\S+)"),
                                          QRegularExpression::CaseInsensitiveOption);
-    definition.replace(head, QStringLiteral("CREATE TABLE \"") + temp + u'"');
+    definition.replace(head, QStringLiteral("CREATE TABLE ") + db::quotedName(temp));
     const QStringList indexes = texts(
         connection,
         QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL"),
         table);
 
     db::Transaction transaction(connection);
-    connection.exec(QStringLiteral("DROP TABLE IF EXISTS \"") + temp + u'"', db::Dialect::Sqlite);
+    connection.exec(QStringLiteral("DROP TABLE IF EXISTS ") + db::quotedName(temp), db::Dialect::Sqlite);
     connection.exec(definition, db::Dialect::Sqlite);
-    connection.exec(QStringLiteral("INSERT INTO \"") + temp + QStringLiteral("\" SELECT * FROM \"") + table + u'"',
+    connection.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(db::quotedName(temp), db::quotedName(table)),
                     db::Dialect::Sqlite);
     // the AutoNumber goes on where it was, so no ID is handed out again
     connection.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?1"), db::Dialect::Sqlite, {temp});
     connection.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, seq FROM sqlite_sequence"
                                    " WHERE name = ?2"),
                     db::Dialect::Sqlite, {temp, table});
-    connection.exec(QStringLiteral("DROP TABLE \"") + table + u'"', db::Dialect::Sqlite);
-    connection.exec(QStringLiteral("ALTER TABLE \"") + temp + QStringLiteral("\" RENAME TO \"") + table + u'"',
+    connection.exec(QStringLiteral("DROP TABLE ") + db::quotedName(table), db::Dialect::Sqlite);
+    connection.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(db::quotedName(temp), db::quotedName(table)),
                     db::Dialect::Sqlite);
     for (const QString& index : indexes)
         connection.exec(index, db::Dialect::Sqlite);
