@@ -1,6 +1,6 @@
 #include "reports/currency_edit.h"
 
-#include "reports/core/currency_cells.h"
+#include "reports/currency_paint.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -11,31 +11,6 @@
 #include <optional>
 
 namespace {
-
-struct AmountLook {
-    int digits;
-    int decimals;
-    int lineWidth;
-    QColor decimalColor, kilobitColor, gridColor;
-    QString symbol;
-    bool symbolAligned;
-};
-
-QColor separatorColour(const AmountLook& look, int i)
-{
-    switch (CurrencySeparatorKind(i, look.digits, look.decimals)) {
-    case CurrencySeparator::Decimal: return look.decimalColor;
-    case CurrencySeparator::Kilobit: return look.kilobitColor;
-    case CurrencySeparator::Grid: break;
-    }
-    return look.gridColor;
-}
-
-void drawLines(QPainter& p, const CurrencyCellLayout& layout, const AmountLook& look, int top, int bottom)
-{
-    for (int i = 1; i < look.digits; ++i)
-        p.fillRect(QRect(layout.separatorX(i), top, look.lineWidth, bottom - top), separatorColour(look, i));
-}
 
 // Digits and symbol of an amount: the cell rectangles are filled with the
 // background first, so the separator lines stay.
@@ -60,17 +35,6 @@ void drawCells(QPainter& p, const CurrencyCellLayout& layout, const QStringList&
         p.drawText(x, textTop + metrics.ascent(), cells[k]);
         p.restore();
     }
-}
-
-int textOffset(TsncCustomCurrencyEdit::TTextLayout layout, int height, const QFont& font)
-{
-    const int textHeight = QFontMetrics(font).height();
-    switch (layout) {
-    case TsncCustomCurrencyEdit::TTextLayout::Top: return 0;
-    case TsncCustomCurrencyEdit::TTextLayout::Center: return (height - textHeight) / 2 + 1;
-    case TsncCustomCurrencyEdit::TTextLayout::Bottom: return height - textHeight;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -322,11 +286,10 @@ void TsncCustomCurrencyEdit::paintEvent(QPaintEvent*)
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     const CurrencyCellLayout layout = LayoutCurrencyCells(0, width(), digits, m_lineWidth, m_cellWidth);
-    const AmountLook look{digits,         m_model.decimalNumber(), m_lineWidth, m_decimalColor,
-                          m_kilobitColor, m_gridColor,             m_symbol,    m_symbolAligned};
-    drawLines(p, layout, look, 0, height());
+    DrawCurrencySeparators(p, layout, digits, m_model.decimalNumber(), {m_decimalColor, m_kilobitColor, m_gridColor},
+                           0, height());
     p.setFont(negative && m_showNegativeFont ? m_negativeFont : font());
-    const int v = textOffset(m_layout, height(), p.font());
+    const int v = CurrencyTextOffset(m_layout, height(), QFontMetrics(p.font()).height());
     drawCells(p, layout, cellTexts(), 0, height(), v, background, m_fontColor);
     if (m_caretShown) {
         const int caretWidth = QFontMetrics(p.font()).horizontalAdvance(QStringLiteral("0")) + 2;
@@ -348,15 +311,9 @@ void DrawCurrencyCells(QPainter& Canvas, const QRect& Rect, const TsncCustomCurr
     const bool negative = Amount < 0;
     const QColor background = negative && Edit.ShowNegativeColor() ? Edit.NegativeColor() : Edit.Color();
     Canvas.fillRect(Rect, background);
-    const AmountLook look{digits,
-                          decimals,
-                          Edit.GridLineWidth(),
-                          Edit.DecimalSeparatorColor(),
-                          Edit.KilobitSeparatorColor(),
-                          Edit.GridLineColor(),
-                          Edit.CurrencySymbol(),
-                          Edit.CurrencySymbolAligned()};
-    drawLines(Canvas, layout, look, Rect.top(), Rect.bottom() + 1);
+    DrawCurrencySeparators(Canvas, layout, digits, decimals,
+                           {Edit.DecimalSeparatorColor(), Edit.KilobitSeparatorColor(), Edit.GridLineColor()},
+                           Rect.top(), Rect.bottom() + 1);
     Canvas.setFont(negative && Edit.ShowNegativeFont() ? Edit.NegativeFont() : Edit.font());
     const QString magnitude = FormatCurrencyMagnitude(Amount, decimals);
     QStringList cells;
@@ -366,7 +323,7 @@ void DrawCurrencyCells(QPainter& Canvas, const QRect& Rect, const TsncCustomCurr
         const QString text = CurrencyDisplayText(negative, magnitude, Edit.ShowNegativeSign());
         cells = PlaceCurrencyText(text, digits, decimals, Edit.CurrencySymbol(), Edit.CurrencySymbolAligned()).cells;
     }
-    const int v = textOffset(Edit.TextLayout(), Rect.height(), Canvas.font());
+    const int v = CurrencyTextOffset(Edit.TextLayout(), Rect.height(), QFontMetrics(Canvas.font()).height());
     drawCells(Canvas, layout, cells, Rect.top(), Rect.height(), Rect.top() + v, background, Edit.FontColor());
     Canvas.restore();
 }

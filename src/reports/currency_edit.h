@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/core/currency_edit_model.h"
+#include "reports/currency_paint.h"
 
 #include <QColor>
 #include <QFont>
@@ -16,8 +17,8 @@ class QTimer;
 class TsncCustomCurrencyEdit : public QWidget {
     Q_OBJECT
 public:
-    enum class TBorderStyle { None, Single };
-    enum class TTextLayout { Top, Center, Bottom };
+    using TBorderStyle = CurrencyBorderStyle;
+    using TTextLayout = CurrencyTextLayout;
 
     explicit TsncCustomCurrencyEdit(QWidget* parent = nullptr);
     ~TsncCustomCurrencyEdit() override;

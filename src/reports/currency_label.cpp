@@ -1,6 +1,6 @@
 #include "reports/currency_label.h"
 
-#include "reports/core/currency_cells.h"
+#include "reports/currency_paint.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -76,13 +76,7 @@ int TsncCurrencyLabel::symbolOffset() const
     // measures "0" so that its decimal symbols still sit where they should.
     const QString probe = m_digitalSymbols.isEmpty() ? QStringLiteral("0") : m_digitalSymbols.first();
     const int textHeight = QFontMetrics(font()).boundingRect(probe).height();
-    const int inner = height() - 2 * edge();
-    switch (m_layout) {
-    case TTextLayout::Top: return 0;
-    case TTextLayout::Center: return (inner - textHeight) / 2 + 1;
-    case TTextLayout::Bottom: return inner - textHeight;
-    }
-    return 0;
+    return CurrencyTextOffset(m_layout, height() - 2 * edge(), textHeight);
 }
 
 void TsncCurrencyLabel::paintEvent(QPaintEvent*)
@@ -112,14 +106,7 @@ void TsncCurrencyLabel::paintEvent(QPaintEvent*)
         p.drawRect(0, 0, w - 1, h - 1);
     }
     const CurrencyCellLayout layout = LayoutCurrencyCells(e, w - 2 * e, m_digits, m_lineWidth, m_cellWidth);
-    for (int i = 1; i < m_digits; ++i) {
-        const CurrencySeparator kind = CurrencySeparatorKind(i, m_digits, m_decimals);
-        const QColor colour = kind == CurrencySeparator::Decimal   ? m_decimalColor
-                              : kind == CurrencySeparator::Kilobit ? m_kilobitColor
-                                                                   : m_gridColor;
-        const int x = layout.separatorX(i);
-        p.fillRect(QRect(x, e, m_lineWidth, h - 2 * e), colour);
-    }
+    DrawCurrencySeparators(p, layout, m_digits, m_decimals, {m_decimalColor, m_kilobitColor, m_gridColor}, e, h - e);
     if (m_digitalSymbols.isEmpty() && m_decimalSymbols.isEmpty())
         return;
     p.setFont(font());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/currency_paint.h"
+
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
@@ -10,8 +12,8 @@
 class TsncCurrencyLabel : public QWidget {
     Q_OBJECT
 public:
-    enum class TBorderStyle { None, Single };
-    enum class TTextLayout { Top, Center, Bottom };
+    using TBorderStyle = CurrencyBorderStyle;
+    using TTextLayout = CurrencyTextLayout;
 
     explicit TsncCurrencyLabel(QWidget* parent = nullptr);
 
