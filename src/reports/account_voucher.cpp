@@ -234,15 +234,10 @@ TfrmAccountVoucher::TfrmAccountVoucher(QWidget* parent) : TfrmBaseAccountVoucher
             CurrencyEdit->setGeometry(option.rect);
             return false;
         }
-        const QColor colour = CurrencyEdit->Color();
-        const QColor fontColour = CurrencyEdit->FontColor();
-        CurrencyEdit->setColor(GetRowColor(row));
-        CurrencyEdit->setFontColor(gridMain->palette().color(QPalette::Text));
         const QString text = m_listSource->value(row, column.fieldName()).toString();
         DrawCurrencyCells(*painter, option.rect, *CurrencyEdit,
-                          text.isEmpty() ? 0 : std::strtold(text.toLatin1().constData(), nullptr));
-        CurrencyEdit->setColor(colour);
-        CurrencyEdit->setFontColor(fontColour);
+                          text.isEmpty() ? 0 : std::strtold(text.toLatin1().constData(), nullptr), GetRowColor(row),
+                          gridMain->palette().color(QPalette::Text));
         return true;
     });
     gridMain->setRowStyleHook([](int row, ui::CellStyle& style) { style.background = GetRowColor(row); });

@@ -302,14 +302,17 @@ void TsncCustomCurrencyEdit::paintEvent(QPaintEvent*)
     }
 }
 
-void DrawCurrencyCells(QPainter& Canvas, const QRect& Rect, const TsncCustomCurrencyEdit& Edit, long double Amount)
+void DrawCurrencyCells(QPainter& Canvas, const QRect& Rect, const TsncCustomCurrencyEdit& Edit, long double Amount,
+                       const QColor& Background, const QColor& FontColor)
 {
     Canvas.save();
     const int digits = Edit.DigitalNumber();
     const int decimals = Edit.DecimalNumber();
     const CurrencyCellLayout layout = LayoutCurrencyCells(Rect.left(), Rect.width(), digits, Edit.GridLineWidth());
     const bool negative = Amount < 0;
-    const QColor background = negative && Edit.ShowNegativeColor() ? Edit.NegativeColor() : Edit.Color();
+    const QColor background = negative && Edit.ShowNegativeColor() ? Edit.NegativeColor()
+                              : Background.isValid()               ? Background
+                                                                   : Edit.Color();
     Canvas.fillRect(Rect, background);
     DrawCurrencySeparators(Canvas, layout, digits, decimals,
                            {Edit.DecimalSeparatorColor(), Edit.KilobitSeparatorColor(), Edit.GridLineColor()},
@@ -324,6 +327,7 @@ void DrawCurrencyCells(QPainter& Canvas, const QRect& Rect, const TsncCustomCurr
         cells = PlaceCurrencyText(text, digits, decimals, Edit.CurrencySymbol(), Edit.CurrencySymbolAligned()).cells;
     }
     const int v = CurrencyTextOffset(Edit.TextLayout(), Rect.height(), QFontMetrics(Canvas.font()).height());
-    drawCells(Canvas, layout, cells, Rect.top(), Rect.height(), Rect.top() + v, background, Edit.FontColor());
+    drawCells(Canvas, layout, cells, Rect.top(), Rect.height(), Rect.top() + v, background,
+              FontColor.isValid() ? FontColor : Edit.FontColor());
     Canvas.restore();
 }

@@ -136,5 +136,8 @@ private:
 };
 
 // Paints an amount into a rectangle with an amount editor's settings (its
-// cells always divide the rectangle); the painter's state is kept.
-void DrawCurrencyCells(QPainter& Canvas, const QRect& Rect, const TsncCustomCurrencyEdit& Edit, long double Amount);
+// cells always divide the rectangle); the painter's state is kept. A valid
+// Background or FontColor stands in for the editor's own (a grid paints its
+// row colours without touching the editor).
+void DrawCurrencyCells(QPainter& Canvas, const QRect& Rect, const TsncCustomCurrencyEdit& Edit, long double Amount,
+                       const QColor& Background = QColor(), const QColor& FontColor = QColor());

@@ -161,6 +161,21 @@ TEST(DrawCurrencyCells, PaintsDigitsAndKeepsThePainter)
         EXPECT_GT(inkIn(image, 2 + 12 * k, 12 + 12 * k, white), 0) << k;
     // The decimal line between cells 7 and 8 is red.
     EXPECT_EQ(QColor(image.pixel(2 + 12 * 8 - 1, 12)), QColor(Qt::red));
+
+    // Colours given to the painter stand in for the editor's, which stay.
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        DrawCurrencyCells(p, image.rect(), edit, 1234.5L, Qt::cyan, Qt::blue);
+    }
+    EXPECT_EQ(QColor(image.pixel(2 + 12 * 2 + 5, 12)), QColor(Qt::cyan));
+    bool blueInk = false;  // digits in blue, not the editor's black
+    for (int x = 2 + 12 * 4; x <= 12 + 12 * 7; ++x)
+        for (int y = 0; y < image.height(); ++y)
+            blueInk = blueInk || (qBlue(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 128);
+    EXPECT_TRUE(blueInk);
+    EXPECT_EQ(edit.Color(), QColor(Qt::white));
+    EXPECT_EQ(edit.FontColor(), QColor(Qt::black));
 }
 
 }  // namespace
