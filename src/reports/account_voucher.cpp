@@ -307,11 +307,7 @@ void TfrmAccountVoucher::LoadVoucher()
 {
     ADOSetMaster->open(VoucherSQL(u'M', VoucherID));
     const int masterID = ADOSetMaster->isEmpty() ? 0 : int(ADOSetMaster->fieldByName(QStringLiteral("ID")).asInteger());
-    ADOSetList->open(VoucherSQL(u'L', masterID));
-    m_loadedLines.clear();
-    const int idField = ADOSetList->fieldByName(QStringLiteral("ID")).index();
-    for (int row = 0; row < ADOSetList->recordCount(); ++row)
-        m_loadedLines << ADOSetList->valueAt(row, idField).toInt();
+    openLines(masterID);
     if (masterID != 0) {
         ADOSetMaster->edit();
     } else {
@@ -370,13 +366,18 @@ bool TfrmAccountVoucher::SaveVoucher()
     // Show the voucher as stored.
     CurrencyEdit->hide();
     ADOSetMaster->open(VoucherSQL(u'M', VoucherID));
-    ADOSetList->open(VoucherSQL(u'L', VoucherID));
+    openLines(VoucherID);
     m_headerID = VoucherID;
+    return true;
+}
+
+void TfrmAccountVoucher::openLines(int headerID)
+{
+    ADOSetList->open(VoucherSQL(u'L', headerID));
     m_loadedLines.clear();
     const int idField = ADOSetList->fieldByName(QStringLiteral("ID")).index();
     for (int row = 0; row < ADOSetList->recordCount(); ++row)
         m_loadedLines << ADOSetList->valueAt(row, idField).toInt();
-    return true;
 }
 
 void TfrmAccountVoucher::bbSaveClick()

@@ -116,6 +116,9 @@ private:
     QString focusedField() const;
     void gridEnter();
     void printAction(int action);
+    // Opens the lines of a header and remembers their IDs, so that saving
+    // deletes the lines removed since.
+    void openLines(int headerID);
 
     ui::DataSetSource* m_masterSource = nullptr;
     ui::DataSetSource* m_listSource = nullptr;
