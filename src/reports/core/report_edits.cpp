@@ -2,6 +2,7 @@
 
 #include "formula/compile_calc.h"
 #include "platform/db/db_error.h"
+#include "platform/db/sql_quote.h"
 #include "platform/db/transaction.h"
 
 #include <algorithm>
@@ -20,7 +21,8 @@ QStringList PairedItems(const QString& list)
 
 QStringList TableColumns(db::Connection& connection, const QString& table)
 {
-    db::Statement s = connection.prepare(QStringLiteral("SELECT * FROM \"%1\" WHERE 0").arg(table), db::Dialect::Sqlite);
+    db::Statement s =
+        connection.prepare(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(db::quotedName(table)), db::Dialect::Sqlite);
     QStringList columns;
     for (int c = 0; c < s.columnCount(); ++c)
         columns << s.columnName(c);
@@ -29,8 +31,8 @@ QStringList TableColumns(db::Connection& connection, const QString& table)
 
 bool TableRowExists(db::Connection& connection, const QString& table, const QVariant& key)
 {
-    db::Statement s =
-        connection.prepare(QStringLiteral("SELECT 1 FROM \"%1\" WHERE ID = ?").arg(table), db::Dialect::Sqlite, {key});
+    db::Statement s = connection.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(db::quotedName(table)),
+                                         db::Dialect::Sqlite, {key});
     return s.step();
 }
 
@@ -45,14 +47,14 @@ bool SaveReportRows(db::DataSet& rows, const TReportEdit& edit, const std::vecto
             columns << column;
     QStringList quoted, marks, sets;
     for (const QString& column : columns) {
-        quoted << QLatin1Char('"') + column + QLatin1Char('"');
+        quoted << db::quotedName(column);
         marks << QStringLiteral("?");
-        sets << QLatin1Char('"') + column + QStringLiteral("\" = ?");
+        sets << db::quotedName(column) + QStringLiteral(" = ?");
     }
-    const QString insert = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                               .arg(edit.table, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    const QString update =
-        QStringLiteral("UPDATE \"%1\" SET %2 WHERE ID = ?").arg(edit.table, sets.join(QLatin1Char(',')));
+    const QString table = db::quotedName(edit.table);
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(table, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(table, sets.join(QLatin1Char(',')));
 
     bool allWritten = true;
     db::Transaction transaction(connection);
