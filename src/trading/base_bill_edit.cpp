@@ -20,6 +20,8 @@
 #include "platform/ui/message_service.h"
 #include "platform/ui/widget_colors.h"
 #include "trading/core/bill_entry.h"
+#include "trading/core/bill_kinds.h"
+#include "trading/core/bill_numbering.h"
 #include "trading/core/bill_posting.h"
 
 #include <QAbstractSpinBox>
@@ -395,6 +397,34 @@ QLabel* TfrmBaseBillEdit::fieldLabel(const char* name, const QString& text)
     auto* label = new QLabel(text, pnlBillTop);
     label->setObjectName(QLatin1String(name));
     return label;
+}
+
+void TfrmBaseBillEdit::openBill()
+{
+    // the edits and the grid follow once, when the bill is all there
+    const db::ControlsDisabled quietHeader(*ADOSetMaster);
+    const db::ControlsDisabled quietLines(*ADOSetList);
+    ADOSetMaster->open(headersSql());
+    if (CurBillID > 0 && !ADOSetMaster->locate(QStringLiteral("ID"), CurBillID))
+        CurBillID = 0;
+    LoadedType = 0;
+    if (CurBillID != 0)
+        LoadedType = int(ADOSetMaster->fieldByName(QStringLiteral("Type")).asInteger());
+    else
+        ADOSetMaster->append();
+    openLines(linesSql(&LineTable), LineTable);
+    if (CurBillID != 0) {
+        ADOSetMaster->edit();
+        showStoredBill();
+        return;
+    }
+    ADOSetMaster->fieldByName(QStringLiteral("BillDate")).setValue(LoginDate);
+    ADOSetMaster->fieldByName(QStringLiteral("UserCode"))
+        .setValue(GetBillNumber(frmData->ADOConnet, LoginDate, CurMode, 0));
+    ADOSetMaster->fieldByName(QStringLiteral("Name")).setValue(QString::fromUtf8(FindBillKind(CurMode)->caption));
+    ADOSetMaster->fieldByName(QStringLiteral("Finish")).setValue(false);
+    fillNewBill();
+    appendLine();
 }
 
 void TfrmBaseBillEdit::appendLine()

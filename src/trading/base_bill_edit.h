@@ -67,6 +67,8 @@ public:
     bool UseBatch = false;
     bool IsPOS = false;
     bool FullGrid = false;
+    int LoadedType = 0;  // the stored Type of the bill shown, 0 for a new one
+    QString LineTable;   // the table the lines are written to
 
     // The layout rows of CurMode as comma lists (each item followed by ",").
     void ReadBillSetup(QString& Fields, QString& Captions, QString& ReadOnlyFields, QString& HiddenFields,
@@ -121,6 +123,7 @@ protected:
     virtual qint64 saveShownBill(int) { return 0; }
     virtual void reloadBill() {}
     virtual QString headersSql() const { return {}; }
+    virtual QString linesSql(QString*) const { return {}; }
     virtual int stepSaveType() const { return 2; }
     virtual bool keepsHeaderChanges() const { return false; }
     // Saves the shown bill through the posting service; the error is shown
@@ -141,6 +144,13 @@ protected:
     void setLineText(const char* field, const QString& value);
     // Opens the lines' data set over the query, writing to the table.
     void openLines(const QString& sql, const QString& table);
+    // Opens the headers on CurBillID (0 when it is gone: a new bill) and its
+    // lines, the bound controls following once at the end. A stored bill is
+    // put in edit, then showStoredBill; a new one gets the login date, the
+    // next number and the mode's name, then fillNewBill and one empty line.
+    void openBill();
+    virtual void showStoredBill() {}
+    virtual void fillNewBill() {}
     // Starts a new empty line at the end.
     void appendLine();
     // The master-data pick of a header edit (search text: its text): the ID

@@ -229,42 +229,24 @@ void TfrmBillEdit::LoadBill()
     OrderID.clear();
     if (!Entry)
         return;
-    db::Connection& connection = frmData->ADOConnet;
-    {
-        // the edits and the grid follow once, when the bill is all there
-        const db::ControlsDisabled quietHeader(*ADOSetMaster);
-        const db::ControlsDisabled quietLines(*ADOSetList);
-        ADOSetMaster->open(BuildBillSQL(1, CurMode, 0));
-        if (CurBillID > 0 && !ADOSetMaster->locate(QStringLiteral("ID"), CurBillID))
-            CurBillID = 0;
-        if (IsPOS)
-            for (QWidget* edit : {static_cast<QWidget*>(edtBillDate), static_cast<QWidget*>(edtUserCode),
-                                  static_cast<QWidget*>(edtUnit), static_cast<QWidget*>(edtEmploye),
-                                  static_cast<QWidget*>(edtDepot)})
-                edit->setEnabled(false);
-        LoadedType = 0;
-        if (CurBillID != 0)
-            LoadedType = int(ADOSetMaster->fieldByName(QStringLiteral("Type")).asInteger());
-        else
-            ADOSetMaster->append();
-        openLines(BuildBillSQL(2, CurMode, CurBillID, &LineTable), LineTable);
-        if (CurBillID != 0) {
-            ADOSetMaster->edit();
-        } else {
-            ADOSetMaster->fieldByName(QStringLiteral("BillDate")).setValue(LoginDate);
-            ADOSetMaster->fieldByName(QStringLiteral("UserCode")).setValue(GetBillNumber(connection, LoginDate, CurMode, 0));
-            ADOSetMaster->fieldByName(QStringLiteral("Name")).setValue(QString::fromUtf8(FindBillKind(CurMode)->caption));
-            ADOSetMaster->fieldByName(QStringLiteral("Finish")).setValue(false);
-            if (IsPOS) {
-                ADOSetMaster->fieldByName(QStringLiteral("UnitID")).setValue(TextToInt(GetSysIni(connection, QStringLiteral("POSUnitID"))));
-                ADOSetMaster->fieldByName(QStringLiteral("DepotID")).setValue(TextToInt(GetSysIni(connection, QStringLiteral("POSDepotID"))));
-            }
-            appendLine();
-        }
-    }
+    if (IsPOS)
+        for (QWidget* edit : {static_cast<QWidget*>(edtBillDate), static_cast<QWidget*>(edtUserCode),
+                              static_cast<QWidget*>(edtUnit), static_cast<QWidget*>(edtEmploye),
+                              static_cast<QWidget*>(edtDepot)})
+            edit->setEnabled(false);
+    openBill();
     ShowHeaderNames();
     ApplyBillLock();
     updatePosTotal();
+}
+
+void TfrmBillEdit::fillNewBill()
+{
+    if (!IsPOS)
+        return;
+    db::Connection& connection = frmData->ADOConnet;
+    ADOSetMaster->fieldByName(QStringLiteral("UnitID")).setValue(TextToInt(GetSysIni(connection, QStringLiteral("POSUnitID"))));
+    ADOSetMaster->fieldByName(QStringLiteral("DepotID")).setValue(TextToInt(GetSysIni(connection, QStringLiteral("POSDepotID"))));
 }
 
 void TfrmBillEdit::ShowHeaderNames()
@@ -347,6 +329,7 @@ bool TfrmBillEdit::checkShownBill() { return Entry && CheckBill(); }
 qint64 TfrmBillEdit::saveShownBill(int type) { return PostBill(type); }
 void TfrmBillEdit::reloadBill() { LoadBill(); }
 QString TfrmBillEdit::headersSql() const { return BuildBillSQL(1, CurMode, 0); }
+QString TfrmBillEdit::linesSql(QString* table) const { return BuildBillSQL(2, CurMode, CurBillID, table); }
 // an order stays an order
 int TfrmBillEdit::stepSaveType() const { return FindBillKind(CurMode)->savedAsOrder ? kBillOrder : kBillPosted; }
 

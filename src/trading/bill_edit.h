@@ -57,9 +57,7 @@ public:
     QLineEdit* edtReceipt = nullptr;
     QLineEdit* edtGive = nullptr;
 
-    int LoadedType = 0;
     QString OrderID;
-    QString LineTable;
     bool SaveBeforePrint = false;
     bool PriceCanBeZero = false;
     bool MinusStockAllowed = false;
@@ -95,6 +93,8 @@ protected:
     qint64 saveShownBill(int type) override;
     void reloadBill() override;
     QString headersSql() const override;
+    QString linesSql(QString* table) const override;
+    void fillNewBill() override;
     int stepSaveType() const override;
     bool keepsHeaderChanges() const override { return true; }
     bool mayPrint() override { return !MustSaveBeforePrint(); }

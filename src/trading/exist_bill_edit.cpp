@@ -217,36 +217,18 @@ void TfrmExistBillEdit::LoadExistBill()
 {
     if (!Entry)
         return;
-    {
-        // the edits and the grid follow once, when the bill is all there
-        const db::ControlsDisabled quietHeader(*ADOSetMaster);
-        const db::ControlsDisabled quietLines(*ADOSetList);
-        ADOSetMaster->open(BuildExistBillSQL(1, CurMode, 0));
-        if (CurBillID > 0 && !ADOSetMaster->locate(QStringLiteral("ID"), CurBillID))
-            CurBillID = 0;
-        LoadedType = 0;
-        if (CurBillID != 0)
-            LoadedType = int(ADOSetMaster->fieldByName(QStringLiteral("Type")).asInteger());
-        else
-            ADOSetMaster->append();
-        openLines(BuildExistBillSQL(2, CurMode, CurBillID, &LineTable), LineTable);
-        if (CurBillID != 0) {
-            ADOSetMaster->edit();
-            if (db::Field* unite = ADOSetMaster->findField(QStringLiteral("isUnite")))
-                (unite->asInteger() != 0 ? rbZh : rbCx)->setChecked(true);
-        } else {
-            ADOSetMaster->fieldByName(QStringLiteral("BillDate")).setValue(LoginDate);
-            ADOSetMaster->fieldByName(QStringLiteral("UserCode"))
-                .setValue(GetBillNumber(frmData->ADOConnet, LoginDate, CurMode, 0));
-            ADOSetMaster->fieldByName(QStringLiteral("Name")).setValue(QString::fromUtf8(FindBillKind(CurMode)->caption));
-            ADOSetMaster->fieldByName(QStringLiteral("Finish")).setValue(false);
-            rbZh->setChecked(true);
-            appendLine();
-        }
-    }
+    openBill();
     ShowExistHeaderNames();
     ApplyExistBillLock();
 }
+
+void TfrmExistBillEdit::showStoredBill()
+{
+    if (db::Field* unite = ADOSetMaster->findField(QStringLiteral("isUnite")))
+        (unite->asInteger() != 0 ? rbZh : rbCx)->setChecked(true);
+}
+
+void TfrmExistBillEdit::fillNewBill() { rbZh->setChecked(true); }
 
 void TfrmExistBillEdit::ShowExistHeaderNames()
 {
@@ -327,6 +309,10 @@ bool TfrmExistBillEdit::checkShownBill() { return Entry && CheckExistBill(); }
 qint64 TfrmExistBillEdit::saveShownBill(int type) { return PostExistBill(type); }
 void TfrmExistBillEdit::reloadBill() { LoadExistBill(); }
 QString TfrmExistBillEdit::headersSql() const { return BuildExistBillSQL(1, CurMode, 0); }
+QString TfrmExistBillEdit::linesSql(QString* table) const
+{
+    return BuildExistBillSQL(2, CurMode, CurBillID, table);
+}
 
 void TfrmExistBillEdit::pickDepot(ui::ButtonEdit* edit, const char* field, const char* otherField)
 {

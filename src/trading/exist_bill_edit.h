@@ -56,8 +56,6 @@ public:
     QRadioButton* rbCx = nullptr;
     QLabel* lblMessage = nullptr;
 
-    int LoadedType = 0;
-    QString LineTable;
     const StockMoneyEntry* Entry = nullptr;
 
     void InitExistBillEdit();
@@ -86,6 +84,9 @@ protected:
     qint64 saveShownBill(int type) override;
     void reloadBill() override;
     QString headersSql() const override;
+    QString linesSql(QString* table) const override;
+    void showStoredBill() override;
+    void fillNewBill() override;
 
 private:
     void pickDepot(ui::ButtonEdit* edit, const char* field, const char* otherField);
