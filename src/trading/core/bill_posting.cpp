@@ -199,30 +199,27 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     const std::vector<CopiedColumn> columns = copiedColumns(lineTable, lines);
     std::vector<Line> rows = readLines(lines, columns);
     double billed = 0;
-    QString orderId = options.orderId;
-    for (const Line& line : rows) {
-        if (!posted)
-            continue;
-        for (const StockMove& move : kind->moves) {
-            const int sign = MoveSign(move, options.assembly, options.changeDirection);
-            ledger.moveStock(line.wareId, move.depot == MoveDepot::HeaderTarget ? depot2 : depot, sign * line.number,
-                             line.price[int(move.price)],
-                             move.checkTable ? QStringLiteral("CheckWareStock") : QStringLiteral("WareStock"),
-                             kind->recomputesAverage);
-        }
-        if (kind->completesOrder) {
-            bool isNumber = false;
-            const qint64 order = orderId.trimmed().toLongLong(&isNumber);
-            if (isNumber && order > 0) {
-                ledger.statement(QStringLiteral("UPDATE BillIndex SET \"Type\" = 5, Name = ifnull(Name, '') || '(完成)'"
-                                                " WHERE ID = ?1"),
-                                 {order})
-                    .step();
-                result.orderCompleted = true;
+    if (posted) {
+        for (const Line& line : rows) {
+            for (const StockMove& move : kind->moves) {
+                const int sign = MoveSign(move, options.assembly, options.changeDirection);
+                ledger.moveStock(line.wareId, move.depot == MoveDepot::HeaderTarget ? depot2 : depot,
+                                 sign * line.number, line.price[int(move.price)],
+                                 move.checkTable ? QStringLiteral("CheckWareStock") : QStringLiteral("WareStock"),
+                                 kind->recomputesAverage);
             }
-            orderId.clear();
+            billed += kind->billedSign * line.total;
         }
-        billed += kind->billedSign * line.total;
+        // the order the bill was taken from is done once the bill has lines
+        bool isNumber = false;
+        const qint64 order = options.orderId.trimmed().toLongLong(&isNumber);
+        if (kind->completesOrder && !rows.empty() && isNumber && order > 0) {
+            ledger.statement(QStringLiteral("UPDATE BillIndex SET \"Type\" = 5, Name = ifnull(Name, '') || '(完成)'"
+                                            " WHERE ID = ?1"),
+                             {order})
+                .step();
+            result.orderCompleted = true;
+        }
     }
 
     storeLines(ledger, lineTable, columns, rows, result.billId, newBill, mode, type);
