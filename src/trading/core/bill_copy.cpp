@@ -127,10 +127,8 @@ void reverseMovements(db::Connection& connection, const BillKind& kind, const So
     for (const SourceLine& line : lines) {
         for (const StockMove& posted : kind.moves) {
             const StockMove move = ReversalOf(posted);
-            const int sign = MoveSign(move, header.assembly, header.changeType);
-            ledger.moveStock(line.wareId, move.depot == MoveDepot::HeaderTarget ? header.depotId2 : header.depotId,
-                             sign * line.number, line.price[int(move.price)],
-                             move.checkTable ? QStringLiteral("CheckWareStock") : QStringLiteral("WareStock"));
+            ledger.moveLine(move, MoveSign(move, header.assembly, header.changeType), line.wareId, line.number,
+                            line.price, header.depotId, header.depotId2);
         }
         billed += kind.billedSign * line.total;
     }

@@ -201,13 +201,9 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     double billed = 0;
     if (posted) {
         for (const Line& line : rows) {
-            for (const StockMove& move : kind->moves) {
-                const int sign = MoveSign(move, options.assembly, options.changeDirection);
-                ledger.moveStock(line.wareId, move.depot == MoveDepot::HeaderTarget ? depot2 : depot,
-                                 sign * line.number, line.price[int(move.price)],
-                                 move.checkTable ? QStringLiteral("CheckWareStock") : QStringLiteral("WareStock"),
-                                 kind->recomputesAverage);
-            }
+            for (const StockMove& move : kind->moves)
+                ledger.moveLine(move, MoveSign(move, options.assembly, options.changeDirection), line.wareId,
+                                line.number, line.price, depot, depot2, kind->recomputesAverage);
             billed += kind->billedSign * line.total;
         }
         // the order the bill was taken from is done once the bill has lines

@@ -6,6 +6,7 @@
 #include "platform/db/data_set.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
+#include "trading/core/bill_kinds.h"
 
 #include <QStringList>
 #include <cmath>
@@ -101,6 +102,13 @@ StockLedger::StockLedger(db::Connection& connection, int costingMethod)
 db::Statement& StockLedger::statement(const QString& sql, const QVariantList& params)
 {
     return m_connection.cachedStatement(sql, params);
+}
+
+void StockLedger::moveLine(const StockMove& move, int Sign, int WareID, double Qty, const double (&prices)[3],
+                           int DepotID, int DepotID2, bool recomputeAverage)
+{
+    moveStock(WareID, move.depot == MoveDepot::HeaderTarget ? DepotID2 : DepotID, Sign * Qty, prices[int(move.price)],
+              move.checkTable ? QStringLiteral("CheckWareStock") : QStringLiteral("WareStock"), recomputeAverage);
 }
 
 void StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price, const QString& Table,

@@ -9,6 +9,7 @@
 namespace db {
 class DataSet;
 }
+struct StockMove;
 
 // A posting that the rules refuse (a ware or unit ID of 0, a bill of no known
 // kind); database errors arrive as db::DbError.
@@ -38,6 +39,12 @@ public:
     // keeps no stock, db::DbError on a database error.
     void moveStock(int WareID, int DepotID, double Qty, double Price, const QString& Table = QStringLiteral("WareStock"),
                    bool recomputeAverage = false);
+
+    // One movement of a bill line as its kind names it: Sign × Qty in the
+    // header's warehouse or the target one, at the line's price the move takes
+    // (prices by MovePrice), in WareStock or CheckWareStock.
+    void moveLine(const StockMove& move, int Sign, int WareID, double Qty, const double (&prices)[3], int DepotID,
+                  int DepotID2, bool recomputeAverage = false);
 
     // Adds the amounts to the unit's row of the period (made when missing) and
     // stamps it with Date. Throws PostingError for UnitID <= 0, db::DbError.
