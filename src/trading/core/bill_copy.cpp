@@ -136,9 +136,7 @@ void reverseMovements(db::Connection& connection, const BillKind& kind, const So
         const double sign = header.assembly ? -1.0 : 1.0;
         ledger.moveStock(header.wareId, 0, sign * header.number, header.price);
     }
-    const double settled = kind.settled == Settled::HeaderTotal ? header.total
-                           : kind.settled == Settled::LineSum  ? billed
-                                                               : 0.0;
+    const double settled = SettledAmount(kind, header.total, billed);
     if (billed != 0 || settled != 0)
         ledger.addUnitMoney(header.unitId, login.period, login.date, -billed, -settled);
 }

@@ -122,6 +122,19 @@ StockMove ReversalOf(const StockMove& move)
     return reversed;
 }
 
+double SettledAmount(const BillKind& kind, double headerTotal, double billed)
+{
+    switch (kind.settled) {
+    case Settled::HeaderTotal:
+        return headerTotal;
+    case Settled::LineSum:
+        return billed;
+    case Settled::None:
+        break;
+    }
+    return 0.0;
+}
+
 int MoveSign(const StockMove& move, bool assembly, const QString& changeDirection)
 {
     int sign = move.sign;

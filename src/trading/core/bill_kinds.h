@@ -80,6 +80,10 @@ const std::vector<BillKind>& BillKinds();
 // the opposite signs, and the balance amounts subtracted.
 StockMove ReversalOf(const StockMove& move);
 
+// The settled amount a posted bill adds to its unit's balance: the header's
+// Total, the billed sum of its lines or nothing, as the kind says.
+double SettledAmount(const BillKind& kind, double headerTotal, double billed);
+
 // The sign a line movement takes for a bill: flipped for disassembly (132)
 // and for a 133 direction other than "入库类".
 int MoveSign(const StockMove& move, bool assembly, const QString& changeDirection);

@@ -221,9 +221,7 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     storeLines(ledger, lineTable, columns, rows, result.billId, newBill, mode, type);
 
     if (posted) {
-        const double settled = kind->settled == Settled::HeaderTotal ? realOf(header, "Total")
-                               : kind->settled == Settled::LineSum  ? billed
-                                                                    : 0.0;
+        const double settled = SettledAmount(*kind, realOf(header, "Total"), billed);
         if (billed != 0 || settled != 0)
             ledger.addUnitMoney(intOf(header, "UnitID"), login.period,
                                 header.fieldByName(QStringLiteral("BillDate")).asDate(), billed, settled);
