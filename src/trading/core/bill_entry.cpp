@@ -3,6 +3,7 @@
 #include "frame/core/text_convert.h"
 #include "platform/db/connection.h"
 #include "platform/db/data_set.h"
+#include "platform/db/field_value.h"
 #include "trading/core/stock_posting.h"
 
 #include <QRegularExpression>
@@ -93,8 +94,6 @@ double queryReal(db::Connection& connection, const QString& sql, const QVariantL
         s.bind(i + 1, params.at(i));
     return s.step() ? s.value(0).toDouble() : 0.0;
 }
-
-double round4(double value) { return std::round(value * 10000.0) / 10000.0; }
 
 }  // namespace
 
@@ -264,11 +263,11 @@ double BatchCost(db::Connection& connection, int wareId, int batch)
 double PosAmountDue(double total, const QString& discount)
 {
     if (discount.trimmed().isEmpty())
-        return round4(total);
-    return round4(total * TextToFloat(discount));
+        return db::roundTo4Decimals(total);
+    return db::roundTo4Decimals(total * TextToFloat(discount));
 }
 
-double PosChange(double received, double due) { return round4(received - due); }
+double PosChange(double received, double due) { return db::roundTo4Decimals(received - due); }
 
 int PaidBillMode(int Mode) { return Mode == 103 ? 102 : Mode == 113 ? 112 : 0; }
 
