@@ -89,9 +89,7 @@ double realAt(const db::DataSet& set, int row, const db::Field* field)
 
 double queryReal(db::Connection& connection, const QString& sql, const QVariantList& params)
 {
-    db::Statement s = connection.prepare(sql, db::Dialect::Sqlite);
-    for (int i = 0; i < params.size(); ++i)
-        s.bind(i + 1, params.at(i));
+    db::Statement s = connection.prepare(sql, db::Dialect::Sqlite, params);
     return s.step() ? s.value(0).toDouble() : 0.0;
 }
 
