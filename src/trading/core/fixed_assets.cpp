@@ -122,8 +122,8 @@ bool LifeNotWholeYears(const QString& Method, const QString& UseMonthText)
 bool FixedAssetNumberTaken(db::Connection& Connection, const QString& Number, int OwnID)
 {
     db::Statement st = Connection.prepare(
-        QStringLiteral("SELECT ID FROM FixedAssets WHERE \"Delete\"=0 AND UserCode=? AND ID<>?"), db::Dialect::Sqlite);
-    st.bindAll({Number, OwnID});
+        QStringLiteral("SELECT ID FROM FixedAssets WHERE \"Delete\"=0 AND UserCode=? AND ID<>?"), db::Dialect::Sqlite,
+        {Number, OwnID});
     return st.step();
 }
 
@@ -156,8 +156,7 @@ std::vector<ActiveAsset> activeAssets(db::Connection& c, int period)
                        "WHERE D.FixID=F.ID AND D.\"Period\"<?1), 0), "
                        "IFNULL((SELECT W.\"Work\" FROM FixedWork W WHERE W.FixID=F.ID ORDER BY W.ID LIMIT 1), 0) "
                        "FROM FixedAssets F WHERE F.\"Delete\"=0 ORDER BY F.ID"),
-        db::Dialect::Sqlite);
-    st.bind(1, period);
+        db::Dialect::Sqlite, {period});
     std::vector<ActiveAsset> assets;
     while (st.step()) {
         ActiveAsset a;
@@ -176,10 +175,6 @@ std::vector<ActiveAsset> activeAssets(db::Connection& c, int period)
     }
     return assets;
 }
-
-}  // namespace
-
-namespace {
 
 // Runs `each` for every active asset in one transaction, after starting the
 // progress with `stepsPerAsset` steps each: 1 done, 0 failed (nothing kept),
