@@ -122,9 +122,9 @@ QString BillListSql(int listCode)
     return sql + QStringLiteral(" ORDER BY bi.ID");
 }
 
-bool BillMayBeDeleted(int type) { return type != 2 && type != 4 && type != 5; }
+bool BillMayBeDeleted(int type) { return type != kBillPosted && type != kBillReversed && type != kBillReversing; }
 
-bool BillMayBeReversed(int type) { return type == 2; }
+bool BillMayBeReversed(int type) { return type == kBillPosted; }
 
 void DeleteBill(db::Connection& connection, int mode, qint64 billId)
 {
