@@ -624,13 +624,9 @@ void TfrmBaseBillEdit::fillPickedPrices(int wareId, int batch)
         break;
     case 115: {
         setLineText("Price", wareValue("Pos_Price"));
-        db::Statement s = frmData->ADOConnet.prepare(
-            QStringLiteral("SELECT ConstPrice FROM BillSale WHERE WareID = ?1 AND IndexID ="
-                           " (SELECT max(IndexID) FROM BillSale WHERE WareID = ?1) LIMIT 1"),
-            db::Dialect::Sqlite);
-        s.bind(1, wareId);
-        if (s.step())
-            ADOSetList->fieldByName(QStringLiteral("ConstPrice")).setValue(s.value(0));
+        const QVariant lastCost = LastSaleCost(frmData->ADOConnet, wareId);
+        if (lastCost.isValid())
+            ADOSetList->fieldByName(QStringLiteral("ConstPrice")).setValue(lastCost);
         break;
     }
     case 121:

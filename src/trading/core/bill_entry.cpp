@@ -258,6 +258,15 @@ double BatchCost(db::Connection& connection, int wareId, int batch)
                      {wareId, batch});
 }
 
+QVariant LastSaleCost(db::Connection& connection, int wareId)
+{
+    db::Statement s = connection.prepare(
+        QStringLiteral("SELECT ConstPrice FROM BillSale WHERE WareID = ?1 AND IndexID ="
+                       " (SELECT max(IndexID) FROM BillSale WHERE WareID = ?1) LIMIT 1"),
+        db::Dialect::Sqlite, {wareId});
+    return s.step() ? s.value(0) : QVariant();
+}
+
 double PosAmountDue(double total, const QString& discount)
 {
     if (discount.trimmed().isEmpty())

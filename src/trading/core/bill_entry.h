@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace db {
 class Connection;
@@ -104,6 +105,8 @@ void CalcLineValue(db::DataSet& lines, ExistLineCalc calc);
 double WareCost(db::Connection& connection, int wareId, int costing);
 // The price of one batch of the ware.
 double BatchCost(db::Connection& connection, int wareId, int batch);
+// The cost on the ware's line of its latest sale bill; invalid when it was never sold.
+QVariant LastSaleCost(db::Connection& connection, int wareId);
 
 // Point of sale: the amount due (total × discount, or the total when the
 // discount is blank) and the change, both rounded to four decimals.
