@@ -457,6 +457,13 @@ TEST_F(BillEditWindow, AssemblyValueAndMoneyLinesKeepTheirAmount)
         EXPECT_EQ(f.edtTotal->text(), "60.00");
         f.close();
     });
+    // a stored disassembly opens as one
+    exec("INSERT INTO ExistIndex (ID, \"Mode\", \"Type\", isUnite) VALUES (9, 132, 3, 0)");
+    openExist(132, 9, [&](TfrmExistBillEdit& f) {
+        EXPECT_EQ(f.CurBillID, 9);
+        EXPECT_TRUE(f.rbCx->isChecked());
+        f.close();
+    });
     exec("INSERT INTO Subject (ID, UserCode, Name) VALUES (5, '5501', '办公费')");
     pick(46, "5");
     messages.clear();
