@@ -570,8 +570,8 @@ TEST_F(BillEditWindow, PrintedSalesBillShowsItsValuesAndLinesAndTheSavedLayoutSe
     });
     ASSERT_EQ(rows("SELECT ID, UnitID FROM BillIndex ORDER BY ID"), (QStringList{"1|7", "2|8"}));
 
-    // The PDF's text layer loses digits that follow Latin letters in the CJK
-    // font ("A01" reads "A"), so codes and numbers are checked on the page drawn.
+    // The bill's number and the goods codes are checked on the page drawn and
+    // in the PDF's text, which a user searches and copies.
     const QString reportFolder = folder.file(QStringLiteral("Report"));
     auto printToPdf = [&](qint64 id, const QString& pdf) {
         QString page;
@@ -590,18 +590,25 @@ TEST_F(BillEditWindow, PrintedSalesBillShowsItsValuesAndLinesAndTheSavedLayoutSe
     };
     const auto [firstPage, first] = printToPdf(1, folder.file(QStringLiteral("bill1.pdf")));
     EXPECT_EQ(QDir(reportFolder).entryList({QStringLiteral("*.Rep")}), QStringList{"销售单.Rep"});
-    for (const QString& expected : {numbers[0], QStringLiteral("A01"), QStringLiteral("B02")})
+    for (const QString& expected : {numbers[0], QStringLiteral("A01"), QStringLiteral("B02")}) {
         EXPECT_TRUE(firstPage.contains(expected)) << expected.toStdString() << "\n" << firstPage.toStdString();
+        EXPECT_TRUE(first.contains(expected)) << expected.toStdString() << "\n" << first.toStdString();
+    }
+    // Every caption and value as drawn, none as a lookalike radical (⾦ for 金).
     for (const QString& expected : {QStringLiteral("销售单"), QStringLiteral("甲公司"), QStringLiteral("李四"),
                                     QStringLiteral("苹果"), QStringLiteral("香蕉"), QStringLiteral("7.50"),
                                     QStringLiteral("13.00"), QStringLiteral("20.5")})
         EXPECT_TRUE(first.contains(expected)) << expected.toStdString() << "\n" << first.toStdString();
+    for (const QString& line : firstPage.split(QLatin1Char('\n')))
+        for (const QString& cell : line.split(QStringLiteral("  "), Qt::SkipEmptyParts))
+            EXPECT_TRUE(first.contains(cell.trimmed())) << cell.toStdString() << "\n" << first.toStdString();
 
     // The second print loads the saved layout and shows the other bill.
     const QDateTime saved = QFileInfo(reportFolder + QStringLiteral("/销售单.Rep")).lastModified();
     const auto [secondPage, second] = printToPdf(2, folder.file(QStringLiteral("bill2.pdf")));
     EXPECT_EQ(QFileInfo(reportFolder + QStringLiteral("/销售单.Rep")).lastModified(), saved);
     EXPECT_TRUE(secondPage.contains(numbers[1])) << secondPage.toStdString();
+    EXPECT_TRUE(second.contains(numbers[1])) << second.toStdString();
     EXPECT_FALSE(secondPage.contains(numbers[0])) << secondPage.toStdString();
     for (const QString& expected : {QStringLiteral("乙商店"), QStringLiteral("苹果"), QStringLiteral("12.00")})
         EXPECT_TRUE(second.contains(expected)) << expected.toStdString() << "\n" << second.toStdString();

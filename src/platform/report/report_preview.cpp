@@ -27,6 +27,19 @@ void setupPrinter(QPrinter& printer, const PreparedReport& report)
                                       QMarginsF(0, 0, 0, 0)));
 }
 
+namespace {
+
+// Prints on the chosen printer; a print to a PDF file writes it as writePdf
+// does, so its text can be searched and copied.
+bool printOn(QPrinter& printer, const PreparedReport& report)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return writePdf(report, printer.outputFileName());
+    return renderReport(report, printer);
+}
+
+}  // namespace
+
 ReportPreview::ReportPreview(PreparedReport report, const QString& title, QWidget* parent)
     : QDialog(parent), m_report(std::move(report))
 {
@@ -112,7 +125,7 @@ void ReportPreview::printReport()
     setupPrinter(printer, m_report);
     QPrintDialog dialog(&printer, this);
     if (ui::runModal(&dialog) == QDialog::Accepted)
-        renderReport(m_report, printer);
+        printOn(printer, m_report);
 }
 
 void ReportPreview::saveReport()
@@ -145,7 +158,7 @@ bool printReport(const ReportTemplate& tpl, const ReportData* data, QWidget* par
     QPrintDialog dialog(&printer, parent);
     if (ui::runModal(&dialog) != QDialog::Accepted)
         return false;
-    return renderReport(prepared, printer);
+    return printOn(printer, prepared);
 }
 
 }  // namespace report

@@ -1,5 +1,8 @@
 #include "platform/report/core/report_render.h"
 
+#include "platform/report/core/pdf_text_map.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QMap>
 #include <QPageLayout>
@@ -25,6 +28,17 @@ QFont designFont(const QFont& font)
     QFont f = font;
     if (f.pixelSize() <= 0 && f.pointSizeF() > 0)
         f.setPixelSize(qMax(1, qRound(f.pointSizeF() * kDesignDpi / 72.0)));
+    return f;
+}
+
+QFont memoFont(const ReportView& view)
+{
+    // Shaping gives a digit after a Latin letter a glyph of the CJK font that
+    // its character map does not reach ("A01"), and a PDF reads such glyphs as
+    // nothing. Unshaped, every glyph is the character map's, so the PDF's text
+    // holds every character; Chinese and Latin text look the same either way.
+    QFont f = designFont(view.font);
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
     return f;
 }
 
@@ -113,7 +127,7 @@ void renderPage(QPainter& p, const OutputPage& page)
             if (v.fillColor.isValid())
                 p.fillRect(r, v.fillColor);
             p.save();
-            p.setFont(designFont(v.font));
+            p.setFont(memoFont(v));
             p.setPen(Qt::black);
             p.drawText(r.adjusted(v.gapX, v.gapY, -v.gapX, -v.gapY), int(memoAlignment(v)) | Qt::TextWordWrap, placed.text);
             p.restore();
@@ -158,30 +172,53 @@ bool renderReport(const PreparedReport& report, QPagedPaintDevice& device)
     return p.end();
 }
 
+namespace {
+
+// The characters of the report's memos and chart names with the fonts they are drawn in.
+DrawnCharacters drawnCharacters(const PreparedReport& report)
+{
+    DrawnCharacters drawn;
+    for (const OutputPage& page : report.pages)
+        for (const PlacedView& placed : page.views) {
+            if (placed.view.kind == ViewKind::Memo)
+                drawn.add(memoFont(placed.view), placed.text);
+            else if (placed.view.kind == ViewKind::Chart)
+                drawn.add(QFont(), placed.chart.names.join(QString()));
+        }
+    return drawn;
+}
+
+}  // namespace
+
+QByteArray correctPdfText(const PreparedReport& report, const QByteArray& pdf)
+{
+    const DrawnCharacters drawn = drawnCharacters(report);
+    return correctTextMaps(pdf, [&drawn](char32_t code) { return drawn.preferred(code); });
+}
+
 bool writePdf(const PreparedReport& report, const QString& path, QString* error)
 {
-    // Written beside the target and renamed over it once complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    // Drawn into memory, its text maps corrected to the characters drawn, then
+    // written beside the target and renamed over it once complete.
+    QByteArray bytes;
     {
-        QPdfWriter pdf(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(int(kDesignDpi));
         pdf.setCreator(QStringLiteral("Qarvelo"));
         const QSizeF size(report.setup.width, report.setup.height);
         pdf.setPageLayout(QPageLayout(QPageSize(size * 72.0 / kDesignDpi, QPageSize::Point), QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0)));
         if (!renderReport(report, pdf)) {
-            file.cancelWriting();
             if (error)
                 *error = QStringLiteral("the PDF could not be drawn");
             return false;
         }
     }
-    if (file.commit())
+    bytes = correctPdfText(report, bytes);
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     if (error)
         *error = file.errorString();

@@ -14,6 +14,8 @@ namespace report {
 // A view's font in pixels of the 96 dpi page, so that it scales with the page
 // on any device.
 QFont designFont(const QFont& font);
+// The font a memo is drawn in: its design font, drawn without shaping.
+QFont memoFont(const ReportView& view);
 // A memo's alignment as Qt flags, and the frame lines of a view (FrameTyp).
 Qt::Alignment memoAlignment(const ReportView& view);
 void drawViewFrame(QPainter& painter, const QRectF& rect, int frameTyp);
@@ -31,7 +33,10 @@ void drawPlainChart(QPainter& painter, const QRectF& rect, const ChartSeries& se
 // Renders every page to a paged device (a PDF writer or a printer) whose page
 // size and margins the caller has set; the pages are scaled from 96 dpi.
 bool renderReport(const PreparedReport& report, QPagedPaintDevice& device);
-// Writes the report as a PDF file.
+// A PDF that QPdfWriter drew of the report, with its text maps corrected so
+// that its text reads back as the characters the report drew.
+QByteArray correctPdfText(const PreparedReport& report, const QByteArray& pdf);
+// Writes the report as a PDF file whose text reads back as the characters drawn.
 bool writePdf(const PreparedReport& report, const QString& path, QString* error = nullptr);
 
 // The memo texts of a report, page after page: the views of one line (same top)
