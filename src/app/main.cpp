@@ -3,6 +3,7 @@
 // login runs from the main window once it is on screen. The first argument
 // that is not an option names an account-set file; unknown options are ignored.
 #include "frame/core/data_module.h"
+#include "frame/core/interface_state.h"
 #include "frame/frame_wiring.h"
 #include "frame/main_window.h"
 #include "frame/set_data_server.h"
@@ -10,6 +11,7 @@
 #include "frame/core/window_registry.h"
 #include "frame/run_command.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/qt_translations.h"
 #include "reports/report_windows.h"
 #include "trading/fixed_asset_windows.h"
 #include "trading/trading_windows.h"
@@ -24,6 +26,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qarvelo进销存"));
     ui::installFontSubstitutions();
+    // Qt's own dialogs (files, printing, standard buttons) speak Chinese.
+    ui::installQtTranslations(false);
     // The libraries are static: each registers its windows here, not from a
     // static initialiser.
     InstallFrameHooks();
@@ -38,6 +42,9 @@ int main(int argc, char** argv)
     // The data module first: the login database is open and upgraded before
     // anything else exists.
     auto data = std::make_unique<TfrmData>();
+    // The look read from the login database chose the characters of the run.
+    if (Big5Mode == 1)
+        ui::installQtTranslations(true);
     auto mainWindow = std::make_unique<TfrmMainWindow>();
     auto setDataServer = std::make_unique<TfrmSetDataServer>(mainWindow.get());
 
