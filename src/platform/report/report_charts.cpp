@@ -82,8 +82,11 @@ QChart* createChart(const ChartSeries& data)
             xy->append(i, data.values[i]);
         }
         QAbstractSeries* shown = xy;
-        if (style == ChartStyle::Area)
+        if (style == ChartStyle::Area) {
+            // An area series does not own its line: the line goes with the area.
             shown = new QAreaSeries(static_cast<QLineSeries*>(xy));
+            xy->setParent(shown);
+        }
         chart->addSeries(shown);
         auto* categories = new QValueAxis;
         categories->setRange(0, std::max(1, n - 1));

@@ -1,9 +1,12 @@
 #include "platform/report/core/report_render.h"
 #include "platform/report/report_charts.h"
 
+#include <QAreaSeries>
 #include <QChart>
+#include <QLineSeries>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -34,4 +37,29 @@ TEST(ReportCharts, EveryStyleDrawsTheSeries)
         EXPECT_GT(coloured, 5);  // a blank chart has none
     }
     chartPainter() = previous;
+}
+
+// A chart leaves nothing behind when it goes: every series it made, the line
+// under an area included, is deleted with it.
+TEST(ReportCharts, EverySeriesGoesWithTheChart)
+{
+    ChartSeries series;
+    series.names = {QStringLiteral("一月"), QStringLiteral("二月")};
+    series.values = {4, 9};
+    for (int style = 0; style < kChartStyleCount; ++style) {
+        SCOPED_TRACE(style);
+        series.style = style;
+        auto* chart = createChart(series);
+        QList<QPointer<QObject>> made;
+        for (QAbstractSeries* shown : chart->series()) {
+            made << shown;
+            if (auto* area = qobject_cast<QAreaSeries*>(shown)) {
+                made << area->upperSeries();
+                EXPECT_TRUE(area->upperSeries());
+            }
+        }
+        delete chart;
+        for (const QPointer<QObject>& object : made)
+            EXPECT_TRUE(object.isNull());
+    }
 }
