@@ -7,6 +7,10 @@
 #include "platform/db/connection.h"
 #include "trading/core/bill_kinds.h"
 
+#include "frame/core/convert_error.h"
+
+#include <algorithm>
+#include <climits>
 #include <exception>
 
 BillNumberSettings ReadBillNumberSettings(db::Connection& connection)
@@ -52,13 +56,26 @@ int NextSerial(db::Connection& connection, int Mode, int Post, const QString& Co
     {
         db::Statement& s = connection.cachedStatement(
             QStringLiteral("SELECT rowid, \"Number\" FROM SysDef WHERE \"Mode\" = ?1 ORDER BY rowid LIMIT 1"), {Mode});
-        if (s.step()) {
+        const bool stored = s.step();
+        const qint64 last = stored ? s.value(1).toLongLong() : 0;
+        if (stored)
             rowid = s.value(0).toLongLong();
-            number = s.value(1).toInt() + 1;
-        } else {
-            number = TextToInt(start);
-        }
         s.reset();
+        if (stored) {
+            if (last >= INT_MAX)
+                throw BillNumberError(QStringLiteral("单据的自增序号已到最大值 %1，不能再编号！\r"
+                                                     "请在账套选项中重设这种单据的起始序号。")
+                                          .arg(INT_MAX));
+            number = int(std::max<qint64>(last, INT_MIN) + 1);
+        } else {
+            try {
+                number = TextToInt(start);
+            } catch (const EConvertError&) {
+                throw BillNumberError(QStringLiteral("自增序号 %1 太大，序号最大为 %2！\r请在账套选项中改小自增序号。")
+                                          .arg(start.trimmed())
+                                          .arg(INT_MAX));
+            }
+        }
     }
     if (Post == 1) {
         if (rowid == 0)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <stdexcept>
 
 namespace db {
 class Connection;
@@ -10,6 +11,18 @@ class Connection;
 // Bill numbers (the header's UserCode): the kind's prefix, the login date and
 // a counter per kind kept in SysDef, laid out by the account set's numbering
 // settings. A preview reads the counter; a save (Post 1) stores it.
+
+// A counter that cannot go on: the kind's counter is at the largest integer,
+// or the counter pattern's value is larger than it. Its text is for the user.
+class BillNumberError : public std::runtime_error {
+public:
+    explicit BillNumberError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
 
 // The numbering settings of the account set ("BillSerialSp", "BillSerialNum",
 // "BillSerialUser", "BillSerialExp"); missing keys read empty.
@@ -33,7 +46,9 @@ void ZeroPad(int Width, int Value, QString& Text);
 
 // The next counter of the mode: the pattern's value (1 for an empty pattern)
 // when the kind was never numbered, else the stored counter + 1. Post 1 stores
-// it; anything else only reads. Throws db::DbError.
+// it; anything else only reads. Throws BillNumberError when the counter would
+// pass the largest integer (2147483647) or the pattern's value is beyond it,
+// db::DbError.
 int NextSerial(db::Connection& connection, int Mode, int Post, const QString& CounterPattern);
 
 // The number built from the given settings and login date. Throws db::DbError.

@@ -53,6 +53,58 @@ TEST_F(BillNumbering, PreviewsReadAndSavesAdvanceTheCounter)
     EXPECT_EQ(rows("SELECT \"Mode\", \"Number\" FROM SysDef"), QStringList{"112|1"});
 }
 
+TEST_F(BillNumbering, ACounterThatCannotGoOnIsRefusedWithAMessageAndNothingStored)
+{
+    const QString full = "单据的自增序号已到最大值 2147483647，不能再编号！\r请在账套选项中重设这种单据的起始序号。";
+    struct Case {
+        const char* what;
+        QString pattern;
+        qint64 storedCounter;  // -1: no SysDef row
+        QString message;       // empty: numbered
+        QString number;
+    };
+    const Case cases[] = {
+        {"last counter below the top", "001", 2147483646LL, "", "XS200607052147483647"},
+        {"counter at the top", "001", 2147483647LL, full, ""},
+        {"counter stored beyond the top", "001", 5000000000LL, full, ""},
+        {"ten-digit pattern at the top", "2147483647", -1, "", "XS200607052147483647"},
+        {"eleven-digit pattern", "99999999999", -1,
+         "自增序号 99999999999 太大，序号最大为 2147483647！\r请在账套选项中改小自增序号。", ""},
+        {"ten-digit pattern beyond the top", "9999999999", -1,
+         "自增序号 9999999999 太大，序号最大为 2147483647！\r请在账套选项中改小自增序号。", ""},
+    };
+    for (const Case& c : cases)
+        for (int post : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + (post ? ", saved" : ", previewed"));
+            sqlite("DELETE FROM SysDef");
+            if (c.storedCounter >= 0)
+                sqlite(QString("INSERT INTO SysDef (\"Mode\", \"Number\") VALUES (112, %1)").arg(c.storedCounter));
+            const QStringList before = rows("SELECT \"Mode\", \"Number\" FROM SysDef");
+            try {
+                const QString number = BuildBillNumber(connection, login.date, 112, post, {"", c.pattern, "", ""});
+                EXPECT_TRUE(c.message.isEmpty()) << number.toStdString();
+                EXPECT_EQ(number, c.number);
+            } catch (const BillNumberError& e) {
+                EXPECT_EQ(e.message(), c.message);
+                EXPECT_EQ(rows("SELECT \"Mode\", \"Number\" FROM SysDef"), before);
+            }
+        }
+
+    // A save at the top keeps the bill out, with the message for the user.
+    SetSysIni(connection, "BillSerialNum", "001");
+    sqlite("DELETE FROM SysDef");
+    sqlite("INSERT INTO SysDef (\"Mode\", \"Number\") VALUES (112, 2147483647)");
+    newBill(112, {.unit = 7}, {{.number = 1, .price = 2}});
+    try {
+        post(112, kBillPosted);
+        ADD_FAILURE() << "saved past the top of the counter";
+    } catch (const BillNumberError& e) {
+        EXPECT_EQ(e.message(), full);
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT \"Mode\", \"Number\" FROM SysDef"), QStringList{"112|2147483647"});
+}
+
 TEST(BillNumberParts, PrefixesAndPadding)
 {
     EXPECT_EQ(GetBillPrefix(101), "JHD");
