@@ -1,32 +1,31 @@
 #include "frame/system_services.h"
 
+#include "frame/convert_form_text.h"
 #include "frame/messages.h"
 #include "platform/os/desktop.h"
 #include "platform/os/system_folder.h"
+#include "platform/ui/help_window.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/window_message.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <stdexcept>
 
 QString GetSysDir() { return os::systemFolder(); }
 
 bool DeleteFolder(const QString& Path) { return os::deleteFolder(Path); }
 
-int HtmlHelp(QWidget* /*Window*/, const QString& File, int Command, quintptr /*Data*/)
+int HtmlHelp(QWidget* Window, const QString& File, int Command, quintptr /*Data*/)
 {
     constexpr int displayTopic = 0;
     if (Command != displayTopic)
         return 0;
-    switch (os::showHelpFile(File)) {
-    case os::HelpResult::Shown:
-        return 1;
-    case os::HelpResult::FileMissing:
+    const QFileInfo guide(File);
+    if (!guide.isFile() || !guide.isReadable())
         throw std::runtime_error("HHCtrl.OCX 没有安装!\r 不能使用HTML帮助!");
-    case os::HelpResult::NoViewer:
-        break;
-    }
-    throw std::runtime_error("Function HTMLHELP cannot loaded!");
+    ConvertFormText(ui::showHelpWindow(File, Window));
+    return 1;
 }
 
 int ShowHelpFile(const QString& File) { return HtmlHelp(QApplication::activeWindow(), File, 0, 0); }

@@ -15,12 +15,12 @@ QString GetSysDir();
 // False on any failure and for any path not strictly inside the program folder.
 bool DeleteFolder(const QString& Path);
 
-// Opens the help file File with the desktop's viewer. Command 0 shows the
-// file's default topic, the only command supported; other commands do nothing
-// and give 0. Gives 1 when the help was shown. Window and Data are not used
-// here. A missing file raises "HHCtrl.OCX 没有安装!\r 不能使用HTML帮助!", a
-// desktop without a viewer for it "Function HTMLHELP cannot loaded!"
-// (std::runtime_error, UTF-8), for the standard error box.
+// Opens the help file File (HTML) in the program's own help window, above
+// Window's window. Command 0 shows the file at its top, the only command
+// supported; other commands do nothing and give 0. Gives 1 when the help was
+// shown. Data is not used here. A missing or unreadable file raises
+// "HHCtrl.OCX 没有安装!\r 不能使用HTML帮助!" (std::runtime_error, UTF-8), for
+// the standard error box.
 int HtmlHelp(QWidget* Window, const QString& File, int Command, quintptr Data);
 
 // HtmlHelp(the active window, File, 0, 0).

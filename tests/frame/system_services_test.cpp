@@ -1,11 +1,14 @@
 #include "frame/system_services.h"
+#include "platform/ui/help_window.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/window_message.h"
 
 #include "support/program_folder.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -66,21 +69,47 @@ TEST(SystemServices, ShellOpenFailuresAreToldInTheirMessages)
     }
 }
 
-TEST(SystemServices, HelpErrorsReachTheStandardErrorBox)
+namespace {
+
+QList<ui::HelpWindow*> helpWindows()
+{
+    QList<ui::HelpWindow*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<ui::HelpWindow*>(w); help && help->isVisible())
+            found << help;
+    return found;
+}
+
+}  // namespace
+
+TEST(SystemServices, HelpShowsTheGuideInItsOwnWindowElseTheMissingGuideMessage)
 {
     testsupport::ProgramFolder home;
     {
-        QFile help(home.file("Tolvamar.chm"));
+        QFile help(home.file("Tolvamar.htm"));
         ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+        help.write("<html><head><meta charset=\"utf-8\"><title>使用说明</title></head><body><p>内容</p></body></html>");
     }
     MessageDriver driver(MessageDriver::answer(msg::IdOk));
-    EXPECT_FALSE(ui::runGuarded([&] { ShowHelp(home.file("Missing.chm")); }));
-    EXPECT_FALSE(ui::runGuarded([&] { ShowHelpFile(home.file("Tolvamar.chm")); }));
-    EXPECT_EQ(HtmlHelp(nullptr, home.file("Tolvamar.chm"), 1, 0), 0);  // only the default topic is shown
+    EXPECT_FALSE(ui::runGuarded([&] { ShowHelp(home.file("Missing.htm")); }));
+    EXPECT_FALSE(ui::runGuarded([&] { ShowHelpFile(home.path()); }));  // a folder is no guide
+    EXPECT_EQ(HtmlHelp(nullptr, home.file("Tolvamar.htm"), 1, 0), 0);  // only the default topic is shown
     ASSERT_EQ(driver.shown().size(), 2u);
-    EXPECT_EQ(driver.shown()[0].text, "HHCtrl.OCX 没有安装!\r 不能使用HTML帮助!");
-    EXPECT_EQ(driver.shown()[1].text, "Function HTMLHELP cannot loaded!");
-    EXPECT_EQ(driver.shown()[1].icon, msg::IconError);
+    for (const auto& shown : driver.shown()) {
+        EXPECT_EQ(shown.text, "HHCtrl.OCX 没有安装!\r 不能使用HTML帮助!");
+        EXPECT_EQ(shown.icon, msg::IconError);
+    }
+    EXPECT_TRUE(helpWindows().isEmpty());
+
+    EXPECT_EQ(ShowHelp(home.file("Tolvamar.htm")), 1);
+    EXPECT_EQ(ShowHelp(home.file("Tolvamar.htm")), 1);  // the open window again, not a second one
+    const QList<ui::HelpWindow*> shown = helpWindows();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->windowTitle(), "使用说明");
+    EXPECT_TRUE(shown[0]->browser->toPlainText().contains("内容"));
+    EXPECT_EQ(driver.shown().size(), 2u);
+    shown[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 namespace {

@@ -43,15 +43,6 @@ OpenResult openDocument(const QString& target)
     return openLocal(target);
 }
 
-HelpResult showHelpFile(const QString& file)
-{
-    const QFileInfo info(file);
-    if (!info.isFile())
-        return HelpResult::FileMissing;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? HelpResult::Shown
-                                                                                  : HelpResult::NoViewer;
-}
-
 QStringList calculatorPrograms()
 {
     return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),

@@ -17,15 +17,6 @@ enum class OpenResult {
 // "http:" or "mailto:") with the desktop's handler for it.
 OpenResult openDocument(const QString& target);
 
-enum class HelpResult {
-    Shown,
-    FileMissing,
-    NoViewer,  // the desktop has no handler for the help file
-};
-
-// Opens the help file at its default topic with the desktop's viewer.
-HelpResult showHelpFile(const QString& file);
-
 // The calculators looked for on PATH, in this order.
 QStringList calculatorPrograms();
 

@@ -81,18 +81,6 @@ TEST(OpenDocument, MissingFilesAndFoldersAndMissingHandlersAreTold)
     EXPECT_EQ(os::openDocument("http://example.com/"), os::OpenResult::Failed);
 }
 
-TEST(HelpFile, ShownWithTheViewerElseMissingFileOrNoViewer)
-{
-    testsupport::ProgramFolder home;
-    writeFile(home.file("Help.chm"), "help");
-    EXPECT_EQ(os::showHelpFile(home.file("Missing.chm")), os::HelpResult::FileMissing);
-    EXPECT_EQ(os::showHelpFile(home.path()), os::HelpResult::FileMissing);  // a folder is no help file
-    EXPECT_EQ(os::showHelpFile(home.file("Help.chm")), os::HelpResult::NoViewer);
-    UrlRecorder files("file");
-    EXPECT_EQ(os::showHelpFile(home.file("Help.chm")), os::HelpResult::Shown);
-    EXPECT_EQ(files.opened, QList<QUrl>({QUrl::fromLocalFile(home.file("Help.chm"))}));
-}
-
 TEST(Calculator, FirstOneOnPathStartsOnceAndNoneOnAnEmptyPath)
 {
     {
