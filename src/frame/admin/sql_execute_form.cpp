@@ -29,6 +29,7 @@
 #include <QTextCursor>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <sqlite3.h>
 
 namespace {
 
@@ -51,6 +52,12 @@ const char* const kTables[][2] = {
 };
 
 const QString kNotQuery = QStringLiteral("请输入正确的SQL语句，DIY报表只能执行查询SQL语句！");
+const QString kSqlError = QStringLiteral("SQL执行出错，请输入正确的SQL语句！");
+
+// The largest text or blob one query of the console may build: a query that
+// would build more stops with a message instead of taking the computer's memory.
+constexpr int kConsoleLengthLimit = 100 * 1000 * 1000;
+const QString kTooBig = QStringLiteral("SQL执行出错：查询中的一个值超过了 100 MB，请缩小查询的范围！");
 
 }  // namespace
 
@@ -201,13 +208,19 @@ void TfrmSQLExecuteForm::bbExecuteClick()
         ShowInfo(kNotQuery);
         return;
     case TConsoleSQL::Error:
-        ShowInfo(QStringLiteral("SQL执行出错，请输入正确的SQL语句！"));
+        ShowInfo(kSqlError);
         return;
     case TConsoleSQL::Query:
         break;
     }
-    if (!OpenQuery(*dSetQuery, sql)) {
-        ShowInfo(QStringLiteral("SQL执行出错，请输入正确的SQL语句！"));
+    try {
+        const db::LengthLimit limit(frmData->ADOConnet, kConsoleLengthLimit);
+        dSetQuery->close();
+        dSetQuery->setConnection(frmData->ADOConnet);
+        dSetQuery->open(sql);
+    } catch (const db::DbError& error) {
+        dSetQuery->close();
+        ShowInfo(error.code() == SQLITE_TOOBIG ? kTooBig : kSqlError);
         return;
     }
     const QString fields = dSetQuery->fieldNames().join(QLatin1Char(','));

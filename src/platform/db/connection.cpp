@@ -97,7 +97,7 @@ bool Statement::step()
         return false;
     const QString message = errorText(m_db);
     sqlite3_reset(m_stmt);
-    throw DbError(message);
+    throw DbError(message, rc);
 }
 
 void Statement::reset()
@@ -223,6 +223,24 @@ void Connection::close()
     m_path.clear();
 }
 
+int Connection::setLengthLimit(int bytes)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("数据库连接没有打开"));
+    return sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, bytes);
+}
+
+LengthLimit::LengthLimit(Connection& connection, int bytes)
+    : m_connection(connection), m_previous(connection.setLengthLimit(bytes))
+{
+}
+
+LengthLimit::~LengthLimit()
+{
+    if (m_connection.isOpen())
+        m_connection.setLengthLimit(m_previous);
+}
+
 QString Connection::translate(const QString& jetSql)
 {
     if (!m_db)
@@ -238,8 +256,8 @@ Statement Connection::prepare(const QString& sql, Dialect dialect, const QVarian
     const QByteArray utf8 = text.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
-        throw DbError(errorText(m_db));
+    if (const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, &tail); rc != SQLITE_OK)
+        throw DbError(errorText(m_db), rc);
     if (!stmt)
         throw DbError(QStringLiteral("空的SQL语句"));
     Statement statement(stmt, m_db);

@@ -109,6 +109,11 @@ public:
     // Runs the action if the current level, or one enclosing it, is rolled back.
     void afterRollback(std::function<void()> action);
 
+    // The largest text, blob or row a statement may build, in bytes (SQLite's
+    // length limit); a statement that would build a larger one fails with
+    // SQLITE_TOOBIG. Returns the limit before. Throws DbError when not open.
+    int setLengthLimit(int bytes);
+
     QString lastError() const;
     sqlite3* handle() const { return m_db; }
 
@@ -125,6 +130,20 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     std::unique_ptr<Cache> m_cache;
+};
+
+// Sets the connection's length limit for the guard's scope and puts the one
+// before back when the scope ends.
+class LengthLimit {
+public:
+    LengthLimit(Connection& connection, int bytes);
+    ~LengthLimit();
+    LengthLimit(const LengthLimit&) = delete;
+    LengthLimit& operator=(const LengthLimit&) = delete;
+
+private:
+    Connection& m_connection;
+    int m_previous;
 };
 
 }  // namespace db

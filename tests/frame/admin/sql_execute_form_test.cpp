@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <sqlite3.h>
 
 namespace {
 
@@ -57,6 +58,7 @@ protected:
 
 TEST_F(SQLConsole, RunsOnlyUpperCaseReadOnlyQueries)
 {
+    const int lengthLimit = sqlite3_limit(data->ADOConnet.handle(), SQLITE_LIMIT_LENGTH, -1);
     console([&](TfrmSQLExecuteForm& f) {
         EXPECT_EQ(f.windowTitle(), "万能查询-SQL执行器");
         EXPECT_FALSE(f.bbSave->isEnabled());
@@ -70,6 +72,11 @@ TEST_F(SQLConsole, RunsOnlyUpperCaseReadOnlyQueries)
             {"DELETE FROM Ware WHERE ID IN (SELECT ID FROM Ware)", "请输入正确的SQL语句，DIY报表只能执行查询SQL语句！"},
             {"SELECT * FROM Ware; DELETE FROM Ware", "请输入正确的SQL语句，DIY报表只能执行查询SQL语句！"},
             {"SELECT * FROM NoSuchTable", "SQL执行出错，请输入正确的SQL语句！"},
+            // what one query may build is bounded
+            {"SELECT Replace(Space(1000000), ' ', Space(101)) AS Big",
+             "SQL执行出错：查询中的一个值超过了 100 MB，请缩小查询的范围！"},
+            {"SELECT Replace(Space(1000000), ' ', Space(60)) & Replace(Space(1000000), ' ', Space(60)) AS Long",
+             "SQL执行出错：查询中的一个值超过了 100 MB，请缩小查询的范围！"},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.sql);
@@ -104,6 +111,8 @@ TEST_F(SQLConsole, RunsOnlyUpperCaseReadOnlyQueries)
         EXPECT_FALSE(f.bbSave->isEnabled());
     });
     EXPECT_EQ(accountValue("SELECT count(*) FROM Ware").toInt(), 4);
+    // The bound is the console's: the account set's other work keeps SQLite's own.
+    EXPECT_EQ(sqlite3_limit(data->ADOConnet.handle(), SQLITE_LIMIT_LENGTH, -1), lengthLimit);
 }
 
 TEST_F(SQLConsole, SavesOverwritesSelectsAndDeletesReportsWithQuotes)
