@@ -1,34 +1,49 @@
 #include "platform/report/core/pdf_text_map.h"
 
+#include <QGlyphRun>
 #include <QList>
+#include <QTextLayout>
 
 #include <tuple>
 
 namespace report {
 
-DrawnCharacters::Face& DrawnCharacters::face(const QFont& font)
+DrawnCharacters::Face& DrawnCharacters::face(const QRawFont& raw)
 {
-    const QString key = font.key();
+    const QString key = raw.familyName() + QLatin1Char('/') + raw.styleName();
     auto it = m_faceByKey.constFind(key);
     if (it != m_faceByKey.constEnd())
         return m_faces[size_t(*it)];
     m_faceByKey.insert(key, int(m_faces.size()));
-    m_faces.push_back({QRawFont::fromFont(font), {}});
+    m_faces.push_back({raw, {}});
     return m_faces.back();
 }
 
 void DrawnCharacters::add(const QFont& font, const QString& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || m_texts.contains({font.key(), text}))
         return;
-    Face& f = face(font);
+    m_texts.insert({font.key(), text});
     const QList<uint> codes = text.toUcs4();
-    const QList<quint32> glyphs = f.raw.isValid() ? f.raw.glyphIndexesForString(text) : QList<quint32>();
-    const bool paired = glyphs.size() == codes.size();  // one glyph a character, as drawn unshaped
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        m_drawn.insert(char32_t(codes[i]));
-        if (paired && glyphs[i] != 0 && !f.byGlyph.contains(glyphs[i]))
-            f.byGlyph.insert(glyphs[i], char32_t(codes[i]));
+    for (uint code : codes)
+        m_drawn.insert(char32_t(code));
+    // The faces the text is drawn in, the font's own and those that stand in
+    // for characters it lacks, as the painter lays the text out.
+    QString line = text;
+    line.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(line, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> used = run.glyphIndexes();
+        Face& f = face(run.rawFont());
+        const QList<quint32> glyphs = f.raw.glyphIndexesForString(text);
+        if (glyphs.size() != codes.size())
+            continue;  // not one glyph a character
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            if (glyphs[i] != 0 && used.contains(glyphs[i]) && !f.byGlyph.contains(glyphs[i]))
+                f.byGlyph.insert(glyphs[i], char32_t(codes[i]));
     }
 }
 

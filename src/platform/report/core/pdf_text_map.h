@@ -8,12 +8,14 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace report {
 
-// The characters a report drew, font by font, so that a glyph of the PDF can be
-// read back as the character it was drawn for.
+// The characters a report drew, face by face (a font's own and those standing
+// in for characters it lacks), so that a glyph of the PDF can be read back as
+// the character it was drawn for.
 class DrawnCharacters {
 public:
     void add(const QFont& font, const QString& text);
@@ -28,7 +30,8 @@ private:
         QRawFont raw;
         QHash<quint32, char32_t> byGlyph;  // glyph -> the first character drawn with it
     };
-    Face& face(const QFont& font);
+    Face& face(const QRawFont& raw);
+    QSet<std::pair<QString, QString>> m_texts;  // font key and text, each laid out once
     QHash<QString, int> m_faceByKey;
     std::vector<Face> m_faces;
     QSet<char32_t> m_drawn;

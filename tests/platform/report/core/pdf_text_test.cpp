@@ -64,7 +64,9 @@ TEST(PdfText, ReadsBackCodesWithDigitsAndEveryChineseCharacter)
     } fonts[] = {{"sans", font("Noto Sans CJK SC")},
                  {"sans bold", font("Noto Sans CJK SC", true)},
                  {"serif", font("Noto Serif CJK SC")},
-                 {"traditional", font("Noto Sans CJK TC")}};
+                 {"traditional", font("Noto Sans CJK TC")},
+                 // a font without Chinese: a CJK font stands in for those characters
+                 {"Latin font", font("DejaVu Sans")}};
     for (const auto& f : fonts) {
         SCOPED_TRACE(f.name);
         QList<std::pair<QFont, QString>> lines;
