@@ -72,11 +72,16 @@ function(qv_add_test_folder name)
   endif()
   target_link_libraries(${name} PRIVATE qv_test_support ${main} ${ARG_DEPS} GTest::gtest GTest::gmock)
   add_dependencies(${name} qv_program_folder)
+  set(sanitizer_properties)
+  if(QV_TEST_SANITIZER_ENVIRONMENT)
+    set(sanitizer_properties ENVIRONMENT_MODIFICATION "${QV_TEST_SANITIZER_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${QV_TEST_BIN_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               TIMEOUT 300)
+               TIMEOUT 300
+               ${sanitizer_properties})
   if(ARG_CORE)
     qv_forbid_links(${name} Qt6::Gui Qt6::Widgets)
   elseif(ARG_GUI)
