@@ -152,20 +152,22 @@ void HelpWindow::showHeading(QTreeWidgetItem* item)
     if (!item)
         return;
     const QString anchor = item->data(0, kAnchorRole).toString();
+    const QTextBlock block = browser->document()->findBlockByNumber(item->data(0, kBlockRole).toInt());
     if (!anchor.isEmpty()) {
         // through the source, so that 后退 comes back
         QUrl url = browser->source();
         url.setFragment(anchor);
         browser->setSource(url);
-        return;
+    } else if (block.isValid()) {
+        browser->verticalScrollBar()->setValue(
+            int(browser->document()->documentLayout()->blockBoundingRect(block).top()));
     }
-    const QTextBlock block = browser->document()->findBlockByNumber(item->data(0, kBlockRole).toInt());
-    if (!block.isValid())
-        return;
-    QTextCursor cursor(block);
-    browser->setTextCursor(cursor);
-    browser->verticalScrollBar()->setValue(
-        int(browser->document()->documentLayout()->blockBoundingRect(block).top()));
+    // find goes on from the heading shown
+    if (block.isValid()) {
+        const int top = browser->verticalScrollBar()->value();
+        browser->setTextCursor(QTextCursor(block));
+        browser->verticalScrollBar()->setValue(top);
+    }
 }
 
 bool HelpWindow::find(const QString& text, bool backward)

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QUrl>
@@ -86,22 +87,26 @@ TEST_F(UserGuide, TheBuildPlacesAChineseGuideThatHelpOpensInItsOwnWindow)
         EXPECT_EQ(backup->child(0)->text(0), "备份账套");
         ASSERT_TRUE(chapter(help->contents, "常见问题"));
 
-        // From the keyboard: a chapter of the contents, back, then find.
+        // From the keyboard: a chapter of the contents, find from there, back and forward.
         QApplication::setActiveWindow(help);
         help->contents->setFocus();
         help->contents->setCurrentItem(backup);
         QTest::keyClick(help->contents, Qt::Key_Return);
         EXPECT_EQ(help->browser->source().fragment(), "backup");
-        QTest::keyClick(help->contents, Qt::Key_Left, Qt::AltModifier);
-        EXPECT_EQ(help->browser->source(), guideUrl);
-        QTest::keyClick(help->contents, Qt::Key_Right, Qt::AltModifier);
-        EXPECT_EQ(help->browser->source().fragment(), "backup");
+        const int chapterStart =
+            help->browser->document()->findBlockByNumber(backup->data(0, Qt::UserRole).toInt()).position();
 
         help->edtFind->setFocus();
         for (const QChar c : QStringLiteral("系统重建"))  // as an input method commits them
             QTest::sendKeyEvent(QTest::Click, help->edtFind, Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::keyClick(help->edtFind, Qt::Key_Return);
         EXPECT_EQ(help->browser->textCursor().selectedText(), "系统重建");
+        EXPECT_GT(help->browser->textCursor().selectionStart(), chapterStart);  // not the contents at the top
+
+        QTest::keyClick(help->edtFind, Qt::Key_Left, Qt::AltModifier);
+        EXPECT_EQ(help->browser->source(), guideUrl);
+        QTest::keyClick(help->edtFind, Qt::Key_Right, Qt::AltModifier);
+        EXPECT_EQ(help->browser->source().fragment(), "backup");
         QTest::keyClick(help->edtFind, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(shownHelp());
