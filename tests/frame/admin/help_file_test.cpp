@@ -5,6 +5,7 @@
 #include "frame/main_window_hooks.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/help_window.h"
+#include "support/accessible_names.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -77,6 +78,7 @@ TEST_F(UserGuide, TheBuildPlacesAChineseGuideThatHelpOpensInItsOwnWindow)
         ASSERT_TRUE(help);
         EXPECT_TRUE(help->isVisible());
         EXPECT_EQ(help->windowTitle(), "Qarvelo进销存 使用说明");
+        EXPECT_EQ(testsupport::unnamedControls(help).join(", ").toStdString(), "");
         const QUrl guideUrl = QUrl::fromLocalFile(QFileInfo(folder.file("Tolvamar.htm")).absoluteFilePath());
         EXPECT_EQ(help->browser->source(), guideUrl);
 
