@@ -314,7 +314,26 @@ public:
         return first;
     }
 
+    // A chain of operators recurses through expr and binary once per operator
+    // (up to the parser's bound on chained operators): both keep small frames
+    // and leave the work of each kind to functions that do not recurse in
+    // their own frame, so a long chain fits the stack also in an instrumented
+    // build, whose frames are several times larger.
     Out expr(const Expr& e, Scope& scope)
+    {
+        if (e.kind == Expr::Kind::Binary)
+            return binary(e, scope);
+        return term(e, scope);
+    }
+
+    Out binary(const Expr& e, Scope& scope)
+    {
+        const Out a = expr(*e.args[0], scope);
+        const Out b = expr(*e.args[1], scope);
+        return operation(e, a, b);
+    }
+
+    [[gnu::noinline]] Out term(const Expr& e, Scope& scope)
     {
         using K = Expr::Kind;
         switch (e.kind) {
@@ -344,7 +363,7 @@ public:
             return {u'(' + e.op + u' ' + a.sql + u')', VType::Number};
         }
         case K::Binary:
-            return binary(e, scope);
+            return binary(e, scope);  // not reached: expr takes it
         case K::Call:
             return call(e, scope);
         case K::Between: {
@@ -763,10 +782,9 @@ private:
         return {sql, VType::Unknown};
     }
 
-    Out binary(const Expr& e, Scope& scope)
+    // The SQL of a binary operator over its printed operands.
+    [[gnu::noinline]] Out operation(const Expr& e, const Out& a, const Out& b)
     {
-        const Out a = expr(*e.args[0], scope);
-        const Out b = expr(*e.args[1], scope);
         const QString& op = e.op;
         auto infix = [&](const QString& sqlOp, VType type, char chain = 0) -> Out {
             const QString left = chain && a.chain == chain ? a.sql.mid(1, a.sql.size() - 2) : a.sql;
