@@ -1077,6 +1077,20 @@ bool DataSet::hasPendingUpdates() const
            std::any_of(m_rows.begin(), m_rows.end(), [&](int slot) { return m_status[size_t(slot)] != Unchanged; });
 }
 
+QVariantList DataSet::heldDeletions(const QString& field) const
+{
+    QVariantList values;
+    const Field& f = fieldByName(field);
+    for (int slot : m_rows) {
+        if (m_status[size_t(slot)] != Deleted)
+            continue;
+        const auto change = m_changes.find(slot);
+        values << (change != m_changes.end() && f.index() < m_dataFieldCount ? change->second.original.at(f.index())
+                                                                              : m_store.value(slot, f.index()));
+    }
+    return values;
+}
+
 void DataSet::applyUpdates()
 {
     checkOpen();

@@ -145,6 +145,9 @@ public:
     void applyUpdates();
     void cancelUpdates();
     bool hasPendingUpdates() const;
+    // Batch mode: the values a field had as read in the rows deleted and held
+    // until applied (rows inserted and deleted again are not among them).
+    QVariantList heldDeletions(const QString& field) const;
 
     // ---- filter ----
     // The filter in ADO syntax ("Name Like '*abc*' and Price>'5'"), active while
