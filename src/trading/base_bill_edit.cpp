@@ -614,7 +614,8 @@ void TfrmBaseBillEdit::fillPickedPrices(int wareId, int batch)
     const LoginContext login = CurrentLoginContext(frmData->ADOConnet);
     const QString ware = QString::number(wareId);
     const double cost = WareCost(frmData->ADOConnet, wareId, login.costing);
-    ADOSetList->fieldByName(QStringLiteral("ConstPrice")).setValue(cost);
+    const int depot = int(ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asInteger());
+    setLineCost(PickedLineCost(frmData->ADOConnet, CurMode, wareId, depot, login.costing, UseBatch ? batch : 0));
     auto wareValue = [&](const char* field) { return GetNameByID(QStringLiteral("Ware"), ware, QLatin1String(field)); };
     switch (CurMode) {
     case 101:
@@ -622,13 +623,6 @@ void TfrmBaseBillEdit::fillPickedPrices(int wareId, int batch)
     case 104:
         setLineText("Price", wareValue("Pos_Purch"));
         break;
-    case 115: {
-        setLineText("Price", wareValue("Pos_Price"));
-        const QVariant lastCost = LastSaleCost(frmData->ADOConnet, wareId);
-        if (lastCost.isValid())
-            ADOSetList->fieldByName(QStringLiteral("ConstPrice")).setValue(lastCost);
-        break;
-    }
     case 121:
     case 122:
     case 127:
@@ -644,12 +638,13 @@ void TfrmBaseBillEdit::fillPickedPrices(int wareId, int batch)
         setLineText("Price", wareValue("Pos_Price"));
         break;
     }
-    if (UseBatch && batch > 0) {
-        ADOSetList->fieldByName(QStringLiteral("ConstPrice"))
-            .setValue(login.costing != 0 ? BatchCost(frmData->ADOConnet, wareId, batch) : cost);
-        if (db::Field* peiCi = ADOSetList->findField(QStringLiteral("PeiCi")))
-            peiCi->setValue(batch);
-    }
+}
+
+void TfrmBaseBillEdit::setLineCost(const PickedCost& picked)
+{
+    ADOSetList->fieldByName(QStringLiteral("ConstPrice")).setValue(picked.cost);
+    if (db::Field* peiCi = ADOSetList->findField(QStringLiteral("PeiCi")); peiCi && picked.batch > 0)
+        peiCi->setValue(picked.batch);
 }
 
 void TfrmBaseBillEdit::PickPresetPrice()

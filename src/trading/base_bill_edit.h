@@ -6,6 +6,7 @@
 #include <memory>
 
 class QAction;
+struct PickedCost;
 class QGridLayout;
 class QLabel;
 class QMenu;
@@ -141,6 +142,8 @@ protected:
     virtual bool mayPrint() { return true; }
     // The cost and price of a picked ware as the mode takes it.
     virtual void fillPickedPrices(int wareId, int batch);
+    // The cost and batch of a ware (picked or copied) into the current line.
+    void setLineCost(const PickedCost& picked);
     void setLineText(const char* field, const QString& value);
     // Opens the lines' data set over the query, writing to the table.
     void openLines(const QString& sql, const QString& table);

@@ -441,6 +441,10 @@ int TfrmBillEdit::LoadOrder(qint64 orderId)
         for (const QString& field : copied)
             if (db::Field* target = ADOSetList->findField(field))
                 target->setValue(lines.fieldByName(field).value());
+        // the line is costed as a pick of its ware would cost it
+        setLineCost(CopiedLineCost(frmData->ADOConnet, CurMode, int(lines.fieldByName(QStringLiteral("WareID")).asInteger()),
+                                   int(ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asInteger()),
+                                   CurrentLoginContext(frmData->ADOConnet).costing));
         ADOSetList->post();
     }
     return 1;

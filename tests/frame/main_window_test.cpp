@@ -396,7 +396,7 @@ TEST(MainWindowStartUp, FirstLoginIntoTheDemonstrationSetShowsTheFullMenu)
         EXPECT_EQ(menus, 10);  // every menu but 账务 and 出纳, whose links are hidden
         EXPECT_TRUE(CheckUserLimit(102));  // 进货单: the set is started
         EXPECT_EQ(data.ADOConnet.path(), folder.file(QStringLiteral("Data/演示帐套.RDB")));
-        EXPECT_EQ(GetRecordCount(QStringLiteral("SELECT ID FROM Unit WHERE Mode=41")), 3);
+        EXPECT_EQ(GetRecordCount(QStringLiteral("SELECT ID FROM Unit WHERE Mode=41")), 4);  // with the retail customer
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/report/report_preview.h"
 #include "support/pdf_text.h"
 #include "trading/bill_edit.h"
+#include "trading/bill_query_form.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/trading_windows.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -255,6 +257,45 @@ TEST_F(BillEditWindow, PurchaseFilledFromAnOrderCompletesIt)
     EXPECT_EQ(rows("SELECT \"Number\", Total FROM WareStock"), QStringList{"3|10"});
 }
 
+TEST_F(BillEditWindow, SaleFilledFromAnOrderIsCostedAsAPickedWare)
+{
+    struct Case {
+        const char* what;
+        const char* costing;
+        const char* stock;  // 10 units worth 50 in the main warehouse
+        QStringList after;  // Number|Total of each stock row after selling 4
+        const char* line;   // ConstPrice|PeiCi of the sale's line
+    };
+    const Case cases[] = {
+        {"moving average", "0", "(1, 1, 10, NULL, 50, 0)", {"6|30"}, "5|0"},
+        {"first in: the first batch that holds stock", "1", "(1, 1, 0, 4, 0, 1), (1, 1, 10, 5, 50, 2)",
+         {"0|0", "6|30"}, "5|2"},
+    };
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name, UnitID, EmployeID) VALUES (40, 111, 1, '销售订单', 7, 3)");
+    exec("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total) VALUES"
+         " (40, 111, 1, 1, 4, 9, 36)");
+    WindowRegistry().add(TWindowEntry::Bill, 167, [](const TWindowRequest&) { return TPickResult::id(40); });
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM WareStock; DELETE FROM SystemIni WHERE sName = 'OutOrder'");
+        data->ADOConnet.exec(QString("INSERT INTO SystemIni (sName, sValue) VALUES ('OutOrder', '%1');"
+                                     " INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES %2")
+                                 .arg(c.costing, c.stock),
+                             db::Dialect::Sqlite);
+        open(112, 0, [&](TfrmBillEdit& f) {
+            f.edtDepotButtonClick();
+            ui::clickButton(&f, "选择订单");
+            ASSERT_EQ(f.ADOSetList->recordCount(), 1);
+            ui::clickButton(&f, "确 定");
+            f.close();
+        });
+        EXPECT_EQ(rows("SELECT \"Number\", Total FROM WareStock ORDER BY ID"), c.after);
+        EXPECT_EQ(rows("SELECT ConstPrice, ifnull(PeiCi, 0) FROM BillSale WHERE \"Mode\" = 112 ORDER BY ID DESC LIMIT 1"),
+                  QStringList{c.line});
+    }
+}
+
 TEST_F(BillEditWindow, PaymentAllocatesOpenBillsAndMustMatchItsLines)
 {
     exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, UserCode) VALUES (1, 102, 2, 7, 'JH1'), (2, 102, 2, 7, 'JH2')");
@@ -319,6 +360,44 @@ TEST_F(BillEditWindow, PointOfSaleTotalsDueAndChange)
     });
     EXPECT_EQ(rows("SELECT \"Type\", UnitID, DepotID FROM BillIndex"), QStringList{"2|7|1"});
     EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"-40"});
+}
+
+TEST_F(BillEditWindow, RetailBillOnTheDemonstrationSetIsSavedAndListed)
+{
+    // the demonstration set as it ships, with its retail customer and warehouse
+    const QString demo = folder.file("Data/retail.RDB");
+    ASSERT_TRUE(QFile::copy(testsupport::ProgramFolder::buildProgramDir() + "/Data/MainDB.mdb", demo));
+    data->ADOConnet.close();
+    data->ADOConnet.open(demo);
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(116, 0, [&](TfrmBillEdit& f) {
+        EXPECT_EQ(f.edtUnit->text(), "零售散客");
+        EXPECT_EQ(f.edtDepot->text(), "总仓");
+        f.PickWareIntoLine();
+        ui::clickButton(&f, "确 定");
+        f.close();
+    });
+    ASSERT_EQ(rows("SELECT \"Mode\", \"Type\" FROM BillIndex"), QStringList{"116|2"});
+    EXPECT_EQ(rows("SELECT \"Number\", Total FROM WareStock WHERE WareID = 1"), QStringList{"119|2380"});
+
+    // the retail list shows it, and it opens from there
+    QStringList listed;
+    bool opened = false;
+    ui::ModalDriver driver([&](QDialog& d) {
+        if (auto* list = qobject_cast<TfrmBillQuery*>(&d)) {
+            for (list->ADOSetBillQuery->first(); !list->ADOSetBillQuery->eof(); list->ADOSetBillQuery->next())
+                listed << list->ADOSetBillQuery->fieldByName("Name").asString();
+            list->bbEdit->trigger();
+            list->close();
+        } else if (auto* editor = qobject_cast<TfrmBillEdit*>(&d)) {
+            opened = editor->CurBillID > 0 && !editor->bbOk->isEnabled();
+            editor->close();
+        }
+    });
+    QString result;
+    OpenBill(166, 0, false, result);
+    EXPECT_EQ(listed, QStringList{"零售单(POS)"});
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(BillEditWindow, PrintingANewBillWaitsForItsSaveWhenTheOptionSaysSo)
