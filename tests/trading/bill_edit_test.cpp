@@ -296,6 +296,25 @@ TEST_F(BillEditWindow, SaleFilledFromAnOrderIsCostedAsAPickedWare)
     }
 }
 
+TEST_F(BillEditWindow, AmountsThatCannotBeStoredAreRefusedNamingTheRow)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    open(112, 0, [&](TfrmBillEdit& f) {
+        fillHeader(f);
+        typeLine(f, 2, 3);
+        f.bbInsClick();
+        typeLine(f, 1e300, 1e300);
+        ui::clickButton(&f, "确 定");
+        EXPECT_EQ(f.ADOSetList->recordCount(), 2);
+        f.close();
+    });
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().at(0).text, "表格第2行数量超出范围！");
+    EXPECT_EQ(rows("SELECT (SELECT count(*) FROM BillIndex) || '/' || (SELECT count(*) FROM WareStock) || '/' ||"
+                   " (SELECT count(*) FROM UnitMoney)"),
+              QStringList{"0/0/0"});
+}
+
 TEST_F(BillEditWindow, PaymentAllocatesOpenBillsAndMustMatchItsLines)
 {
     exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, UserCode) VALUES (1, 102, 2, 7, 'JH1'), (2, 102, 2, 7, 'JH2')");
