@@ -22,6 +22,7 @@
 #include "trading/bill_edit.h"
 #include "trading/bill_query_form.h"
 #include "trading/core/bill_kinds.h"
+#include "trading/master/base2_info_form.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/trading_windows.h"
 
@@ -294,6 +295,41 @@ TEST_F(BillEditWindow, SaleFilledFromAnOrderIsCostedAsAPickedWare)
         EXPECT_EQ(rows("SELECT ConstPrice, ifnull(PeiCi, 0) FROM BillSale WHERE \"Mode\" = 112 ORDER BY ID DESC LIMIT 1"),
                   QStringList{c.line});
     }
+}
+
+TEST_F(BillEditWindow, FirstInSalesNeverTakeAnEmptyBatchWhileStockRemains)
+{
+    // two batches in the main warehouse; the goods of the warehouse are the real list
+    exec("INSERT INTO SystemIni (sName, sValue) VALUES ('OutOrder', '1')");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+         " (1, 1, 5, 10, 50, 1), (1, 1, 5, 12, 60, 2)");
+    WindowRegistry().add(TWindowEntry::BaseInfo, 112, [](const TWindowRequest& request) {
+        return TPickResult::text(ShowBase2Info(request.code, 1, request.filter, request.withBatch ? 1 : 0, 0, QString()));
+    });
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    const double sold[] = {3, 2, 2};
+    const QStringList after[] = {{"1|2|10", "2|5|12"}, {"1|0|10", "2|5|12"}, {"1|0|10", "2|3|12"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ui::ModalDriver driver([&](QDialog& d) {
+            if (auto* goods = qobject_cast<TfrmBase2Info*>(&d)) {
+                goods->ADOSetBase2Info->locate(QStringLiteral("ID"), 1);
+                goods->bbSelect->trigger();
+            } else if (auto* f = qobject_cast<TfrmBillEdit*>(&d)) {
+                fillHeader(*f);
+                f->PickWareIntoLine();
+                f->ADOSetList->fieldByName("Number").setValue(sold[i]);
+                f->ADOSetList->fieldByName("Price").setValue(20);
+                f->ADOSetList->post();
+                ui::clickButton(f, "确 定");
+                f->close();
+            }
+        });
+        QString result;
+        OpenBill(112, 0, false, result);
+        EXPECT_EQ(rows("SELECT \"Order\", \"Number\", Price FROM WareStock ORDER BY ID"), after[i]);
+    }
+    EXPECT_EQ(rows("SELECT PeiCi, ConstPrice FROM BillSale ORDER BY ID"), (QStringList{"1|10", "1|10", "2|12"}));
 }
 
 TEST_F(BillEditWindow, AmountsThatCannotBeStoredAreRefusedNamingTheRow)
