@@ -99,10 +99,10 @@ std::vector<Line> readLines(const db::DataSet& lines, const std::vector<CopiedCo
     return out;
 }
 
-// Writes the lines: a line whose ID is stored is updated, any other inserted;
-// the stored lines of the bill in deleted (the rows the user deleted) go.
-// Stored lines the editor never showed (allocation lines of reversed bills)
-// stay as they are.
+// Writes the lines: a line whose ID is stored is updated, any other inserted.
+// The bill's stored lines named in deleted (the rows the user deleted) are
+// deleted; stored lines the editor never showed (allocation lines for reversed
+// bills) stay as they are.
 void storeLines(StockLedger& ledger, const QString& table, const std::vector<CopiedColumn>& columns, std::vector<Line>& lines,
                 qint64 billId, bool newBill, int mode, int type, const QVariantList& deleted)
 {
