@@ -203,6 +203,34 @@ TEST(DataGrid, EditorsCommitThroughTheDataSet)
     EXPECT_FALSE(f.grid->model()->flags(f.grid->model()->index(0, 2)) & Qt::ItemIsEditable);
 }
 
+TEST(DataGrid, FooterHookTextFollowsEveryRowChangeAndADateColumnIsNeverSummed)
+{
+    GridFixture f(3);
+    GridColumn* total = f.grid->columns()->byField("Total");
+    total->setSummaryType(SummaryType::Sum);
+    // a hook that reads every row, as the bill and voucher footers do
+    total->setFooterTextHook([&f](const GridColumn&) {
+        double sum = 0;
+        for (int r = 0; r < f.source->rowCount(); ++r)
+            sum += f.source->value(r, "Total").toDouble();
+        return QString::number(sum);
+    });
+    GridColumn* date = f.grid->columns()->byField("BillDate");
+    date->setSummaryType(SummaryType::Sum);
+    f.grid->setFooterVisible(true);
+    QApplication::processEvents();
+    const double first = f.source->value(0, "Total").toDouble();
+    const double all = f.grid->footer()->cellText(2).toDouble();
+    for (double changed : {first + 5, first + 12.5, first}) {
+        SCOPED_TRACE(changed);
+        f.source->setValueDirect(0, "Total", changed);
+        EXPECT_EQ(f.grid->footer()->cellText(2), QString::number(all - first + changed));
+    }
+    EXPECT_EQ(f.grid->footer()->cellText(3), "");
+    date->setFooterTextHook({});
+    EXPECT_EQ(f.grid->footer()->cellText(3), "");
+}
+
 TEST(DataGrid, FooterUnderTheViewportFollowsDataAndScrolling)
 {
     GridFixture f(25);
