@@ -193,6 +193,26 @@ TEST(DataGrid, EditorsCommitThroughTheDataSet)
     EXPECT_EQ(clicks.size(), 2);
     EXPECT_EQ(f.source->stored(4, "Name").toString(), "选中的商品");
 
+    // A pick that was cancelled (the handler wrote nothing) keeps the typed text;
+    // a column that leaves Enter to the grid raises nothing on Enter.
+    QObject::disconnect(name, &GridColumn::buttonClicked, nullptr, nullptr);
+    QObject::connect(name, &GridColumn::buttonClicked, [&](int row) { clicks << row; });
+    name->setEnterClicksButton(false);
+    button = qobject_cast<ButtonEdit*>(editCell(3, 1));
+    ASSERT_NE(button, nullptr);
+    button->lineEdit()->setText("手输的名称");
+    button->button()->click();
+    EXPECT_EQ(clicks.size(), 3);
+    EXPECT_EQ(button->text(), "手输的名称");
+    QApplication::sendEvent(button->lineEdit(), &enter);
+    EXPECT_EQ(clicks.size(), 3);
+    commit(button);
+    EXPECT_EQ(f.source->stored(3, "Name").toString(), "手输的名称");
+    // an editor closed empty over an empty cell leaves the cell as it was
+    f.source->setValueDirect(2, "Name", QVariant());
+    commit(editCell(2, 1));
+    EXPECT_FALSE(f.source->stored(2, "Name").isValid());
+
     // Read-only column, grid and data set refuse editing.
     name->setReadOnly(true);
     EXPECT_FALSE(f.grid->model()->flags(f.grid->model()->index(0, 1)) & Qt::ItemIsEditable);
