@@ -896,29 +896,30 @@ TEST_F(BillEditWindow, ARetailBillTakesTheOperatorAndSaysWhereTheRetailCustomerI
     exec("INSERT INTO Employe (ID, Name) VALUES (9, '张三')");
     exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 200)");
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
-    open(116, 0, [&](TfrmBillEdit& f) {
-        EXPECT_EQ(f.ADOSetMaster->fieldByName("EmployeID").asInteger(), 9);
-        EXPECT_EQ(f.edtEmploye->text(), "张三");
-        f.PickWareIntoLine();
-        ui::clickButton(&f, "确 定");
-        f.close();
-    });
-    EXPECT_EQ(messageTexts(messages), QStringList{"没有设置零售单的客户，请在 账套选项 → 零售单 中设置！"});
-    EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"0"});
-    setAccountIni("POSUnitID", "7");
-    messages.clear();
-    open(116, 0, [&](TfrmBillEdit& f) {
-        f.PickWareIntoLine();
-        ui::clickButton(&f, "确 定");
-        f.close();
-    });
-    EXPECT_EQ(messageTexts(messages), QStringList{"没有设置零售单的仓库，请在 账套选项 → 零售单 中设置！"});
-    setAccountIni("POSDepotID", "1");
-    messages.clear();
-    open(116, 0, [&](TfrmBillEdit& f) {
-        f.PickWareIntoLine();
-        ui::clickButton(&f, "确 定");
-        f.close();
-    });
+    // each account option set in turn: what 确定 then says
+    struct Step {
+        const char* option;
+        const char* value;
+        const char* message;
+    };
+    const Step steps[] = {
+        {"", "", "没有设置零售单的客户，请在 账套选项 → 零售单 中设置！"},
+        {"POSUnitID", "7", "没有设置零售单的仓库，请在 账套选项 → 零售单 中设置！"},
+        {"POSDepotID", "1", "你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"},
+    };
+    for (const auto& [option, value, message] : steps) {
+        SCOPED_TRACE(option);
+        if (*option)
+            setAccountIni(QString::fromUtf8(option), QString::fromUtf8(value));
+        messages.clear();
+        open(116, 0, [&](TfrmBillEdit& f) {
+            EXPECT_EQ(f.ADOSetMaster->fieldByName("EmployeID").asInteger(), 9);
+            EXPECT_EQ(f.edtEmploye->text(), "张三");
+            f.PickWareIntoLine();
+            ui::clickButton(&f, "确 定");
+            f.close();
+        });
+        EXPECT_EQ(messageTexts(messages).join('|'), QString::fromUtf8(message));
+    }
     EXPECT_EQ(rows("SELECT UnitID, DepotID, EmployeID FROM BillIndex"), QStringList{"7|1|9"});
 }
