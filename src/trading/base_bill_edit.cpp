@@ -27,6 +27,7 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -514,16 +515,26 @@ void TfrmBaseBillEdit::leaveLine()
         ADOSetList->post();
 }
 
-void TfrmBaseBillEdit::finishCellEdit(bool commit)
+QWidget* TfrmBaseBillEdit::openCellEditor() const
 {
     // the open editor is the shown child of the viewport (closed ones are hidden)
-    for (QWidget* editor : gridMain->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (editor->isHidden())
-            continue;
+    for (QWidget* editor : gridMain->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!editor->isHidden())
+            return editor;
+    return nullptr;
+}
+
+void TfrmBaseBillEdit::finishCellEdit(bool commit)
+{
+    QAbstractItemDelegate* delegate = gridMain->itemDelegate();
+    if (QWidget* editor = openCellEditor()) {
         if (commit)
-            emit gridMain->itemDelegate()->commitData(editor);
-        emit gridMain->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+    // Enter in the editor also queued the delegate's own commit and close of
+    // it; the editor is done with, so that late call is dropped
+    QCoreApplication::removePostedEvents(delegate, QEvent::MetaCall);
 }
 
 void TfrmBaseBillEdit::bbInsClick() { appendLine(); }
@@ -580,7 +591,8 @@ void TfrmBaseBillEdit::gridEnter()
         ADOSetList->setRecNo(row + 2);
     const QModelIndex first = gridMain->model()->index(ADOSetList->recNo() - 1, visible.first()->index());
     gridMain->setCurrentIndex(first);
-    gridMain->edit(first);
+    if (!openCellEditor() && (gridMain->model()->flags(first) & Qt::ItemIsEditable))
+        gridMain->edit(first);
 }
 
 bool TfrmBaseBillEdit::eventFilter(QObject* watched, QEvent* event)
