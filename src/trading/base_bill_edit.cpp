@@ -606,7 +606,7 @@ bool TfrmBaseBillEdit::eventFilter(QObject* watched, QEvent* event)
                 (column->fieldName() == QLatin1String("WareCode") || column->fieldName() == QLatin1String("WareName")) &&
                 !ADOSetList->isEmpty() && ADOSetList->fieldByName(QStringLiteral("WareID")).asInteger() <= 0) {
                 // Enter in an unpicked goods cell runs the goods pick
-                ui::runGuarded([&] { emit column->buttonClicked(current.row()); });
+                emit column->buttonClicked(current.row());
                 return true;
             }
             ui::runGuarded([this] { gridEnter(); });
@@ -635,7 +635,7 @@ void TfrmBaseBillEdit::keyPressEvent(QKeyEvent* event)
             // a typed name not yet picked opens its list once; else Enter moves on
             for (const HeaderPick& pick : headerPicks)
                 if (pick.edit->lineEdit() == focus && !headerPicked(pick) && !pick.edit->lineEdit()->isReadOnly())
-                    ui::runGuarded([&] { emit pick.edit->buttonClicked(); });
+                    emit pick.edit->buttonClicked();
             focusNextChild();
             return;
         }

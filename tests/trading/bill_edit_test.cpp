@@ -684,7 +684,18 @@ TEST_F(BillEditWindow, EnterWalkAppendsALineAndTheNextPickFillsIt)
     pickInTurn(112, {"1", "2"});
     ui::MessageDriver messages;
     open(112, 0, [&](TfrmBillEdit& f) {
-        fillHeader(f);
+        // the header from the keyboard: Enter from field to field, a typed name picked by Enter
+        QApplication::setActiveWindow(&f);
+        f.edtBillDate->setFocus();
+        press(QApplication::focusWidget(), Qt::Key_Return);
+        press(QApplication::focusWidget(), Qt::Key_Return);
+        for (ui::ButtonEdit* edit : {f.edtUnit, f.edtEmploye, f.edtDepot}) {
+            ASSERT_EQ(QApplication::focusWidget(), edit->lineEdit());
+            press(edit->lineEdit(), 0, edit == f.edtUnit ? "甲" : edit == f.edtEmploye ? "李" : "主");
+            press(edit->lineEdit(), Qt::Key_Return);
+        }
+        EXPECT_EQ((QStringList{f.edtUnit->text(), f.edtEmploye->text(), f.edtDepot->text()}),
+                  (QStringList{"甲公司", "李四", "主仓"}));
         focusCell(f, 0, "WareCode");
         gridKey(f, Qt::Key_Return);  // the goods pick of the empty line
         EXPECT_EQ(f.ADOSetList->fieldByName("WareCode").asString(), "A01");
@@ -719,7 +730,10 @@ TEST_F(BillEditWindow, EnterWalkAppendsALineAndTheNextPickFillsIt)
             shownFooter << footer(f, "Number") + "/" + footer(f, "Total");
             return ui::msg::IdYes;
         });
-        ui::clickButton(&f, "确 定");
+        f.bbOk->setFocus();  // Space on the focused 确定, as after Tab
+        press(f.bbOk, Qt::Key_Space, " ");
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+        QApplication::sendEvent(f.bbOk, &release);
         EXPECT_EQ(shownFooter, QStringList{"170/905"});
         f.close();
     });
