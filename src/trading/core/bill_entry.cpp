@@ -205,6 +205,29 @@ QString CheckBillLines(db::DataSet& lines, const LineChecks& checks)
     return {};
 }
 
+QString CheckLineGoods(const db::DataSet& lines, bool subjects)
+{
+    if (!lines.isOpen())
+        return {};
+    const db::Field* ware = lines.findField(QStringLiteral("WareID"));
+    if (!ware)
+        return {};
+    QList<const db::Field*> amounts;
+    for (const char* name : {"Number", "Price", "Total"})
+        if (const db::Field* field = lines.findField(QLatin1String(name)))
+            amounts << field;
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        if (realAt(lines, row, ware) > 0)
+            continue;
+        for (const db::Field* amount : amounts)
+            if (realAt(lines, row, amount) != 0)
+                return QStringLiteral("表格第%1行没有选择%2！")
+                    .arg(row + 1)
+                    .arg(subjects ? QStringLiteral("科目") : QStringLiteral("商品"));
+    }
+    return {};
+}
+
 bool PaymentMatchesLines(double payment, double lineSum)
 {
     return std::llround(payment * 100.0) == std::llround(lineSum * 100.0);

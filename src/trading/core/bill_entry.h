@@ -87,6 +87,9 @@ struct LineChecks {
     bool stock = false;
 };
 QString CheckBillLines(db::DataSet& lines, const LineChecks& checks);
+// The first line that has a quantity, price or amount but no picked goods
+// (subjects for money lines): "表格第n行没有选择商品！" ("…科目！"); '' when none.
+QString CheckLineGoods(const db::DataSet& lines, bool subjects);
 
 // The payment of 103 and 113 equals the sum of its lines when both agree to the cent.
 bool PaymentMatchesLines(double payment, double lineSum);
