@@ -1,5 +1,6 @@
 #include "frame/login_form.h"
 
+#include "frame/core/account_admin.h"
 #include "frame/core/account_file.h"
 #include "frame/core/app_path.h"
 #include "frame/core/bill_line_indexes.h"
@@ -13,6 +14,7 @@
 #include "frame/core/text_convert.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_error.h"
+#include "platform/db/use_lock.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/message_service.h"
@@ -20,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -281,8 +284,15 @@ void TfrmLoginForm::bbDelClick()
         return;
     const QString path = ADOSetLogin->fieldByName(QStringLiteral("Path")).asString();
     if (!path.isEmpty() && QFile::exists(path)) {
-        const QString backup = GetAppPath() + QStringLiteral("Backup/") +
-                               ADOSetLogin->fieldByName(QStringLiteral("Name")).asString() +
+        // Another program working in the set keeps it, and its row.
+        const db::UseLock mark(path, db::UseLock::Exclusive);
+        if (!mark.held()) {
+            ShowInfo(AccountInUseMessage());
+            return;
+        }
+        const QString folder = GetAppPath() + QStringLiteral("Backup/");
+        QDir().mkpath(folder);
+        const QString backup = folder + SafeFileName(ADOSetLogin->fieldByName(QStringLiteral("Name")).asString()) +
                                DateToText(QDate::currentDate()) + QStringLiteral(".RDB");
         QFile::remove(backup);
         // The open set's file stays: it cannot be deleted under its connection.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -104,7 +105,7 @@ TEST_F(LoginForm, NewSetRefusesEachEntryInOrderThenCreatesAndLogsIn)
         {"新的", "新公司", "Data/新的.RDB", "新输入完整账套路径!"},
         {" 已开 ", "新公司", target, "已存在相同名称的账套，不能继续，请在账套管理器中删除同名账套！"},
         {"O'Brien", "新公司", target, "已存在相同名称的账套，不能继续，请在账套管理器中删除同名账套！"},
-        {"新的", "新公司", open, "新建账套失败，请重新选择路径!"},
+        {"新的", "新公司", open, "该文件是当前打开的账套，不能覆盖，请重新选择！"},
         {"新的", "新公司", folder.file("NoFolder/新的.RDB"), "新建账套失败，请重新选择路径!"},
     };
     QStringList expected;
@@ -122,6 +123,8 @@ TEST_F(LoginForm, NewSetRefusesEachEntryInOrderThenCreatesAndLogsIn)
         edit.edtCoName->setText("新公司");
         edit.edtPath->setText(target);
         ui::clickButton(&d, "确 定");
+        // the unlisted file there is replaced once the user agrees
+        expected << "文件“" + target + "”已存在，确认要用新账套替换它吗？";
     });
     on("TfrmLoginFromPass", press("确 定"));
 
@@ -190,16 +193,18 @@ TEST_F(LoginForm, DeleteSetKeepsABackupCopyAndRemovesTheRow)
     EXPECT_EQ(loginRows(), 0);
 }
 
-TEST_F(LoginForm, DeleteFailsForAnOpenSetOrWithoutBackupFolderButRemovesTheRow)
+// A fresh program folder has no "Backup" yet: deleting makes it. The open
+// set's file stays (its row goes); a set another program has open stays whole,
+// row and file.
+TEST_F(LoginForm, DeleteMakesTheBackupFolderAndKeepsTheOpenSet)
 {
     const QString open = folder.newAccountSet("Data/开着.RDB");
     const QString other = folder.newAccountSet("Data/其它.RDB");
     listSet("开着", open);
     listSet("其它", other);
     data->ADOConnet.open(open);
+    ASSERT_FALSE(QFileInfo::exists(folder.file("Backup")));
     for (const char* name : {"其它", "开着"}) {
-        if (QString(name) == "开着")
-            QDir().mkpath(folder.file("Backup"));  // the copy works, the delete does not
         on("TfrmLoginForm", [name](QDialog& d) {
             ASSERT_TRUE(static_cast<TfrmLoginForm&>(d).ADOSetLogin->locate("Name", QString(name)));
             ui::clickButton(&d, "删 除");
@@ -207,9 +212,10 @@ TEST_F(LoginForm, DeleteFailsForAnOpenSetOrWithoutBackupFolderButRemovesTheRow)
         });
         ShowLoginForm("OPEN");
     }
-    EXPECT_EQ(messageTexts().count("删除账套出错，请手动删除？"), 2);
+    EXPECT_EQ(messageTexts().count("删除账套出错，请手动删除？"), 1);
     EXPECT_TRUE(QFile::exists(open));
-    EXPECT_TRUE(QFile::exists(other));
+    EXPECT_FALSE(QFile::exists(other));
+    EXPECT_TRUE(QFile::exists(folder.file("Backup/其它" + QDate::currentDate().toString("yyyy-MM-dd") + ".RDB")));
     EXPECT_EQ(loginRows(), 0);
     // The open set is still open and usable.
     EXPECT_EQ(data->ADOConnet.path(), open);
