@@ -226,7 +226,9 @@ QString UpgradeAccountSet(const QString& Source, const QString& Target, const QS
 void RemoveLeftoverCopies()
 {
     // A leftover X.tmp or X.Back belongs to the operation that wrote X; such an
-    // operation holds X's mark exclusively, so a file whose X is free is a leftover.
+    // operation holds X's mark, so a file whose X no program uses is a leftover.
+    // The mark is only asked, never taken: no lock file is made for a backup
+    // that never came to be.
     QStringList candidates;
     for (const auto& [file, name] : listedSetFiles())
         candidates << file + QStringLiteral(".tmp") << file + QStringLiteral(".Back");
@@ -242,8 +244,7 @@ void RemoveLeftoverCopies()
         if (!QFileInfo(leftover).isFile())
             continue;
         const QString owner = leftover.left(leftover.lastIndexOf(QLatin1Char('.')));
-        const db::UseLock mark(owner, db::UseLock::Exclusive);
-        if (mark.held() && !AccountFileIsOpen(leftover))
+        if (!AccountFileInUse(owner) && !AccountFileIsOpen(leftover))
             QFile::remove(leftover);
     }
 }

@@ -58,14 +58,18 @@ bool setLock(int fd, short type)
 short wantedType(const Entry& e) { return e.exclusive > 0 ? F_WRLCK : e.shared > 0 ? F_RDLCK : F_UNLCK; }
 
 // Takes one more hold of the mode; false when another program's lock is in the way.
-bool tryHold(const QString& key, UseLock::Mode mode)
+bool tryHold(const QString& path, const QString& key, UseLock::Mode mode)
 {
     std::lock_guard guard(registryMutex());
     auto& entries = registry();
     auto it = entries.find(key);
     if (it == entries.end()) {
         Entry e;
-        e.fd = ::open(QFile::encodeName(key).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // A file about to be made (a backup, an upgrade's new set) that no
+        // program ever opened needs no lock file.
+        const bool unused = mode == UseLock::Exclusive && !QFileInfo::exists(path) && !QFileInfo::exists(key);
+        if (!unused)
+            e.fd = ::open(QFile::encodeName(key).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         it = entries.insert(key, e);
     }
     Entry& e = *it;
@@ -125,7 +129,7 @@ UseLock::UseLock(const QString& path, Mode mode, int waitMs) : m_mode(mode)
     QElapsedTimer timer;
     timer.start();
     for (;;) {
-        if (tryHold(key, mode)) {
+        if (tryHold(path, key, mode)) {
             m_key = key;
             return;
         }
