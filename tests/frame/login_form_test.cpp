@@ -6,6 +6,7 @@
 #include "login_fixture.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/data_grid.h"
+#include "support/other_program.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -220,6 +221,27 @@ TEST_F(LoginForm, DeleteMakesTheBackupFolderAndKeepsTheOpenSet)
     // The open set is still open and usable.
     EXPECT_EQ(data->ADOConnet.path(), open);
     EXPECT_NO_THROW(data->ADOConnet.exec("SELECT count(*) FROM Employe"));
+}
+
+// A set another program has open is not deleted: its file and its row stay.
+TEST_F(LoginForm, DeleteIsRefusedWhileAnotherProgramHasTheSetOpen)
+{
+    const QString file = folder.newAccountSet("Data/别处.RDB");
+    listSet("别处", file);
+    testsupport::OtherProgram other({"hold", file});
+    ASSERT_EQ(other.line(), "ready");
+    on("TfrmLoginForm", [](QDialog& d) {
+        ASSERT_TRUE(static_cast<TfrmLoginForm&>(d).ADOSetLogin->locate("Name", "别处"));
+        ui::clickButton(&d, "删 除");
+        ui::clickButton(&d, "退 出");
+    });
+    ShowLoginForm("OPEN");
+    EXPECT_EQ(messageTexts(), (QStringList{"数据删除后不可恢复，请先做好备份。确认要删除？",
+                                           "该账套正在被其他程序使用，请先在其他程序中关闭该账套！"}));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(loginRows(), 1);
+    other.send("save");
+    EXPECT_EQ(other.line(), "saved");
 }
 
 TEST_F(LoginForm, CommandLineFileOpensOnceWithoutTheChooser)

@@ -7,50 +7,15 @@
 #include "frame/core/sys_reset.h"
 #include "platform/db/use_lock.h"
 #include "support/database_file.h"
+#include "support/other_program.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
-#include <QThread>
 
 using testsupport::execOn;
+using testsupport::OtherProgram;
 using testsupport::valueOn;
 
 namespace {
-
-// The second program (qv_account_child) and its answers, line by line.
-class OtherProgram {
-public:
-    explicit OtherProgram(const QStringList& arguments)
-    {
-        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qv_account_child"), arguments);
-    }
-    ~OtherProgram()
-    {
-        send("quit");
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    QString line()
-    {
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(10000))
-                return QStringLiteral("(no answer) ") + QString::fromUtf8(m_process.readAllStandardError());
-        return QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-    void send(const char* command)
-    {
-        if (m_process.state() == QProcess::Running) {
-            m_process.write(QByteArray(command) + '\n');
-            m_process.waitForBytesWritten(5000);
-        }
-    }
-
-private:
-    QProcess m_process;
-};
 
 class AccountInUse : public AccountSetTest {
 protected:
@@ -107,11 +72,7 @@ TEST_F(AccountInUse, WhatReplacesOrEmptiesASetIsRefusedWhileAnotherProgramHasItO
     mine.close();
 
     // Once it has quit, each works.
-    other.send("quit");
-    QElapsedTimer timer;
-    timer.start();
-    while (db::inUseByOtherProgram(set) && timer.elapsed() < 10000)
-        QThread::msleep(20);
+    other.quit();
     EXPECT_FALSE(AccountFileInUse(set));
     RemoveLeftoverCopies();
     EXPECT_FALSE(QFileInfo::exists(set + ".Back"));
