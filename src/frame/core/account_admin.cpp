@@ -164,40 +164,37 @@ bool IsAccountSetFile(const QString& Path)
 
 namespace {
 
-QString notASetMessage() { return QStringLiteral("所选文件不是账套文件，请重新选择！"); }
-
-bool removeLoginRow(const QString& Name)
+// Why the set at Source cannot become the set at Target; empty when it can.
+QString refusalOf(const QString& Source, const QString& Target)
 {
-    try {
-        frmData->ADOConnetLogin.exec(QStringLiteral("DELETE FROM Login WHERE Name=?"), db::Dialect::Sqlite, {Name});
-        return true;
-    } catch (const db::DbError&) {
-        return false;
-    }
+    const TTargetCheck check = CheckAccountTarget(Target, Source);
+    if (check.verdict == TTargetVerdict::Refused)
+        return check.message;
+    if (!IsAccountSetFile(Source))
+        return QStringLiteral("所选文件不是账套文件，请重新选择！");
+    return {};
 }
 
 }  // namespace
 
 QString RestoreAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName)
 {
-    if (!IsAccountSetFile(Source))
-        return notASetMessage();
+    const QString refusal = refusalOf(Source, Target);
+    if (!refusal.isEmpty())
+        return refusal;
     const db::UseLock mark(Target, db::UseLock::Exclusive);
     if (!mark.held())
         return AccountInUseMessage();
-    if (!BackupAccountFile(Source, Target) || !AddLoginRow(Name, CoName, Target)) {
-        removeLoginRow(Name);
+    if (!BackupAccountFile(Source, Target) || !AddLoginRow(Name, CoName, Target))
         return QStringLiteral("账套") + Name + QStringLiteral("恢复失败！");
-    }
     return {};
 }
 
 QString UpgradeAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName)
 {
-    if (!IsAccountSetFile(Source))
-        return notASetMessage();
-    if (ResolvedFilePath(Source) == ResolvedFilePath(Target))
-        return QStringLiteral("不能用账套文件覆盖它自己，请更换账套名称或路径！");
+    const QString refusal = refusalOf(Source, Target);
+    if (!refusal.isEmpty())
+        return refusal;
     const db::UseLock mark(Target, db::UseLock::Exclusive);
     if (!mark.held())
         return AccountInUseMessage();

@@ -53,13 +53,15 @@ QString ReplaceFileQuestion(const QString& Target);
 bool IsAccountSetFile(const QString& Path);
 
 // Restores the backup Source as the set Name at Target and lists it. Empty when
-// done, else the message: Source is no account set, Target is in use, the copy
-// or the Login row failed (nothing is left listed then).
+// done, else the message: Target is refused by CheckAccountTarget, Source is no
+// account set, Target is in use, or the copy or the Login row failed (nothing
+// is listed then). An existing unlisted Target is replaced: ask first.
 QString RestoreAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName);
 // Upgrades the older set Source into a new set at Target: the template with the
 // old base data, made beside Target and renamed over it only when complete,
-// then listed. Empty when done, else the message; a failed upgrade leaves
-// neither a file nor a Login row of its own.
+// then listed. Empty when done, else the message (the refusals of the
+// restore first); a failed upgrade leaves neither a file nor a Login row of
+// its own.
 QString UpgradeAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName);
 
 // Removes the temporary files a killed backup, restore, upgrade or compaction
