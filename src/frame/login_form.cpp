@@ -14,15 +14,12 @@
 #include "frame/core/text_convert.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_error.h"
-#include "platform/db/use_lock.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 
 #include <QCoreApplication>
-#include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -284,21 +281,17 @@ void TfrmLoginForm::bbDelClick()
         return;
     const QString path = ADOSetLogin->fieldByName(QStringLiteral("Path")).asString();
     if (!path.isEmpty() && QFile::exists(path)) {
-        // Another program working in the set keeps it, and its row.
-        const db::UseLock mark(path, db::UseLock::Exclusive);
-        if (!mark.held()) {
+        switch (DeleteAccountSetFile(path, ADOSetLogin->fieldByName(QStringLiteral("Name")).asString())) {
+        case TDeleteResult::InUse:
+            // another program working in the set keeps it, and its row
             ShowInfo(AccountInUseMessage());
             return;
-        }
-        const QString folder = GetAppPath() + QStringLiteral("Backup/");
-        QDir().mkpath(folder);
-        const QString backup = folder + SafeFileName(ADOSetLogin->fieldByName(QStringLiteral("Name")).asString()) +
-                               DateToText(QDate::currentDate()) + QStringLiteral(".RDB");
-        QFile::remove(backup);
-        // The open set's file stays: it cannot be deleted under its connection.
-        const bool deleted = QFile::copy(path, backup) && !AccountFileIsOpen(path) && QFile::remove(path);
-        if (!deleted)
+        case TDeleteResult::Failed:
             ShowInfo(QStringLiteral("删除账套出错，请手动删除？"));
+            break;
+        case TDeleteResult::Deleted:
+            break;
+        }
     }
     ADOSetLogin->deleteRecord();
 }

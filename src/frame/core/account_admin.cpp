@@ -220,6 +220,20 @@ QString UpgradeAccountSet(const QString& Source, const QString& Target, const QS
     return {};
 }
 
+TDeleteResult DeleteAccountSetFile(const QString& Path, const QString& Name)
+{
+    const db::UseLock mark(Path, db::UseLock::Exclusive);
+    if (!mark.held())
+        return TDeleteResult::InUse;
+    const QString folder = GetAppPath() + QStringLiteral("Backup/");
+    QDir().mkpath(folder);
+    const QString backup = folder + SafeFileName(Name) + DateToText(QDate::currentDate()) + QStringLiteral(".RDB");
+    QFile::remove(backup);
+    // The open set's file stays: it cannot be deleted under its connection.
+    const bool deleted = QFile::copy(Path, backup) && !AccountFileIsOpen(Path) && QFile::remove(Path);
+    return deleted ? TDeleteResult::Deleted : TDeleteResult::Failed;
+}
+
 void RemoveLeftoverCopies()
 {
     // A leftover X.tmp or X.Back belongs to the operation that wrote X; such an

@@ -64,6 +64,13 @@ QString RestoreAccountSet(const QString& Source, const QString& Target, const QS
 // its own.
 QString UpgradeAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName);
 
+// Deleting a listed set's file: it is copied to program folder + "Backup/" +
+// the name + today + ".RDB" (the folder made when missing), then deleted.
+// InUse when another program has it open (nothing is done); Failed when the
+// copy or the deletion failed (the open set's file is never deleted).
+enum class TDeleteResult { Deleted, InUse, Failed };
+TDeleteResult DeleteAccountSetFile(const QString& Path, const QString& Name);
+
 // Removes the temporary files a killed backup, restore, upgrade or compaction
 // left: "<file>.tmp" and "<set>.Back" beside the listed sets and in the program
 // folder's "Data" and "Backup", each only while no program uses its file.
