@@ -164,27 +164,27 @@ bool IsAccountSetFile(const QString& Path)
 
 namespace {
 
-// Why the set at Source cannot become the set at Target; empty when it can.
-QString refusalOf(const QString& Source, const QString& Target)
+// Why the set at Source cannot become the set at Target; empty when it can,
+// with Target's mark then held exclusively in mark.
+QString claimTarget(const QString& Source, const QString& Target, db::UseLock& mark)
 {
     const TTargetCheck check = CheckAccountTarget(Target, Source);
     if (check.verdict == TTargetVerdict::Refused)
         return check.message;
     if (!IsAccountSetFile(Source))
         return QStringLiteral("所选文件不是账套文件，请重新选择！");
-    return {};
+    mark = db::UseLock(Target, db::UseLock::Exclusive);
+    return mark.held() ? QString() : AccountInUseMessage();
 }
 
 }  // namespace
 
 QString RestoreAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName)
 {
-    const QString refusal = refusalOf(Source, Target);
+    db::UseLock mark;
+    const QString refusal = claimTarget(Source, Target, mark);
     if (!refusal.isEmpty())
         return refusal;
-    const db::UseLock mark(Target, db::UseLock::Exclusive);
-    if (!mark.held())
-        return AccountInUseMessage();
     if (!BackupAccountFile(Source, Target) || !AddLoginRow(Name, CoName, Target))
         return QStringLiteral("账套") + Name + QStringLiteral("恢复失败！");
     return {};
@@ -192,12 +192,10 @@ QString RestoreAccountSet(const QString& Source, const QString& Target, const QS
 
 QString UpgradeAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName)
 {
-    const QString refusal = refusalOf(Source, Target);
+    db::UseLock mark;
+    const QString refusal = claimTarget(Source, Target, mark);
     if (!refusal.isEmpty())
         return refusal;
-    const db::UseLock mark(Target, db::UseLock::Exclusive);
-    if (!mark.held())
-        return AccountInUseMessage();
     // The new set is made beside the target; the target changes only when it is complete.
     const QString work = Target + QStringLiteral(".tmp");
     QFile::remove(work);
