@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 #include <sqlite3.h>
 
 namespace db {
@@ -162,7 +164,10 @@ void copyFileBytes(const QString& source, const QString& target)
                 const QByteArray chunk = from.read(1 << 20);
                 written = !chunk.isEmpty() && to.write(chunk) == chunk.size();
             }
-            written = written && to.flush() && ::fsync(to.handle()) == 0;
+            written = written && to.flush();
+#ifdef Q_OS_UNIX
+            written = written && ::fsync(to.handle()) == 0;  // on disk before it replaces the target
+#endif
             to.close();
         }
     }
