@@ -1,6 +1,7 @@
 #include "trading/core/bill_list.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "trading/core/bill_kinds.h"
 
@@ -131,10 +132,16 @@ bool BillMayBeReversed(int type) { return type == kBillPosted; }
 void DeleteBill(db::Connection& connection, int mode, qint64 billId)
 {
     const BillKind* kind = FindBillKind(mode);
+    const QLatin1String headerTable(kind ? kind->headerTable : "BillIndex");
     db::Transaction transaction(connection);
-    connection.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?1")
-                        .arg(kind ? QLatin1String(kind->headerTable) : QLatin1String("BillIndex")),
-                    db::Dialect::Sqlite, {billId});
+    // The state is read again inside the transaction: another connection may
+    // have posted or reversed the bill since the list showed it.
+    db::Statement state = connection.prepare(QStringLiteral("SELECT \"Type\" FROM %1 WHERE ID = ?1").arg(headerTable),
+                                             db::Dialect::Sqlite, {billId});
+    if (state.step() && !BillMayBeDeleted(state.value(0).toInt()))
+        throw db::DbError(QStringLiteral("单据状态已改变，不能删除，请刷新后重试！"));
+    state = db::Statement();
+    connection.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?1").arg(headerTable), db::Dialect::Sqlite, {billId});
     if (kind)
         connection.exec(QStringLiteral("DELETE FROM %1 WHERE IndexID = ?1").arg(QLatin1String(kind->lineTable)),
                         db::Dialect::Sqlite, {billId});

@@ -2,6 +2,7 @@
 #include "posting_fixture.h"
 
 #include "platform/db/data_set.h"
+#include "platform/db/db_error.h"
 #include "trading/core/bill_list.h"
 
 class BillListTest : public PostingTest {
@@ -147,6 +148,23 @@ TEST_F(BillListTest, DeleteRemovesHeaderAndLinesTogether)
     sqlite("DROP TRIGGER f");
     DeleteBill(connection, 101, order);
     EXPECT_EQ(rows("SELECT count(*) FROM BillStock"), QStringList{"0"});
+
+    // The list may show a state another connection has since changed: the
+    // deletion reads it again and refuses what may no longer be deleted.
+    for (int type : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(type);
+        const qint64 draft = postNew(112, kBillDraft, {.unit = 7}, {{.number = 1}});
+        sqlite(QString("UPDATE BillIndex SET \"Type\" = %1 WHERE ID = %2").arg(type).arg(draft));
+        if (BillMayBeDeleted(type)) {
+            DeleteBill(connection, 112, draft);
+        } else {
+            EXPECT_THROW(DeleteBill(connection, 112, draft), db::DbError);
+        }
+        EXPECT_EQ(rows(QString("SELECT count(*) FROM BillIndex WHERE ID = %1").arg(draft)),
+                  QStringList{BillMayBeDeleted(type) ? "0" : "1"});
+        EXPECT_EQ(rows(QString("SELECT count(*) FROM BillSale WHERE IndexID = %1").arg(draft)),
+                  QStringList{BillMayBeDeleted(type) ? "0" : "1"});
+    }
 
     for (int type : {1, 3})
         EXPECT_TRUE(BillMayBeDeleted(type));
