@@ -161,6 +161,11 @@ TfrmReadQuery::TfrmReadQuery(QWidget* parent) : TfrmListForm(parent)
     linkGridCurrent();
 
     DataSetQuery->afterPost = [this](db::DataSet&) { MainGridEdited(); };
+    // Typing into a cell is an edit already: 保存 takes the value still being typed.
+    connect(MainGrid, &ui::DataGrid::editorOpened, this, [this] {
+        if (!DataSetQuery->isReadOnly())
+            bbSave->setEnabled(true);
+    });
     DataSetQuery->onCalcFields = [this](db::DataSet& rows) { CalcTwoNumber(rows); };
 }
 
