@@ -31,6 +31,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -442,12 +444,20 @@ void TfrmReadQuery::bbSaveClick()
     m_applying = true;
     if (DataSetQuery->state() != db::DataSetState::Browse)
         DataSetQuery->post();
-    // Every edited row is recalculated, not only the current one.
+    // Every edited row is recalculated, not only the current one: the wage
+    // items of 59, the opening stock value of 304.
+    std::function<void()> recalc;
+    std::optional<TWageCalculator> wages;
     if (Mode == 59 && !Layout.wage.expressions.isEmpty()) {
-        TWageCalculator wages(Layout.wage);
+        wages.emplace(Layout.wage);
+        recalc = [&] { wages->calcRow(*DataSetQuery); };
+    } else if (Mode == 304) {
+        recalc = [&] { CalcOpeningTotalRow(*DataSetQuery); };
+    }
+    if (recalc) {
         for (const db::Bookmark row : std::vector<db::Bookmark>(m_edited)) {
             DataSetQuery->gotoBookmark(row);
-            wages.calcRow(*DataSetQuery);
+            recalc();
             if (DataSetQuery->state() != db::DataSetState::Browse)
                 DataSetQuery->post();
         }

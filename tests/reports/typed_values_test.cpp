@@ -174,3 +174,35 @@ TEST_F(TypedValues, VoucherSaveStoresTheSummaryStillBeingTyped)
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(rows("SELECT Summary FROM AccountTable"), QStringList{"收货款"});
 }
+
+TEST_F(TypedValues, OpeningStockSaveValuesEveryChangedRow)
+{
+    struct Case {
+        int ware;
+        std::vector<std::pair<const char*, const char*>> typed;  // field, text, in order
+        QStringList stored;                                       // Number|Price|Total
+    };
+    const Case cases[] = {
+        {Pear, {{"Number", "10"}, {"Price", "3"}}, {"10|3|30"}},  // a new row
+        {Apple, {{"Number", "5"}}, {"5|4|20"}},                   // the stored 3 × 4 row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ware);
+        ui::ModalDriver driver([&](QDialog& dialog) {
+            auto& form = static_cast<TfrmReadQuery&>(dialog);
+            form.bbDepotClick();
+            ASSERT_TRUE(form.DataSetQuery->locate(QStringLiteral("ID"), c.ware));
+            for (const auto& [field, text] : c.typed)
+                ASSERT_NE(typeIntoCell(form.MainGrid, QString::fromLatin1(field), QString::fromLatin1(text)), nullptr);
+            clickToolButton(form.dxBarManager1, form.bbSave);
+            clickToolButton(form.dxBarManager1, form.bbExit);
+        });
+        QString result;
+        ShowReadQuery(304, 0, QString(), result);
+        EXPECT_EQ(testsupport::queryRows(data->ADOConnet,
+                                         QStringLiteral("SELECT Number, Price, Total FROM WareStock0 WHERE WareID = ? "
+                                                        "AND DepotID = 1"),
+                                         {c.ware}),
+                  c.stored);
+    }
+}
