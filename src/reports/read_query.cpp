@@ -15,6 +15,7 @@
 #include "frame/print_chart_setup.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/control_marks.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_set_model.h"
 #include "platform/ui/data_set_source.h"
@@ -37,6 +38,8 @@
 namespace {
 
 const QString kAllDepots = QStringLiteral("全部仓库");
+// A grid with this tag prints as payslips: the column headers repeat above every row.
+constexpr int kPayslipTag = 5;
 
 QLineEdit* readOnlyEdit(QWidget* parent, const char* name, QLabel* label)
 {
@@ -267,6 +270,8 @@ void TfrmReadQuery::InitReportLayout()
     bbSave->setVisible(entry->has(RoSaveButton));
     bbSave->setEnabled(false);
     bbAlldel->setVisible(entry->has(RoClearLog));
+    // The payslip print reads the grid's tag.
+    ui::setTag(MainGrid, entry->has(RoPayslip) ? kPayslipTag : 0);
     lblEditDepot->setVisible(Mode == 304);
     lblEditDepot->setText(AccountStarted ? QStringLiteral("启用账套以后不能修改库存数量")
                                          : QStringLiteral("必需选择仓库才能修改库存数量"));

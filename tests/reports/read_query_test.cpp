@@ -450,3 +450,26 @@ TEST_F(ReadQueryTest, OperationLogTellsWhenLoggingIsOffAndStillLists)
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("你没有启用操作日志记录功能，请在账套信息的账套设置里启用！"));
 }
+
+TEST_F(ReadQueryTest, PayslipPrintRepeatsTheColumnHeadersAboveEveryEmployee)
+{
+    ForwarderHooks().ShowPrintForm = ShowPrintForm;
+    const QString pdf = folder.file(QStringLiteral("356.pdf"));
+    int employees = 0;
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        if (auto* preview = qobject_cast<report::ReportPreview*>(&dialog)) {
+            EXPECT_TRUE(preview->exportTo(pdf));
+            return;
+        }
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        employees = form.DataSetQuery->recordCount();
+        form.pbbPrintView->trigger();
+        form.bbExit->trigger();
+    });
+    QString result;
+    ShowReadQuery(356, 0, QString(), result);
+    ASSERT_EQ(employees, 3);
+    const QString text = testsupport::pdfText(pdf);
+    EXPECT_EQ(text.count(QStringLiteral("职员编号")), 3) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("基本工资")), 3);
+}
