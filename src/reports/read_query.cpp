@@ -20,6 +20,7 @@
 #include "platform/ui/data_set_model.h"
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/data_tree_list.h"
+#include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 #include "reports/core/report_edits.h"
 
@@ -544,7 +545,8 @@ void TfrmReadQuery::bbRefreshClick()
     bbSave->setEnabled(false);
     try {
         DataSetQuery->open();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        ui::showErrorBox(e);
     }
 }
 

@@ -451,6 +451,23 @@ TEST_F(ReadQueryTest, OperationLogTellsWhenLoggingIsOffAndStillLists)
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("你没有启用操作日志记录功能，请在账套信息的账套设置里启用！"));
 }
 
+TEST_F(ReadQueryTest, RefreshShowsADatabaseErrorInsteadOfIgnoringIt)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        ASSERT_TRUE(form.DataSetQuery->isOpen());
+        data->ADOConnet.exec(QStringLiteral("DROP TABLE FixedWork"), db::Dialect::Sqlite);
+        form.bbRefresh->trigger();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].icon, ui::msg::IconError);
+        EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("FixedWork"))) << messages.shown()[0].text.toStdString();
+        form.bbExit->trigger();
+    });
+    QString result;
+    ShowReadQuery(53, 0, QString(), result);
+}
+
 TEST_F(ReadQueryTest, PayslipPrintRepeatsTheColumnHeadersAboveEveryEmployee)
 {
     ForwarderHooks().ShowPrintForm = ShowPrintForm;
