@@ -180,4 +180,85 @@ TEST_F(FixedAssetEditors, ADecreaseOfNoAssetIsRefused)
     EXPECT_EQ(rows(QStringLiteral("SELECT \"Delete\" FROM FixedAssets WHERE ID=1")), QStringList({QStringLiteral("0")}));
 }
 
+TEST_F(FixedAssetEditors, ConfirmingACardTwiceStoresNoBlankEquipment)
+{
+    list = std::make_unique<db::DataSet>(data->ADOConnet);
+    list->open(QStringLiteral("SELECT * FROM FixedAssets"));
+    source = std::make_unique<ui::DataSetSource>(list.get());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(list->locate(QStringLiteral("ID"), 1));
+        list->edit();
+        ui::ModalDriver driver([&](QDialog& dialog) {
+            auto* form = qobject_cast<TfrmBase2InfoFixAdd*>(&dialog);
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->ADOsetPlus->recordCount(), 1);  // the blank row for entry
+            form->edtAbateMode->setCurrentText(QStringLiteral("平均年限法(一)"));
+            typeInto(dialog, "edtClass", QStringLiteral("机器设备"));
+            typeInto(dialog, "edtAddMode", QStringLiteral("购入"));
+            typeInto(dialog, "edtBornValue", QStringLiteral("1000"));
+            typeInto(dialog, "edtAllAbate", QStringLiteral("0"));
+            form->findChild<ui::ButtonEdit*>(QStringLiteral("edtSubject"))->button()->click();
+            messages.clear();
+            ui::clickButton(&dialog, QStringLiteral("确 定"));
+            EXPECT_TRUE(messages.shown().empty()) << texts().join(u'|').toStdString();
+        });
+        EXPECT_TRUE(EditBase2InfoFixAdd(source.get(), 51));
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM FixedAssetsPlus")), QStringList{QStringLiteral("0")});
+    }
+}
+
+TEST_F(FixedAssetEditors, ACardWhoseSaveRollsBackShowsWhatIsStored)
+{
+    data->ADOConnet.exec(QStringLiteral("CREATE TRIGGER no_equipment BEFORE INSERT ON FixedAssetsPlus "
+                                        "BEGIN SELECT RAISE(ABORT, 'equipment refused'); END"),
+                         db::Dialect::Sqlite);
+    data->ADOConnet.exec(QStringLiteral("UPDATE FixedAssets SET Sort='机器设备', AddMode='购入', BornValue=1000, "
+                                        "AllAbate=0, Subject='累计折旧', SubjectID=3, AbateMode='平均年限法(一)' WHERE ID=1"),
+                         db::Dialect::Sqlite);
+    list = std::make_unique<db::DataSet>(data->ADOConnet);
+    list->open(QStringLiteral("SELECT * FROM FixedAssets"));
+    source = std::make_unique<ui::DataSetSource>(list.get());
+    ASSERT_TRUE(list->locate(QStringLiteral("ID"), 1));
+    list->edit();
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        auto* form = qobject_cast<TfrmBase2InfoFixAdd*>(&dialog);
+        ASSERT_NE(form, nullptr);
+        typeInto(dialog, "edtName", QStringLiteral("铣床"));
+        form->ADOsetPlus->fieldByName(QStringLiteral("Name")).setValue(QStringLiteral("电机"));
+        messages.clear();
+        ui::clickButton(&dialog, QStringLiteral("确 定"));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        ASSERT_TRUE(dialog.isVisible());
+        EXPECT_EQ(field("Name"), QStringLiteral("车床"));
+        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("edtName"))->text(), QStringLiteral("车床"));
+        ui::clickButton(&dialog, QStringLiteral("取 消"));
+    });
+    EXPECT_FALSE(EditBase2InfoFixAdd(source.get(), 51));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Name FROM FixedAssets WHERE ID=1")), QStringList{QStringLiteral("车床")});
+}
+
+TEST_F(FixedAssetEditors, ADecreaseRowThatCannotBeStoredLeavesTheAssetActive)
+{
+    data->ADOConnet.exec(QStringLiteral("CREATE TRIGGER no_decrease BEFORE INSERT ON FixedAssetsDec "
+                                        "BEGIN SELECT RAISE(ABORT, 'decrease refused'); END"),
+                         db::Dialect::Sqlite);
+    newRow("FixedAssetsDec");
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        auto* form = qobject_cast<TfrmBase2InfoFixDec*>(&dialog);
+        ASSERT_NE(form, nullptr);
+        typeInto(dialog, "edtName", QStringLiteral("车床"));
+        form->findChild<ui::DbDateEdit*>(QStringLiteral("dxDBDateEdit1"))->setDate(QDate(2026, 3, 5));
+        typeInto(dialog, "dxDBEdit1", QStringLiteral("100"));
+        form->edtUserCode->button()->click();
+        messages.clear();
+        ui::clickButton(&dialog, QStringLiteral("确 定"));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(dialog.isVisible());
+        ui::clickButton(&dialog, QStringLiteral("取 消"));
+    });
+    EXPECT_FALSE(EditBase2InfoFixDec(source.get(), 52));
+    EXPECT_EQ(rows(QStringLiteral("SELECT \"Delete\" FROM FixedAssets WHERE ID=1")), QStringList({QStringLiteral("0")}));
+}
+
 }  // namespace
