@@ -1,7 +1,6 @@
 // The report window applying catalogue entries: the date prompt, layout,
 // drill-down, warehouse, display kind, grouping, editing and the log.
-#include "frame/window_fixture.h"
-#include "reports/core/report_fixture.h"
+#include "read_query_fixture.h"
 
 #include "frame/core/chart_setup.h"
 #include "frame/core/text_convert.h"
@@ -32,61 +31,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
-
-namespace {
-
-class ReadQueryTest : public WindowFixture {
-protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        ReportData(data->ADOConnet, data->ADOConnetLogin).fill();
-        WindowRegistry().clear();
-        RegisterReportWindows(WindowRegistry());
-        // Bills open into a recorder; the warehouse picker answers `depotAnswer`.
-        for (int mode : {102, 104, 112, 114, 115, 116})
-            WindowRegistry().add(TWindowEntry::Bill, mode, [this](const TWindowRequest& r) {
-                openedBills << QStringLiteral("%1:%2").arg(r.code).arg(r.mode);
-                return TPickResult();
-            });
-        WindowRegistry().add(TWindowEntry::BaseInfo, 45, [this](const TWindowRequest&) {
-            return TPickResult::text(depotAnswer);
-        });
-        CurMenuState() = TMenuState::FromItemTable();
-        LoginDate = QDate(2006, 7, 10);
-        RememberedStartDate() = QDate();
-        RememberedEndDate() = QDate();
-    }
-
-    // Answers the date dialog with the fixture's range.
-    static bool answerDates(QDialog& dialog, bool ok = true)
-    {
-        auto* dates = qobject_cast<TfrmDateForm*>(&dialog);
-        if (!dates)
-            return false;
-        dates->edtStartDate->setDate(QDate(2006, 7, 1));
-        dates->edtEndDate->setDate(QDate(2006, 7, 31));
-        if (ok)
-            dates->bbOkClick();
-        else
-            dates->bbNoClick();
-        return true;
-    }
-
-    static QStringList column(TfrmReadQuery& form, const QString& field)
-    {
-        QStringList values;
-        db::DataSet& set = *form.DataSetQuery;
-        for (set.first(); !set.eof(); set.next())
-            values << set.fieldByName(field).asString();
-        return values;
-    }
-
-    QStringList openedBills;
-    QString depotAnswer;
-};
-
-}  // namespace
 
 TEST_F(ReadQueryTest, FirstDatePromptProposesTheLoginRangeAndCancelOpensNothing)
 {

@@ -1,17 +1,11 @@
 // A value typed into a grid cell and not entered yet is what a toolbar command
 // saves: the editable reports and the voucher window, driven with the mouse
 // and the keyboard as a user does.
-#include "frame/window_fixture.h"
-#include "reports/core/report_fixture.h"
+#include "read_query_fixture.h"
 
-#include "frame/core/login_state.h"
-#include "frame/core/user_limit.h"
-#include "frame/core/window_registry.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 #include "reports/account_voucher.h"
-#include "reports/read_query.h"
-#include "reports/report_windows.h"
 #include "support/database_file.h"
 #include "support/window_steps.h"
 
@@ -25,19 +19,12 @@
 
 namespace {
 
-class TypedValues : public WindowFixture {
+class TypedValues : public ReadQueryTest {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        ReportData(data->ADOConnet, data->ADOConnetLogin).fill();
-        WindowRegistry().clear();
-        RegisterReportWindows(WindowRegistry());
-        WindowRegistry().add(TWindowEntry::BaseInfo, 45, [](const TWindowRequest&) {
-            return TPickResult::text(QString::number(MainDepot));
-        });
-        CurMenuState() = TMenuState::FromItemTable();
-        LoginDate = QDate(2006, 7, 10);
+        ReadQueryTest::SetUp();
+        depotAnswer = QString::number(MainDepot);
         CurUserID = Zhang;
     }
     QStringList rows(const char* sql) { return testsupport::queryRows(data->ADOConnet, QString::fromUtf8(sql)); }

@@ -75,6 +75,23 @@ protected:
         source = std::make_unique<ui::DataSetSource>(list.get());
         list->append();
     }
+    // The list's data set on the cards, with the card of the ID in edit state as 修改 makes it.
+    void editCard(int id)
+    {
+        list = std::make_unique<db::DataSet>(data->ADOConnet);
+        list->open(QStringLiteral("SELECT * FROM FixedAssets"));
+        source = std::make_unique<ui::DataSetSource>(list.get());
+        ASSERT_TRUE(list->locate(QStringLiteral("ID"), id));
+        list->edit();
+    }
+    // The database refuses every new row of the table.
+    void refuseInserts(const char* table)
+    {
+        data->ADOConnet.exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                 .arg(QLatin1String(table)),
+                             db::Dialect::Sqlite);
+    }
 
     testsupport::FrameStateScope state;
     ui::MessageDriver messages{ui::MessageDriver::answer(ui::msg::IdOk)};
@@ -182,13 +199,9 @@ TEST_F(FixedAssetEditors, ADecreaseOfNoAssetIsRefused)
 
 TEST_F(FixedAssetEditors, ConfirmingACardTwiceStoresNoBlankEquipment)
 {
-    list = std::make_unique<db::DataSet>(data->ADOConnet);
-    list->open(QStringLiteral("SELECT * FROM FixedAssets"));
-    source = std::make_unique<ui::DataSetSource>(list.get());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(list->locate(QStringLiteral("ID"), 1));
-        list->edit();
+        editCard(1);
         ui::ModalDriver driver([&](QDialog& dialog) {
             auto* form = qobject_cast<TfrmBase2InfoFixAdd*>(&dialog);
             ASSERT_NE(form, nullptr);
@@ -210,17 +223,11 @@ TEST_F(FixedAssetEditors, ConfirmingACardTwiceStoresNoBlankEquipment)
 
 TEST_F(FixedAssetEditors, ACardWhoseSaveRollsBackShowsWhatIsStored)
 {
-    data->ADOConnet.exec(QStringLiteral("CREATE TRIGGER no_equipment BEFORE INSERT ON FixedAssetsPlus "
-                                        "BEGIN SELECT RAISE(ABORT, 'equipment refused'); END"),
-                         db::Dialect::Sqlite);
+    refuseInserts("FixedAssetsPlus");
     data->ADOConnet.exec(QStringLiteral("UPDATE FixedAssets SET Sort='机器设备', AddMode='购入', BornValue=1000, "
                                         "AllAbate=0, Subject='累计折旧', SubjectID=3, AbateMode='平均年限法(一)' WHERE ID=1"),
                          db::Dialect::Sqlite);
-    list = std::make_unique<db::DataSet>(data->ADOConnet);
-    list->open(QStringLiteral("SELECT * FROM FixedAssets"));
-    source = std::make_unique<ui::DataSetSource>(list.get());
-    ASSERT_TRUE(list->locate(QStringLiteral("ID"), 1));
-    list->edit();
+    editCard(1);
     ui::ModalDriver driver([&](QDialog& dialog) {
         auto* form = qobject_cast<TfrmBase2InfoFixAdd*>(&dialog);
         ASSERT_NE(form, nullptr);
@@ -240,9 +247,7 @@ TEST_F(FixedAssetEditors, ACardWhoseSaveRollsBackShowsWhatIsStored)
 
 TEST_F(FixedAssetEditors, ADecreaseRowThatCannotBeStoredLeavesTheAssetActive)
 {
-    data->ADOConnet.exec(QStringLiteral("CREATE TRIGGER no_decrease BEFORE INSERT ON FixedAssetsDec "
-                                        "BEGIN SELECT RAISE(ABORT, 'decrease refused'); END"),
-                         db::Dialect::Sqlite);
+    refuseInserts("FixedAssetsDec");
     newRow("FixedAssetsDec");
     ui::ModalDriver driver([&](QDialog& dialog) {
         auto* form = qobject_cast<TfrmBase2InfoFixDec*>(&dialog);
