@@ -176,6 +176,8 @@ TEST_F(FixedAssetEditors, DecreaseNeedsAPickedAssetAndMarksIt)
     });
     EXPECT_TRUE(EditBase2InfoFixDec(source.get(), 52));
     EXPECT_EQ(rows(QStringLiteral("SELECT \"Delete\" FROM FixedAssets WHERE ID=1")), QStringList({QStringLiteral("1")}));
+    // The decrease row is stored with the mark.
+    EXPECT_EQ(rows(QStringLiteral("SELECT FixedID, FixedName FROM FixedAssetsDec")), QStringList({QStringLiteral("1|车床")}));
 }
 
 TEST_F(FixedAssetEditors, ADecreaseOfNoAssetIsRefused)
@@ -227,22 +229,44 @@ TEST_F(FixedAssetEditors, ACardWhoseSaveRollsBackShowsWhatIsStored)
     data->ADOConnet.exec(QStringLiteral("UPDATE FixedAssets SET Sort='机器设备', AddMode='购入', BornValue=1000, "
                                         "AllAbate=0, Subject='累计折旧', SubjectID=3, AbateMode='平均年限法(一)' WHERE ID=1"),
                          db::Dialect::Sqlite);
-    editCard(1);
-    ui::ModalDriver driver([&](QDialog& dialog) {
-        auto* form = qobject_cast<TfrmBase2InfoFixAdd*>(&dialog);
-        ASSERT_NE(form, nullptr);
-        typeInto(dialog, "edtName", QStringLiteral("铣床"));
-        form->ADOsetPlus->fieldByName(QStringLiteral("Name")).setValue(QStringLiteral("电机"));
-        messages.clear();
-        ui::clickButton(&dialog, QStringLiteral("确 定"));
-        ASSERT_EQ(messages.shown().size(), 1u);
-        ASSERT_TRUE(dialog.isVisible());
-        EXPECT_EQ(field("Name"), QStringLiteral("车床"));
-        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("edtName"))->text(), QStringLiteral("车床"));
-        ui::clickButton(&dialog, QStringLiteral("取 消"));
-    });
-    EXPECT_FALSE(EditBase2InfoFixAdd(source.get(), 51));
-    EXPECT_EQ(rows(QStringLiteral("SELECT Name FROM FixedAssets WHERE ID=1")), QStringList{QStringLiteral("车床")});
+    struct Case {
+        bool newCard;
+        const char* shownName;        // the list row's name after the failed save
+        db::DataSetState shownState;  // a new card is entered again, as typed
+    };
+    const Case cases[] = {{false, "车床", db::DataSetState::Browse}, {true, "铣床", db::DataSetState::Insert}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newCard);
+        if (c.newCard)
+            newRow("FixedAssets");
+        else
+            editCard(1);
+        ui::ModalDriver driver([&](QDialog& dialog) {
+            auto* form = qobject_cast<TfrmBase2InfoFixAdd*>(&dialog);
+            ASSERT_NE(form, nullptr);
+            if (c.newCard) {
+                form->edtAbateMode->setCurrentText(QStringLiteral("平均年限法(一)"));
+                typeInto(dialog, "edtClass", QStringLiteral("机器设备"));
+                typeInto(dialog, "edtAddMode", QStringLiteral("购入"));
+                typeInto(dialog, "edtBornValue", QStringLiteral("1000"));
+                typeInto(dialog, "edtAllAbate", QStringLiteral("0"));
+                form->findChild<ui::ButtonEdit*>(QStringLiteral("edtSubject"))->button()->click();
+            }
+            typeInto(dialog, "edtName", QStringLiteral("铣床"));
+            form->ADOsetPlus->fieldByName(QStringLiteral("Name")).setValue(QStringLiteral("电机"));
+            messages.clear();
+            ui::clickButton(&dialog, QStringLiteral("确 定"));
+            ASSERT_EQ(messages.shown().size(), 1u);
+            ASSERT_TRUE(dialog.isVisible());
+            EXPECT_EQ(field("Name"), QString::fromUtf8(c.shownName));
+            EXPECT_EQ(list->state(), c.shownState);
+            EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("edtName"))->text(), QString::fromUtf8(c.shownName));
+            ui::clickButton(&dialog, QStringLiteral("取 消"));
+        });
+        EXPECT_FALSE(EditBase2InfoFixAdd(source.get(), 51));
+        EXPECT_EQ(rows(QStringLiteral("SELECT Name FROM FixedAssets")), QStringList{QStringLiteral("车床")});
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM FixedAssetsPlus")), QStringList{QStringLiteral("0")});
+    }
 }
 
 TEST_F(FixedAssetEditors, ADecreaseRowThatCannotBeStoredLeavesTheAssetActive)
