@@ -54,7 +54,7 @@ struct CommandWindow {
         grid->setSource(source);
         amount = new DbLineEdit(&window);
         amount->bind(source, QStringLiteral("Total"));
-        ok = new QPushButton(QStringLiteral("确定"), &window);
+        ok = new QPushButton(QStringLiteral("确定(&Y)"), &window);
         menu = new QMenu(&window);
         print = menu->addAction(QStringLiteral("打印"));
         refresh = new QAction(QStringLiteral("刷新"), &window);
@@ -101,14 +101,26 @@ struct Command {
 
 const Command kCommands[] = {
     {"保存", [](CommandWindow& w) { QTest::mouseClick(w.bar->widgetForAction(w.save), Qt::LeftButton); }},
-    {"确定", [](CommandWindow& w) { QTest::mouseClick(w.ok, Qt::LeftButton); }},
+    {"确定(&Y)", [](CommandWindow& w) { QTest::mouseClick(w.ok, Qt::LeftButton); }},
     {"打印",
      [](CommandWindow& w) {
          w.menu->popup(w.window.mapToGlobal(QPoint(10, 10)));
          QTest::mouseClick(w.menu, Qt::LeftButton, {}, w.menu->actionGeometry(w.print).center());
          w.menu->close();
      }},
+    {"打印",  // chosen by the keyboard
+     [](CommandWindow& w) {
+         w.menu->popup(w.window.mapToGlobal(QPoint(10, 10)));
+         w.menu->setActiveAction(w.print);
+         QTest::keyClick(w.menu, Qt::Key_Return);
+         w.menu->close();
+     }},
     {"刷新", [](CommandWindow& w) { QTest::keyClick(w.grid->indexWidget(w.grid->currentIndex()), Qt::Key_F5); }},
+    {"确定(&Y)",  // its Alt key
+     [](CommandWindow& w) {
+         QTest::keyClick(w.grid->indexWidget(w.grid->currentIndex()), Qt::Key_Y, Qt::AltModifier);
+         QTest::qWait(300);  // the button's click follows its animation
+     }},
 };
 
 }  // namespace
