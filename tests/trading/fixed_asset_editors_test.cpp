@@ -84,6 +84,16 @@ protected:
         ASSERT_TRUE(list->locate(QStringLiteral("ID"), id));
         list->edit();
     }
+    // Fills the card's required fields other than its name.
+    static void fillRequired(TfrmBase2InfoFixAdd& form)
+    {
+        form.edtAbateMode->setCurrentText(QStringLiteral("平均年限法(一)"));
+        typeInto(form, "edtClass", QStringLiteral("机器设备"));
+        typeInto(form, "edtAddMode", QStringLiteral("购入"));
+        typeInto(form, "edtBornValue", QStringLiteral("1000"));
+        typeInto(form, "edtAllAbate", QStringLiteral("0"));
+        form.findChild<ui::ButtonEdit*>(QStringLiteral("edtSubject"))->button()->click();
+    }
     // The database refuses every new row of the table.
     void refuseInserts(const char* table)
     {
@@ -208,12 +218,7 @@ TEST_F(FixedAssetEditors, ConfirmingACardTwiceStoresNoBlankEquipment)
             auto* form = qobject_cast<TfrmBase2InfoFixAdd*>(&dialog);
             ASSERT_NE(form, nullptr);
             EXPECT_EQ(form->ADOsetPlus->recordCount(), 1);  // the blank row for entry
-            form->edtAbateMode->setCurrentText(QStringLiteral("平均年限法(一)"));
-            typeInto(dialog, "edtClass", QStringLiteral("机器设备"));
-            typeInto(dialog, "edtAddMode", QStringLiteral("购入"));
-            typeInto(dialog, "edtBornValue", QStringLiteral("1000"));
-            typeInto(dialog, "edtAllAbate", QStringLiteral("0"));
-            form->findChild<ui::ButtonEdit*>(QStringLiteral("edtSubject"))->button()->click();
+            fillRequired(*form);
             messages.clear();
             ui::clickButton(&dialog, QStringLiteral("确 定"));
             EXPECT_TRUE(messages.shown().empty()) << texts().join(u'|').toStdString();
@@ -244,14 +249,8 @@ TEST_F(FixedAssetEditors, ACardWhoseSaveRollsBackShowsWhatIsStored)
         ui::ModalDriver driver([&](QDialog& dialog) {
             auto* form = qobject_cast<TfrmBase2InfoFixAdd*>(&dialog);
             ASSERT_NE(form, nullptr);
-            if (c.newCard) {
-                form->edtAbateMode->setCurrentText(QStringLiteral("平均年限法(一)"));
-                typeInto(dialog, "edtClass", QStringLiteral("机器设备"));
-                typeInto(dialog, "edtAddMode", QStringLiteral("购入"));
-                typeInto(dialog, "edtBornValue", QStringLiteral("1000"));
-                typeInto(dialog, "edtAllAbate", QStringLiteral("0"));
-                form->findChild<ui::ButtonEdit*>(QStringLiteral("edtSubject"))->button()->click();
-            }
+            if (c.newCard)
+                fillRequired(*form);
             typeInto(dialog, "edtName", QStringLiteral("铣床"));
             form->ADOsetPlus->fieldByName(QStringLiteral("Name")).setValue(QStringLiteral("电机"));
             messages.clear();
