@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -1070,4 +1071,60 @@ TEST_F(BillEditWindow, ARetailBillTakesTheOperatorAndSaysWhereTheRetailCustomerI
         EXPECT_EQ(messageTexts(messages).join('|'), QString::fromUtf8(message));
     }
     EXPECT_EQ(rows("SELECT UnitID, DepotID, EmployeID FROM BillIndex"), QStringList{"7|1|9"});
+}
+
+// 确定 of a bill editor posts the line value still being typed into the grid.
+
+namespace {
+
+// Types into the quantity cell of the current line without Enter, then clicks 确定.
+void typeQuantityAndConfirm(TfrmBaseBillEdit& f, const QString& quantity)
+{
+    const ui::GridColumn* number = f.gridMain->columns()->byField(QStringLiteral("Number"));
+    ASSERT_NE(number, nullptr);
+    const QModelIndex at = f.gridMain->model()->index(0, number->index());
+    f.gridMain->setCurrentIndex(at);
+    if (!f.gridMain->indexWidget(at))  // the grid may open the editor as the cell becomes current
+        f.gridMain->edit(at);
+    auto* editor = qobject_cast<QLineEdit*>(f.gridMain->indexWidget(at));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, quantity);
+    QTest::mouseClick(f.bbOk, Qt::LeftButton);
+}
+
+}  // namespace
+
+TEST_F(BillEditWindow, ConfirmPostsTheQuantityStillBeingTyped)
+{
+    struct Case {
+        int mode;
+        const char* lines;  // the stored lines' quantities
+    };
+    const Case cases[] = {{102, "SELECT \"Number\" FROM BillStock"}, {124, "SELECT \"Number\" FROM ExistList"}};
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ui::ModalDriver driver([&](QDialog& dialog) {
+            if (auto* f = qobject_cast<TfrmBillEdit*>(&dialog)) {
+                fillHeader(*f);
+                f->PickWareIntoLine();
+                typeQuantityAndConfirm(*f, QStringLiteral("3"));
+            } else if (auto* e = qobject_cast<TfrmExistBillEdit*>(&dialog)) {
+                e->edtDepotButtonClick();
+                e->edtEmployeButtonClick();
+                e->PickWareIntoLine();
+                typeQuantityAndConfirm(*e, QStringLiteral("3"));
+            }
+            dialog.reject();
+        });
+        QString result;
+        if (c.mode == 102)
+            ShowBillEdit(c.mode, 0, result);
+        else
+            ShowExistBillEdit(c.mode, 0, result);
+        EXPECT_EQ(rows(QString::fromLatin1(c.lines)), QStringList{"3"});
+    }
+    EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"6"});
 }

@@ -1237,18 +1237,10 @@ void DataSet::setFilter(const QString& text)
 {
     if (isOpen())
         checkBrowseMode();
-    AdoFilter parsed;
+    // A text that does not parse or bind throws and leaves the filter in force.
+    AdoFilter parsed(text);
     std::vector<int> fields;
-    try {
-        parsed = AdoFilter(text);
-        bindFilter(parsed, fields);
-    } catch (const DbError&) {
-        m_filter = AdoFilter();
-        m_filterFields.clear();
-        if (isOpen() && m_filtered)
-            refilter();
-        throw;
-    }
+    bindFilter(parsed, fields);
     m_filter = parsed;
     m_filterFields = fields;
     if (isOpen() && m_filtered)

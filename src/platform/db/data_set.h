@@ -151,8 +151,8 @@ public:
 
     // ---- filter ----
     // The filter in ADO syntax ("Name Like '*abc*' and Price>'5'"), active while
-    // filtered is on. Bad text throws DbError and leaves the data set unfiltered
-    // (the filter text empty). A filter set while closed is checked at open and
+    // filtered is on. Bad text throws DbError and leaves the filter that was in
+    // force. A filter set while closed is checked at open and
     // dropped there when it does not fit the fields.
     QString filter() const { return m_filter.text(); }
     void setFilter(const QString& text);

@@ -584,9 +584,10 @@ TEST_F(DataSetTest, FilterHidesRowsThatDoNotMatch)
     ds.setFiltered(true);
     EXPECT_EQ(ds.recordCount(), 2);
     for (const char* bad : {"Price > 'cheap'", "Name Like '*p", "Missing = 1", "Qty Like '*3*'"}) {
+        // A refused text leaves the filter in force.
         EXPECT_THROW(ds.setFilter(bad), DbError) << bad;
-        EXPECT_EQ(ds.filter(), "");
-        EXPECT_EQ(ds.recordCount(), 3) << bad;
+        EXPECT_EQ(ds.filter(), "Name Like '*p*'");
+        EXPECT_EQ(ds.recordCount(), 2) << bad;
     }
 
     // Set before opening, applied at open.
