@@ -1,0 +1,139 @@
+// What a user sees under every skin, checked on rendered widgets: disabled
+// commands are greyed, and the start-up balloon keeps the tooltip colours.
+
+#include "frame/agent_dialog.h"
+#include "frame/look_fixture.h"
+#include "frame/sys_style.h"
+#include "platform/ui/modal_runner.h"
+
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <cmath>
+
+namespace {
+
+double distance(QRgb a, QRgb b)
+{
+    return std::hypot(qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b));
+}
+
+// The contrast of the text drawn in a rectangle: how far its farthest pixel is
+// from the rectangle's commonest colour (its background).
+double inkContrast(const QImage& image, const QRect& rect)
+{
+    QHash<QRgb, int> counts;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            most = it.value(), background = it.key();
+    double farthest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        farthest = std::max(farthest, distance(it.key(), background));
+    return farthest;
+}
+
+// The rendered contrast of an enabled and a disabled command with the same caption.
+struct Pair {
+    double enabled;
+    double disabled;
+};
+
+Pair menuItems()
+{
+    QMenu menu;
+    QAction* on = menu.addAction(QStringLiteral("商品库存报警"));
+    QAction* off = menu.addAction(QStringLiteral("商品库存报警"));
+    off->setEnabled(false);
+    menu.ensurePolished();
+    menu.resize(menu.sizeHint());
+    const QImage image = menu.grab().toImage();
+    return {inkContrast(image, menu.actionGeometry(on)), inkContrast(image, menu.actionGeometry(off))};
+}
+
+Pair menuBarItems()
+{
+    QMenuBar bar;
+    QMenu* on = bar.addMenu(QStringLiteral("固定资产(&F)"));
+    QMenu* off = bar.addMenu(QStringLiteral("固定资产(&F)"));
+    off->setEnabled(false);
+    bar.ensurePolished();
+    bar.resize(bar.sizeHint().expandedTo(QSize(400, 10)));
+    const QImage image = bar.grab().toImage();
+    return {inkContrast(image, bar.actionGeometry(on->menuAction())),
+            inkContrast(image, bar.actionGeometry(off->menuAction()))};
+}
+
+Pair toolButtons()
+{
+    QToolBar bar;
+    bar.setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* on = bar.addAction(QStringLiteral("导入数据库"));
+    QAction* off = bar.addAction(QStringLiteral("导入数据库"));
+    off->setEnabled(false);
+    bar.ensurePolished();
+    bar.resize(bar.sizeHint());
+    const QImage image = bar.grab().toImage();
+    return {inkContrast(image, bar.widgetForAction(on)->geometry()),
+            inkContrast(image, bar.widgetForAction(off)->geometry())};
+}
+
+using SkinLook = LookFixture;
+
+TEST_F(SkinLook, DisabledCommandsAreGreyedUnderEverySkin)
+{
+    shipSkins();
+    const struct {
+        const char* what;
+        Pair (*render)();
+    } controls[] = {{"menu item", menuItems}, {"menu bar item", menuBarItems}, {"tool button", toolButtons}};
+    for (int skin = 0; skin < kSkinCount; ++skin) {
+        ASSERT_TRUE(LoadSkin(SkinFileName(skin))) << SkinName(skin).toStdString();
+        for (const auto& control : controls) {
+            const Pair seen = control.render();
+            const std::string label = SkinName(skin).toStdString() + ", " + control.what;
+            ASSERT_GT(seen.enabled, 100) << label << ": the enabled caption is drawn";
+            EXPECT_LT(seen.disabled, seen.enabled * 0.75)
+                << label << ": enabled " << seen.enabled << ", disabled " << seen.disabled;
+        }
+    }
+}
+
+TEST_F(SkinLook, BalloonKeepsTheTooltipColoursUnderEverySkin)
+{
+    shipSkins();
+    for (int skin = 0; skin < kSkinCount; ++skin) {
+        ASSERT_TRUE(LoadSkin(SkinFileName(skin)));
+        QImage image;
+        QRect text;
+        ui::ModalDriver driver([&](QDialog& d) {
+            auto& balloon = static_cast<TfrmAgentDialog&>(d);
+            image = balloon.grab().toImage();
+            text = balloon.lblMsg->geometry();
+            d.reject();
+        });
+        ShowAgentDialog(QStringLiteral("账套备份已完成"), 0);
+        const std::string label = SkinName(skin).toStdString();
+        ASSERT_FALSE(image.isNull()) << label;
+        EXPECT_EQ(QColor(image.pixel(image.width() / 2, 12)), QColor(0xFF, 0xFF, 0xE1)) << label;
+        // The message is dark on the light background.
+        int darkest = 255 * 3;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                darkest = std::min(darkest, qRed(p) + qGreen(p) + qBlue(p));
+            }
+        EXPECT_LT(darkest, 160) << label;
+    }
+}
+
+}  // namespace
