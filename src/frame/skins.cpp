@@ -81,17 +81,23 @@ void greyDisabledText(QPalette& palette)
                          greyed(palette.color(QPalette::Active, p.text), palette.color(QPalette::Active, p.background)));
 }
 
-// The skin sheets colour the texts of menus, tool buttons, check boxes and
-// radio buttons outright, which the palette's disabled colours cannot reach:
-// their disabled state gets the palette's grey here, before the skin's own
-// sheet, so a skin that greys a control itself keeps its grey.
-QString disabledSheet(const QPalette& palette)
+// What every skin needs beneath its own sheet:
+// - The skin sheets colour the texts of menus, tool buttons, check boxes and
+//   radio buttons outright, which the palette's disabled colours cannot reach:
+//   their disabled state gets the palette's grey here, before the skin's own
+//   sheet, so a skin that greys a control itself keeps its grey.
+// - A styled tool button with a drop-down arrow beside it leaves the arrow no
+//   room of its own and cuts its caption ("打印", "图形"): the arrow gets its
+//   width and the caption keeps its own.
+QString skinBaseSheet(const QPalette& palette)
 {
     const QString window = palette.color(QPalette::Disabled, QPalette::WindowText).name();
     const QString button = palette.color(QPalette::Disabled, QPalette::ButtonText).name();
     return QStringLiteral("QMenuBar::item:disabled, QMenu::item:disabled, QCheckBox:disabled, "
                           "QRadioButton:disabled, QLabel:disabled, QGroupBox:disabled { color: %1; }\n"
-                          "QToolButton:disabled, QPushButton:disabled, QTabBar::tab:disabled { color: %2; }\n")
+                          "QToolButton:disabled, QPushButton:disabled, QTabBar::tab:disabled { color: %2; }\n"
+                          "QToolButton[popupMode=\"1\"] { padding-right: 16px; }\n"
+                          "QToolButton::menu-button { width: 14px; }\n")
         .arg(window, button);
 }
 
@@ -239,7 +245,7 @@ void TSkinEngine::SetHue(int Hue) { m_hue = Hue; }
 
 QString TSkinEngine::Sheet() const
 {
-    return m_file.isEmpty() ? QString() : disabledSheet(Palette()) + ShiftSheetHue(m_skin.sheet, m_hue);
+    return m_file.isEmpty() ? QString() : skinBaseSheet(Palette()) + ShiftSheetHue(m_skin.sheet, m_hue);
 }
 
 QPalette TSkinEngine::Palette() const

@@ -1,7 +1,9 @@
 // What a user sees under every skin, checked on rendered widgets: disabled
 // commands are greyed, and the start-up balloon keeps the tooltip colours.
 
+#include "frame/account_info_form.h"
 #include "frame/agent_dialog.h"
+#include "frame/core/user_limit.h"
 #include "frame/look_fixture.h"
 #include "frame/sys_style.h"
 #include "platform/ui/modal_runner.h"
@@ -11,7 +13,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <cmath>
 
@@ -87,6 +93,27 @@ Pair toolButtons()
             inkContrast(image, bar.widgetForAction(off)->geometry())};
 }
 
+// A tool button as the list windows and bill editors show 打印 and 图形.
+class ToolButton : public QToolButton {
+public:
+    explicit ToolButton(QAction* action, bool dropDown)
+    {
+        setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        setDefaultAction(action);
+        if (dropDown)
+            setPopupMode(QToolButton::MenuButtonPopup);
+        ensurePolished();
+        resize(sizeHint());
+    }
+    // The drop-down arrow's part of the button.
+    QRect arrowPart() const
+    {
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, this);
+    }
+};
+
 using SkinLook = LookFixture;
 
 TEST_F(SkinLook, DisabledCommandsAreGreyedUnderEverySkin)
@@ -104,6 +131,27 @@ TEST_F(SkinLook, DisabledCommandsAreGreyedUnderEverySkin)
             ASSERT_GT(seen.enabled, 100) << label << ": the enabled caption is drawn";
             EXPECT_LT(seen.disabled, seen.enabled * 0.75)
                 << label << ": enabled " << seen.enabled << ", disabled " << seen.disabled;
+        }
+    }
+}
+
+TEST_F(SkinLook, DropDownToolButtonsKeepTheirWholeCaptionUnderEverySkin)
+{
+    shipSkins();
+    for (int skin = 0; skin < kSkinCount; ++skin) {
+        ASSERT_TRUE(LoadSkin(SkinFileName(skin)));
+        for (const char* caption : {"打印", "图形"}) {
+            QAction plainAction(QString::fromUtf8(caption));
+            QAction dropAction(QString::fromUtf8(caption));
+            QMenu menu;
+            menu.addAction(QStringLiteral("打印预览(&V)"));
+            dropAction.setMenu(&menu);
+            const ToolButton plain(&plainAction, false);
+            const ToolButton drop(&dropAction, true);
+            // The arrow takes room of its own beside a caption as wide as on a plain button.
+            ASSERT_GT(drop.arrowPart().width(), 0);
+            EXPECT_GE(drop.width(), plain.width() + drop.arrowPart().width())
+                << SkinName(skin).toStdString() << ", " << caption;
         }
     }
 }
@@ -134,6 +182,52 @@ TEST_F(SkinLook, BalloonKeepsTheTooltipColoursUnderEverySkin)
             }
         EXPECT_LT(darkest, 160) << label;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class SkinLookWindows : public SkinLook {
+protected:
+    void SetUp() override
+    {
+        SkinLook::SetUp();
+        CurMenuState() = TMenuState::FromItemTable();
+        ApplyLimitStr(CurMenuState(), QString(1000, QLatin1Char('1')));
+    }
+    void TearDown() override
+    {
+        CurMenuState() = TMenuState();
+        SkinLook::TearDown();
+    }
+};
+
+TEST_F(SkinLookWindows, AccountSetOptionsShowEveryTabWholeUnderEverySkin)
+{
+    shipSkins();
+    // Each skin as it comes, and with the wider tabs of a desktop whose fonts
+    // are larger than these.
+    for (const bool wide : {false, true})
+        for (int skin = 0; skin < kSkinCount; ++skin) {
+            ASSERT_TRUE(LoadSkin(SkinFileName(skin)));
+            if (wide)
+                qApp->setStyleSheet(qApp->styleSheet() + QStringLiteral("\nQTabBar::tab { padding: 4px 40px; }"));
+            const std::string label = SkinName(skin).toStdString() + (wide ? ", wide tabs" : "");
+            ui::ModalDriver driver([&](QDialog& d) {
+                auto& form = static_cast<TfrmAccountInfo&>(d);
+                const QTabBar* tabs = form.PageControl->tabBar();
+                const QPoint at = tabs->mapTo(&form, QPoint(0, 0));
+                const QRect inSight = QRect(at, tabs->size()).intersected(form.rect());
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->isTabVisible(i))
+                        EXPECT_TRUE(inSight.contains(tabs->tabRect(i).translated(at)))
+                            << label << ": " << tabs->tabText(i).toStdString();
+                d.reject();
+            });
+            ShowAccountInfo();
+            ASSERT_EQ(driver.shown().size(), 1u) << label;
+        }
 }
 
 }  // namespace
