@@ -135,6 +135,7 @@ TfrmBaseBillEdit::TfrmBaseBillEdit(QWidget* parent) : TfrmBaseForm(parent)
     gridMain->setFooterVisible(true);
     gridMain->setHeaderColor(kPanelColor);
     gridMain->setRuledEmptyRows(FullGrid);
+    gridMain->setRowStyleHook([](int row, ui::CellStyle& style) { style.background = GetRowColor(row); });
     gridMain->setEditTriggers(QAbstractItemView::AllEditTriggers);
     gridMain->setContextMenuPolicy(Qt::CustomContextMenu);
     gridMain->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include "frame/dispatch.h"
 #include "frame/forwarders.h"
 #include "frame/print_form.h"
+#include "frame/sys_style.h"
 #include "frame/window_fixture.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/data_aware_edits.h"
@@ -27,11 +28,15 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
 
 namespace {
 
@@ -319,6 +324,46 @@ TEST_F(BillEditWindow, PointOfSaleTotalsDueAndChange)
     });
     EXPECT_EQ(rows("SELECT \"Type\", UnitID, DepotID FROM BillIndex"), QStringList{"2|7|1"});
     EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"-40"});
+}
+
+TEST_F(BillEditWindow, ComputedSumsLookReadOnlyAndLinesAlternateTheirColours)
+{
+    exec("INSERT INTO SystemIni (sName, sValue) VALUES ('POSUnitID', '7'), ('POSDepotID', '1'), ('CanMinusWare', '1')");
+    // Under the skin a first start puts on, whose sheet paints the edits.
+    const QDir built(testsupport::ProgramFolder::buildProgramDir() + QStringLiteral("/Skins"));
+    QDir().mkpath(folder.file(QStringLiteral("Skins")));
+    for (const QString& name : built.entryList({QStringLiteral("*.xskn")}, QDir::Files))
+        QFile::copy(built.filePath(name), folder.file(QStringLiteral("Skins/") + name));
+    ASSERT_TRUE(LoadSkin(QStringLiteral("Whistler.xskn")));
+    const auto plain = qScopeGuard([] {
+        LoadSkin(QString());
+        QApplication::setPalette(QApplication::style()->standardPalette());
+    });
+    open(116, 0, [&](TfrmBillEdit& f) {
+        f.PickWareIntoLine();
+        const struct {
+            QLineEdit* edit;
+            bool readOnly;
+        } sums[] = {{f.edtPosAll1, true}, {f.edtPosDime, false}, {f.edtPosAll2, true},
+                    {f.edtReceipt, false}, {f.edtGive, true}};
+        for (const auto& c : sums) {
+            EXPECT_EQ(c.edit->isReadOnly(), c.readOnly) << c.edit->objectName().toStdString();
+            const QImage image = c.edit->grab().toImage();
+            const QColor inside = image.pixelColor(image.width() - 6, image.height() / 2);
+            EXPECT_EQ(inside == ui::kReadOnlyColumnColor, c.readOnly)
+                << c.edit->objectName().toStdString() << " " << inside.name().toStdString();
+        }
+        // The lines alternate their colours; read-only columns keep theirs.
+        const QAbstractItemModel* model = f.gridMain->model();
+        const int name = f.gridMain->columns()->byField("WareName")->index();
+        const auto background = [&](int row, int column) {
+            return model->index(row, column).data(Qt::BackgroundRole).value<QColor>();
+        };
+        ASSERT_GE(model->rowCount(), 2);
+        EXPECT_EQ(background(0, name), QColor(230, 240, 240));
+        EXPECT_EQ(background(1, name), QColor(240, 240, 240));
+        f.close();
+    });
 }
 
 TEST_F(BillEditWindow, PrintingANewBillWaitsForItsSaveWhenTheOptionSaysSo)
