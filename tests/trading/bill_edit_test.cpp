@@ -330,10 +330,7 @@ TEST_F(BillEditWindow, ComputedSumsLookReadOnlyAndLinesAlternateTheirColours)
 {
     exec("INSERT INTO SystemIni (sName, sValue) VALUES ('POSUnitID', '7'), ('POSDepotID', '1'), ('CanMinusWare', '1')");
     // Under the skin a first start puts on, whose sheet paints the edits.
-    const QDir built(testsupport::ProgramFolder::buildProgramDir() + QStringLiteral("/Skins"));
-    QDir().mkpath(folder.file(QStringLiteral("Skins")));
-    for (const QString& name : built.entryList({QStringLiteral("*.xskn")}, QDir::Files))
-        QFile::copy(built.filePath(name), folder.file(QStringLiteral("Skins/") + name));
+    folder.shipSkins();
     ASSERT_TRUE(LoadSkin(QStringLiteral("Whistler.xskn")));
     const auto plain = qScopeGuard([] {
         LoadSkin(QString());
