@@ -359,6 +359,10 @@ TEST_F(BillEditWindow, ComputedSumsLookReadOnlyAndLinesAlternateTheirColours)
         ASSERT_GE(model->rowCount(), 2);
         EXPECT_EQ(background(0, name), QColor(230, 240, 240));
         EXPECT_EQ(background(1, name), QColor(240, 240, 240));
+        const ui::GridColumn* total = f.gridMain->columns()->byField("Total");
+        ASSERT_TRUE(total->color().isValid());  // 金额 is computed: a read-only column
+        for (int row : {0, 1})
+            EXPECT_EQ(background(row, total->index()), total->color()) << row;
         f.close();
     });
 }
