@@ -205,7 +205,9 @@ QColor ShiftHue(const QColor& Color, int Degrees)
     const QColor hsv = Color.toHsv();
     if (hsv.hsvHue() < 0)  // grey: no hue to turn
         return Color;
-    QColor shifted = QColor::fromHsv((hsv.hsvHue() + Degrees) % 360, hsv.hsvSaturation(), hsv.value(), hsv.alpha());
+    // Any stored shift turns the wheel, the largest integer and negatives too.
+    const int turn = (Degrees % 360 + 360) % 360;
+    QColor shifted = QColor::fromHsv((hsv.hsvHue() + turn) % 360, hsv.hsvSaturation(), hsv.value(), hsv.alpha());
     return shifted.toRgb();
 }
 

@@ -116,6 +116,7 @@ TEST(StartupSettings, EveryKeyReadAtStartTakesAnyValue)
         {{L, "GridLookAndFeel", "lfNoSuchLook"}, false, defaultGrids},
         {{L, "SkinDeltaHue", "99999999999"}, true, noHue},
         {{L, "SkinDeltaHue", "abc"}, false, noHue},
+        {{L, "SkinDeltaHue", "2147483647"}, false, [] { return SkinEngine().Hue() == 2147483647; }},
         {{L, "SkinFile", "../../../../../etc/passwd"}, false, [] { return SkinEngine().SkinFile().isEmpty(); }},
         {{L, "SkinFile", "nothere.xskn"}, false, [] { return SkinEngine().SkinFile().isEmpty(); }},
         {{L, "GB23_BIG5", "big5"}, false, [] { return Big5Mode == 0; }},
