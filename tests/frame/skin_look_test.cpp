@@ -54,29 +54,32 @@ struct Pair {
     double disabled;
 };
 
+// Renders a widget holding an enabled (first) and a disabled (second) command
+// with the same caption; where: the place of a command in the widget.
+template <typename Widget, typename Place>
+Pair render(Widget& widget, QAction* on, QAction* off, Place where, QSize least = {})
+{
+    off->setEnabled(false);
+    widget.ensurePolished();
+    widget.resize(widget.sizeHint().expandedTo(least));
+    const QImage image = widget.grab().toImage();
+    return {inkContrast(image, where(on)), inkContrast(image, where(off))};
+}
+
 Pair menuItems()
 {
     QMenu menu;
     QAction* on = menu.addAction(QStringLiteral("商品库存报警"));
     QAction* off = menu.addAction(QStringLiteral("商品库存报警"));
-    off->setEnabled(false);
-    menu.ensurePolished();
-    menu.resize(menu.sizeHint());
-    const QImage image = menu.grab().toImage();
-    return {inkContrast(image, menu.actionGeometry(on)), inkContrast(image, menu.actionGeometry(off))};
+    return render(menu, on, off, [&](QAction* a) { return menu.actionGeometry(a); });
 }
 
 Pair menuBarItems()
 {
     QMenuBar bar;
-    QMenu* on = bar.addMenu(QStringLiteral("固定资产(&F)"));
-    QMenu* off = bar.addMenu(QStringLiteral("固定资产(&F)"));
-    off->setEnabled(false);
-    bar.ensurePolished();
-    bar.resize(bar.sizeHint().expandedTo(QSize(400, 10)));
-    const QImage image = bar.grab().toImage();
-    return {inkContrast(image, bar.actionGeometry(on->menuAction())),
-            inkContrast(image, bar.actionGeometry(off->menuAction()))};
+    QAction* on = bar.addMenu(QStringLiteral("固定资产(&F)"))->menuAction();
+    QAction* off = bar.addMenu(QStringLiteral("固定资产(&F)"))->menuAction();
+    return render(bar, on, off, [&](QAction* a) { return bar.actionGeometry(a); }, QSize(400, 10));
 }
 
 Pair toolButtons()
@@ -85,12 +88,7 @@ Pair toolButtons()
     bar.setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction* on = bar.addAction(QStringLiteral("导入数据库"));
     QAction* off = bar.addAction(QStringLiteral("导入数据库"));
-    off->setEnabled(false);
-    bar.ensurePolished();
-    bar.resize(bar.sizeHint());
-    const QImage image = bar.grab().toImage();
-    return {inkContrast(image, bar.widgetForAction(on)->geometry()),
-            inkContrast(image, bar.widgetForAction(off)->geometry())};
+    return render(bar, on, off, [&](QAction* a) { return bar.widgetForAction(a)->geometry(); });
 }
 
 // A tool button as the list windows and bill editors show 打印 and 图形.
