@@ -137,6 +137,11 @@ TfrmBaseBillEdit::TfrmBaseBillEdit(QWidget* parent) : TfrmBaseForm(parent)
     gridMain->setFooterVisible(true);
     gridMain->setHeaderColor(kPanelColor);
     gridMain->setRuledEmptyRows(FullGrid);
+    // Lines alternate their colours; a read-only column keeps its own.
+    gridMain->setCellStyleHook([](int row, const ui::GridColumn& column, ui::CellStyle& style) {
+        if (!column.color().isValid())
+            style.background = GetRowColor(row);
+    });
     gridMain->setEditTriggers(QAbstractItemView::AllEditTriggers);
     gridMain->setContextMenuPolicy(Qt::CustomContextMenu);
     gridMain->installEventFilter(this);

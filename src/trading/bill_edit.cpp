@@ -19,7 +19,6 @@
 #include "platform/ui/grid_column.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
-#include "platform/ui/widget_colors.h"
 #include "trading/core/bill_entry.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
@@ -45,8 +44,11 @@ QLineEdit* posEdit(QWidget* panel, QGridLayout* layout, const char* name, const 
     font.setBold(true);
     edit->setFont(font);
     edit->setReadOnly(!editable);
+    // A sum the window computes looks like a read-only grid column; its own
+    // sheet, because the edits' border sheet of the application (and a skin)
+    // paints over a palette colour.
     if (!editable)
-        ui::setWidgetColor(edit, QPalette::Base, QColor(0xFF, 0xFF, 0xE1));
+        edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }").arg(ui::kReadOnlyColumnColor.name()));
     ui::bindLabel(label, edit);
     layout->addWidget(label, 0, column * 2);
     layout->addWidget(edit, 0, column * 2 + 1);

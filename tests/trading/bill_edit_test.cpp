@@ -9,6 +9,7 @@
 #include "frame/dispatch.h"
 #include "frame/forwarders.h"
 #include "frame/print_form.h"
+#include "frame/sys_style.h"
 #include "frame/window_fixture.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/data_aware_edits.h"
@@ -31,11 +32,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
 #include <memory>
 
 namespace {
@@ -522,6 +526,47 @@ TEST_F(BillEditWindow, RetailBillOnTheDemonstrationSetIsSavedAndListed)
     OpenBill(166, 0, false, result);
     EXPECT_EQ(listed, QStringList{"零售单(POS)"});
     EXPECT_TRUE(opened);
+}
+
+TEST_F(BillEditWindow, ComputedSumsLookReadOnlyAndLinesAlternateTheirColours)
+{
+    exec("INSERT INTO SystemIni (sName, sValue) VALUES ('POSUnitID', '7'), ('POSDepotID', '1'), ('CanMinusWare', '1')");
+    // Under the skin a first start puts on, whose sheet paints the edits.
+    folder.shipSkins();
+    ASSERT_TRUE(LoadSkin(QStringLiteral("Whistler.xskn")));
+    const auto plain = qScopeGuard([] {
+        LoadSkin(QString());
+        QApplication::setPalette(QApplication::style()->standardPalette());
+    });
+    open(116, 0, [&](TfrmBillEdit& f) {
+        f.PickWareIntoLine();
+        const struct {
+            QLineEdit* edit;
+            bool readOnly;
+        } sums[] = {{f.edtPosAll1, true}, {f.edtPosDime, false}, {f.edtPosAll2, true},
+                    {f.edtReceipt, false}, {f.edtGive, true}};
+        for (const auto& c : sums) {
+            EXPECT_EQ(c.edit->isReadOnly(), c.readOnly) << c.edit->objectName().toStdString();
+            const QImage image = c.edit->grab().toImage();
+            const QColor inside = image.pixelColor(image.width() - 6, image.height() / 2);
+            EXPECT_EQ(inside == ui::kReadOnlyColumnColor, c.readOnly)
+                << c.edit->objectName().toStdString() << " " << inside.name().toStdString();
+        }
+        // The lines alternate their colours; read-only columns keep theirs.
+        const QAbstractItemModel* model = f.gridMain->model();
+        const int name = f.gridMain->columns()->byField("WareName")->index();
+        const auto background = [&](int row, int column) {
+            return model->index(row, column).data(Qt::BackgroundRole).value<QColor>();
+        };
+        ASSERT_GE(model->rowCount(), 2);
+        EXPECT_EQ(background(0, name), QColor(230, 240, 240));
+        EXPECT_EQ(background(1, name), QColor(240, 240, 240));
+        const ui::GridColumn* total = f.gridMain->columns()->byField("Total");
+        ASSERT_TRUE(total->color().isValid());  // 金额 is computed: a read-only column
+        for (int row : {0, 1})
+            EXPECT_EQ(background(row, total->index()), total->color()) << row;
+        f.close();
+    });
 }
 
 TEST_F(BillEditWindow, PrintingANewBillWaitsForItsSaveWhenTheOptionSaysSo)

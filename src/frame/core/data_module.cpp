@@ -109,9 +109,14 @@ void TfrmData::DataModuleCreate()
     } catch (const std::exception& e) {
         reportError(QString::fromUtf8(e.what()));
     }
-    // The look and feel is loaded even when the upgrade could not run.
-    if (hooks().loadSysStyle)
-        hooks().loadSysStyle();
+    // The look and feel is loaded even when the upgrade could not run; a
+    // setting it cannot read is reported and start-up goes on.
+    try {
+        if (hooks().loadSysStyle)
+            hooks().loadSysStyle();
+    } catch (const std::exception& e) {
+        reportError(QString::fromUtf8(e.what()));
+    }
 }
 
 QString GetConnStr(const QString& FileName)
