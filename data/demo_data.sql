@@ -46,11 +46,18 @@ INSERT INTO Unit (TreeParent, "Mode", UserCode, Name, ShortName, PinYin, AreaNam
   (-1, 42, 'G001', '广东绿源饮料有限公司', '广东绿源', 'GDLYYLYXGS', '华南', '吴经理', '020-87654321', '广州市白云区太和镇工业园', 0, 2400),
   (-1, 42, 'G002', '福建闽香食品厂', '福建闽香', 'FJMXSPC', '华东', '林先生', '0591-83331234', '福州市仓山区金山工业区', 0, 0),
   (-1, 42, 'G003', '北京洁美日化公司', '北京洁美', 'BJJMRHGS', '华北', '孙小姐', '010-65432100', '北京市朝阳区东三环中路', 0, 0);
+INSERT INTO Unit (TreeParent, "Mode", UserCode, Name, ShortName, PinYin, AreaName, LinkMan, Phone, Address, Receive, Payable) VALUES
+  (-1, 41, 'K004', '零售散客', '零售散客', 'LSSK', '华南', '', '', '', 0, 0);
 
 -- Warehouses.
 INSERT INTO Depot (TreeParent, UserCode, Name, PinYin, Address, "Explain") VALUES
   (-1, 'C01', '总仓', 'ZC', '广州市白云区机场路仓储中心3号库', '主要仓库'),
   (-1, 'C02', '门市部', 'MSB', '广州市越秀区中山五路128号', '门市零售');
+
+-- Retail bills (零售单) sell to the walk-in customer from the warehouse that
+-- holds the stock.
+INSERT INTO SystemIni (sName, sValue) SELECT 'POSUnitID', CAST(ID AS TEXT) FROM Unit WHERE UserCode = 'K004';
+INSERT INTO SystemIni (sName, sValue) SELECT 'POSDepotID', CAST(ID AS TEXT) FROM Depot WHERE UserCode = 'C01';
 
 -- Goods (Mode 44).
 INSERT INTO Ware (TreeParent, UserCode, Name, ShortName, PinYin, Model, Spec, Area, Unit, Sort, BarCode,

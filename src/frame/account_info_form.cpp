@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -105,6 +106,10 @@ TfrmAccountInfo::TfrmAccountInfo(QWidget* parent) : TfrmEditForm(parent)
     setWindowTitle(QStringLiteral("账套信息"));
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
+    // Every tab in sight: the window is never narrower than its tabs, whatever
+    // padding the skin gives them.
+    PageControl->tabBar()->setUsesScrollButtons(false);
+    PageControl->tabBar()->setElideMode(Qt::ElideNone);
 
     DataSet = std::make_unique<db::DataSet>(frmData->ADOConnet);
     dsSource = new ui::DataSetSource(DataSet.get(), this);

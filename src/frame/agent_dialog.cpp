@@ -6,7 +6,6 @@
 #include "frame/core/text_convert.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/modal_runner.h"
-#include "platform/ui/widget_colors.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,6 +19,8 @@
 namespace {
 
 constexpr int kAlertFlags = 255;
+const QColor kInfoBackground(0xFF, 0xFF, 0xE1);
+const QColor kInfoText(0x00, 0x00, 0x00);
 
 QPushButton* flatButton(const QString& text, QWidget* parent, const QRect& rect, const char* name)
 {
@@ -48,8 +49,11 @@ TfrmAgentDialog::TfrmAgentDialog(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAgentDialog"));
     setFont(ui::designFont(QStringLiteral("宋体"), 12));
-    setAutoFillBackground(true);
-    ui::setWidgetColor(this, QPalette::Window, QColor(0xFF, 0xFF, 0xE1));  // the tooltip colour
+    // The tooltip colours (info background and text), whatever the skin gives
+    // dialogs and labels: the balloon's own sheet comes before the skin's.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#frmAgentDialog { background-color: %1; } QLabel { color: %2; }")
+                      .arg(kInfoBackground.name(), kInfoText.name()));
     resize(193, 108);
 
     sbYes = flatButton(QStringLiteral("确定"), this, {26, 75, 55, 20}, "sbYes");

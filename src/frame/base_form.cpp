@@ -5,6 +5,7 @@
 #include "frame/core/login_state.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/pending_edits.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -16,6 +17,8 @@ TfrmBaseForm::TfrmBaseForm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("窗口基类"));
     setFont(ui::designFont(QStringLiteral("宋体"), 12));
     LogOnClose = true;
+    // Buttons, menus and shortcuts hand what is being typed to the data sets first.
+    ui::installPendingEditsGuard();
     if (skinFormHook())
         skinFormHook()(this);
 }
@@ -54,6 +57,10 @@ void TfrmBaseForm::FormShow()
 
 void TfrmBaseForm::done(int result)
 {
+    // Whatever closes the window, a value still being typed is kept first; a
+    // refused value keeps the window open.
+    if (!m_closing && !ui::commitPendingEdits(this))
+        return;
     if (!m_closing) {
         m_closing = true;
         FormCloseQuery();

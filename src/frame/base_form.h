@@ -33,7 +33,9 @@ public:
     int GridVBand = 1;
 
     // Closing goes through here whatever closes the window (accept, reject,
-    // the close button): the close request runs once before the window hides.
+    // the close button): pending cell and field edits are committed (a refused
+    // value keeps the window open), then the close request runs once before
+    // the window hides.
     void done(int result) override;
 
     // Hooks that the look-and-feel layer fills: attach the skin and the common

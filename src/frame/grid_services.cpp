@@ -16,6 +16,7 @@
 #include "platform/ui/header_paint.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "platform/ui/grid_footer.h"
 #include "platform/ui/grid_view_support.h"
 #include "platform/ui/xls_writer.h"
 
@@ -350,7 +351,7 @@ QString GetFooterValue(QAbstractItemView* grid, const ui::GridColumn* column)
         return QString();
     if (column->summaryType() == ui::SummaryType::Count)
         return column->summaryFormat();
-    if (column->summaryType() != ui::SummaryType::Sum)
+    if (column->summaryType() != ui::SummaryType::Sum || ui::isDateColumn(*column, GridSourceOf(grid)))
         return QString();
     double sum = 0;
     const int rows = rowCountOf(grid);

@@ -81,7 +81,8 @@ QString GetNodeText(QAbstractItemView* grid, int columnIndex, int rowIndex);
 // 3 smallest, rounded to "0.00" in the shortest form ("100", "0.33").
 QString GetColumnTotal(QAbstractItemView* grid, const QString& field, int kind);
 // The footer text computed by the system: a sum over every row's display text
-// ("0.0000", shortest form), a count footer's format unchanged, else empty.
+// ("0.0000", shortest form; a date column has none), a count footer's format
+// unchanged, else empty.
 QString GetFooterValue(QAbstractItemView* grid, const ui::GridColumn* column);
 
 // Row colours: even rows RGB(230, 240, 240), odd rows RGB(240, 240, 240).

@@ -1,5 +1,6 @@
 #include "frame/login_form.h"
 
+#include "frame/core/account_admin.h"
 #include "frame/core/account_file.h"
 #include "frame/core/app_path.h"
 #include "frame/core/bill_line_indexes.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/modal_runner.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -281,14 +281,17 @@ void TfrmLoginForm::bbDelClick()
         return;
     const QString path = ADOSetLogin->fieldByName(QStringLiteral("Path")).asString();
     if (!path.isEmpty() && QFile::exists(path)) {
-        const QString backup = GetAppPath() + QStringLiteral("Backup/") +
-                               ADOSetLogin->fieldByName(QStringLiteral("Name")).asString() +
-                               DateToText(QDate::currentDate()) + QStringLiteral(".RDB");
-        QFile::remove(backup);
-        // The open set's file stays: it cannot be deleted under its connection.
-        const bool deleted = QFile::copy(path, backup) && !AccountFileIsOpen(path) && QFile::remove(path);
-        if (!deleted)
+        switch (DeleteAccountSetFile(path, ADOSetLogin->fieldByName(QStringLiteral("Name")).asString())) {
+        case TDeleteResult::InUse:
+            // another program working in the set keeps it, and its row
+            ShowInfo(AccountInUseMessage());
+            return;
+        case TDeleteResult::Failed:
             ShowInfo(QStringLiteral("删除账套出错，请手动删除？"));
+            break;
+        case TDeleteResult::Deleted:
+            break;
+        }
     }
     ADOSetLogin->deleteRecord();
 }

@@ -1,5 +1,6 @@
 #include "frame/login_from_edit.h"
 
+#include "frame/core/account_admin.h"
 #include "frame/core/account_file.h"
 #include "frame/core/app_path.h"
 #include "frame/core/data_module.h"
@@ -109,8 +110,15 @@ void TfrmLoginFromEdit::bbOkClick()
         ShowInfo(QStringLiteral("已存在相同名称的账套，不能继续，请在账套管理器中删除同名账套！"));
         return;
     }
-    // The open set's file cannot be replaced under its connection.
-    if (AccountFileIsOpen(path) || !CopyAccountTemplate(GetAppPath(), path))
+    // Never the open set, another listed set's file, a system database or a
+    // file in use; an unlisted file is replaced only when the user says so.
+    const TTargetCheck target = CheckAccountTarget(path);
+    if (target.verdict == TTargetVerdict::Refused)
+        return ShowInfo(target.message);
+    if (target.verdict == TTargetVerdict::Existing &&
+        ShowMsg(ReplaceFileQuestion(path), QStringLiteral("提示"), ui::msg::OkCancel) != ui::msg::IdOk)
+        return;
+    if (!CopyAccountTemplate(GetAppPath(), path))
         return ShowInfo(QStringLiteral("新建账套失败，请重新选择路径!"));
     m_login.fieldByName(QStringLiteral("Name")).setValue(edtName->text());
     m_login.fieldByName(QStringLiteral("CoName")).setValue(edtCoName->text());

@@ -1,6 +1,8 @@
 #include "frame/run_command.h"
 
+#include "frame/core/data_module.h"
 #include "frame/dispatch.h"
+#include "frame/messages.h"
 
 TCommandActions& CommandActions()
 {
@@ -10,6 +12,11 @@ TCommandActions& CommandActions()
 
 void RunCommand(const TCommand& Command)
 {
+    // After 关闭账套 the buttons stay; their windows must not open on nothing.
+    if (NeedsAccountSet(Command) && !(frmData && frmData->ADOConnet.isOpen())) {
+        ShowInfo(QStringLiteral("当前没有打开的账套，请先打开账套！"));
+        return;
+    }
     switch (Command.kind) {
     case TCommandKind::BaseInfo:
         OpenBaseInfo(Command.code);

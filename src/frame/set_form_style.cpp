@@ -1,5 +1,6 @@
 #include "frame/set_form_style.h"
 
+#include "frame/core/convert_error.h"
 #include "frame/core/data_module.h"
 #include "frame/core/db_services.h"
 #include "frame/core/interface_state.h"
@@ -291,16 +292,26 @@ void TfrmSetFormStyle::Prepare()
     const QString style = GetLoginIni(QStringLiteral("ControlStyle")).trimmed();
     (style == QLatin1String("1") ? srbEditFlat : style == QLatin1String("2") ? srbEdit3d : srbEditWeb)
         ->setChecked(true);
-    const QString color = GetLoginIni(QStringLiteral("ControlColor")).trimmed();
-    setControlColor(color.isEmpty() ? text::clTeal : StringToColor(color));
+    // A value that cannot be read shows its default (the start reported it),
+    // so the dialog is where it is put right.
+    setControlColor(ReadLoginColor(QStringLiteral("ControlColor"), text::clTeal));
+    const auto readInt = [](const QString& text, int fallback) {
+        try {
+            return TextToInt(text);
+        } catch (const EConvertError&) {
+        }
+        return fallback;
+    };
     const QString index = GetLoginIni(QStringLiteral("SkinFileIndex"));
-    if (!index.isEmpty())
-        lbxList1->setCurrentRow(TextToInt(index));
+    if (!index.isEmpty()) {
+        const int row = readInt(index, 0);
+        lbxList1->setCurrentRow(row < lbxList1->count() ? row : 0);
+    }
     const QString hue = GetLoginIni(QStringLiteral("SkinDeltaHue"));
     {
         const QSignalBlocker quiet(TrackBar);  // reading the setting is no preview
         if (!hue.isEmpty())
-            TrackBar->setValue(TextToInt(hue));
+            TrackBar->setValue(readInt(hue, 0));
     }
     const TGridLook stored = ReadGridLook();
     const int look = stored.lookAndFeel;

@@ -60,6 +60,47 @@ QPalette platformPalette()
     return QPalette();
 }
 
+// A skin names one colour a role for every state; disabled texts are greyed
+// towards their background, as the platform palette greys them.
+QColor greyed(const QColor& text, const QColor& background)
+{
+    return QColor::fromRgbF(float(text.redF() * 0.45 + background.redF() * 0.55),
+                            float(text.greenF() * 0.45 + background.greenF() * 0.55),
+                            float(text.blueF() * 0.45 + background.blueF() * 0.55));
+}
+
+void greyDisabledText(QPalette& palette)
+{
+    const struct {
+        QPalette::ColorRole text, background;
+    } pairs[] = {{QPalette::WindowText, QPalette::Window},
+                 {QPalette::Text, QPalette::Base},
+                 {QPalette::ButtonText, QPalette::Button}};
+    for (const auto& p : pairs)
+        palette.setColor(QPalette::Disabled, p.text,
+                         greyed(palette.color(QPalette::Active, p.text), palette.color(QPalette::Active, p.background)));
+}
+
+// What every skin needs beneath its own sheet:
+// - The skin sheets colour the texts of menus, tool buttons, check boxes and
+//   radio buttons outright, which the palette's disabled colours cannot reach:
+//   their disabled state gets the palette's grey here, before the skin's own
+//   sheet, so a skin that greys a control itself keeps its grey.
+// - A styled tool button with a drop-down arrow beside it leaves the arrow no
+//   room of its own and cuts its caption ("打印", "图形"): the arrow gets its
+//   width and the caption keeps its own.
+QString skinBaseSheet(const QPalette& palette)
+{
+    const QString window = palette.color(QPalette::Disabled, QPalette::WindowText).name();
+    const QString button = palette.color(QPalette::Disabled, QPalette::ButtonText).name();
+    return QStringLiteral("QMenuBar::item:disabled, QMenu::item:disabled, QCheckBox:disabled, "
+                          "QRadioButton:disabled, QLabel:disabled, QGroupBox:disabled { color: %1; }\n"
+                          "QToolButton:disabled, QPushButton:disabled, QTabBar::tab:disabled { color: %2; }\n"
+                          "QToolButton[popupMode=\"1\"] { padding-right: 16px; }\n"
+                          "QToolButton::menu-button { width: 14px; }\n")
+        .arg(window, button);
+}
+
 // The palette block at the start of a skin's text over the platform palette;
 // false when a line of it names no role or no colour.
 bool parsePalette(const QString& text, QPalette& palette)
@@ -84,6 +125,7 @@ bool parsePalette(const QString& text, QPalette& palette)
             return false;
         palette.setColor(QPalette::ColorRole(role), color);
     }
+    greyDisabledText(palette);
     return true;
 }
 
@@ -144,7 +186,8 @@ bool UnpackSkinText(const QByteArray& Data, QString& Text)
 bool ReadSkinFile(const QString& Path, TSkinData& Skin)
 {
     QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A skin file is a few kilobytes; a large file is no skin and is not read.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
         return false;
     QString text;
     if (!UnpackSkinText(file.readAll(), text))
@@ -162,7 +205,9 @@ QColor ShiftHue(const QColor& Color, int Degrees)
     const QColor hsv = Color.toHsv();
     if (hsv.hsvHue() < 0)  // grey: no hue to turn
         return Color;
-    QColor shifted = QColor::fromHsv((hsv.hsvHue() + Degrees) % 360, hsv.hsvSaturation(), hsv.value(), hsv.alpha());
+    // Any stored shift turns the wheel, the largest integer and negatives too.
+    const int turn = (Degrees % 360 + 360) % 360;
+    QColor shifted = QColor::fromHsv((hsv.hsvHue() + turn) % 360, hsv.hsvSaturation(), hsv.value(), hsv.alpha());
     return shifted.toRgb();
 }
 
@@ -202,7 +247,7 @@ void TSkinEngine::SetHue(int Hue) { m_hue = Hue; }
 
 QString TSkinEngine::Sheet() const
 {
-    return m_file.isEmpty() ? QString() : ShiftSheetHue(m_skin.sheet, m_hue);
+    return m_file.isEmpty() ? QString() : skinBaseSheet(Palette()) + ShiftSheetHue(m_skin.sheet, m_hue);
 }
 
 QPalette TSkinEngine::Palette() const

@@ -93,10 +93,22 @@ bool LoadSkin(const QString& FileName)
 
 void LoadSysStyle()
 {
+    // A value that cannot be read keeps its default and the rest is applied;
+    // the errors are raised together at the end, so a bad setting is reported
+    // once and never stops the program.
+    QStringList errors;
+    const auto readInt = [&errors](const QString& text, int fallback, int (*convert)(const QString&)) {
+        try {
+            return convert(text);
+        } catch (const EConvertError& error) {
+            errors.append(error.message());
+        }
+        return fallback;
+    };
     // 1. The edit controls.
     const QString style = GetLoginIni(QStringLiteral("ControlStyle")).trimmed();
-    const QString color = GetLoginIni(QStringLiteral("ControlColor")).trimmed();
-    SetControlStyle(style.isEmpty() ? 3 : strToInt(style), color.isEmpty() ? text::clTeal : StringToColor(color));
+    SetControlStyle(style.isEmpty() ? 3 : readInt(style, 3, strToInt),
+                    ReadLoginColor(QStringLiteral("ControlColor"), text::clTeal, &errors));
     // 2.
     SkinEngine().SetHue(0);
     // 3. The first-run defaults.
@@ -113,10 +125,10 @@ void LoadSysStyle()
     // 5.
     const QString hue = GetLoginIni(QStringLiteral("SkinDeltaHue"));
     if (!hue.isEmpty())
-        SkinEngine().SetHue(TextToInt(hue));
+        SkinEngine().SetHue(readInt(hue, 0, TextToInt));
     ApplyApplicationStyle();
     // 6. The grids.
-    const TGridLook look = ReadGridLook();
+    const TGridLook look = ReadGridLook(&errors);
     DefLookAndFeel = look.lookAndFeel;
     DefBandColor = look.bandColor;
     DefHeaderColor = look.headerColor;
@@ -124,6 +136,8 @@ void LoadSysStyle()
     // 7.
     if (GetLoginIni(QStringLiteral("GB23_BIG5")) == QLatin1String("BIG5"))
         Big5Mode = 1;
+    if (!errors.isEmpty())
+        throw EConvertError(errors.join(QLatin1Char('\n')));
 }
 
 void ClearSkinFolders()

@@ -12,8 +12,9 @@
 // and the traditional-character interface.
 
 // Applies every stored setting; writes the first-run defaults once (not with
-// "Debug.ini"). A stored style or colour that cannot be read raises
-// EConvertError, after the settings before it were applied.
+// "Debug.ini"). A stored style, colour or hue that cannot be read keeps its
+// default; once everything else is applied, EConvertError names them all (one
+// error text a line).
 void LoadSysStyle();
 
 // Border of all edit controls: 1 flat with shadow, 2 3D, 3 single line; the

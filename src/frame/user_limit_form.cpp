@@ -17,11 +17,19 @@
 #include <QTabBar>
 #include <QHBoxLayout>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 
 namespace {
 
 constexpr int kLimitLength = 255;
+// The boxes of a page: rows of four, each box 120 wide (wider when a caption
+// needs it), rows 30 apart.
+constexpr int kBoxWidth = 120;
+constexpr int kBoxLeft = 20;
+constexpr int kBoxTop = 5;
+constexpr int kRowHeight = 30;
 
 // Pages of categories whose buttons carry no function code, and the help page.
 bool pageHidden(int category)
@@ -98,6 +106,12 @@ void TfrmUserLimit::Prepare()
         LimitStrToBoxes(limitStr);
     }
     bbPassword->setEnabled(!DataSet->isEmpty());
+    // Large enough for every box of the largest page where the screen allows;
+    // on a smaller screen the pages scroll.
+    QSize opening = sizeHint();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        opening = opening.boundedTo(screen->availableGeometry().size());
+    resize(opening);
     DataSet->afterScroll = [this](db::DataSet&) { ui::runGuarded([this] { SelectionChanged(); }); };
 }
 
@@ -105,10 +119,18 @@ void TfrmUserLimit::BuildPages()
 {
     const QStringList& categories = MainMenuCategories();
     const auto& items = MainMenuItems();
+    QList<QList<QCheckBox*>> pages;
+    int width = kBoxWidth;  // the columns widen for a caption longer than a box
     for (int category = 0; category < categories.size(); ++category) {
-        auto* page = new QWidget(PageControl);
-        page->setObjectName(QStringLiteral("TabSheet%1").arg(category + 1));
-        int placed = 0;
+        // The boxes keep their rows of four on a sheet that scrolls when the
+        // window is smaller than the sheet; the window opens large enough for
+        // the largest sheet (its size hint), so no right is out of sight.
+        auto* scroller = new QScrollArea(PageControl);
+        scroller->setObjectName(QStringLiteral("TabSheet%1").arg(category + 1));
+        scroller->setFrameShape(QFrame::NoFrame);
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("Sheet%1").arg(category + 1));
+        QList<QCheckBox*> boxes;
         for (int position = 0; position < int(items.size()); ++position) {
             const TMainMenuItem& item = items[position];
             if (item.category != category || item.kind == TMenuItemKind::SubMenu || *item.caption == '\0')
@@ -116,7 +138,7 @@ void TfrmUserLimit::BuildPages()
             auto* box = new QCheckBox(boxCaption(QString::fromUtf8(item.caption)), page);
             box->setObjectName(QStringLiteral("Chx%1").arg(position));
             box->setProperty("Tag", position);
-            box->setGeometry((placed % 4) * 120 + 20, (placed / 4) * 30 + 5, 120, 21);
+            width = std::max(width, box->sizeHint().width());
             // Any change of state counts, whether by mouse, keyboard, an
             // accessibility action or the tick buttons; only showing an
             // operator's stored rights does not.
@@ -125,10 +147,20 @@ void TfrmUserLimit::BuildPages()
                     bbSave->setEnabled(true);
             });
             Boxes.append(box);
-            ++placed;
+            boxes.append(box);
         }
-        PageControl->addTab(page, boxCaption(categories.at(category)));
+        pages.append(boxes);
+        scroller->setWidget(page);
+        PageControl->addTab(scroller, boxCaption(categories.at(category)));
         PageControl->setTabVisible(category, !pageHidden(category));
+    }
+    for (const QList<QCheckBox*>& boxes : std::as_const(pages)) {
+        for (int placed = 0; placed < boxes.size(); ++placed)
+            boxes[placed]->setGeometry((placed % 4) * width + kBoxLeft, (placed / 4) * kRowHeight + kBoxTop, width,
+                                       21);
+        const int rows = int(boxes.size() + 3) / 4;
+        if (QWidget* page = boxes.isEmpty() ? nullptr : boxes.first()->parentWidget())
+            page->resize(4 * width + 2 * kBoxLeft, rows * kRowHeight + kBoxTop + 5);
     }
     for (int category = 0; category < PageControl->count(); ++category)
         if (!pageHidden(category)) {

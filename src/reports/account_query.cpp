@@ -117,7 +117,8 @@ void TfrmAccountQuery::bbDelClick()
         != ui::msg::IdOk)
         return;
     // Header and lines go together or not at all.
-    DeleteVoucher(frmData->ADOConnet, id);
+    if (!DeleteVoucher(frmData->ADOConnet, id))
+        ShowMsg(QStringLiteral("凭证删除失败，凭证没有删除！"), QStringLiteral("提示"), 0);
     const int row = ADOSetBillQuery->recNo();
     OpenBillQuery();
     ADOSetBillQuery->setRecNo(std::min(row, ADOSetBillQuery->recordCount()));

@@ -15,10 +15,12 @@
 #include "frame/print_chart_setup.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/control_marks.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_set_model.h"
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/data_tree_list.h"
+#include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 #include "reports/core/report_edits.h"
 
@@ -31,10 +33,14 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace {
 
 const QString kAllDepots = QStringLiteral("全部仓库");
+// A grid with this tag prints as payslips: the column headers repeat above every row.
+constexpr int kPayslipTag = 5;
 
 QLineEdit* readOnlyEdit(QWidget* parent, const char* name, QLabel* label)
 {
@@ -161,6 +167,11 @@ TfrmReadQuery::TfrmReadQuery(QWidget* parent) : TfrmListForm(parent)
     linkGridCurrent();
 
     DataSetQuery->afterPost = [this](db::DataSet&) { MainGridEdited(); };
+    // Typing into a cell is an edit already: 保存 takes the value still being typed.
+    connect(MainGrid, &ui::DataGrid::editorOpened, this, [this] {
+        if (!DataSetQuery->isReadOnly())
+            bbSave->setEnabled(true);
+    });
     DataSetQuery->onCalcFields = [this](db::DataSet& rows) { CalcTwoNumber(rows); };
 }
 
@@ -260,6 +271,8 @@ void TfrmReadQuery::InitReportLayout()
     bbSave->setVisible(entry->has(RoSaveButton));
     bbSave->setEnabled(false);
     bbAlldel->setVisible(entry->has(RoClearLog));
+    // The payslip print reads the grid's tag.
+    ui::setTag(MainGrid, entry->has(RoPayslip) ? kPayslipTag : 0);
     lblEditDepot->setVisible(Mode == 304);
     lblEditDepot->setText(AccountStarted ? QStringLiteral("启用账套以后不能修改库存数量")
                                          : QStringLiteral("必需选择仓库才能修改库存数量"));
@@ -437,12 +450,20 @@ void TfrmReadQuery::bbSaveClick()
     m_applying = true;
     if (DataSetQuery->state() != db::DataSetState::Browse)
         DataSetQuery->post();
-    // Every edited row is recalculated, not only the current one.
+    // Every edited row is recalculated, not only the current one: the wage
+    // items of 59, the opening stock value of 304.
+    std::function<void()> recalc;
+    std::optional<TWageCalculator> wages;
     if (Mode == 59 && !Layout.wage.expressions.isEmpty()) {
-        TWageCalculator wages(Layout.wage);
+        wages.emplace(Layout.wage);
+        recalc = [&] { wages->calcRow(*DataSetQuery); };
+    } else if (Mode == 304) {
+        recalc = [&] { CalcOpeningTotalRow(*DataSetQuery); };
+    }
+    if (recalc) {
         for (const db::Bookmark row : std::vector<db::Bookmark>(m_edited)) {
             DataSetQuery->gotoBookmark(row);
-            wages.calcRow(*DataSetQuery);
+            recalc();
             if (DataSetQuery->state() != db::DataSetState::Browse)
                 DataSetQuery->post();
         }
@@ -524,7 +545,8 @@ void TfrmReadQuery::bbRefreshClick()
     bbSave->setEnabled(false);
     try {
         DataSetQuery->open();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        ui::showErrorBox(e);
     }
 }
 

@@ -24,8 +24,10 @@
 #include "trading/core/bill_numbering.h"
 #include "trading/core/bill_posting.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -135,6 +137,11 @@ TfrmBaseBillEdit::TfrmBaseBillEdit(QWidget* parent) : TfrmBaseForm(parent)
     gridMain->setFooterVisible(true);
     gridMain->setHeaderColor(kPanelColor);
     gridMain->setRuledEmptyRows(FullGrid);
+    // Lines alternate their colours; a read-only column keeps its own.
+    gridMain->setCellStyleHook([](int row, const ui::GridColumn& column, ui::CellStyle& style) {
+        if (!column.color().isValid())
+            style.background = GetRowColor(row);
+    });
     gridMain->setEditTriggers(QAbstractItemView::AllEditTriggers);
     gridMain->setContextMenuPolicy(Qt::CustomContextMenu);
     gridMain->installEventFilter(this);
@@ -198,9 +205,40 @@ void TfrmBaseBillEdit::placeField(QLabel* label, QWidget* edit, int row, int col
     topLayout->addWidget(edit, row, column * 2 + 1, 1, span * 2 - 1);
     label->setBuddy(edit);
     edit->setAccessibleName(label->text().remove(QRegularExpression(QStringLiteral("[\\s:：]+$"))).trimmed());
-    // a button editor is typed into through its inner line edit
-    if (auto* button = qobject_cast<ui::ButtonEdit*>(edit))
+    // a button editor is typed into through its inner line edit; Enter moves on
+    if (auto* button = qobject_cast<ui::ButtonEdit*>(edit)) {
         button->lineEdit()->setAccessibleName(edit->accessibleName());
+        button->setEnterClicksButton(false);
+    }
+}
+
+void TfrmBaseBillEdit::addHeaderPick(ui::ButtonEdit* edit, const char* idField, const char* table)
+{
+    headerPicks.push_back({edit, idField, table});
+}
+
+bool TfrmBaseBillEdit::headerPicked(const HeaderPick& pick) const
+{
+    const QString text = pick.edit->text().trimmed();
+    db::Field* id = ADOSetMaster->isOpen() ? ADOSetMaster->findField(QLatin1String(pick.idField)) : nullptr;
+    if (text.isEmpty() || !id)
+        return true;
+    return id->asInteger() > 0 &&
+           GetNameByID(QLatin1String(pick.table), QString::number(id->asInteger()), QStringLiteral("Name")).trimmed() ==
+               text;
+}
+
+QString TfrmBaseBillEdit::unpickedHeaderMessage() const
+{
+    for (const HeaderPick& pick : headerPicks)
+        if (pick.edit->isVisibleTo(this) && pick.edit->isEnabled() && !headerPicked(pick))
+            return pick.edit->accessibleName() + QStringLiteral("须从列表中选择！");
+    return {};
+}
+
+bool TfrmBaseBillEdit::isLockedType(int type)
+{
+    return type == kBillPosted || type == kBillReversed || type == kBillReversing;
 }
 
 void TfrmBaseBillEdit::ReadBillSetup(QString& Fields, QString& Captions, QString& ReadOnlyFields,
@@ -255,6 +293,17 @@ void TfrmBaseBillEdit::BuildGridFromLayout()
     gridMain->columns()->byField(QStringLiteral("ID"))->setVisible(false);
     HideGridColumns(hidden);
     LockGridColumns(readOnly);
+}
+
+void TfrmBaseBillEdit::makeButtonColumn(const char* field, std::function<void()> pick)
+{
+    ui::GridColumns* columns = gridMain->columns();
+    ui::GridColumn* column = columns->byField(QLatin1String(field));
+    if (!column)
+        return;
+    column = ChangeColumnClass(columns, column, ui::EditorKind::Button);
+    column->setEnterClicksButton(false);
+    connect(column, &ui::GridColumn::buttonClicked, this, [pick](int) { ui::runGuarded(pick); });
 }
 
 void TfrmBaseBillEdit::SaveBillColumnWidths()
@@ -333,6 +382,8 @@ bool TfrmBaseBillEdit::leaveNewBill()
         if (!checkShownBill())
             return false;
         const qint64 saved = saveShownBill(stepSaveType());
+        if (saved <= 0)
+            return false;  // the failed bill stays as typed
         ADOSetMaster->open(headersSql());
         if (saved > 0 && ADOSetMaster->locate(QStringLiteral("ID"), saved))
             CurBillID = saved;
@@ -377,6 +428,9 @@ void TfrmBaseBillEdit::bbSetupClick()
 qint64 TfrmBaseBillEdit::saveBill(int type, bool assembly, const QString& changeDirection, const QString& orderId)
 {
     qint64 saved = 0;
+    QVariantList typed;
+    for (int i = 0; i < ADOSetMaster->fieldCount(); ++i)
+        typed << ADOSetMaster->field(i).value();
     try {
         BillPostOptions options;
         options.assembly = assembly;
@@ -385,11 +439,30 @@ qint64 TfrmBaseBillEdit::saveBill(int type, bool assembly, const QString& change
         saved = PostBillData(*ADOSetMaster, *ADOSetList, CurMode, type, CurrentLoginContext(frmData->ADOConnet), options)
                     .billId;
     } catch (const std::exception& error) {
+        // the rollback took the header row away: the bill stays as typed
+        restoreHeader(typed);
         ui::showErrorBox(error);
+        return 0;
     }
-    // saved or not, a new blank bill follows: a rollback took the new header away
-    CurBillID = 0;
+    CurBillID = 0;  // a new blank bill follows
     return saved;
+}
+
+void TfrmBaseBillEdit::restoreHeader(const QVariantList& typed)
+{
+    const db::ControlsDisabled quiet(*ADOSetMaster);
+    ADOSetMaster->cancel();
+    ADOSetMaster->open(headersSql());
+    if (CurBillID > 0 && ADOSetMaster->locate(QStringLiteral("ID"), CurBillID))
+        ADOSetMaster->edit();
+    else
+        ADOSetMaster->append();
+    for (int i = 0; i < ADOSetMaster->fieldCount() && i < typed.size(); ++i) {
+        db::Field& field = ADOSetMaster->field(i);
+        if (field.name().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0 && !field.isReadOnly() &&
+            !field.isCalculated())
+            field.setValue(typed.at(i));
+    }
 }
 
 QLabel* TfrmBaseBillEdit::fieldLabel(const char* name, const QString& text)
@@ -431,13 +504,42 @@ void TfrmBaseBillEdit::appendLine()
 {
     if (!ADOSetList->isOpen() || !gridMain->isEnabled())
         return;
-    if (ADOSetList->state() != db::DataSetState::Browse)
-        ADOSetList->post();
+    finishCellEdit(true);
     // the view follows once the new line is there, so it does not move the
-    // cursor back and drop the still untouched line
-    ADOSetList->disableControls();
+    // cursor back (opening an editor there) and drop the still untouched line
+    const db::ControlsDisabled quiet(*ADOSetList);
+    leaveLine();
     ADOSetList->append();
-    ADOSetList->enableControls();
+}
+
+void TfrmBaseBillEdit::leaveLine()
+{
+    if (ADOSetList->state() == db::DataSetState::Insert && !ADOSetList->isModified())
+        ADOSetList->cancel();
+    else if (ADOSetList->state() != db::DataSetState::Browse)
+        ADOSetList->post();
+}
+
+QWidget* TfrmBaseBillEdit::openCellEditor() const
+{
+    // the open editor is the shown child of the viewport (closed ones are hidden)
+    for (QWidget* editor : gridMain->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!editor->isHidden())
+            return editor;
+    return nullptr;
+}
+
+void TfrmBaseBillEdit::finishCellEdit(bool commit)
+{
+    QAbstractItemDelegate* delegate = gridMain->itemDelegate();
+    if (QWidget* editor = openCellEditor()) {
+        if (commit)
+            emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    // Enter in the editor also queued the delegate's own commit and close of
+    // it; the editor is done with, so that late call is dropped
+    QCoreApplication::removePostedEvents(delegate, QEvent::MetaCall);
 }
 
 void TfrmBaseBillEdit::bbInsClick() { appendLine(); }
@@ -474,25 +576,28 @@ void TfrmBaseBillEdit::gridEnter()
     const QList<ui::GridColumn*> visible = gridMain->columns()->visibleColumns();
     if (visible.isEmpty())
         return;
+    finishCellEdit(true);  // the typed value goes into the line first
     const QModelIndex current = gridMain->currentIndex();
     const int position = visible.indexOf(gridMain->columns()->at(current.column()));
     if (current.isValid() && position >= 0 && position < visible.size() - 1) {
-        // the column change values the line (it is posted)
-        if (ADOSetList->state() != db::DataSetState::Browse)
+        // the column change values the line (it is posted); a new line nobody
+        // touched stays new, so leaving it still drops it
+        if (ADOSetList->state() == db::DataSetState::Edit ||
+            (ADOSetList->state() == db::DataSetState::Insert && ADOSetList->isModified()))
             ADOSetList->post();
         gridMain->setCurrentIndex(gridMain->model()->index(current.row(), visible.at(position + 1)->index()));
         return;
     }
-    if (ADOSetList->state() != db::DataSetState::Browse)
-        ADOSetList->post();
-    const int row = current.isValid() ? current.row() : 0;
+    leaveLine();
+    const int row = current.isValid() ? qMin(current.row(), ADOSetList->recordCount() - 1) : 0;
     if (row >= ADOSetList->recordCount() - 1)
         appendLine();
     else
         ADOSetList->setRecNo(row + 2);
     const QModelIndex first = gridMain->model()->index(ADOSetList->recNo() - 1, visible.first()->index());
     gridMain->setCurrentIndex(first);
-    gridMain->edit(first);
+    if (!openCellEditor() && (gridMain->model()->flags(first) & Qt::ItemIsEditable))
+        gridMain->edit(first);
 }
 
 bool TfrmBaseBillEdit::eventFilter(QObject* watched, QEvent* event)
@@ -505,6 +610,7 @@ bool TfrmBaseBillEdit::eventFilter(QObject* watched, QEvent* event)
             if (column && column->editorKind() == ui::EditorKind::Button && gridMain->isEnabled() &&
                 (column->fieldName() == QLatin1String("WareCode") || column->fieldName() == QLatin1String("WareName")) &&
                 !ADOSetList->isEmpty() && ADOSetList->fieldByName(QStringLiteral("WareID")).asInteger() <= 0) {
+                // Enter in an unpicked goods cell runs the goods pick
                 emit column->buttonClicked(current.row());
                 return true;
             }
@@ -531,6 +637,10 @@ void TfrmBaseBillEdit::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QWidget* focus = focusWidget();
         if (focus && focus != gridMain && !qobject_cast<QPushButton*>(focus)) {
+            // a typed name not yet picked opens its list once; else Enter moves on
+            for (const HeaderPick& pick : headerPicks)
+                if (pick.edit->lineEdit() == focus && !headerPicked(pick) && !pick.edit->lineEdit()->isReadOnly())
+                    emit pick.edit->buttonClicked();
             focusNextChild();
             return;
         }
@@ -569,6 +679,7 @@ void TfrmBaseBillEdit::PickWareIntoLine()
         gridMain->viewport()->update();
         return;
     }
+    finishCellEdit(false);  // the pick fills the line, not what was typed in the cell
     if (ADOSetList->isEmpty())
         appendLine();
     else if (ADOSetList->state() == db::DataSetState::Browse)
@@ -614,7 +725,8 @@ void TfrmBaseBillEdit::fillPickedPrices(int wareId, int batch)
     const LoginContext login = CurrentLoginContext(frmData->ADOConnet);
     const QString ware = QString::number(wareId);
     const double cost = WareCost(frmData->ADOConnet, wareId, login.costing);
-    ADOSetList->fieldByName(QStringLiteral("ConstPrice")).setValue(cost);
+    const int depot = int(ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asInteger());
+    setLineCost(PickedLineCost(frmData->ADOConnet, CurMode, wareId, depot, login.costing, UseBatch ? batch : 0));
     auto wareValue = [&](const char* field) { return GetNameByID(QStringLiteral("Ware"), ware, QLatin1String(field)); };
     switch (CurMode) {
     case 101:
@@ -622,13 +734,6 @@ void TfrmBaseBillEdit::fillPickedPrices(int wareId, int batch)
     case 104:
         setLineText("Price", wareValue("Pos_Purch"));
         break;
-    case 115: {
-        setLineText("Price", wareValue("Pos_Price"));
-        const QVariant lastCost = LastSaleCost(frmData->ADOConnet, wareId);
-        if (lastCost.isValid())
-            ADOSetList->fieldByName(QStringLiteral("ConstPrice")).setValue(lastCost);
-        break;
-    }
     case 121:
     case 122:
     case 127:
@@ -644,12 +749,13 @@ void TfrmBaseBillEdit::fillPickedPrices(int wareId, int batch)
         setLineText("Price", wareValue("Pos_Price"));
         break;
     }
-    if (UseBatch && batch > 0) {
-        ADOSetList->fieldByName(QStringLiteral("ConstPrice"))
-            .setValue(login.costing != 0 ? BatchCost(frmData->ADOConnet, wareId, batch) : cost);
-        if (db::Field* peiCi = ADOSetList->findField(QStringLiteral("PeiCi")))
-            peiCi->setValue(batch);
-    }
+}
+
+void TfrmBaseBillEdit::setLineCost(const PickedCost& picked)
+{
+    ADOSetList->fieldByName(QStringLiteral("ConstPrice")).setValue(picked.cost);
+    if (db::Field* peiCi = ADOSetList->findField(QStringLiteral("PeiCi")); peiCi && picked.batch > 0)
+        peiCi->setValue(picked.batch);
 }
 
 void TfrmBaseBillEdit::PickPresetPrice()

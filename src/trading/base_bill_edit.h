@@ -3,9 +3,13 @@
 #include "frame/base_form.h"
 
 #include <QString>
+#include <QVariant>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
+struct PickedCost;
 class QGridLayout;
 class QLabel;
 class QMenu;
@@ -82,6 +86,9 @@ public:
     // The grid from the layout of CurMode: columns, hidden and locked ones.
     void BuildGridFromLayout();
 
+    // Makes the grid column of the field a button column whose click runs the
+    // pick; Enter in it commits the typed text and walks on.
+    void makeButtonColumn(const char* field, std::function<void()> pick);
     // The goods pick of a line's WareCode / WareName button.
     virtual void PickWareIntoLine();
     // The preset-price pick of a line's Price button.
@@ -89,6 +96,12 @@ public:
 
     // A header label and its edit in the grid of header rows.
     void placeField(QLabel* label, QWidget* edit, int row, int column, int span = 1);
+    // A header edit filled by a master-data pick: the ID goes to the header's
+    // field, the record's Name into the edit.
+    void addHeaderPick(ui::ButtonEdit* edit, const char* idField, const char* table);
+    // The message for the first shown header edit whose text names no picked
+    // record (typed, not picked); '' when every one is picked or empty.
+    QString unpickedHeaderMessage() const;
 
 public slots:
     virtual void bbOkClick();
@@ -141,6 +154,8 @@ protected:
     virtual bool mayPrint() { return true; }
     // The cost and price of a picked ware as the mode takes it.
     virtual void fillPickedPrices(int wareId, int batch);
+    // The cost and batch of a ware (picked or copied) into the current line.
+    void setLineCost(const PickedCost& picked);
     void setLineText(const char* field, const QString& value);
     // Opens the lines' data set over the query, writing to the table.
     void openLines(const QString& sql, const QString& table);
@@ -151,8 +166,16 @@ protected:
     void openBill();
     virtual void showStoredBill() {}
     virtual void fillNewBill() {}
-    // Starts a new empty line at the end.
+    // Starts a new empty line at the end; the line left is posted, or dropped
+    // when it is a new line nobody touched.
     void appendLine();
+    // Leaves the current line: an untouched new line is cancelled, any other posted.
+    void leaveLine();
+    // Ends the open cell editor: its text goes into the line (commit) or is dropped.
+    void finishCellEdit(bool commit);
+    QWidget* openCellEditor() const;
+    // Puts the header back as it was typed after a save that failed.
+    void restoreHeader(const QVariantList& typed);
     // The master-data pick of a header edit (search text: its text): the ID
     // goes to the header's field and the name into the edit; 0 when nothing
     // was chosen or the edit is locked.
@@ -172,7 +195,17 @@ protected:
         return edit;
     }
 
+    // Whether a stored bill of this Type opens read-only (posted, reversed, reversing).
+    static bool isLockedType(int type);
+
 private:
+    struct HeaderPick {
+        ui::ButtonEdit* edit;
+        const char* idField;
+        const char* table;
+    };
+    std::vector<HeaderPick> headerPicks;
+    bool headerPicked(const HeaderPick& pick) const;
     // Asks to save a new bill with lines before another one is shown; false
     // when the user stays.
     bool leaveNewBill();

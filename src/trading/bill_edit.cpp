@@ -19,7 +19,6 @@
 #include "platform/ui/grid_column.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
-#include "platform/ui/widget_colors.h"
 #include "trading/core/bill_entry.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
@@ -45,8 +44,11 @@ QLineEdit* posEdit(QWidget* panel, QGridLayout* layout, const char* name, const 
     font.setBold(true);
     edit->setFont(font);
     edit->setReadOnly(!editable);
+    // A sum the window computes looks like a read-only grid column; its own
+    // sheet, because the edits' border sheet of the application (and a skin)
+    // paints over a palette colour.
     if (!editable)
-        ui::setWidgetColor(edit, QPalette::Base, QColor(0xFF, 0xFF, 0xE1));
+        edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }").arg(ui::kReadOnlyColumnColor.name()));
     ui::bindLabel(label, edit);
     layout->addWidget(label, 0, column * 2);
     layout->addWidget(edit, 0, column * 2 + 1);
@@ -131,6 +133,9 @@ TfrmBillEdit::TfrmBillEdit(int mode, qint64 billId, QWidget* parent) : TfrmBaseB
     clearOnEmpty(edtUnit, "UnitID");
     clearOnEmpty(edtEmploye, "EmployeID");
     clearOnEmpty(edtDepot, "DepotID");
+    addHeaderPick(edtUnit, "UnitID", "Unit");
+    addHeaderPick(edtEmploye, "EmployeID", "Employe");
+    addHeaderPick(edtDepot, "DepotID", "Depot");
     connect(bbSelect, &QPushButton::clicked, this, ui::guardedSlot(this, &TfrmBillEdit::bbSelectClick));
     connect(edtPosDime, &QLineEdit::textChanged, this, &TfrmBillEdit::edtPosDimeChange);
     connect(edtReceipt, &QLineEdit::textChanged, this, &TfrmBillEdit::edtReceiptChange);
@@ -153,16 +158,9 @@ void TfrmBillEdit::InitBillEdit()
     BuildGridFromLayout();
     auto columns = gridMain->columns();
     if (Entry->wareButtons) {
-        for (const char* field : {"WareCode", "WareName", "Price"}) {
-            ui::GridColumn* column = columns->byField(QLatin1String(field));
-            if (!column)
-                continue;
-            column = ChangeColumnClass(columns, column, ui::EditorKind::Button);
-            if (QLatin1String(field) == QLatin1String("Price"))
-                connect(column, &ui::GridColumn::buttonClicked, this, [this](int) { ui::runGuarded([this] { PickPresetPrice(); }); });
-            else
-                connect(column, &ui::GridColumn::buttonClicked, this, [this](int) { ui::runGuarded([this] { PickWareIntoLine(); }); });
-        }
+        for (const char* field : {"WareCode", "WareName"})
+            makeButtonColumn(field, [this] { PickWareIntoLine(); });
+        makeButtonColumn("Price", [this] { PickPresetPrice(); });
         if (ui::GridColumn* total = columns->byField(QStringLiteral("Total")))
             ChangeColumnClass(columns, total, ui::EditorKind::Money);
     }
@@ -247,6 +245,9 @@ void TfrmBillEdit::fillNewBill()
     db::Connection& connection = frmData->ADOConnet;
     ADOSetMaster->fieldByName(QStringLiteral("UnitID")).setValue(TextToInt(GetSysIni(connection, QStringLiteral("POSUnitID"))));
     ADOSetMaster->fieldByName(QStringLiteral("DepotID")).setValue(TextToInt(GetSysIni(connection, QStringLiteral("POSDepotID"))));
+    // the operator at the till is the bill's employee when one bears that name
+    ADOSetMaster->fieldByName(QStringLiteral("EmployeID"))
+        .setValue(TextToInt(GetFieldByKey(QStringLiteral("Employe"), CurUserName, QStringLiteral("Name"), QStringLiteral("ID"))));
 }
 
 void TfrmBillEdit::ShowHeaderNames()
@@ -260,8 +261,7 @@ void TfrmBillEdit::ApplyBillLock()
 {
     if (FindBillKind(CurMode)->savedAsOrder)
         return;
-    const bool locked = CurBillID > 0 && (LoadedType == kBillPosted || LoadedType == kBillReversed ||
-                                          LoadedType == kBillReversing);
+    const bool locked = CurBillID > 0 && isLockedType(LoadedType);
     bbIns->setEnabled(!locked);
     bbDel->setEnabled(!locked);
     bbOk->setEnabled(!locked);
@@ -287,6 +287,23 @@ bool TfrmBillEdit::CheckBill()
     }
     if (!CheckEditFields(1, this, checkedLabels, checkedEdits))
         return false;
+    const QString unpicked = unpickedHeaderMessage();
+    if (!unpicked.isEmpty()) {
+        ShowInfo(unpicked);
+        return false;
+    }
+    if (IsPOS) {
+        // the retail customer and warehouse come from the account options
+        const QString where = QStringLiteral("，请在 账套选项 → 零售单 中设置！");
+        if (ADOSetMaster->fieldByName(QStringLiteral("UnitID")).asInteger() <= 0) {
+            ShowInfo(QStringLiteral("没有设置零售单的客户") + where);
+            return false;
+        }
+        if (ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asInteger() <= 0) {
+            ShowInfo(QStringLiteral("没有设置零售单的仓库") + where);
+            return false;
+        }
+    }
     if (Entry->allocation) {
         if (ADOSetList->state() != db::DataSetState::Browse)
             ADOSetList->post();
@@ -297,10 +314,11 @@ bool TfrmBillEdit::CheckBill()
         return true;
     }
     // an untouched new line is dropped like the grid drops it on leaving
-    if (ADOSetList->state() == db::DataSetState::Insert && !ADOSetList->isModified())
-        ADOSetList->cancel();
-    const QString message = CheckBillLines(
-        *ADOSetList, {Entry->priceRequired && !PriceCanBeZero, Entry->stockChecked && !MinusStockAllowed});
+    leaveLine();
+    QString message = CheckLineGoods(*ADOSetList, false);
+    if (message.isEmpty())
+        message = CheckBillLines(
+            *ADOSetList, {Entry->priceRequired && !PriceCanBeZero, Entry->stockChecked && !MinusStockAllowed});
     if (!message.isEmpty()) {
         ShowInfo(message);
         return false;
@@ -321,8 +339,9 @@ void TfrmBillEdit::bbOkClick()
         if (type == 0)
             return;
     }
-    PostBill(type);
-    LoadBill();
+    // a failed save keeps the bill on screen as it was typed
+    if (PostBill(type) > 0)
+        LoadBill();
 }
 
 bool TfrmBillEdit::checkShownBill() { return Entry && CheckBill(); }
@@ -441,6 +460,10 @@ int TfrmBillEdit::LoadOrder(qint64 orderId)
         for (const QString& field : copied)
             if (db::Field* target = ADOSetList->findField(field))
                 target->setValue(lines.fieldByName(field).value());
+        // the line is costed as a pick of its ware would cost it
+        setLineCost(CopiedLineCost(frmData->ADOConnet, CurMode, int(lines.fieldByName(QStringLiteral("WareID")).asInteger()),
+                                   int(ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asInteger()),
+                                   CurrentLoginContext(frmData->ADOConnet).costing));
         ADOSetList->post();
     }
     return 1;

@@ -11,9 +11,11 @@
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "trading/bill_edit.h"
 #include "trading/core/bill_copy.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_list.h"
+#include "trading/exist_bill_edit.h"
 
 #include <QKeyEvent>
 #include <algorithm>
@@ -36,6 +38,20 @@ QColor stateColor(int type)
     default:
         return {};
     }
+}
+
+// Opens a bill of the mode (0: a new one) in its editor directly: the right of
+// the list covers the bills it lists, without the editor's own right.
+void showBillEditor(int mode, qint64 billId)
+{
+    const BillKind* kind = FindBillKind(mode);
+    if (!kind)
+        return;
+    QString result;
+    if (kind->editor == BillEditor::PurchaseSale)
+        ShowBillEdit(mode, billId, result);
+    else
+        ShowExistBillEdit(mode, billId, result);
 }
 
 }  // namespace
@@ -168,7 +184,7 @@ void TfrmBillQuery::bbAddClick()
     const int mode = BillListMode(ChooseBillListCode(CurCode));
     if (mode == 0)
         return;
-    OpenBill(mode, 0);
+    showBillEditor(mode, 0);
     reopenAtBill(current);
 }
 
@@ -177,7 +193,7 @@ void TfrmBillQuery::bbEditClick()
     if (ADOSetBillQuery->isEmpty())
         return;
     const qint64 id = rowInt("ID");
-    OpenBill(rowInt("Mode"), int(id));
+    showBillEditor(rowInt("Mode"), id);
     reopenAtBill(id);
 }
 

@@ -115,6 +115,11 @@ TfrmExistBillEdit::TfrmExistBillEdit(int mode, qint64 billId, QWidget* parent) :
     connect(edtDepot2, &ui::ButtonEdit::buttonClicked, this,
             ui::guardedSlot(this, &TfrmExistBillEdit::edtDepot2ButtonClick));
     connect(edtWare, &ui::ButtonEdit::buttonClicked, this, ui::guardedSlot(this, &TfrmExistBillEdit::edtWareButtonClick));
+    addHeaderPick(edtDepot, "DepotID", "Depot");
+    addHeaderPick(edtDepot2, "DepotID2", "Depot");
+    addHeaderPick(edtUnit, "UnitID", "Unit");
+    addHeaderPick(edtEmploye, "EmployeID", "Employe");
+    addHeaderPick(edtWare, "WareID", "Ware");
     auto clearOnEmpty = [this](ui::ButtonEdit* edit, const char* field) {
         connect(edit, &ui::ButtonEdit::textEdited, this, [this, field](const QString& text) {
             if (text.isEmpty() && ADOSetMaster->isOpen() && ADOSetMaster->state() != db::DataSetState::Browse)
@@ -141,20 +146,11 @@ void TfrmExistBillEdit::InitExistBillEdit()
     if (!Entry)
         return;
     BuildGridFromLayout();
-    auto columns = gridMain->columns();
     // goods for stock bills, accounting subjects for money bills
     for (const char* field : {"WareCode", "WareName"})
-        if (ui::GridColumn* column = columns->byField(QLatin1String(field))) {
-            column = ChangeColumnClass(columns, column, ui::EditorKind::Button);
-            connect(column, &ui::GridColumn::buttonClicked, this,
-                    [this](int) { ui::runGuarded([this] { PickWareIntoLine(); }); });
-        }
+        makeButtonColumn(field, [this] { PickWareIntoLine(); });
     if (Entry->presetPrice)
-        if (ui::GridColumn* column = columns->byField(QStringLiteral("Price"))) {
-            column = ChangeColumnClass(columns, column, ui::EditorKind::Button);
-            connect(column, &ui::GridColumn::buttonClicked, this,
-                    [this](int) { ui::runGuarded([this] { PickPresetPrice(); }); });
-        }
+        makeButtonColumn("Price", [this] { PickPresetPrice(); });
     const QString caption = QString::fromUtf8(FindBillKind(CurMode)->caption);
     setWindowTitle(caption);
     SetGridFooter(gridMain, QString::fromUtf8(Entry->footer));
@@ -243,7 +239,7 @@ void TfrmExistBillEdit::ShowExistHeaderNames()
 
 void TfrmExistBillEdit::ApplyExistBillLock()
 {
-    const bool locked = CurBillID > 0 && (LoadedType == kBillPosted || LoadedType == kBillReversing);
+    const bool locked = CurBillID > 0 && isLockedType(LoadedType);
     bbIns->setEnabled(!locked);
     bbDel->setEnabled(!locked);
     bbOk->setEnabled(!locked);
@@ -261,8 +257,17 @@ bool TfrmExistBillEdit::CheckExistBill()
                          {QStringLiteral("edtBillDate"), QStringLiteral("edtUserCode"), QStringLiteral("edtUnit"),
                           QStringLiteral("edtEmploye")}))
         return false;
-    if (ADOSetList->state() == db::DataSetState::Insert && !ADOSetList->isModified())
-        ADOSetList->cancel();
+    const QString unpicked = unpickedHeaderMessage();
+    if (!unpicked.isEmpty()) {
+        ShowInfo(unpicked);
+        return false;
+    }
+    leaveLine();
+    const QString noGoods = CheckLineGoods(*ADOSetList, Entry->money);
+    if (!noGoods.isEmpty()) {
+        ShowInfo(noGoods);
+        return false;
+    }
     if (Entry->money) {
         // a money line is an amount on a subject: it has no quantity to check
         if (ADOSetList->state() != db::DataSetState::Browse)
@@ -301,8 +306,8 @@ void TfrmExistBillEdit::bbOkClick()
     const int type = AskPostOrDraft();
     if (type == 0)
         return;
-    PostExistBill(type);
-    LoadExistBill();
+    if (PostExistBill(type) > 0)
+        LoadExistBill();
 }
 
 bool TfrmExistBillEdit::checkShownBill() { return Entry && CheckExistBill(); }
@@ -368,6 +373,7 @@ void TfrmExistBillEdit::PickWareIntoLine()
     const int subject = TextToInt(result);
     if (subject <= 0)
         return;
+    finishCellEdit(false);
     if (ADOSetList->isEmpty())
         appendLine();
     else if (ADOSetList->state() == db::DataSetState::Browse)

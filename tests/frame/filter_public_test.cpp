@@ -144,6 +144,32 @@ TEST_F(FilterPublicOnGrid, ConditionsFilterTheGridsDatasetAndClearShowsAll)
     EXPECT_EQ(grid->model()->rowCount(), 4);
 }
 
+TEST_F(FilterPublicOnGrid, ARefusedFilterLeavesTheOneInForce)
+{
+    ui::ModalDriver runner([&](QDialog& dialog) {
+        auto& d = static_cast<TfrmFilterPublic&>(dialog);
+        d.edtRow[0]->setCurrentIndex(1);  // 商品名称
+        d.edtValue[0]->setText(QStringLiteral("apple"));
+        ui::clickButton(&d, QStringLiteral("确 定"));
+    });
+    ShowFilterPublic(grid);
+    ASSERT_EQ(names(), (QStringList{QStringLiteral("Apple Juice"), QStringLiteral("apple pie")}));
+
+    // A price of 贵 is refused; 取 消 leaves the name filter, not every row.
+    runner.setHandler([&](QDialog& dialog) {
+        auto& d = static_cast<TfrmFilterPublic&>(dialog);
+        d.edtRow[0]->setCurrentIndex(2);  // 参考售价
+        d.edtValue[0]->setText(QStringLiteral("贵"));
+        ui::clickButton(&d, QStringLiteral("确 定"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(grid->model()->rowCount(), 2);
+        ui::clickButton(&d, QStringLiteral("取 消"));
+    });
+    ShowFilterPublic(grid);
+    EXPECT_EQ(set->filter(), QStringLiteral("Name Like '*apple*'"));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Apple Juice"), QStringLiteral("apple pie")}));
+}
+
 using FindPublicOnGrid = GoodsGrid;
 
 TEST_F(FindPublicOnGrid, FoundRowBecomesTheGridsCurrentRow)

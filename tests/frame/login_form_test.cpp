@@ -6,11 +6,13 @@
 #include "login_fixture.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/data_grid.h"
+#include "support/other_program.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -104,7 +106,7 @@ TEST_F(LoginForm, NewSetRefusesEachEntryInOrderThenCreatesAndLogsIn)
         {"新的", "新公司", "Data/新的.RDB", "新输入完整账套路径!"},
         {" 已开 ", "新公司", target, "已存在相同名称的账套，不能继续，请在账套管理器中删除同名账套！"},
         {"O'Brien", "新公司", target, "已存在相同名称的账套，不能继续，请在账套管理器中删除同名账套！"},
-        {"新的", "新公司", open, "新建账套失败，请重新选择路径!"},
+        {"新的", "新公司", open, "该文件是当前打开的账套，不能覆盖，请重新选择！"},
         {"新的", "新公司", folder.file("NoFolder/新的.RDB"), "新建账套失败，请重新选择路径!"},
     };
     QStringList expected;
@@ -122,6 +124,8 @@ TEST_F(LoginForm, NewSetRefusesEachEntryInOrderThenCreatesAndLogsIn)
         edit.edtCoName->setText("新公司");
         edit.edtPath->setText(target);
         ui::clickButton(&d, "确 定");
+        // the unlisted file there is replaced once the user agrees
+        expected << "文件“" + target + "”已存在，确认要用新账套替换它吗？";
     });
     on("TfrmLoginFromPass", press("确 定"));
 
@@ -190,16 +194,18 @@ TEST_F(LoginForm, DeleteSetKeepsABackupCopyAndRemovesTheRow)
     EXPECT_EQ(loginRows(), 0);
 }
 
-TEST_F(LoginForm, DeleteFailsForAnOpenSetOrWithoutBackupFolderButRemovesTheRow)
+// A fresh program folder has no "Backup" yet: deleting makes it. The open
+// set's file stays (its row goes); a set another program has open stays whole,
+// row and file.
+TEST_F(LoginForm, DeleteMakesTheBackupFolderAndKeepsTheOpenSet)
 {
     const QString open = folder.newAccountSet("Data/开着.RDB");
     const QString other = folder.newAccountSet("Data/其它.RDB");
     listSet("开着", open);
     listSet("其它", other);
     data->ADOConnet.open(open);
+    ASSERT_FALSE(QFileInfo::exists(folder.file("Backup")));
     for (const char* name : {"其它", "开着"}) {
-        if (QString(name) == "开着")
-            QDir().mkpath(folder.file("Backup"));  // the copy works, the delete does not
         on("TfrmLoginForm", [name](QDialog& d) {
             ASSERT_TRUE(static_cast<TfrmLoginForm&>(d).ADOSetLogin->locate("Name", QString(name)));
             ui::clickButton(&d, "删 除");
@@ -207,13 +213,35 @@ TEST_F(LoginForm, DeleteFailsForAnOpenSetOrWithoutBackupFolderButRemovesTheRow)
         });
         ShowLoginForm("OPEN");
     }
-    EXPECT_EQ(messageTexts().count("删除账套出错，请手动删除？"), 2);
+    EXPECT_EQ(messageTexts().count("删除账套出错，请手动删除？"), 1);
     EXPECT_TRUE(QFile::exists(open));
-    EXPECT_TRUE(QFile::exists(other));
+    EXPECT_FALSE(QFile::exists(other));
+    EXPECT_TRUE(QFile::exists(folder.file("Backup/其它" + QDate::currentDate().toString("yyyy-MM-dd") + ".RDB")));
     EXPECT_EQ(loginRows(), 0);
     // The open set is still open and usable.
     EXPECT_EQ(data->ADOConnet.path(), open);
     EXPECT_NO_THROW(data->ADOConnet.exec("SELECT count(*) FROM Employe"));
+}
+
+// A set another program has open is not deleted: its file and its row stay.
+TEST_F(LoginForm, DeleteIsRefusedWhileAnotherProgramHasTheSetOpen)
+{
+    const QString file = folder.newAccountSet("Data/别处.RDB");
+    listSet("别处", file);
+    testsupport::OtherProgram other({"hold", file});
+    ASSERT_EQ(other.line(), "ready");
+    on("TfrmLoginForm", [](QDialog& d) {
+        ASSERT_TRUE(static_cast<TfrmLoginForm&>(d).ADOSetLogin->locate("Name", "别处"));
+        ui::clickButton(&d, "删 除");
+        ui::clickButton(&d, "退 出");
+    });
+    ShowLoginForm("OPEN");
+    EXPECT_EQ(messageTexts(), (QStringList{"数据删除后不可恢复，请先做好备份。确认要删除？",
+                                           "该账套正在被其他程序使用，请先在其他程序中关闭该账套！"}));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(loginRows(), 1);
+    other.send("save");
+    EXPECT_EQ(other.line(), "saved");
 }
 
 TEST_F(LoginForm, CommandLineFileOpensOnceWithoutTheChooser)

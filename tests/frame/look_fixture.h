@@ -35,14 +35,7 @@ protected:
         data->ADOConnetLogin.exec(QStringLiteral("INSERT INTO SystemIni(sName,sValue) VALUES(?,?)"),
                                   db::Dialect::Sqlite, {name, value});
     }
-    // The skins the build made, copied into "Skins" of the test's program folder.
-    void shipSkins()
-    {
-        const QDir built(testsupport::ProgramFolder::buildProgramDir() + QStringLiteral("/Skins"));
-        QDir().mkpath(folder.file(QStringLiteral("Skins")));
-        for (const QString& name : built.entryList({QStringLiteral("*.xskn")}, QDir::Files))
-            QFile::copy(built.filePath(name), folder.file(QStringLiteral("Skins/") + name));
-    }
+    void shipSkins() { folder.shipSkins(); }
     void touch(const QString& name)
     {
         QFile file(folder.file(name));

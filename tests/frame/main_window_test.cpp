@@ -157,6 +157,69 @@ TEST_F(MainWindowTest, CloseAccountLeavesFileAndHelpAndShowsThePicture)
     EXPECT_EQ(window->imgDesktop->pixmap().size(), QSize(40, 30));
 }
 
+TEST_F(MainWindowTest, AfterCloseAccountCommandsOnTheSetAreRefusedAndTheRestRun)
+{
+    QStringList opened;
+    const auto recorder = [&opened](const TWindowRequest& r) {
+        opened << QString::number(r.code);
+        return TPickResult();
+    };
+    WindowRegistry().add({TWindowEntry::BaseInfo, 41, 46, 0, recorder});
+    WindowRegistry().add({TWindowEntry::Bill, 101, 186, 0, recorder});
+    WindowRegistry().add({TWindowEntry::Report, 1, 999, 0, recorder});
+    QStringList actions;
+    for (TAction a : {TAction::AccountInfo, TAction::UserLimit, TAction::BillSetup, TAction::SysReset,
+                      TAction::ChangePassword, TAction::BackupAccount, TAction::About})
+        CommandActions().bind(a, [&actions, a](int) { actions << QString::number(int(a)); });
+    firstLogin();
+    click("dxBarButton3");
+    ASSERT_FALSE(data->ADOConnet.isOpen());
+    logins.clear();
+
+    const QString refused = QStringLiteral("当前没有打开的账套，请先打开账套！");
+    const struct {
+        const char* button;
+        bool runs;
+    } cases[] = {
+        {"dxBarButton6", false},    // 客户资料 on the quick toolbar
+        {"dxBarButton21", false},   // 进货单
+        {"dxBarButton24", false},   // 进货单查询
+        {"dxBarButton39", false},   // 库存商品汇总
+        {"dxBarButton92", false},   // 账套选项
+        {"dxBarButton98", false},   // 权限设置
+        {"dxBarButton61", false},   // 单据配置
+        {"dxBarButton67", false},   // 系统重建
+        {"dxBarButton97", false},   // 修改密码
+        {"dxBarButton96", false},   // 更换操作员
+        {"dxBarButton93", true},    // 账套备份 copies the closed set's file
+        {"dxBarButton77", true},    // 关于
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        opened.clear();
+        actions.clear();
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+        click(c.button);
+        if (c.runs) {
+            EXPECT_TRUE(messages.shown().empty());
+            EXPECT_EQ(actions.size(), 1);
+        } else {
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.shown()[0].text, refused);
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_TRUE(actions.isEmpty());
+            EXPECT_TRUE(logins.isEmpty());
+        }
+    }
+    // 打开账套 still logs in, and the commands run again on the open set.
+    click("dxBarButton2");
+    EXPECT_EQ(logins, QStringList{"OPEN"});
+    data->ADOConnet.open(folder.newAccountSet(QStringLiteral("Data/Again.RDB")));
+    opened.clear();
+    click("dxBarButton6");
+    EXPECT_EQ(opened, QStringList{"41"});
+}
+
 TEST_F(MainWindowTest, ChangeAccountShowsTheOpenSetMenusEvenWhenCancelled)
 {
     firstLogin();
@@ -396,7 +459,7 @@ TEST(MainWindowStartUp, FirstLoginIntoTheDemonstrationSetShowsTheFullMenu)
         EXPECT_EQ(menus, 10);  // every menu but 账务 and 出纳, whose links are hidden
         EXPECT_TRUE(CheckUserLimit(102));  // 进货单: the set is started
         EXPECT_EQ(data.ADOConnet.path(), folder.file(QStringLiteral("Data/演示帐套.RDB")));
-        EXPECT_EQ(GetRecordCount(QStringLiteral("SELECT ID FROM Unit WHERE Mode=41")), 3);
+        EXPECT_EQ(GetRecordCount(QStringLiteral("SELECT ID FROM Unit WHERE Mode=41")), 4);  // with the retail customer
     }
 }
 

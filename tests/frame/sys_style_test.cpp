@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <climits>
 
 using SysStyle = LookFixture;
 
@@ -139,6 +140,10 @@ TEST_F(SysStyle, HueShiftTurnsTheSkinColours)
 {
     EXPECT_EQ(ShiftHue(QColor("#ff0000"), 120), QColor("#00ff00"));
     EXPECT_EQ(ShiftHue(QColor("#808080"), 90), QColor("#808080"));  // grey has no hue
+    // A stored shift of any size turns by its remainder round the wheel.
+    for (const int degrees : {INT_MAX, -240, 480})
+        EXPECT_EQ(ShiftHue(QColor("#00ff00"), degrees), ShiftHue(QColor("#00ff00"), ((degrees % 360) + 360) % 360))
+            << degrees;
     EXPECT_EQ(ShiftSheetHue("a { color: #ff0000; border: 1px solid #0000ff }", 120),
               "a { color: #00ff00; border: 1px solid #ff0000 }");
 

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTabWidget>
 
 using namespace logintest;
@@ -72,8 +73,11 @@ TEST_F(RightsEditor, PagesAndBoxesFollowTheMenuTable)
         EXPECT_EQ(visiblePages, (QStringList{"文件", "资料", "进货", "销售", "库存", "报表", "系统设置"}));
         // 文件: 新建账套 (11), 更换账套 (12), 关闭账套 (13), 账套选项 (14), 启用账套 (98) ...
         EXPECT_EQ(box(f, 11)->text(), "新建账套");
-        EXPECT_EQ(box(f, 11)->geometry(), QRect(20, 5, 120, 21));
-        EXPECT_EQ(box(f, 12)->geometry().topLeft(), QPoint(140, 5));
+        // Rows of four, 30 apart; columns 120 wide, or as wide as the longest caption.
+        const int column = box(f, 11)->width();
+        EXPECT_GE(column, 120);
+        EXPECT_EQ(box(f, 11)->geometry(), QRect(20, 5, column, 21));
+        EXPECT_EQ(box(f, 12)->geometry().topLeft(), QPoint(20 + column, 5));
         EXPECT_EQ(box(f, 98)->geometry().topLeft(), QPoint(20, 35));
         EXPECT_EQ(box(f, 34)->text(), "零售单[POS]");
         EXPECT_EQ(box(f, 143)->text(), "库存单据查询");
@@ -81,6 +85,34 @@ TEST_F(RightsEditor, PagesAndBoxesFollowTheMenuTable)
         EXPECT_EQ(box(f, 0), nullptr);    // sub-menus have no box
         EXPECT_EQ(box(f, 130), nullptr);
         EXPECT_EQ(box(f, 116), nullptr);  // unused position
+    });
+}
+
+TEST_F(RightsEditor, EveryBoxIsInSightAtTheOpeningSize)
+{
+    addOperator("甲", 0);
+    edit([](TfrmUserLimit& f) {
+        EXPECT_LE(f.width(), 1024);
+        EXPECT_LE(f.height(), 768);
+        QStringList seen;
+        for (int page = 0; page < f.PageControl->count(); ++page) {
+            if (!f.PageControl->isTabVisible(page))
+                continue;
+            f.PageControl->setCurrentIndex(page);
+            auto* sheet = qobject_cast<QScrollArea*>(f.PageControl->widget(page));
+            ASSERT_NE(sheet, nullptr);
+            const QWidget* viewport = sheet->viewport();
+            for (const QCheckBox* b : sheet->widget()->findChildren<QCheckBox*>()) {
+                const QRect at(b->mapTo(viewport, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(viewport->rect().contains(at))
+                    << f.PageControl->tabText(page).toStdString() << ": " << b->text().toStdString();
+                EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString() << " is cut";
+                seen << b->objectName();
+            }
+        }
+        // The boxes that were out of sight: the fourth column of 文件 and the last rows of 报表.
+        for (const char* name : {"Chx14", "Chx101", "Chx129", "Chx85"})
+            EXPECT_TRUE(seen.contains(QString::fromLatin1(name))) << name;
     });
 }
 

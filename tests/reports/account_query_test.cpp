@@ -72,6 +72,19 @@ TEST_F(AccountQuery, ListsTheDayAndDeletesAfterAsking)
     EXPECT_EQ(rows("SELECT Summary FROM AccountTable"), QStringList({QStringLiteral("x")}));
 }
 
+TEST_F(AccountQuery, AFailedDeleteSaysSoAndKeepsTheVoucher)
+{
+    sql("CREATE TRIGGER keep_vouchers BEFORE DELETE ON AccountIndex BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    runQuery(QDate(2026, 3, 5), [&](TfrmAccountQuery& form) {
+        form.bbDel->trigger();
+        EXPECT_EQ(codes(form), QStringList({QStringLiteral("V2")}));
+    });
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[1].text, QStringLiteral("凭证删除失败，凭证没有删除！"));
+    EXPECT_EQ(rows("SELECT count(*) FROM AccountIndex"), QStringList({QStringLiteral("3")}));
+}
+
 TEST_F(AccountQuery, AddOpensANewVoucherAndTheListFollows)
 {
     runQuery(

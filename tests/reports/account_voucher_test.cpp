@@ -4,6 +4,7 @@
 #include "platform/db/data_set.h"
 #include "platform/ui/data_aware_edits.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/grid_footer.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 #include "reports/db_currency_edit.h"
@@ -175,6 +176,36 @@ TEST_F(VoucherFixture, TheMenuRefusesTheVoucherCodes)
     EXPECT_TRUE(driver.shown().empty());
     ASSERT_EQ(messages.shown().size(), 2u);
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("对不起，你没有权限使用此功能！"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VoucherFixture, AmountFootersFollowEveryLineAsItChanges)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdNo));
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        TfrmAccountVoucher* form = voucherOf(dialog);
+        ASSERT_TRUE(form);
+        auto footerOf = [&](const char* field) {
+            return form->gridMain->footer()->cellText(form->gridMain->columns()->byField(QLatin1String(field))->index());
+        };
+        EXPECT_EQ(footerOf("DebitTotal"), QStringLiteral("0"));
+        const std::pair<const char*, double> lines[] = {{"DebitTotal", 123.45}, {"LenderTotal", 100}, {"DebitTotal", 6.5}};
+        QStringList seen;
+        for (const auto& [field, amount] : lines) {
+            if (form->ADOSetList->state() == db::DataSetState::Browse)
+                form->ADOSetList->edit();
+            form->ADOSetList->fieldByName(QLatin1String(field)).setValue(amount);
+            form->ADOSetList->post();
+            seen << footerOf("DebitTotal") + "/" + footerOf("LenderTotal");
+            form->ADOSetList->append();
+        }
+        EXPECT_EQ(seen, QStringList({"123.45/0", "123.45/100", "129.95/100"}));
+        form->ADOSetList->cancel();
+    });
+    ShowAccountVoucher(190, 0, 0);
 }
 
 }  // namespace

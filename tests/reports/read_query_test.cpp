@@ -1,7 +1,6 @@
 // The report window applying catalogue entries: the date prompt, layout,
 // drill-down, warehouse, display kind, grouping, editing and the log.
-#include "frame/window_fixture.h"
-#include "reports/core/report_fixture.h"
+#include "read_query_fixture.h"
 
 #include "frame/core/chart_setup.h"
 #include "frame/core/text_convert.h"
@@ -32,61 +31,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
-
-namespace {
-
-class ReadQueryTest : public WindowFixture {
-protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        ReportData(data->ADOConnet, data->ADOConnetLogin).fill();
-        WindowRegistry().clear();
-        RegisterReportWindows(WindowRegistry());
-        // Bills open into a recorder; the warehouse picker answers `depotAnswer`.
-        for (int mode : {102, 104, 112, 114, 115, 116})
-            WindowRegistry().add(TWindowEntry::Bill, mode, [this](const TWindowRequest& r) {
-                openedBills << QStringLiteral("%1:%2").arg(r.code).arg(r.mode);
-                return TPickResult();
-            });
-        WindowRegistry().add(TWindowEntry::BaseInfo, 45, [this](const TWindowRequest&) {
-            return TPickResult::text(depotAnswer);
-        });
-        CurMenuState() = TMenuState::FromItemTable();
-        LoginDate = QDate(2006, 7, 10);
-        RememberedStartDate() = QDate();
-        RememberedEndDate() = QDate();
-    }
-
-    // Answers the date dialog with the fixture's range.
-    static bool answerDates(QDialog& dialog, bool ok = true)
-    {
-        auto* dates = qobject_cast<TfrmDateForm*>(&dialog);
-        if (!dates)
-            return false;
-        dates->edtStartDate->setDate(QDate(2006, 7, 1));
-        dates->edtEndDate->setDate(QDate(2006, 7, 31));
-        if (ok)
-            dates->bbOkClick();
-        else
-            dates->bbNoClick();
-        return true;
-    }
-
-    static QStringList column(TfrmReadQuery& form, const QString& field)
-    {
-        QStringList values;
-        db::DataSet& set = *form.DataSetQuery;
-        for (set.first(); !set.eof(); set.next())
-            values << set.fieldByName(field).asString();
-        return values;
-    }
-
-    QStringList openedBills;
-    QString depotAnswer;
-};
-
-}  // namespace
 
 TEST_F(ReadQueryTest, FirstDatePromptProposesTheLoginRangeAndCancelOpensNothing)
 {
@@ -449,4 +393,44 @@ TEST_F(ReadQueryTest, OperationLogTellsWhenLoggingIsOffAndStillLists)
     EXPECT_EQ(rows, 1);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("你没有启用操作日志记录功能，请在账套信息的账套设置里启用！"));
+}
+
+TEST_F(ReadQueryTest, RefreshShowsADatabaseErrorInsteadOfIgnoringIt)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        ASSERT_TRUE(form.DataSetQuery->isOpen());
+        data->ADOConnet.exec(QStringLiteral("DROP TABLE FixedWork"), db::Dialect::Sqlite);
+        form.bbRefresh->trigger();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].icon, ui::msg::IconError);
+        EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("FixedWork"))) << messages.shown()[0].text.toStdString();
+        form.bbExit->trigger();
+    });
+    QString result;
+    ShowReadQuery(53, 0, QString(), result);
+}
+
+TEST_F(ReadQueryTest, PayslipPrintRepeatsTheColumnHeadersAboveEveryEmployee)
+{
+    ForwarderHooks().ShowPrintForm = ShowPrintForm;
+    const QString pdf = folder.file(QStringLiteral("356.pdf"));
+    int employees = 0;
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        if (auto* preview = qobject_cast<report::ReportPreview*>(&dialog)) {
+            EXPECT_TRUE(preview->exportTo(pdf));
+            return;
+        }
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        employees = form.DataSetQuery->recordCount();
+        form.pbbPrintView->trigger();
+        form.bbExit->trigger();
+    });
+    QString result;
+    ShowReadQuery(356, 0, QString(), result);
+    ASSERT_EQ(employees, 3);
+    const QString text = testsupport::pdfText(pdf);
+    EXPECT_EQ(text.count(QStringLiteral("职员编号")), 3) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("基本工资")), 3);
 }

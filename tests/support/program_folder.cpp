@@ -29,6 +29,14 @@ QString ProgramFolder::sourceDir() { return QStringLiteral(QV_BUILD_SOURCE_DIR);
 
 QString ProgramFolder::buildProgramDir() { return QStringLiteral(QV_BUILD_PROGRAM_DIR); }
 
+void ProgramFolder::shipSkins() const
+{
+    const QDir built(buildProgramDir() + QStringLiteral("/Skins"));
+    QDir().mkpath(file(QStringLiteral("Skins")));
+    for (const QString& name : built.entryList({QStringLiteral("*.xskn")}, QDir::Files))
+        QFile::copy(built.filePath(name), file(QStringLiteral("Skins/") + name));
+}
+
 ProgramFolder::ProgramFolder() : m_previousHome(qgetenv("QARVELO_HOME"))
 {
     if (!m_dir.isValid())

@@ -18,6 +18,9 @@ public:
     QString file(const QString& name) const { return path() + name; }
     // A copy of the account-set template at the given name inside the folder.
     QString newAccountSet(const QString& name = QStringLiteral("Data/Test.RDB")) const;
+    // The skins the build made, copied into "Skins" of the folder, as an
+    // installed program ships them.
+    void shipSkins() const;
 
     static QString templateDir();
     static QString sourceDir();

@@ -146,7 +146,9 @@ TEST_F(Base2InfoPick, SingleMatchIsPickedWithoutShowingTheList)
         const char* outOrder;
         const char* result;
     } cases[] = {
-        {"zs", 0, "1", "1"},   {"zs", 1, "0", "1"},   {"zs", 1, "1", "1,4"}, {"zs", 1, "2", "1,7"},
+        {"zs", 0, "1", "1"},   {"zs", 1, "0", "1"},
+        {"zs", 1, "1", "1,7"},  // the lower batch 4 is empty: first in takes the first that holds stock
+        {"zs", 1, "2", "1,7"},
         {"A02", 1, "3", "2"},  // one stock row: no batch choice
         {"O'Neil", 0, "0", "3"}, {"690002", 0, "0", "2"},
     };
@@ -202,6 +204,23 @@ TEST_F(Base2InfoPick, GoodsOfOneWarehouse)
         list.bbSelect->trigger();
     });
     EXPECT_EQ(pick(112, QStringLiteral("1")), QStringLiteral("2"));
+}
+
+TEST_F(Base2InfoPick, GoodsOfOneWarehouseTakeTheirBatchThere)
+{
+    // ware 1 holds batch 6 in warehouse 1 and batch 7 in warehouse 2
+    sqlite("INSERT INTO WareStock (WareID, DepotID, Number, Price, Total, [Order]) VALUES (1, 1, 3, 2.5, 7.5, 6)");
+    setAccountIni(QStringLiteral("OutOrder"), QStringLiteral("1"));
+    const std::pair<const char*, const char*> cases[] = {{"2", "1,7"}, {"1", "1,6"}};
+    for (const auto& [depot, result] : cases) {
+        SCOPED_TRACE(depot);
+        on("TfrmBase2Info", [](QDialog& d) {
+            auto& list = static_cast<TfrmBase2Info&>(d);
+            list.ADOSetBase2Info->locate(QStringLiteral("ID"), 1);
+            list.bbSelect->trigger();
+        });
+        EXPECT_EQ(pick(112, QString::fromLatin1(depot), 1), QString::fromLatin1(result));
+    }
 }
 
 }  // namespace

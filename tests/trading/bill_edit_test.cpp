@@ -9,6 +9,7 @@
 #include "frame/dispatch.h"
 #include "frame/forwarders.h"
 #include "frame/print_form.h"
+#include "frame/sys_style.h"
 #include "frame/window_fixture.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/data_aware_edits.h"
@@ -20,18 +21,26 @@
 #include "platform/report/report_preview.h"
 #include "support/pdf_text.h"
 #include "trading/bill_edit.h"
+#include "trading/bill_query_form.h"
 #include "trading/core/bill_kinds.h"
+#include "trading/master/base2_info_form.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/trading_windows.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <memory>
 
 namespace {
 
@@ -80,6 +89,73 @@ protected:
         f.edtEmployeButtonClick();
         if (f.edtDepot->isVisibleTo(&f))
             f.edtDepotButtonClick();
+    }
+    // The picker of a code answers with the texts in turn ('' once they are used up).
+    std::shared_ptr<int> pickInTurn(int code, QStringList answers)
+    {
+        auto calls = std::make_shared<int>(0);
+        WindowRegistry().add(TWindowEntry::BaseInfo, code, [answers, calls](const TWindowRequest&) {
+            const int i = (*calls)++;
+            return TPickResult::text(i < answers.size() ? answers.at(i) : QString());
+        });
+        return calls;
+    }
+    // Keys as a user presses them: to the focused cell editor when one is open,
+    // else to the widget; queued work (the editor's commit) runs after each key.
+    static QWidget* cellEditor(TfrmBaseBillEdit& f)
+    {
+        for (QWidget* w : f.gridMain->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden()) {
+                if (auto* button = qobject_cast<ui::ButtonEdit*>(w))
+                    return button->lineEdit();
+                return w;
+            }
+        return nullptr;
+    }
+    static void press(QWidget* w, int key, const QString& text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &event);
+        QApplication::processEvents();
+    }
+    static void gridKey(TfrmBaseBillEdit& f, int key, const QString& text = {})
+    {
+        QWidget* editor = cellEditor(f);
+        press(editor ? editor : f.gridMain, key, text);
+    }
+    static void typeInGrid(TfrmBaseBillEdit& f, const QString& text)
+    {
+        for (QChar c : text)
+            gridKey(f, c.isDigit() ? Qt::Key_0 + (c.unicode() - '0') : Qt::Key_Period, QString(c));
+    }
+    static QString focusedField(TfrmBaseBillEdit& f)
+    {
+        const ui::GridColumn* column = f.gridMain->focusedColumn();
+        return column ? column->fieldName() : QString();
+    }
+    // Enter until the grid's focused column is the field's (at most one walk over the columns).
+    static void enterTo(TfrmBaseBillEdit& f, const QString& field)
+    {
+        for (int i = 0; i < 20 && focusedField(f) != field; ++i)
+            gridKey(f, Qt::Key_Return);
+        ASSERT_EQ(focusedField(f), field);
+    }
+    static void focusCell(TfrmBaseBillEdit& f, int row, const QString& field)
+    {
+        f.gridMain->setFocus();
+        f.gridMain->setCurrentIndex(f.gridMain->model()->index(row, f.gridMain->columns()->byField(field)->index()));
+        QApplication::processEvents();
+    }
+    static QString footer(TfrmBaseBillEdit& f, const char* field)
+    {
+        return f.gridMain->footer()->cellText(f.gridMain->columns()->byField(QLatin1String(field))->index());
+    }
+    static QStringList messageTexts(const ui::MessageDriver& messages)
+    {
+        QStringList texts;
+        for (const auto& m : messages.shown())
+            texts << m.text;
+        return texts;
     }
     // Picks the ware into the current line and types the quantity and price.
     static void typeLine(TfrmBillEdit& f, double number, double price)
@@ -255,6 +331,99 @@ TEST_F(BillEditWindow, PurchaseFilledFromAnOrderCompletesIt)
     EXPECT_EQ(rows("SELECT \"Number\", Total FROM WareStock"), QStringList{"3|10"});
 }
 
+TEST_F(BillEditWindow, SaleFilledFromAnOrderIsCostedAsAPickedWare)
+{
+    struct Case {
+        const char* what;
+        const char* costing;
+        const char* stock;  // 10 units worth 50 in the main warehouse
+        QStringList after;  // Number|Total of each stock row after selling 4
+        const char* line;   // ConstPrice|PeiCi of the sale's line
+    };
+    const Case cases[] = {
+        {"moving average", "0", "(1, 1, 10, NULL, 50, 0)", {"6|30"}, "5|0"},
+        {"first in: the first batch that holds stock", "1", "(1, 1, 0, 4, 0, 1), (1, 1, 10, 5, 50, 2)",
+         {"0|0", "6|30"}, "5|2"},
+    };
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name, UnitID, EmployeID) VALUES (40, 111, 1, '销售订单', 7, 3)");
+    exec("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total) VALUES"
+         " (40, 111, 1, 1, 4, 9, 36)");
+    WindowRegistry().add(TWindowEntry::Bill, 167, [](const TWindowRequest&) { return TPickResult::id(40); });
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM WareStock; DELETE FROM SystemIni WHERE sName = 'OutOrder'");
+        data->ADOConnet.exec(QString("INSERT INTO SystemIni (sName, sValue) VALUES ('OutOrder', '%1');"
+                                     " INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES %2")
+                                 .arg(c.costing, c.stock),
+                             db::Dialect::Sqlite);
+        open(112, 0, [&](TfrmBillEdit& f) {
+            f.edtDepotButtonClick();
+            ui::clickButton(&f, "选择订单");
+            ASSERT_EQ(f.ADOSetList->recordCount(), 1);
+            ui::clickButton(&f, "确 定");
+            f.close();
+        });
+        EXPECT_EQ(rows("SELECT \"Number\", Total FROM WareStock ORDER BY ID"), c.after);
+        EXPECT_EQ(rows("SELECT ConstPrice, ifnull(PeiCi, 0) FROM BillSale WHERE \"Mode\" = 112 ORDER BY ID DESC LIMIT 1"),
+                  QStringList{c.line});
+    }
+}
+
+TEST_F(BillEditWindow, FirstInSalesNeverTakeAnEmptyBatchWhileStockRemains)
+{
+    // two batches in the main warehouse; the goods of the warehouse are the real list
+    exec("INSERT INTO SystemIni (sName, sValue) VALUES ('OutOrder', '1')");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+         " (1, 1, 5, 10, 50, 1), (1, 1, 5, 12, 60, 2)");
+    WindowRegistry().add(TWindowEntry::BaseInfo, 112, [](const TWindowRequest& request) {
+        return TPickResult::text(ShowBase2Info(request.code, 1, request.filter, request.withBatch ? 1 : 0, 0, QString()));
+    });
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    const double sold[] = {3, 2, 2};
+    const QStringList after[] = {{"1|2|10", "2|5|12"}, {"1|0|10", "2|5|12"}, {"1|0|10", "2|3|12"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ui::ModalDriver driver([&](QDialog& d) {
+            if (auto* goods = qobject_cast<TfrmBase2Info*>(&d)) {
+                goods->ADOSetBase2Info->locate(QStringLiteral("ID"), 1);
+                goods->bbSelect->trigger();
+            } else if (auto* f = qobject_cast<TfrmBillEdit*>(&d)) {
+                fillHeader(*f);
+                f->PickWareIntoLine();
+                f->ADOSetList->fieldByName("Number").setValue(sold[i]);
+                f->ADOSetList->fieldByName("Price").setValue(20);
+                f->ADOSetList->post();
+                ui::clickButton(f, "确 定");
+                f->close();
+            }
+        });
+        QString result;
+        OpenBill(112, 0, false, result);
+        EXPECT_EQ(rows("SELECT \"Order\", \"Number\", Price FROM WareStock ORDER BY ID"), after[i]);
+    }
+    EXPECT_EQ(rows("SELECT PeiCi, ConstPrice FROM BillSale ORDER BY ID"), (QStringList{"1|10", "1|10", "2|12"}));
+}
+
+TEST_F(BillEditWindow, AmountsThatCannotBeStoredAreRefusedNamingTheRow)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    open(112, 0, [&](TfrmBillEdit& f) {
+        fillHeader(f);
+        typeLine(f, 2, 3);
+        f.bbInsClick();
+        typeLine(f, 1e300, 1e300);
+        ui::clickButton(&f, "确 定");
+        EXPECT_EQ(f.ADOSetList->recordCount(), 2);
+        f.close();
+    });
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().at(0).text, "表格第2行数量超出范围！");
+    EXPECT_EQ(rows("SELECT (SELECT count(*) FROM BillIndex) || '/' || (SELECT count(*) FROM WareStock) || '/' ||"
+                   " (SELECT count(*) FROM UnitMoney)"),
+              QStringList{"0/0/0"});
+}
+
 TEST_F(BillEditWindow, PaymentAllocatesOpenBillsAndMustMatchItsLines)
 {
     exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, UserCode) VALUES (1, 102, 2, 7, 'JH1'), (2, 102, 2, 7, 'JH2')");
@@ -319,6 +488,85 @@ TEST_F(BillEditWindow, PointOfSaleTotalsDueAndChange)
     });
     EXPECT_EQ(rows("SELECT \"Type\", UnitID, DepotID FROM BillIndex"), QStringList{"2|7|1"});
     EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"-40"});
+}
+
+TEST_F(BillEditWindow, RetailBillOnTheDemonstrationSetIsSavedAndListed)
+{
+    // the demonstration set as it ships, with its retail customer and warehouse
+    const QString demo = folder.file("Data/retail.RDB");
+    ASSERT_TRUE(QFile::copy(testsupport::ProgramFolder::buildProgramDir() + "/Data/MainDB.mdb", demo));
+    data->ADOConnet.close();
+    data->ADOConnet.open(demo);
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(116, 0, [&](TfrmBillEdit& f) {
+        EXPECT_EQ(f.edtUnit->text(), "零售散客");
+        EXPECT_EQ(f.edtDepot->text(), "总仓");
+        f.PickWareIntoLine();
+        ui::clickButton(&f, "确 定");
+        f.close();
+    });
+    ASSERT_EQ(rows("SELECT \"Mode\", \"Type\" FROM BillIndex"), QStringList{"116|2"});
+    EXPECT_EQ(rows("SELECT \"Number\", Total FROM WareStock WHERE WareID = 1"), QStringList{"119|2380"});
+
+    // the retail list shows it, and it opens from there
+    QStringList listed;
+    bool opened = false;
+    ui::ModalDriver driver([&](QDialog& d) {
+        if (auto* list = qobject_cast<TfrmBillQuery*>(&d)) {
+            for (list->ADOSetBillQuery->first(); !list->ADOSetBillQuery->eof(); list->ADOSetBillQuery->next())
+                listed << list->ADOSetBillQuery->fieldByName("Name").asString();
+            list->bbEdit->trigger();
+            list->close();
+        } else if (auto* editor = qobject_cast<TfrmBillEdit*>(&d)) {
+            opened = editor->CurBillID > 0 && !editor->bbOk->isEnabled();
+            editor->close();
+        }
+    });
+    QString result;
+    OpenBill(166, 0, false, result);
+    EXPECT_EQ(listed, QStringList{"零售单(POS)"});
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(BillEditWindow, ComputedSumsLookReadOnlyAndLinesAlternateTheirColours)
+{
+    exec("INSERT INTO SystemIni (sName, sValue) VALUES ('POSUnitID', '7'), ('POSDepotID', '1'), ('CanMinusWare', '1')");
+    // Under the skin a first start puts on, whose sheet paints the edits.
+    folder.shipSkins();
+    ASSERT_TRUE(LoadSkin(QStringLiteral("Whistler.xskn")));
+    const auto plain = qScopeGuard([] {
+        LoadSkin(QString());
+        QApplication::setPalette(QApplication::style()->standardPalette());
+    });
+    open(116, 0, [&](TfrmBillEdit& f) {
+        f.PickWareIntoLine();
+        const struct {
+            QLineEdit* edit;
+            bool readOnly;
+        } sums[] = {{f.edtPosAll1, true}, {f.edtPosDime, false}, {f.edtPosAll2, true},
+                    {f.edtReceipt, false}, {f.edtGive, true}};
+        for (const auto& c : sums) {
+            EXPECT_EQ(c.edit->isReadOnly(), c.readOnly) << c.edit->objectName().toStdString();
+            const QImage image = c.edit->grab().toImage();
+            const QColor inside = image.pixelColor(image.width() - 6, image.height() / 2);
+            EXPECT_EQ(inside == ui::kReadOnlyColumnColor, c.readOnly)
+                << c.edit->objectName().toStdString() << " " << inside.name().toStdString();
+        }
+        // The lines alternate their colours; read-only columns keep theirs.
+        const QAbstractItemModel* model = f.gridMain->model();
+        const int name = f.gridMain->columns()->byField("WareName")->index();
+        const auto background = [&](int row, int column) {
+            return model->index(row, column).data(Qt::BackgroundRole).value<QColor>();
+        };
+        ASSERT_GE(model->rowCount(), 2);
+        EXPECT_EQ(background(0, name), QColor(230, 240, 240));
+        EXPECT_EQ(background(1, name), QColor(240, 240, 240));
+        const ui::GridColumn* total = f.gridMain->columns()->byField("Total");
+        ASSERT_TRUE(total->color().isValid());  // 金额 is computed: a read-only column
+        for (int row : {0, 1})
+            EXPECT_EQ(background(row, total->index()), total->color()) << row;
+        f.close();
+    });
 }
 
 TEST_F(BillEditWindow, PrintingANewBillWaitsForItsSaveWhenTheOptionSaysSo)
@@ -614,4 +862,321 @@ TEST_F(BillEditWindow, PrintedSalesBillShowsItsValuesAndLinesAndTheSavedLayoutSe
         EXPECT_TRUE(second.contains(expected)) << expected.toStdString() << "\n" << second.toStdString();
     for (const QString& absent : {QStringLiteral("甲公司"), QStringLiteral("香蕉"), QStringLiteral("20.5")})
         EXPECT_FALSE(second.contains(absent)) << absent.toStdString() << "\n" << second.toStdString();
+}
+
+TEST_F(BillEditWindow, EnterWalkAppendsALineAndTheNextPickFillsIt)
+{
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price) VALUES (2, 'B02', '梨', '斤', 6.5)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000), (2, 1, 500, 1000)");
+    pickInTurn(112, {"1", "2"});
+    ui::MessageDriver messages;
+    open(112, 0, [&](TfrmBillEdit& f) {
+        // the header from the keyboard: Enter from field to field, a typed name picked by Enter
+        QApplication::setActiveWindow(&f);
+        f.edtBillDate->setFocus();
+        press(QApplication::focusWidget(), Qt::Key_Return);
+        press(QApplication::focusWidget(), Qt::Key_Return);
+        for (ui::ButtonEdit* edit : {f.edtUnit, f.edtEmploye, f.edtDepot}) {
+            ASSERT_EQ(QApplication::focusWidget(), edit->lineEdit());
+            press(edit->lineEdit(), 0, edit == f.edtUnit ? "甲" : edit == f.edtEmploye ? "李" : "主");
+            press(edit->lineEdit(), Qt::Key_Return);
+        }
+        EXPECT_EQ((QStringList{f.edtUnit->text(), f.edtEmploye->text(), f.edtDepot->text()}),
+                  (QStringList{"甲公司", "李四", "主仓"}));
+        focusCell(f, 0, "WareCode");
+        gridKey(f, Qt::Key_Return);  // the goods pick of the empty line
+        EXPECT_EQ(f.ADOSetList->fieldByName("WareCode").asString(), "A01");
+        enterTo(f, "Number");
+        typeInGrid(f, "50");
+        gridKey(f, Qt::Key_Return);
+        EXPECT_EQ(footer(f, "Number"), "50");
+        EXPECT_EQ(footer(f, "Total"), "125");
+        // on to the last column, then Enter appends a line and edits its first column
+        const QList<ui::GridColumn*> visible = f.gridMain->columns()->visibleColumns();
+        enterTo(f, visible.last()->fieldName());
+        gridKey(f, Qt::Key_Return);
+        EXPECT_EQ(f.ADOSetList->recordCount(), 2);
+        EXPECT_EQ(f.gridMain->currentIndex().row(), 1);
+        EXPECT_EQ(f.ADOSetList->recNo(), 2);
+        EXPECT_EQ(focusedField(f), visible.first()->fieldName());
+        enterTo(f, "WareCode");
+        gridKey(f, Qt::Key_Return);  // picks B02 into the new line
+        EXPECT_EQ(f.ADOSetList->recNo(), 2);
+        enterTo(f, "Number");
+        typeInGrid(f, "120");
+        gridKey(f, Qt::Key_Return);
+        EXPECT_EQ(focusedField(f), "Price");
+        EXPECT_EQ(footer(f, "Number"), "170");
+        EXPECT_EQ(footer(f, "Total"), "905");
+        const QString artifacts =
+            QDir(testsupport::ProgramFolder::buildProgramDir()).absoluteFilePath("../test-artifacts");
+        QDir().mkpath(artifacts);
+        EXPECT_TRUE(f.grab().save(artifacts + "/sales_bill_typed.png"));
+        QStringList shownFooter;
+        messages.setHandler([&](const ui::ShownMessage&) {
+            shownFooter << footer(f, "Number") + "/" + footer(f, "Total");
+            return ui::msg::IdYes;
+        });
+        f.bbOk->setFocus();  // Space on the focused 确定, as after Tab
+        press(f.bbOk, Qt::Key_Space, " ");
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+        QApplication::sendEvent(f.bbOk, &release);
+        EXPECT_EQ(shownFooter, QStringList{"170/905"});
+        f.close();
+    });
+    EXPECT_EQ(rows("SELECT w.UserCode, bs.\"Number\", bs.Price, bs.Total FROM BillSale bs JOIN Ware w ON w.ID = bs.WareID"
+                   " ORDER BY bs.ID"),
+              (QStringList{"A01|50|2.5|125", "B02|120|6.5|780"}));
+}
+
+TEST_F(BillEditWindow, AnUntouchedNewLineIsDroppedOnEveryWayOfLeavingIt)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(102, 0, [&](TfrmBillEdit& f) {
+        fillHeader(f);
+        const QList<ui::GridColumn*> visible = f.gridMain->columns()->visibleColumns();
+        auto clickBelowTheLines = [&] {
+            QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, f.gridMain->viewport()->height() - 5),
+                              f.gridMain->viewport()->mapToGlobal(QPointF(5, f.gridMain->viewport()->height() - 5)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f.gridMain->viewport(), &click);
+            QApplication::processEvents();
+        };
+        auto walkTheLastLine = [&] {
+            // past the goods columns, whose Enter would pick goods
+            focusCell(f, f.ADOSetList->recordCount() - 1, "Number");
+            enterTo(f, visible.last()->fieldName());
+            gridKey(f, Qt::Key_Return);
+        };
+        const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+            {"增加", [&] { f.bbIns->trigger(); }},
+            {"click below", clickBelowTheLines},
+            {"Enter walk", walkTheLastLine},
+        };
+        for (int filled : {0, 1}) {
+            if (filled) {
+                typeLine(f, 4, 2);
+                f.bbIns->trigger();
+                ASSERT_EQ(f.ADOSetList->recordCount(), 2);
+                ASSERT_EQ(f.ADOSetList->fieldByName("WareID").asInteger(), 0);
+            }
+            for (const auto& [name, way] : ways) {
+                SCOPED_TRACE(std::string(name) + (filled ? " after a filled line" : ""));
+                way();
+                EXPECT_EQ(f.ADOSetList->recordCount(), filled + 1);
+                EXPECT_EQ(f.ADOSetList->state(), db::DataSetState::Insert);
+            }
+        }
+        ui::clickButton(&f, "确 定");
+        f.close();
+    });
+    EXPECT_EQ(messageTexts(messages).join('|').toStdString(),
+              "你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。");
+    EXPECT_EQ(rows("SELECT WareID, \"Number\", Total FROM BillStock"), QStringList{"1|4|8"});
+}
+
+TEST_F(BillEditWindow, AFailedSaveKeepsTheBillAsTyped)
+{
+    exec("INSERT INTO Unit (ID, Name) VALUES (8, '乙公司')");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 200)");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    auto onScreen = [](TfrmBillEdit& f) {
+        QStringList lines;
+        for (int row = 0; row < f.ADOSetList->recordCount(); ++row)
+            lines << f.gridMain->cellText(row, f.gridMain->columns()->byField("WareName")->index()) + "|" +
+                         f.gridMain->cellText(row, f.gridMain->columns()->byField("Number")->index());
+        return f.edtUnit->text() + "|" + f.edtMemo->text() + "|" + lines.join(';');
+    };
+    open(112, 0, [&](TfrmBillEdit& f) {
+        fillHeader(f);
+        typeLine(f, 3, 2.5);
+        f.edtMemo->setText("门市");
+        emit f.edtMemo->textEdited("门市");
+        // a customer typed over the picked one, not picked
+        f.edtUnit->lineEdit()->setFocus();
+        f.edtUnit->lineEdit()->setText("乙公司");
+        emit f.edtUnit->textEdited("乙公司");
+        ui::clickButton(&f, "确 定");
+        EXPECT_EQ(onScreen(f).toStdString(), "乙公司|门市|苹果|3");
+        f.edtUnitButtonClick();
+        // a line with a quantity and a price but no goods
+        f.bbIns->trigger();
+        f.ADOSetList->fieldByName("Number").setValue(2);
+        f.ADOSetList->fieldByName("Price").setValue(4);
+        f.ADOSetList->post();
+        ui::clickButton(&f, "确 定");
+        EXPECT_EQ(onScreen(f).toStdString(), "甲公司|门市|苹果|3;|2");
+        f.bbDel->trigger();
+        // posting itself fails: the message, and the bill as it was
+        exec("CREATE TRIGGER refuse BEFORE INSERT ON BillSale BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
+        ui::clickButton(&f, "确 定");
+        EXPECT_EQ(onScreen(f).toStdString(), "甲公司|门市|苹果|3");
+        EXPECT_EQ(f.ADOSetMaster->state(), db::DataSetState::Insert);
+        exec("DROP TRIGGER refuse");
+        ui::clickButton(&f, "确 定");
+        EXPECT_EQ(f.ADOSetList->recordCount(), 1);  // a new blank bill
+        f.close();
+    });
+    const QStringList texts = messageTexts(messages);
+    ASSERT_GE(texts.size(), 4);
+    EXPECT_EQ(texts.at(0), "客    户须从列表中选择！");
+    EXPECT_EQ(texts.at(1), "表格第2行没有选择商品！");
+    EXPECT_TRUE(texts.at(3).contains("磁盘已满")) << texts.at(3).toStdString();
+    EXPECT_EQ(rows("SELECT UnitID, Memo, \"Type\" FROM BillIndex"), QStringList{"7|门市|2"});
+    EXPECT_EQ(rows("SELECT WareID, \"Number\" FROM BillSale"), QStringList{"1|3"});
+}
+
+TEST_F(BillEditWindow, EnterMovesThroughTheHeaderAndKeepsATypedPrice)
+{
+    const std::shared_ptr<int> supplierPicks = pickInTurn(42, {"7"});
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdNo));
+    open(102, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        f.edtUnit->lineEdit()->setFocus();
+        press(f.edtUnit->lineEdit(), Qt::Key_Return);  // empty: moves on
+        EXPECT_EQ(QApplication::focusWidget(), f.edtEmploye->lineEdit());
+        EXPECT_EQ(*supplierPicks, 0);
+        // a typed name not yet picked opens the list once, then moves on
+        f.edtUnit->lineEdit()->setFocus();
+        f.edtUnit->lineEdit()->setText("甲");
+        press(f.edtUnit->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(*supplierPicks, 1);
+        EXPECT_EQ(f.edtUnit->text(), "甲公司");
+        EXPECT_EQ(QApplication::focusWidget(), f.edtEmploye->lineEdit());
+        press(f.edtUnit->lineEdit(), Qt::Key_Return);  // picked: moves on
+        EXPECT_EQ(*supplierPicks, 1);
+
+        f.PickWareIntoLine();
+        focusCell(f, 0, "Price");
+        QWidget* editor = cellEditor(f);
+        ASSERT_NE(editor, nullptr);
+        static_cast<QLineEdit*>(editor)->selectAll();
+        typeInGrid(f, "9.5");
+        gridKey(f, Qt::Key_Return);
+        EXPECT_EQ(f.ADOSetList->fieldByName("Price").asFloat(), 9.5);
+        EXPECT_NE(focusedField(f), "Price");
+        f.ADOSetList->cancel();
+        f.close();
+    });
+}
+
+TEST_F(BillEditWindow, AReversedBillOpensReadOnlyInBothEditors)
+{
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID) VALUES (5, 112, 4, 7)");
+    exec("INSERT INTO ExistIndex (ID, \"Mode\", \"Type\") VALUES (6, 123, 4)");
+    auto readOnly = [](TfrmBaseBillEdit& f) {
+        return !f.bbOk->isEnabled() && !f.bbIns->isEnabled() && !f.bbDel->isEnabled() && !f.gridMain->isEnabled();
+    };
+    open(112, 5, [&](TfrmBillEdit& f) {
+        EXPECT_TRUE(readOnly(f));
+        f.close();
+    });
+    openExist(123, 6, [&](TfrmExistBillEdit& f) {
+        EXPECT_TRUE(readOnly(f));
+        f.close();
+    });
+}
+
+TEST_F(BillEditWindow, AReceiptFooterSumsItsAmountsButNotItsDates)
+{
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, UserCode, BillDate) VALUES (5, 112, 2, 7, 'XS1', '2026-03-01')");
+    exec("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, Total) VALUES (5, 112, 2, 1, 80)");
+    open(113, 0, [&](TfrmBillEdit& f) {
+        f.edtUnitButtonClick();
+        ASSERT_EQ(f.ADOSetList->recordCount(), 1);
+        ASSERT_NE(f.gridMain->columns()->byField("Date"), nullptr);
+        EXPECT_EQ(f.ADOSetList->fieldByName("Date").asString().left(4), "2026");
+        EXPECT_EQ(footer(f, "Date"), "");
+        EXPECT_EQ(footer(f, "Number"), "80");
+        f.close();
+    });
+}
+
+TEST_F(BillEditWindow, ARetailBillTakesTheOperatorAndSaysWhereTheRetailCustomerIsSet)
+{
+    exec("INSERT INTO Employe (ID, Name) VALUES (9, '张三')");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 200)");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    // each account option set in turn: what 确定 then says
+    struct Step {
+        const char* option;
+        const char* value;
+        const char* message;
+    };
+    const Step steps[] = {
+        {"", "", "没有设置零售单的客户，请在 账套选项 → 零售单 中设置！"},
+        {"POSUnitID", "7", "没有设置零售单的仓库，请在 账套选项 → 零售单 中设置！"},
+        {"POSDepotID", "1", "你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"},
+    };
+    for (const auto& [option, value, message] : steps) {
+        SCOPED_TRACE(option);
+        if (*option)
+            setAccountIni(QString::fromUtf8(option), QString::fromUtf8(value));
+        messages.clear();
+        open(116, 0, [&](TfrmBillEdit& f) {
+            EXPECT_EQ(f.ADOSetMaster->fieldByName("EmployeID").asInteger(), 9);
+            EXPECT_EQ(f.edtEmploye->text(), "张三");
+            f.PickWareIntoLine();
+            ui::clickButton(&f, "确 定");
+            f.close();
+        });
+        EXPECT_EQ(messageTexts(messages).join('|'), QString::fromUtf8(message));
+    }
+    EXPECT_EQ(rows("SELECT UnitID, DepotID, EmployeID FROM BillIndex"), QStringList{"7|1|9"});
+}
+
+// 确定 of a bill editor posts the line value still being typed into the grid.
+
+namespace {
+
+// Types into the quantity cell of the current line without Enter, then clicks 确定.
+void typeQuantityAndConfirm(TfrmBaseBillEdit& f, const QString& quantity)
+{
+    const ui::GridColumn* number = f.gridMain->columns()->byField(QStringLiteral("Number"));
+    ASSERT_NE(number, nullptr);
+    const QModelIndex at = f.gridMain->model()->index(0, number->index());
+    f.gridMain->setCurrentIndex(at);
+    if (!f.gridMain->indexWidget(at))  // the grid may open the editor as the cell becomes current
+        f.gridMain->edit(at);
+    auto* editor = qobject_cast<QLineEdit*>(f.gridMain->indexWidget(at));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, quantity);
+    QTest::mouseClick(f.bbOk, Qt::LeftButton);
+}
+
+}  // namespace
+
+TEST_F(BillEditWindow, ConfirmPostsTheQuantityStillBeingTyped)
+{
+    struct Case {
+        int mode;
+        const char* lines;  // the stored lines' quantities
+    };
+    const Case cases[] = {{102, "SELECT \"Number\" FROM BillStock"}, {124, "SELECT \"Number\" FROM ExistList"}};
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ui::ModalDriver driver([&](QDialog& dialog) {
+            if (auto* f = qobject_cast<TfrmBillEdit*>(&dialog)) {
+                fillHeader(*f);
+                f->PickWareIntoLine();
+                typeQuantityAndConfirm(*f, QStringLiteral("3"));
+            } else if (auto* e = qobject_cast<TfrmExistBillEdit*>(&dialog)) {
+                e->edtDepotButtonClick();
+                e->edtEmployeButtonClick();
+                e->PickWareIntoLine();
+                typeQuantityAndConfirm(*e, QStringLiteral("3"));
+            }
+            dialog.reject();
+        });
+        QString result;
+        if (c.mode == 102)
+            ShowBillEdit(c.mode, 0, result);
+        else
+            ShowExistBillEdit(c.mode, 0, result);
+        EXPECT_EQ(rows(QString::fromLatin1(c.lines)), QStringList{"3"});
+    }
+    EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"6"});
 }

@@ -1,10 +1,12 @@
 // The bill list as a user drives it: the kind chooser, the rows it shows, and
 // delete, copy and red reversal from the list.
 #include "frame/core/login_state.h"
+#include "frame/core/main_menu_items.h"
 #include "frame/core/user_limit.h"
 #include "frame/dispatch.h"
 #include "frame/list_box_form.h"
 #include "frame/window_fixture.h"
+#include "trading/base_bill_edit.h"
 #include "trading/bill_query_form.h"
 #include "trading/trading_windows.h"
 #include "frame/core/window_registry.h"
@@ -241,4 +243,30 @@ TEST_F(BillQueryWindow, CopyAndReversalFromTheList)
     EXPECT_EQ(accountValue("SELECT ARTotal FROM UnitMoney WHERE UnitID = 7").toDouble(), -90);
     EXPECT_EQ(value("SELECT group_concat(\"Type\" || ':' || BillDate) FROM BillIndex WHERE ID > 2"),
               "3:2006-08-01,5:2006-08-01");
+}
+
+TEST_F(BillQueryWindow, ViewAndAddNeedOnlyTheRightOfTheList)
+{
+    // the operator holds the sales lists (168) but not the sales bill (112)
+    for (int i = 0; i < int(MainMenuItems().size()); ++i)
+        if (MainMenuItems()[size_t(i)].tag == 112)
+            CurMenuState().setVisible(i, false);
+    ASSERT_FALSE(CheckUserLimit(112));
+    ASSERT_TRUE(CheckUserLimit(168));
+    const qint64 sale = bill(112, 2, "销售单");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    QStringList editors;  // "mode:bill ID" of each editor opened
+    ui::ModalDriver driver([&](QDialog& d) {
+        if (auto* list = qobject_cast<TfrmBillQuery*>(&d)) {
+            list->bbEdit->trigger();
+            list->bbAdd->trigger();
+            list->bbExit->trigger();
+        } else if (auto* editor = qobject_cast<TfrmBaseBillEdit*>(&d)) {
+            editors << QString("%1:%2").arg(editor->CurMode).arg(editor->CurBillID);
+            editor->close();
+        }
+    });
+    ShowBillQuery(162, 0, false);
+    EXPECT_EQ(editors, (QStringList{QString("112:%1").arg(sale), "112:0"}));
+    EXPECT_TRUE(messages.shown().empty()) << messages.shown()[0].text.toStdString();
 }

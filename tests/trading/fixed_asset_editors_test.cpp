@@ -75,6 +75,33 @@ protected:
         source = std::make_unique<ui::DataSetSource>(list.get());
         list->append();
     }
+    // The list's data set on the cards, with the card of the ID in edit state as 修改 makes it.
+    void editCard(int id)
+    {
+        list = std::make_unique<db::DataSet>(data->ADOConnet);
+        list->open(QStringLiteral("SELECT * FROM FixedAssets"));
+        source = std::make_unique<ui::DataSetSource>(list.get());
+        ASSERT_TRUE(list->locate(QStringLiteral("ID"), id));
+        list->edit();
+    }
+    // Fills the card's required fields other than its name.
+    static void fillRequired(TfrmBase2InfoFixAdd& form)
+    {
+        form.edtAbateMode->setCurrentText(QStringLiteral("平均年限法(一)"));
+        typeInto(form, "edtClass", QStringLiteral("机器设备"));
+        typeInto(form, "edtAddMode", QStringLiteral("购入"));
+        typeInto(form, "edtBornValue", QStringLiteral("1000"));
+        typeInto(form, "edtAllAbate", QStringLiteral("0"));
+        form.findChild<ui::ButtonEdit*>(QStringLiteral("edtSubject"))->button()->click();
+    }
+    // The database refuses every new row of the table.
+    void refuseInserts(const char* table)
+    {
+        data->ADOConnet.exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                 .arg(QLatin1String(table)),
+                             db::Dialect::Sqlite);
+    }
 
     testsupport::FrameStateScope state;
     ui::MessageDriver messages{ui::MessageDriver::answer(ui::msg::IdOk)};
@@ -159,6 +186,8 @@ TEST_F(FixedAssetEditors, DecreaseNeedsAPickedAssetAndMarksIt)
     });
     EXPECT_TRUE(EditBase2InfoFixDec(source.get(), 52));
     EXPECT_EQ(rows(QStringLiteral("SELECT \"Delete\" FROM FixedAssets WHERE ID=1")), QStringList({QStringLiteral("1")}));
+    // The decrease row is stored with the mark.
+    EXPECT_EQ(rows(QStringLiteral("SELECT FixedID, FixedName FROM FixedAssetsDec")), QStringList({QStringLiteral("1|车床")}));
 }
 
 TEST_F(FixedAssetEditors, ADecreaseOfNoAssetIsRefused)
@@ -174,6 +203,86 @@ TEST_F(FixedAssetEditors, ADecreaseOfNoAssetIsRefused)
         ui::clickButton(&dialog, QStringLiteral("确 定"));
         EXPECT_EQ(texts(), QStringList({QStringLiteral("请选择要减少的固定资产！")}));
         messages.setHandler(ui::MessageDriver::answer(ui::msg::IdOk));
+        ui::clickButton(&dialog, QStringLiteral("取 消"));
+    });
+    EXPECT_FALSE(EditBase2InfoFixDec(source.get(), 52));
+    EXPECT_EQ(rows(QStringLiteral("SELECT \"Delete\" FROM FixedAssets WHERE ID=1")), QStringList({QStringLiteral("0")}));
+}
+
+TEST_F(FixedAssetEditors, ConfirmingACardTwiceStoresNoBlankEquipment)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        editCard(1);
+        ui::ModalDriver driver([&](QDialog& dialog) {
+            auto* form = qobject_cast<TfrmBase2InfoFixAdd*>(&dialog);
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->ADOsetPlus->recordCount(), 1);  // the blank row for entry
+            fillRequired(*form);
+            messages.clear();
+            ui::clickButton(&dialog, QStringLiteral("确 定"));
+            EXPECT_TRUE(messages.shown().empty()) << texts().join(u'|').toStdString();
+        });
+        EXPECT_TRUE(EditBase2InfoFixAdd(source.get(), 51));
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM FixedAssetsPlus")), QStringList{QStringLiteral("0")});
+    }
+}
+
+TEST_F(FixedAssetEditors, ACardWhoseSaveRollsBackShowsWhatIsStored)
+{
+    refuseInserts("FixedAssetsPlus");
+    data->ADOConnet.exec(QStringLiteral("UPDATE FixedAssets SET Sort='机器设备', AddMode='购入', BornValue=1000, "
+                                        "AllAbate=0, Subject='累计折旧', SubjectID=3, AbateMode='平均年限法(一)' WHERE ID=1"),
+                         db::Dialect::Sqlite);
+    struct Case {
+        bool newCard;
+        const char* shownName;        // the list row's name after the failed save
+        db::DataSetState shownState;  // a new card is entered again, as typed
+    };
+    const Case cases[] = {{false, "车床", db::DataSetState::Browse}, {true, "铣床", db::DataSetState::Insert}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newCard);
+        if (c.newCard)
+            newRow("FixedAssets");
+        else
+            editCard(1);
+        ui::ModalDriver driver([&](QDialog& dialog) {
+            auto* form = qobject_cast<TfrmBase2InfoFixAdd*>(&dialog);
+            ASSERT_NE(form, nullptr);
+            if (c.newCard)
+                fillRequired(*form);
+            typeInto(dialog, "edtName", QStringLiteral("铣床"));
+            form->ADOsetPlus->fieldByName(QStringLiteral("Name")).setValue(QStringLiteral("电机"));
+            messages.clear();
+            ui::clickButton(&dialog, QStringLiteral("确 定"));
+            ASSERT_EQ(messages.shown().size(), 1u);
+            ASSERT_TRUE(dialog.isVisible());
+            EXPECT_EQ(field("Name"), QString::fromUtf8(c.shownName));
+            EXPECT_EQ(list->state(), c.shownState);
+            EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("edtName"))->text(), QString::fromUtf8(c.shownName));
+            ui::clickButton(&dialog, QStringLiteral("取 消"));
+        });
+        EXPECT_FALSE(EditBase2InfoFixAdd(source.get(), 51));
+        EXPECT_EQ(rows(QStringLiteral("SELECT Name FROM FixedAssets")), QStringList{QStringLiteral("车床")});
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM FixedAssetsPlus")), QStringList{QStringLiteral("0")});
+    }
+}
+
+TEST_F(FixedAssetEditors, ADecreaseRowThatCannotBeStoredLeavesTheAssetActive)
+{
+    refuseInserts("FixedAssetsDec");
+    newRow("FixedAssetsDec");
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        auto* form = qobject_cast<TfrmBase2InfoFixDec*>(&dialog);
+        ASSERT_NE(form, nullptr);
+        typeInto(dialog, "edtName", QStringLiteral("车床"));
+        form->findChild<ui::DbDateEdit*>(QStringLiteral("dxDBDateEdit1"))->setDate(QDate(2026, 3, 5));
+        typeInto(dialog, "dxDBEdit1", QStringLiteral("100"));
+        form->edtUserCode->button()->click();
+        messages.clear();
+        ui::clickButton(&dialog, QStringLiteral("确 定"));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(dialog.isVisible());
         ui::clickButton(&dialog, QStringLiteral("取 消"));
     });
     EXPECT_FALSE(EditBase2InfoFixDec(source.get(), 52));

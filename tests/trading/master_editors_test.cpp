@@ -242,6 +242,26 @@ TEST_F(MasterEditors, PickersByButtonEnterAndDoubleClick)
     EXPECT_EQ(rows("SELECT Name, Dept, Learning FROM Employe"), QStringList({"王五|销售部|本科"}));
 }
 
+TEST_F(MasterEditors, CustomerAndSupplierNamesAndAddressesTakeTheWholeRow)
+{
+    for (int code : {41, 42}) {
+        on("TfrmBase2Info", [](QDialog& d) { listOf(d).bbAdd->trigger(); });
+        on("TfrmBase2InfoUnit", [code](QDialog& d) {
+            const auto right = [&d](const char* name) {
+                const QWidget* w = d.findChild<QWidget*>(QLatin1String(name));
+                return w->mapTo(&d, QPoint(w->width(), 0)).x();
+            };
+            const auto width = [&d](const char* name) { return d.findChild<QWidget*>(QLatin1String(name))->width(); };
+            for (const char* wide : {"edtName", "edtAddress"}) {
+                EXPECT_EQ(right(wide), right("edtPinYin")) << code << " " << wide;
+                EXPECT_GT(width(wide), 2 * width("edtUserCode")) << code << " " << wide;
+            }
+            editorOf(d).bbNo->click();
+        });
+        ShowBase2Info(code, 0, QString(), 0, 0, QString());
+    }
+}
+
 TEST_F(MasterEditors, CustomerAreaPickIgnoresABlankChoice)
 {
     sqlite("INSERT INTO BaseInfo (TreeParent, Name1, Mode) VALUES (-1, '  ', 11)");

@@ -169,12 +169,23 @@ void TfrmBackupAccount::edtUpdateButtonClick()
 bool TfrmBackupAccount::Backup()
 {
     const QString path = edtBackup->text().trimmed();
-    if (!BackupAccountFile(CurAccountPath, path)) {
-        ShowInfo(QStringLiteral("备份数据失败，请检查文件路径是否正确？"));
+    const TTargetCheck check = CheckAccountTarget(path, CurAccountPath);
+    if (check.verdict == TTargetVerdict::Refused) {
+        ShowInfo(check.message);
         return false;
     }
-    ShowInfo(QStringLiteral("备份数据成功！文件路径是") + path);
-    return true;
+    switch (BackupAccountSet(CurAccountPath, path)) {
+    case TBackupResult::Done:
+        ShowInfo(QStringLiteral("备份数据成功！文件路径是") + path);
+        return true;
+    case TBackupResult::Damaged:
+        ShowInfo(DamagedBackupMessage(path));
+        return true;
+    case TBackupResult::Failed:
+        break;
+    }
+    ShowInfo(QStringLiteral("备份数据失败，请检查文件路径是否正确？"));
+    return false;
 }
 
 bool TfrmBackupAccount::CheckNewAccount(const QString& nameLabel, const QString& coNameLabel, const QString& path,
@@ -193,6 +204,16 @@ bool TfrmBackupAccount::CheckNewAccount(const QString& nameLabel, const QString&
         ShowInfo(QStringLiteral("已存在相同名称的账套，不能继续，请在账套管理器中删除同名账套！"));
         return false;
     }
+    // The file the name leads to may belong to another set, be the source or be in use.
+    const TTargetCheck target = CheckAccountTarget(AccountSetPathFor(name), path);
+    if (target.verdict == TTargetVerdict::Refused) {
+        ShowInfo(target.message);
+        return false;
+    }
+    if (target.verdict == TTargetVerdict::Existing &&
+        ShowMsg(ReplaceFileQuestion(AccountSetPathFor(name)), QStringLiteral("提示"), ui::msg::OkCancel) !=
+            ui::msg::IdOk)
+        return false;
     return true;
 }
 
@@ -202,12 +223,11 @@ bool TfrmBackupAccount::Restore()
     const QString name = edtName->text().trimmed();
     if (!CheckNewAccount(QStringLiteral("lblName"), QStringLiteral("lblCoName"), path, name))
         return false;
-    const QString target = AccountSetPathFor(name);
-    // A file that is no account set, or a copy that fails, ends here quietly.
-    if (!BackupAccountFile(path, target))
+    const QString problem = RestoreAccountSet(path, AccountSetPathFor(name), name, edtCoName->text().trimmed());
+    if (!problem.isEmpty()) {
+        ShowInfo(problem);
         return false;
-    if (!AddLoginRow(name, edtCoName->text().trimmed(), target))
-        return false;
+    }
     ShowInfo(QStringLiteral("账套") + name + QStringLiteral("恢复成功！"));
     return true;
 }
@@ -218,16 +238,9 @@ bool TfrmBackupAccount::Upgrade()
     const QString name = edtName_u->text().trimmed();
     if (!CheckNewAccount(QStringLiteral("lblName_u"), QStringLiteral("lblCoName_u"), path, name))
         return false;
-    const QString target = AccountSetPathFor(name);
-    if (AccountFileIsOpen(target) || !CopyAccountTemplate(GetAppPath(), target)) {
-        ShowMsg(QStringLiteral("新建账套失败，请重新选择路径!"), QStringLiteral("提示"), 0);
-        return false;
-    }
-    if (!AddLoginRow(name, edtCoName_u->text().trimmed(), target))
-        return false;
-    try {
-        CopyBaseData(path, target);
-    } catch (const db::DbError&) {
+    const QString problem = UpgradeAccountSet(path, AccountSetPathFor(name), name, edtCoName_u->text().trimmed());
+    if (!problem.isEmpty()) {
+        ShowInfo(problem);
         return false;
     }
     ShowInfo(QStringLiteral("恭喜您，升级账套成功！"));

@@ -1,6 +1,7 @@
 #include "frame/admin/compact_account.h"
 
 #include "frame/core/account_admin.h"
+#include "frame/core/account_file.h"
 #include "frame/core/data_module.h"
 #include "frame/core/login_state.h"
 #include "frame/messages.h"
@@ -13,7 +14,8 @@ bool CompactAccount()
                 QStringLiteral("提示"), 1) != ui::msg::IdOk)
         return false;
     // Compacting replaces the file: never under an open connection.
-    if (CurUserID != 0 || (frmData && frmData->ADOConnet.isOpen())) {
+    // Nor while another program has the set open.
+    if (CurUserID != 0 || (frmData && frmData->ADOConnet.isOpen()) || AccountFileInUse(CurAccountPath)) {
         ShowInfo(QStringLiteral("压缩账套要操作数据库文件，使用之前请先关闭账套。"));
         return false;
     }

@@ -4,6 +4,7 @@
 #include "frame/core/data_module.h"
 #include "frame/core/login_state.h"
 #include "frame/core/sys_reset.h"
+#include "platform/db/use_lock.h"
 #include "frame/core/user_limit.h"
 #include "frame/messages.h"
 #include "platform/db/db_error.h"
@@ -86,10 +87,17 @@ void TfrmSysReset::tick(int first, int last, bool on)
 void TfrmSysReset::bbBakClick()
 {
     const QString path = DefaultBackupPath(QStringLiteral(".RDB"));
-    if (BackupAccountFile(CurAccountPath, path))
+    switch (BackupAccountSet(CurAccountPath, path)) {
+    case TBackupResult::Done:
         ShowInfo(QStringLiteral("备份数据成功！文件路径是") + path);
-    else
+        break;
+    case TBackupResult::Damaged:
+        ShowInfo(DamagedBackupMessage(path));
+        break;
+    case TBackupResult::Failed:
         ShowInfo(QStringLiteral("备份数据失败，建议你备份成功后再做系统重建！"));
+        break;
+    }
 }
 
 void TfrmSysReset::bbOkClick()
@@ -103,6 +111,9 @@ void TfrmSysReset::bbOkClick()
             ticked.push_back(i + 1);
     try {
         RunSysReset(frmData->ADOConnet, ticked);
+    } catch (const db::FileInUseError&) {
+        ShowInfo(AccountInUseMessage());
+        return;
     } catch (const db::DbError&) {
         ShowInfo(QStringLiteral("系统重建失败请退出后重试！"));
         return;

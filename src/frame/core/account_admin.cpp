@@ -10,12 +10,15 @@
 #include "platform/db/sql_quote.h"
 #include "platform/db/file_copy.h"
 #include "platform/db/transaction.h"
+#include "platform/db/use_lock.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <cstdio>
 
 QString SafeFileName(const QString& text)
 {
@@ -40,6 +43,9 @@ bool BackupAccountFile(const QString& Source, const QString& Target)
 {
     if (Target.trimmed().isEmpty() || AccountFileIsOpen(Target))
         return false;
+    const db::UseLock mark(Target, db::UseLock::Exclusive);
+    if (!mark.held())
+        return false;
     try {
         QDir().mkpath(QFileInfo(Target).absolutePath());
         if (AccountFileIsOpen(Source))
@@ -49,6 +55,206 @@ bool BackupAccountFile(const QString& Source, const QString& Target)
         return true;
     } catch (const db::DbError&) {
         return false;
+    }
+}
+
+namespace {
+
+bool passesCheck(const QString& path)
+{
+    try {
+        return db::integrityCheck(path) == QLatin1String("ok");
+    } catch (const db::DbError&) {
+        return false;  // not even readable as a database
+    }
+}
+
+}  // namespace
+
+TBackupResult BackupAccountSet(const QString& Source, const QString& Target)
+{
+    if (BackupAccountFile(Source, Target))
+        return TBackupResult::Done;
+    if (Target.trimmed().isEmpty() || AccountFileIsOpen(Target) || !QFileInfo(Source).isFile() ||
+        ResolvedFilePath(Source) == ResolvedFilePath(Target) || passesCheck(Source))
+        return TBackupResult::Failed;
+    const db::UseLock mark(Target, db::UseLock::Exclusive);
+    if (!mark.held())
+        return TBackupResult::Failed;
+    try {
+        QDir().mkpath(QFileInfo(Target).absolutePath());
+        db::copyFileBytes(Source, Target);
+        return TBackupResult::Damaged;
+    } catch (const db::DbError&) {
+        return TBackupResult::Failed;
+    }
+}
+
+QString DamagedBackupMessage(const QString& Target)
+{
+    return QStringLiteral("账套数据已损坏，已将账套文件原样备份到") + Target + QStringLiteral("，请尽快修复账套！");
+}
+
+QString AccountInUseMessage() { return QStringLiteral("该账套正在被其他程序使用，请先在其他程序中关闭该账套！"); }
+
+namespace {
+
+// The Login rows as (resolved path, name).
+QList<std::pair<QString, QString>> listedSetFiles()
+{
+    QList<std::pair<QString, QString>> files;
+    if (!frmData || !frmData->ADOConnetLogin.isOpen())
+        return files;
+    db::Statement st = frmData->ADOConnetLogin.prepare(QStringLiteral("SELECT Path, Name FROM Login"),
+                                                       db::Dialect::Sqlite);
+    while (st.step())
+        files.append({ResolvedFilePath(st.value(0).toString()), st.value(1).toString()});
+    return files;
+}
+
+QStringList systemFiles()
+{
+    return {GetAppPath() + QStringLiteral("LoginDB.mdb"), GetAppPath() + QStringLiteral("MainDB.mdb"),
+            GetAppPath() + QStringLiteral("Data/MainDB.mdb")};
+}
+
+TTargetCheck refused(const QString& message) { return {TTargetVerdict::Refused, message}; }
+
+}  // namespace
+
+TTargetCheck CheckAccountTarget(const QString& Target, const QString& Source)
+{
+    const QString target = ResolvedFilePath(Target);
+    if (!Source.isEmpty() && target == ResolvedFilePath(Source))
+        return refused(QStringLiteral("不能用账套文件覆盖它自己，请更换账套名称或路径！"));
+    if (AccountFileIsOpen(Target))
+        return refused(QStringLiteral("该文件是当前打开的账套，不能覆盖，请重新选择！"));
+    for (const QString& file : systemFiles())
+        if (ResolvedFilePath(file) == target)
+            return refused(QStringLiteral("该文件是系统数据库，不能作为账套文件，请重新选择！"));
+    for (const auto& [file, name] : listedSetFiles())
+        if (file == target)
+            return refused(QStringLiteral("该文件是账套“") + name +
+                           QStringLiteral("”的数据文件，不能覆盖，请更换账套名称或路径！"));
+    if (!QFileInfo::exists(Target))
+        return {};
+    if (db::inUseByOtherProgram(Target))
+        return refused(AccountInUseMessage());
+    return {TTargetVerdict::Existing, {}};
+}
+
+QString ReplaceFileQuestion(const QString& Target)
+{
+    return QStringLiteral("文件“") + Target + QStringLiteral("”已存在，确认要用新账套替换它吗？");
+}
+
+bool IsAccountSetFile(const QString& Path)
+{
+    try {
+        db::Connection file;
+        file.open(Path);
+        db::Statement st = file.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                                                       "name IN ('Employe', 'Unit', 'Ware')"),
+                                        db::Dialect::Sqlite);
+        return st.step() && st.value(0).toInt() == 3;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+namespace {
+
+// Why the set at Source cannot become the set at Target; empty when it can,
+// with Target's mark then held exclusively in mark.
+QString claimTarget(const QString& Source, const QString& Target, db::UseLock& mark)
+{
+    const TTargetCheck check = CheckAccountTarget(Target, Source);
+    if (check.verdict == TTargetVerdict::Refused)
+        return check.message;
+    if (!IsAccountSetFile(Source))
+        return QStringLiteral("所选文件不是账套文件，请重新选择！");
+    mark = db::UseLock(Target, db::UseLock::Exclusive);
+    return mark.held() ? QString() : AccountInUseMessage();
+}
+
+}  // namespace
+
+QString RestoreAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName)
+{
+    db::UseLock mark;
+    const QString refusal = claimTarget(Source, Target, mark);
+    if (!refusal.isEmpty())
+        return refusal;
+    if (!BackupAccountFile(Source, Target) || !AddLoginRow(Name, CoName, Target))
+        return QStringLiteral("账套") + Name + QStringLiteral("恢复失败！");
+    return {};
+}
+
+QString UpgradeAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName)
+{
+    db::UseLock mark;
+    const QString refusal = claimTarget(Source, Target, mark);
+    if (!refusal.isEmpty())
+        return refusal;
+    // The new set is made beside the target; the target changes only when it is complete.
+    const QString work = Target + QStringLiteral(".tmp");
+    QFile::remove(work);
+    if (!CopyAccountTemplate(GetAppPath(), work))
+        return QStringLiteral("新建账套失败，请重新选择路径!");
+    try {
+        CopyBaseData(Source, work);
+    } catch (const db::DbError& e) {
+        QFile::remove(work);
+        return QStringLiteral("升级账套失败：") + e.message();
+    }
+    if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(Target).constData()) != 0) {
+        QFile::remove(work);
+        return QStringLiteral("升级账套失败：") + QStringLiteral("不能写入文件 %1").arg(Target);
+    }
+    if (!AddLoginRow(Name, CoName, Target)) {
+        QFile::remove(Target);
+        return QStringLiteral("升级账套失败：") + QStringLiteral("不能登记账套%1").arg(Name);
+    }
+    return {};
+}
+
+TDeleteResult DeleteAccountSetFile(const QString& Path, const QString& Name)
+{
+    const db::UseLock mark(Path, db::UseLock::Exclusive);
+    if (!mark.held())
+        return TDeleteResult::InUse;
+    const QString folder = GetAppPath() + QStringLiteral("Backup/");
+    QDir().mkpath(folder);
+    const QString backup = folder + SafeFileName(Name) + DateToText(QDate::currentDate()) + QStringLiteral(".RDB");
+    QFile::remove(backup);
+    // The open set's file stays: it cannot be deleted under its connection.
+    const bool deleted = QFile::copy(Path, backup) && !AccountFileIsOpen(Path) && QFile::remove(Path);
+    return deleted ? TDeleteResult::Deleted : TDeleteResult::Failed;
+}
+
+void RemoveLeftoverCopies()
+{
+    // A leftover X.tmp or X.Back belongs to the operation that wrote X; such an
+    // operation holds X's mark, so a file whose X no program uses is a leftover.
+    // The mark is only asked, never taken: no lock file is made for a backup
+    // that never came to be.
+    QStringList candidates;
+    for (const auto& [file, name] : listedSetFiles())
+        candidates << file + QStringLiteral(".tmp") << file + QStringLiteral(".Back");
+    for (const char* folder : {"Data", "Backup"}) {
+        const QDir dir(GetAppPath() + QLatin1String(folder));
+        const QStringList patterns = {QStringLiteral("*.RDB.tmp"), QStringLiteral("*.RBAK.tmp"),
+                                      QStringLiteral("*.mdb.tmp"), QStringLiteral("*.RDB.Back")};
+        for (const QString& name : dir.entryList(patterns, QDir::Files))
+            candidates << dir.filePath(name);
+    }
+    candidates.removeDuplicates();
+    for (const QString& leftover : std::as_const(candidates)) {
+        if (!QFileInfo(leftover).isFile())
+            continue;
+        const QString owner = leftover.left(leftover.lastIndexOf(QLatin1Char('.')));
+        if (!AccountFileInUse(owner) && !AccountFileIsOpen(leftover))
+            QFile::remove(leftover);
     }
 }
 
@@ -158,6 +364,9 @@ void copyTable(db::Connection& from, db::Connection& to, const QString& table)
 
 void CopyBaseData(const QString& OldPath, const QString& NewPath)
 {
+    // The new set is emptied of layouts and filled: never the old set itself.
+    if (ResolvedFilePath(OldPath) == ResolvedFilePath(NewPath))
+        throw db::DbError(QStringLiteral("不能用账套文件覆盖它自己: %1").arg(NewPath));
     db::Connection from;
     from.open(OldPath);
     db::Connection to;
@@ -172,6 +381,11 @@ void CopyBaseData(const QString& OldPath, const QString& NewPath)
 bool CompactAccountFile(const QString& Path)
 {
     if (Path.isEmpty() || AccountFileIsOpen(Path))
+        return false;
+    // Another program with the set open would go on writing into a file that
+    // is no longer the set.
+    const db::UseLock mark(Path, db::UseLock::Exclusive);
+    if (!mark.held())
         return false;
     try {
         db::compactDatabaseFile(Path, Path + QStringLiteral(".Back"));

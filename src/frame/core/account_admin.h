@@ -17,8 +17,64 @@ QString DefaultBackupPath(const QString& Extension);
 QString AccountSetPathFor(const QString& Name);
 
 // Copies the set at Source to Target, replacing Target. The open set is copied
-// through its connection. False when the copy failed or Target is the open set.
+// through its connection. False when the copy failed, Target is the open set or
+// another program has Target in use. Target's in-use mark is held exclusively
+// while its temporary copy exists.
 bool BackupAccountFile(const QString& Source, const QString& Target);
+
+// A backup of a set: a checked copy, or, when the set itself fails its check,
+// the file as it is, byte for byte (a backup is the way out of damage).
+enum class TBackupResult { Done, Damaged, Failed };
+TBackupResult BackupAccountSet(const QString& Source, const QString& Target);
+// "账套数据已损坏，已将账套文件原样备份到" + path + "，请尽快修复账套！"
+QString DamagedBackupMessage(const QString& Target);
+
+// The refusal of an operation on a set that another program has in use.
+QString AccountInUseMessage();
+
+// Where a new, restored or upgraded set (or a backup) is about to be written.
+enum class TTargetVerdict {
+    Free,      // nothing there
+    Existing,  // a file no listed set names: ask before replacing it
+    Refused,   // never replaced; message says why
+};
+struct TTargetCheck {
+    TTargetVerdict verdict = TTargetVerdict::Free;
+    QString message;
+};
+// Refuses, comparing resolved paths: Source itself, the open set, the login
+// database and the templates, the file of any listed set (Login.Path), and a
+// file another program has in use.
+TTargetCheck CheckAccountTarget(const QString& Target, const QString& Source = QString());
+// "文件“" + Target + "”已存在，确认要用新账套替换它吗？"
+QString ReplaceFileQuestion(const QString& Target);
+
+// True when the file is a database with the base tables of an account set.
+bool IsAccountSetFile(const QString& Path);
+
+// Restores the backup Source as the set Name at Target and lists it. Empty when
+// done, else the message: Target is refused by CheckAccountTarget, Source is no
+// account set, Target is in use, or the copy or the Login row failed (nothing
+// is listed then). An existing unlisted Target is replaced: ask first.
+QString RestoreAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName);
+// Upgrades the older set Source into a new set at Target: the template with the
+// old base data, made beside Target and renamed over it only when complete,
+// then listed. Empty when done, else the message (the refusals of the
+// restore first); a failed upgrade leaves neither a file nor a Login row of
+// its own.
+QString UpgradeAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName);
+
+// Deleting a listed set's file: it is copied to program folder + "Backup/" +
+// the name + today + ".RDB" (the folder made when missing), then deleted.
+// InUse when another program has it open (nothing is done); Failed when the
+// copy or the deletion failed (the open set's file is never deleted).
+enum class TDeleteResult { Deleted, InUse, Failed };
+TDeleteResult DeleteAccountSetFile(const QString& Path, const QString& Name);
+
+// Removes the temporary files a killed backup, restore, upgrade or compaction
+// left: "<file>.tmp" and "<set>.Back" beside the listed sets and in the program
+// folder's "Data" and "Backup", each only while no program uses its file.
+void RemoveLeftoverCopies();
 
 // The checks of a chosen set file, in order: empty "新输入账套路径!", not an
 // absolute path "新输入完整账套路径!", missing "系统找不到指定的文件！". Empty
@@ -33,9 +89,10 @@ bool AddLoginRow(const QString& Name, const QString& CoName, const QString& Path
 // into the set at NewPath, in one transaction: the columns both files have,
 // except ID; TreeParent is remapped to the new IDs of the same table. Then the
 // new set's bill layouts are cleared, so they are made again for this version.
-// Throws db::DbError; nothing is copied then.
+// Throws db::DbError; nothing is copied then. NewPath must not be OldPath.
 void CopyBaseData(const QString& OldPath, const QString& NewPath);
 
 // Compacts one closed set file: VACUUM INTO Path + ".Back", checked, renamed
-// over Path. False when it failed or when the file is the open set.
+// over Path. False when it failed, when the file is the open set or when
+// another program has it in use.
 bool CompactAccountFile(const QString& Path);

@@ -167,3 +167,24 @@ const TCommand* AlertCommand(int Line)
             return &command;
     return nullptr;
 }
+
+bool NeedsAccountSet(const TCommand& Command)
+{
+    if (Command.kind != TCommandKind::Action)
+        return true;
+    switch (Command.action()) {
+    case TAction::AccountInfo:
+    case TAction::StartAccountSet:
+    case TAction::ImportDatabase:
+    case TAction::FixDep:
+    case TAction::SqlConsole:
+    case TAction::BillSetup:
+    case TAction::SysReset:
+    case TAction::ChangePassword:
+    case TAction::UserLimit:
+    case TAction::ChangeOperator:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -65,3 +65,8 @@ const TCommand* MenuCommand(const QString& ItemName);
 const TCommand* WebCommand(const QString& URL);
 // The command of a line of the start-up alert balloon, nullptr for none.
 const TCommand* AlertCommand(int Line);
+
+// Whether the command works on the open account set: every window opened by
+// function code and the actions on the set's data or operators. Opening,
+// making, closing, restoring or compacting a set, the look, help and exit do not.
+bool NeedsAccountSet(const TCommand& Command);

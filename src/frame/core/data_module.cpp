@@ -2,12 +2,14 @@
 
 #include "platform/db/transaction.h"
 
+#include "frame/core/account_admin.h"
 #include "frame/core/app_path.h"
 #include "frame/core/bill_line_indexes.h"
 #include "frame/core/db_services.h"
 #include "frame/core/login_state.h"
 #include "frame/core/stock_price_upgrade.h"
 #include "platform/db/db_error.h"
+#include "platform/db/use_lock.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -103,12 +105,18 @@ void TfrmData::DataModuleCreate()
         ADOConnetLogin.close();
         ADOConnetLogin.openConnectionString(GetPassConnStr(GetAppPath() + QStringLiteral("LoginDB.mdb")));
         UpgradeDatabase();
+        RemoveLeftoverCopies();  // what a killed backup, upgrade or compaction left
     } catch (const std::exception& e) {
         reportError(QString::fromUtf8(e.what()));
     }
-    // The look and feel is loaded even when the upgrade could not run.
-    if (hooks().loadSysStyle)
-        hooks().loadSysStyle();
+    // The look and feel is loaded even when the upgrade could not run; a
+    // setting it cannot read is reported and start-up goes on.
+    try {
+        if (hooks().loadSysStyle)
+            hooks().loadSysStyle();
+    } catch (const std::exception& e) {
+        reportError(QString::fromUtf8(e.what()));
+    }
 }
 
 QString GetConnStr(const QString& FileName)
@@ -142,6 +150,10 @@ bool CopyAccountTemplate(const QString& Folder, const QString& Target)
     const QString source = Folder + QStringLiteral("MainDB.mdb");
     const QString temp = Target + QStringLiteral(".tmp");
     if (!QFile::exists(source))
+        return false;
+    // Never a file another program has in use.
+    const db::UseLock mark(Target, db::UseLock::Exclusive);
+    if (!mark.held())
         return false;
     QFile::remove(temp);
     if (!QFile::copy(source, temp))

@@ -44,18 +44,27 @@ qint32 StringToColor(const QString& Text)
     return color;
 }
 
-TGridLook ReadGridLook()
+qint32 ReadLoginColor(const QString& Name, qint32 Default, QStringList* Errors)
+{
+    const QString text = GetLoginIni(Name).trimmed();
+    if (text.isEmpty())
+        return Default;
+    try {
+        return StringToColor(text);
+    } catch (const EConvertError& error) {
+        if (Errors)
+            Errors->append(error.message());
+    }
+    return Default;
+}
+
+TGridLook ReadGridLook(QStringList* Errors)
 {
     TGridLook look;
     look.lookAndFeel = StrToLookAndFeel(GetLoginIni(QStringLiteral("GridLookAndFeel")));
-    const auto readColor = [](const char* key, qint32& color) {
-        const QString text = GetLoginIni(QString::fromLatin1(key));
-        if (!text.isEmpty())
-            color = StringToColor(text);
-    };
-    readColor("GridBandColor", look.bandColor);
-    readColor("GridHeaderColor", look.headerColor);
-    readColor("GridColor", look.gridColor);
+    look.bandColor = ReadLoginColor(QStringLiteral("GridBandColor"), look.bandColor, Errors);
+    look.headerColor = ReadLoginColor(QStringLiteral("GridHeaderColor"), look.headerColor, Errors);
+    look.gridColor = ReadLoginColor(QStringLiteral("GridColor"), look.gridColor, Errors);
     return look;
 }
 

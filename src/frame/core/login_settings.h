@@ -3,6 +3,7 @@
 #include "platform/text/delphi_color.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The settings of the login database (its SystemIni rows), shared by every
@@ -20,6 +21,11 @@ int StrToLookAndFeel(const QString& Text);
 // EConvertError for any other text.
 qint32 StringToColor(const QString& Text);
 
+// The colour of a login setting, trimmed; Default when the setting is empty.
+// A text that is no colour also gives Default, and its error text is added to
+// Errors when given: a bad value never stops the program at start.
+qint32 ReadLoginColor(const QString& Name, qint32 Default, QStringList* Errors = nullptr);
+
 // The common look of grids and tree lists, kept in the login settings
 // "GridLookAndFeel", "GridBandColor", "GridHeaderColor" and "GridColor".
 struct TGridLook {
@@ -30,7 +36,7 @@ struct TGridLook {
     qint32 gridColor = text::clWindow;
 };
 
-// The stored look; a missing or empty setting keeps the default. A colour text
-// that is not one raises EConvertError.
-TGridLook ReadGridLook();
+// The stored look; a missing or empty setting keeps the default, and so does a
+// colour text that is not one (its error text goes to Errors when given).
+TGridLook ReadGridLook(QStringList* Errors = nullptr);
 void WriteGridLook(const TGridLook& Look);

@@ -1,6 +1,8 @@
 #include "frame/core/sys_reset.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/use_lock.h"
 #include "platform/db/transaction.h"
 
 #include <algorithm>
@@ -29,9 +31,11 @@ const std::vector<TSysResetBox>& SysResetBoxes()
             {QStringLiteral("员工"), {QStringLiteral("DELETE FROM Employe")}},
             {QStringLiteral("商品"), {QStringLiteral("DELETE FROM Ware")}},
             {QStringLiteral("仓库"), {QStringLiteral("DELETE FROM Depot")}},
+            // A box that deletes bill headers deletes the lines of every line
+            // table under them, so no line is left without its header.
             {QStringLiteral("销售进货单据"),
              {QStringLiteral("DELETE FROM BillIndex "), QStringLiteral("DELETE FROM BillSale "),
-              QStringLiteral("DELETE FROM BillStock ")}},
+              QStringLiteral("DELETE FROM BillStock "), QStringLiteral("DELETE FROM BillMoney ")}},
             {QStringLiteral("所有库存单据"), {QStringLiteral("DELETE FROM ExistIndex "), QStringLiteral("DELETE FROM ExistList ")}},
             {QStringLiteral("所有仓库库存"), {QStringLiteral("DELETE FROM WareStock ")}},
         };
@@ -45,6 +49,10 @@ void RunSysReset(db::Connection& AccountSet, const std::vector<int>& Boxes)
     std::sort(ticked.begin(), ticked.end());
     ticked.erase(std::unique(ticked.begin(), ticked.end()), ticked.end());
     const auto& boxes = SysResetBoxes();
+    // Another program with the set open would show and write rows that are gone.
+    const db::UseLock mark(AccountSet.path(), db::UseLock::Exclusive);
+    if (!mark.held())
+        throw db::FileInUseError(AccountSet.path());
     db::Transaction work(AccountSet);
     for (int box : ticked) {
         if (box < 1 || box > int(boxes.size()))

@@ -5,6 +5,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/jet_translator.h"
+#include "platform/db/use_lock.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -13,6 +14,9 @@
 namespace db {
 
 namespace {
+
+// How long opening and every statement wait for another program's lock on the file.
+constexpr int kBusyTimeoutMs = 2000;
 
 QString errorText(sqlite3* db)
 {
@@ -154,6 +158,7 @@ bool Statement::isReadOnly() const { return m_stmt && sqlite3_stmt_readonly(m_st
 
 struct Connection::Cache {
     explicit Cache(Connection& c) : translator(c) {}
+    UseLock useLock;  // the file's in-use mark, released after the file is closed
     JetTranslator translator;
     std::map<QString, Statement> statements;  // finalised before the file closes
 };
@@ -167,6 +172,10 @@ void Connection::open(const QString& path)
     close();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         throw DbError(QStringLiteral("找不到数据库文件: %1").arg(path));
+    // Another program replacing the file (compaction, a restore) holds its mark exclusively.
+    UseLock mark(path, UseLock::Shared, kBusyTimeoutMs);
+    if (!mark.held())
+        throw FileInUseError(path);
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -175,25 +184,31 @@ void Connection::open(const QString& path)
         sqlite3_close_v2(handle);
         throw DbError(QStringLiteral("不能打开数据库 %1: %2").arg(path, message));
     }
+    // The wait for another program's lock is set before the first read, so a
+    // set that another program is writing opens once that write ends.
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     // A file that is not a database shows up at the first read. The page cache
     // holds up to 64 MiB (taken as pages are read), so a year's stock and bills
     // stay in memory while bills are posted.
     char* err = nullptr;
-    if (sqlite3_exec(handle, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; "
-                             "PRAGMA foreign_keys=OFF; SELECT count(*) FROM sqlite_master;",
-                     nullptr, nullptr, &err) != SQLITE_OK) {
+    const int setup = sqlite3_exec(handle, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; "
+                                           "PRAGMA foreign_keys=OFF; SELECT count(*) FROM sqlite_master;",
+                                   nullptr, nullptr, &err);
+    if (setup != SQLITE_OK) {
         const QString message = QString::fromUtf8(err ? err : "");
         sqlite3_free(err);
         sqlite3_close_v2(handle);
+        if ((setup & 0xff) == SQLITE_BUSY || (setup & 0xff) == SQLITE_LOCKED)
+            throw FileInUseError(path);
         throw DbError(QStringLiteral("不能打开数据库 %1: %2").arg(path, message));
     }
-    sqlite3_busy_timeout(handle, 2000);
     // "name" is always a name: an unknown one is an error, never a text
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     registerJetFunctions(handle);
     m_db = handle;
     m_path = path;
     m_cache = std::make_unique<Cache>(*this);
+    m_cache->useLock = std::move(mark);
 }
 
 QString Connection::dataSourceOf(const QString& connectionString)
@@ -215,11 +230,16 @@ void Connection::close()
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         rolledBack();
     }
+    // The prepared statements go before the file; the in-use mark after it.
+    UseLock mark;
+    if (m_cache)
+        mark = std::move(m_cache->useLock);
     m_cache.reset();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    mark.release();
     m_path.clear();
 }
 

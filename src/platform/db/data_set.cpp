@@ -1077,6 +1077,20 @@ bool DataSet::hasPendingUpdates() const
            std::any_of(m_rows.begin(), m_rows.end(), [&](int slot) { return m_status[size_t(slot)] != Unchanged; });
 }
 
+QVariantList DataSet::heldDeletions(const QString& field) const
+{
+    QVariantList values;
+    const Field& f = fieldByName(field);
+    for (int slot : m_rows) {
+        if (m_status[size_t(slot)] != Deleted)
+            continue;
+        const auto change = m_changes.find(slot);
+        values << (change != m_changes.end() && f.index() < m_dataFieldCount ? change->second.original.at(f.index())
+                                                                              : m_store.value(slot, f.index()));
+    }
+    return values;
+}
+
 void DataSet::applyUpdates()
 {
     checkOpen();
@@ -1223,18 +1237,10 @@ void DataSet::setFilter(const QString& text)
 {
     if (isOpen())
         checkBrowseMode();
-    AdoFilter parsed;
+    // A text that does not parse or bind throws and leaves the filter in force.
+    AdoFilter parsed(text);
     std::vector<int> fields;
-    try {
-        parsed = AdoFilter(text);
-        bindFilter(parsed, fields);
-    } catch (const DbError&) {
-        m_filter = AdoFilter();
-        m_filterFields.clear();
-        if (isOpen() && m_filtered)
-            refilter();
-        throw;
-    }
+    bindFilter(parsed, fields);
     m_filter = parsed;
     m_filterFields = fields;
     if (isOpen() && m_filtered)

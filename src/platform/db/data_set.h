@@ -145,11 +145,14 @@ public:
     void applyUpdates();
     void cancelUpdates();
     bool hasPendingUpdates() const;
+    // Batch mode: the values a field had as read in the rows deleted and held
+    // until applied (rows inserted and deleted again are not among them).
+    QVariantList heldDeletions(const QString& field) const;
 
     // ---- filter ----
     // The filter in ADO syntax ("Name Like '*abc*' and Price>'5'"), active while
-    // filtered is on. Bad text throws DbError and leaves the data set unfiltered
-    // (the filter text empty). A filter set while closed is checked at open and
+    // filtered is on. Bad text throws DbError and leaves the filter that was in
+    // force. A filter set while closed is checked at open and
     // dropped there when it does not fit the fields.
     QString filter() const { return m_filter.text(); }
     void setFilter(const QString& text);

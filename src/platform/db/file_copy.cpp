@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 #include <sqlite3.h>
 
 namespace db {
@@ -135,6 +138,44 @@ void compactDatabaseFile(const QString& path, const QString& temporary)
         throw;
     }
     checkAndReplace(temporary, path);
+}
+
+void copyFileBytes(const QString& source, const QString& target)
+{
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("找不到数据库文件: %1").arg(source));
+    // A read transaction keeps other writers out while the bytes are read; a
+    // file too damaged for SQLite to read is copied without one.
+    sqlite3* reader = nullptr;
+    if (sqlite3_open_v2(source.toUtf8().constData(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(reader, 2000);
+        if (sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    const QString temporary = temporaryFor(target);
+    QFile::remove(temporary);
+    bool written = false;
+    {
+        QFile to(temporary);
+        if (to.open(QIODevice::WriteOnly)) {
+            written = true;
+            while (written && !from.atEnd()) {
+                const QByteArray chunk = from.read(1 << 20);
+                written = !chunk.isEmpty() && to.write(chunk) == chunk.size();
+            }
+            written = written && to.flush();
+#ifdef Q_OS_UNIX
+            written = written && ::fsync(to.handle()) == 0;  // on disk before it replaces the target
+#endif
+            to.close();
+        }
+    }
+    sqlite3_close_v2(reader);  // ends the read transaction
+    if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temporary);
+        throw DbError(QStringLiteral("不能写入文件 %1").arg(target));
+    }
 }
 
 QString integrityCheck(const QString& path)

@@ -20,6 +20,11 @@ void backupDatabaseFile(const QString& source, const QString& target);
 // and renames it over the file itself.
 void compactDatabaseFile(const QString& path, const QString& temporary);
 
+// Copies the file byte for byte (a set that fails its check included), to a
+// temporary file beside the target that is renamed over it. A database is read
+// under a read lock when SQLite can take one, so no writer commits meanwhile.
+void copyFileBytes(const QString& source, const QString& target);
+
 // "ok" when PRAGMA integrity_check finds nothing, else its first message.
 QString integrityCheck(const QString& path);
 

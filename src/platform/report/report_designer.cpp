@@ -314,18 +314,23 @@ void ReportDesigner::rebuildScene()
     m_scene->clear();
     const ReportPage& p = page();
     m_scene->addRect(QRectF(0, 0, p.setup.width, p.setup.height), QPen(Qt::black), QBrush(Qt::white))->setZValue(-2);
+    // A band's name stands in the margin left of the page, level with the
+    // band, so it never covers the views placed on it.
+    qreal gutter = 20;
     for (const ReportBand& b : p.bands) {
         auto* strip = m_scene->addRect(QRectF(0, b.top, p.setup.width, std::max(b.height, 1)),
                                        QPen(QColor(120, 150, 200), 0, Qt::DashLine), QBrush(QColor(235, 242, 255)));
         strip->setZValue(-1);
         auto* label = m_scene->addSimpleText(b.name + (b.visible ? QString() : QStringLiteral(" (隐藏)")));
         label->setBrush(QColor(90, 110, 160));
-        label->setPos(2, b.top);
+        const qreal width = label->boundingRect().width();
+        label->setPos(-width - 6, b.top);
         label->setZValue(-1);
+        gutter = std::max(gutter, width + 12);
     }
     for (const ReportView& v : p.views)
         m_scene->addItem(new DesignerViewItem(this, v));
-    m_scene->setSceneRect(QRectF(-20, -20, p.setup.width + 40, p.setup.height + 40));
+    m_scene->setSceneRect(QRectF(-gutter, -20, p.setup.width + gutter + 20, p.setup.height + 40));
     m_updating = false;
 }
 

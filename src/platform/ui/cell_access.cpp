@@ -112,7 +112,12 @@ bool CellAccess::setData(int row, int column, const QVariant& value, int role, Q
     try {
         if (m_source->currentRow() != row) m_source->setCurrentRow(row);
         if (m_source->currentRow() != row) return false;
-        if (m_source->value(row, c->fieldName()) == stored && stored.isValid()) return true;
+        const QVariant current = m_source->value(row, c->fieldName());
+        if (current == stored && stored.isValid()) return true;
+        // an editor closed empty over an empty cell changes nothing (a new
+        // line stays untouched)
+        auto empty = [](const QVariant& v) { return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()); };
+        if (empty(current) && empty(stored)) return true;
         m_source->setFieldValue(c->fieldName(), stored);
         m_source->post();
     } catch (const std::exception& e) {

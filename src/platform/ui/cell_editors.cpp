@@ -27,9 +27,13 @@ ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_button);
     setFocusProxy(m_edit);
     connect(m_button, &QToolButton::clicked, this, &ButtonEdit::buttonClicked);
-    connect(m_edit, &QLineEdit::returnPressed, this, &ButtonEdit::buttonClicked);
+    connect(m_edit, &QLineEdit::returnPressed, this, [this] {
+        if (m_enterClicks) emit buttonClicked();
+    });
     connect(m_edit, &QLineEdit::textEdited, this, &ButtonEdit::textEdited);
 }
+
+void ButtonEdit::setEnterClicksButton(bool on) { m_enterClicks = on; }
 
 QString ButtonEdit::text() const { return m_edit->text(); }
 void ButtonEdit::setText(const QString& text) { m_edit->setText(text); }
@@ -63,13 +67,16 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     }
     case EditorKind::Button: {
         auto* e = new ButtonEdit(parent);
+        e->setEnterClicksButton(column->enterClicksButton());
         QPointer<ButtonEdit> guard(e);
         const QPersistentModelIndex at(index);
         connect(e, &ButtonEdit::buttonClicked, this, [this, guard, at, column] {
             if (!at.isValid()) return;
+            const QVariant before = at.data(Qt::EditRole);
             emit column->buttonClicked(at.data(SourceRowRole).toInt());
-            // The handler may have written the cell: show what it holds now.
-            if (guard && at.isValid()) setEditorData(guard, at);
+            // A handler that wrote the cell shows its value; a cancelled pick
+            // keeps what was typed.
+            if (guard && at.isValid() && at.data(Qt::EditRole) != before) setEditorData(guard, at);
         });
         return e;
     }

@@ -10,8 +10,9 @@ class QToolButton;
 
 namespace ui {
 
-// A text box with an ellipsis button; a click on the button or Enter in the
-// text raises buttonClicked.
+// A text box with an ellipsis button; a click on the button raises
+// buttonClicked, and so does Enter in the text unless switched off (then Enter
+// goes on to the window, which moves to the next field).
 class ButtonEdit : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +22,8 @@ public:
     QString text() const;
     void setText(const QString& text);
     void setReadOnly(bool readOnly);
+    void setEnterClicksButton(bool on);
+    bool enterClicksButton() const { return m_enterClicks; }
 
 signals:
     void buttonClicked();
@@ -29,12 +32,15 @@ signals:
 private:
     QLineEdit* m_edit;
     QToolButton* m_button;
+    bool m_enterClicks = true;
 };
 
 // The in-place editors of grid and tree-list cells, chosen by the column's
 // editor kind: text; number and money (digits, sign and point; money shown
-// "0.00"); date with a calendar; ellipsis button (raises the column's
-// buttonClicked with the data-set row, then shows the cell's new value); a
+// "0.00"); date with a calendar; ellipsis button (a click raises the column's
+// buttonClicked with the data-set row, then shows the cell's new value when the
+// handler changed it, else keeps what was typed; Enter clicks it too unless the
+// column says otherwise, then it commits the text like any other cell); a
 // drop-down list of the column's items. Check-box cells toggle without an editor.
 class CellEditorDelegate : public QStyledItemDelegate {
     Q_OBJECT

@@ -83,6 +83,50 @@ QVariant typedValue(FieldKind kind, const QString& text, bool* ok)
 }
 }  // namespace
 
+bool commitTypedText(QWidget* edit, QString* error)
+{
+    QLineEdit* box = nullptr;
+    FieldLink* link = nullptr;
+    bool number = false;
+    if (auto* e = qobject_cast<DbLineEdit*>(edit)) {
+        box = e;
+        link = e->link();
+    } else if (auto* e = qobject_cast<DbMoneyEdit*>(edit)) {
+        box = e;
+        link = e->link();
+        number = true;
+    } else if (auto* e = qobject_cast<DbButtonEdit*>(edit)) {
+        box = e->lineEdit();
+        link = e->link();
+    }
+    if (!box || !link || !link->source() || link->source()->currentRow() < 0 || box->isReadOnly() ||
+        !box->isModified())
+        return true;
+    const FieldKind kind = number ? FieldKind::Float : link->kind();
+    bool ok = false;
+    const QVariant typed = typedValue(kind, box->text(), &ok);
+    if (!ok) {
+        if (error) *error = QStringLiteral("'%1' 不是有效的数值").arg(box->text());
+        return false;
+    }
+    const QVariant stored = link->value();
+    bool same = false;
+    if (kind == FieldKind::Integer || kind == FieldKind::Float || kind == FieldKind::Money) {
+        bool storedOk = false;
+        const double d = valueAsNumber(stored, &storedOk);
+        same = typed.isValid() ? (storedOk && d == typed.toDouble()) : (!stored.isValid() || stored.isNull());
+    } else {
+        same = stored.toString() == typed.toString();
+    }
+    if (same) return true;
+    QString refused;
+    const auto failed = QObject::connect(link, &FieldLink::writeFailed, link, [&](const QString& m) { refused = m; });
+    const bool written = link->write(typed);
+    QObject::disconnect(failed);
+    if (!written && error) *error = refused;
+    return written;
+}
+
 DbLineEdit::DbLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     m_link = new FieldLink(this, [this](const QVariant& v) { setText(plainText(m_link->kind(), v)); });

@@ -140,4 +140,11 @@ private:
     FieldLink* m_link;
 };
 
+// Hands a data-aware edit's typed text to its field when the user changed the
+// text and the field holds another value (text boxes write as they are typed,
+// but a text that is no number of a number field is held back). True when
+// nothing was pending or the value was written; false with the message when the
+// text is no value of the field or the data set refused it. Other widgets: true.
+bool commitTypedText(QWidget* edit, QString* error);
+
 }  // namespace ui

@@ -214,6 +214,14 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (m_link) m_link->viewCurrentChanged(current);
 }
 
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool wasEditing = state() == EditingState;
+    const bool editing = QTableView::edit(index, trigger, event);
+    if (editing && !wasEditing && state() == EditingState) emit editorOpened();
+    return editing;
+}
+
 void DataGrid::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);

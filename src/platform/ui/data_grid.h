@@ -67,6 +67,7 @@ public:
 
     // The column of the focused cell, null when none.
     GridColumn* focusedColumn() const;
+    using QTableView::edit;
     // The text a data-set row shows in a column.
     QString cellText(int row, int column) const;
     // Visible columns in display order, captions first, all rows of the data set.
@@ -75,11 +76,14 @@ public:
 signals:
     // An edit or a move was refused; the text is the data set's message.
     void editFailed(const QString& message);
+    // A cell editor was opened: the user is changing a value.
+    void editorOpened();
 
 protected:
     void updateGeometries() override;
     void paintEvent(QPaintEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     void modelWasReset();

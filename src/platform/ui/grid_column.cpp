@@ -23,6 +23,7 @@ void GridColumn::setSummaryFormat(const QString& format) { QV_SETTER(m_summaryFo
 void GridColumn::setAlignment(Qt::Alignment alignment) { QV_SETTER(m_alignment, alignment) }
 void GridColumn::setEditorKind(EditorKind kind) { QV_SETTER(m_editorKind, kind) }
 void GridColumn::setPickItems(const QStringList& items) { QV_SETTER(m_pickItems, items) }
+void GridColumn::setEnterClicksButton(bool on) { QV_SETTER(m_enterClicks, on) }
 
 #undef QV_SETTER
 
@@ -75,6 +76,7 @@ void GridColumn::assignFrom(const GridColumn& o)
     m_alignment = o.m_alignment;
     m_editorKind = o.m_editorKind;
     m_pickItems = o.m_pickItems;
+    m_enterClicks = o.m_enterClicks;
     m_checked = o.m_checked;
     m_unchecked = o.m_unchecked;
     m_footerHook = o.m_footerHook;

@@ -20,7 +20,7 @@ enum class EditorKind {
     Number,    // a number in its shortest form
     Money,     // a number shown as "0.00": no currency symbol, no grouping
     Date,      // a date with a calendar
-    Button,    // text with an ellipsis button (click or Enter raises buttonClicked)
+    Button,    // text with an ellipsis button (click, and Enter unless switched off, raises buttonClicked)
     PickList,  // a drop-down list of fixed items
     CheckBox,  // a check box storing custom checked / unchecked values
 };
@@ -66,6 +66,10 @@ public:
     void setAlignment(Qt::Alignment alignment);
     EditorKind editorKind() const { return m_editorKind; }
     void setEditorKind(EditorKind kind);
+    // Whether Enter in a button cell's editor clicks the button (the default)
+    // or commits the text and leaves the key to the grid.
+    bool enterClicksButton() const { return m_enterClicks; }
+    void setEnterClicksButton(bool on);
     // Items of a drop-down list column.
     QStringList pickItems() const { return m_pickItems; }
     void setPickItems(const QStringList& items);
@@ -90,7 +94,7 @@ public:
 
 signals:
     void changed();
-    // The ellipsis button of the cell editor was clicked, or Enter pressed in it, on that row.
+    // The ellipsis button of the cell editor was clicked, or Enter pressed in it (when it clicks), on that row.
     void buttonClicked(int row);
 
 private:
@@ -109,6 +113,7 @@ private:
     Qt::Alignment m_alignment;
     EditorKind m_editorKind = EditorKind::Text;
     QStringList m_pickItems;
+    bool m_enterClicks = true;
     QVariant m_checked = true;
     QVariant m_unchecked = false;
     FooterTextHook m_footerHook;

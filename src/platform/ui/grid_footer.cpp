@@ -18,6 +18,13 @@ QString formatFooter(const GridColumn& column, double value)
 }
 }  // namespace
 
+bool isDateColumn(const GridColumn& column, const DataSource* source)
+{
+    if (!source) return false;
+    const FieldKind kind = source->fieldKind(column.fieldName());
+    return kind == FieldKind::Date || kind == FieldKind::DateTime;
+}
+
 QString footerText(const GridColumn& column, const DataSource* source)
 {
     if (column.footerTextHook()) return column.footerTextHook()(column);
@@ -26,6 +33,7 @@ QString footerText(const GridColumn& column, const DataSource* source)
     case SummaryType::None: return {};
     case SummaryType::Count: value = source ? source->rowCount() : 0; break;
     case SummaryType::Sum:
+        if (isDateColumn(column, source)) return {};  // dates add up to nothing
         if (source) {
             const int field = source->fieldIndex(column.fieldName());
             for (int r = 0, n = source->rowCount(); r < n; ++r) {
@@ -82,7 +90,9 @@ double FooterBar::partOf(int field, int row) const
 FooterBar::Sum* FooterBar::sumOf(int columnIndex) const
 {
     GridColumn* c = m_columns->at(columnIndex);
-    if (!c || c->footerTextHook() || c->summaryType() != SummaryType::Sum || !m_source) return nullptr;
+    if (!c || c->footerTextHook() || c->summaryType() != SummaryType::Sum || !m_source ||
+        isDateColumn(*c, m_source))
+        return nullptr;
     auto it = m_sums.find(columnIndex);
     if (it == m_sums.end()) {
         Sum sum;
@@ -101,6 +111,7 @@ FooterBar::Sum* FooterBar::sumOf(int columnIndex) const
 void FooterBar::rowChanged(int row)
 {
     if (!m_source || m_source->controlsDisabled()) return;
+    forgetHookTexts();
     for (auto it = m_sums.begin(); it != m_sums.end(); ++it) {
         Sum& sum = *it;
         if (row < 0 || size_t(row) >= sum.parts.size() || int(sum.parts.size()) != m_source->rowCount()) {
@@ -113,6 +124,15 @@ void FooterBar::rowChanged(int row)
         sum.parts[size_t(row)] = part;
         m_texts.remove(it.key());
         update();
+    }
+}
+
+void FooterBar::forgetHookTexts()
+{
+    // a hook may read any row: its text is computed again at the next paint
+    for (int i = 0; i < m_columns->count(); ++i) {
+        const GridColumn* c = m_columns->at(i);
+        if (c && c->footerTextHook() && m_texts.remove(i)) update();
     }
 }
 

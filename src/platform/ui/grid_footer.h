@@ -14,8 +14,12 @@ namespace ui {
 
 class DataSource;
 
+// Whether the column shows a date field: its footer is never a sum.
+bool isDateColumn(const GridColumn& column, const DataSource* source);
+
 // The footer text of a column: its text hook when it has one; else a sum over
-// every row of the data set (numbers only, null and text ignored) or the number
+// every row of the data set (numbers only, null and text ignored; a date
+// column shows nothing) or the number
 // of rows, written with the column's summary format (FormatFloat: "0.00",
 // "记录条数: 0"; a mask without digit placeholders shows as it stands). Empty
 // for a column without summary.
@@ -60,6 +64,7 @@ private:
     Sum* sumOf(int columnIndex) const;
     double partOf(int field, int row) const;
     void rowChanged(int row);
+    void forgetHookTexts();
     void rowInserted(int row);
     void rowRemoved(int row);
 

@@ -38,6 +38,7 @@ enum TReportOption : unsigned {
     RoDepotPicker = 1u << 4,  // 仓库 shown
     RoSaveButton = 1u << 5,   // 保存 shown
     RoClearLog = 1u << 6,     // 全删 shown
+    RoPayslip = 1u << 7,      // grid tag 5: the print repeats the column headers above every row
 };
 
 // Drill-down of a row: another report filtered to the row's ID, the row's

@@ -170,3 +170,18 @@ void TWageCalculator::calcRow(db::DataSet& rows)
 }
 
 void CalcWageRow(db::DataSet& rows, const TWageItemLists& wage) { TWageCalculator(wage).calcRow(rows); }
+
+void CalcOpeningTotalRow(db::DataSet& rows)
+{
+    if (rows.isReadOnly() || rows.isEmpty())
+        return;
+    const db::Field& number = rows.fieldByName(QStringLiteral("Number"));
+    const db::Field& price = rows.fieldByName(QStringLiteral("Price"));
+    db::Field& total = rows.fieldByName(QStringLiteral("Total"));
+    const double product = (number.isNull() ? 0 : number.asFloat()) * (price.isNull() ? 0 : price.asFloat());
+    if (total.isNull() ? (number.isNull() && price.isNull()) : total.asFloat() == product)
+        return;
+    if (rows.state() == db::DataSetState::Browse)
+        rows.edit();
+    total.setValue(product);
+}

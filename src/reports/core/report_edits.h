@@ -48,3 +48,8 @@ private:
 // item values. The row goes into edit state (not posted) only when a value
 // changes.
 void CalcWageRow(db::DataSet& rows, const TWageItemLists& wage);
+
+// Report 304: the current row's Total becomes Number × Price (a blank reads 0;
+// a row with neither and no Total stays blank). The row goes into edit state
+// (not posted) only when the value changes.
+void CalcOpeningTotalRow(db::DataSet& rows);

@@ -66,7 +66,9 @@ std::vector<TReportEntry> StaffWageReports()
     e59.options |= RoSaveButton;
     e59.edit = {QStringLiteral("Signature,"), QStringLiteral("WageTable"), QStringLiteral("WID"), QStringLiteral("A0")};
     entries.push_back(e59);
-    entries.push_back(Wage(356, "打印工资条"));
+    TReportEntry e356 = Wage(356, "打印工资条");
+    e356.options |= RoPayslip;
+    entries.push_back(e356);
     TReportEntry e357 = Wage(357, "打印工资发放表");
     e357.bandCaptions = e59.bandCaptions;
     entries.push_back(e357);

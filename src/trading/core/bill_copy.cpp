@@ -3,6 +3,7 @@
 #include "frame/core/data_module.h"
 #include "platform/db/transaction.h"
 #include "trading/core/bill_kinds.h"
+#include "trading/core/bill_list.h"
 #include "trading/core/stock_posting.h"
 
 #include <QStringList>
@@ -157,6 +158,10 @@ qint64 CopyBillData(db::Connection& connection, int mode, int newState, qint64 b
 
     db::Transaction transaction(connection);
     const SourceHeader source = readHeader(connection, *kind, billId);
+    // The state is read again inside the transaction: another connection may
+    // have reversed the bill since the caller looked at it.
+    if (reversal && !BillMayBeReversed(source.type))
+        throw PostingError(QStringLiteral("单据状态已改变，不能红冲: %1").arg(billId));
 
     // a draft copy of an order or a posted bill is named a draft; other names stay
     QString suffix;

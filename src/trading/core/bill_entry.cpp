@@ -4,9 +4,12 @@
 #include "platform/db/connection.h"
 #include "platform/db/data_set.h"
 #include "platform/db/field_value.h"
+#include "trading/core/bill_posting.h"
+#include "trading/core/master_rules.h"
 #include "trading/core/stock_posting.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -175,6 +178,16 @@ QString CheckBillLines(db::DataSet& lines, const LineChecks& checks)
         lines.post();
     const db::Field* number = lines.findField(QStringLiteral("Number"));
     const db::Field* price = lines.findField(QStringLiteral("Price"));
+    const db::Field* prices[3] = {price, lines.findField(QStringLiteral("ConstPrice")),
+                                  lines.findField(QStringLiteral("Price1"))};
+    const db::Field* total = lines.findField(QStringLiteral("Total"));
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        const double values[3] = {realAt(lines, row, prices[0]), realAt(lines, row, prices[1]),
+                                  realAt(lines, row, prices[2])};
+        const QString problem = LineValuesProblem(row + 1, realAt(lines, row, number), values, realAt(lines, row, total));
+        if (!problem.isEmpty())
+            return problem;
+    }
     auto firstZero = [&](const db::Field* field) {
         for (int row = 0; row < lines.recordCount(); ++row)
             if (realAt(lines, row, field) == 0)
@@ -189,6 +202,29 @@ QString CheckBillLines(db::DataSet& lines, const LineChecks& checks)
     if (checks.stock)
         if (int row = FindStockShortage(lines, QStringLiteral("WareID")))
             return QStringLiteral("表格第%1行商品数量大于库存数量或已经没有库存！").arg(row);
+    return {};
+}
+
+QString CheckLineGoods(const db::DataSet& lines, bool subjects)
+{
+    if (!lines.isOpen())
+        return {};
+    const db::Field* ware = lines.findField(QStringLiteral("WareID"));
+    if (!ware)
+        return {};
+    QList<const db::Field*> amounts;
+    for (const char* name : {"Number", "Price", "Total"})
+        if (const db::Field* field = lines.findField(QLatin1String(name)))
+            amounts << field;
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        if (realAt(lines, row, ware) > 0)
+            continue;
+        for (const db::Field* amount : amounts)
+            if (realAt(lines, row, amount) != 0)
+                return QStringLiteral("表格第%1行没有选择%2！")
+                    .arg(row + 1)
+                    .arg(subjects ? QStringLiteral("科目") : QStringLiteral("商品"));
+    }
     return {};
 }
 
@@ -252,10 +288,12 @@ double WareCost(db::Connection& connection, int wareId, int costing)
                      {wareId});
 }
 
-double BatchCost(db::Connection& connection, int wareId, int batch)
+double BatchCost(db::Connection& connection, int wareId, int batch, int depotId)
 {
-    return queryReal(connection, QStringLiteral("SELECT Price FROM WareStock WHERE WareID = ?1 AND \"Order\" = ?2"),
-                     {wareId, batch});
+    return queryReal(connection,
+                     QStringLiteral("SELECT Price FROM WareStock WHERE WareID = ?1 AND \"Order\" = ?2"
+                                    " AND (?3 < 1 OR DepotID = ?3) ORDER BY ID LIMIT 1"),
+                     {wareId, batch, depotId});
 }
 
 QVariant LastSaleCost(db::Connection& connection, int wareId)
@@ -265,6 +303,30 @@ QVariant LastSaleCost(db::Connection& connection, int wareId)
                        " (SELECT max(IndexID) FROM BillSale WHERE WareID = ?1) LIMIT 1"),
         db::Dialect::Sqlite, {wareId});
     return s.step() ? s.value(0) : QVariant();
+}
+
+PickedCost PickedLineCost(db::Connection& connection, int mode, int wareId, int depotId, int costing, int batch)
+{
+    PickedCost picked;
+    picked.cost = WareCost(connection, wareId, costing);
+    if (mode == 115) {
+        const QVariant lastCost = LastSaleCost(connection, wareId);
+        if (lastCost.isValid())
+            picked.cost = lastCost.toDouble();
+    }
+    const PurchaseSaleEntry* entry = FindPurchaseSaleEntry(mode);
+    if (entry && entry->useBatch && batch > 0) {
+        if (costing != 0)
+            picked.cost = BatchCost(connection, wareId, batch, depotId);
+        picked.batch = batch;
+    }
+    return picked;
+}
+
+PickedCost CopiedLineCost(db::Connection& connection, int mode, int wareId, int depotId, int costing)
+{
+    return PickedLineCost(connection, mode, wareId, depotId, costing,
+                          std::max(0, AutomaticStockBatch(connection, wareId, costing, depotId)));
 }
 
 double PosAmountDue(double total, const QString& discount)

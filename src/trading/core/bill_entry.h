@@ -77,7 +77,8 @@ QString BuildExistBillSQL(int Kind, int Mode, qint64 BillID, QString* lineTable 
 // The label's caption before its colon followed by "不能为空！".
 QString RequiredFieldMessage(const QString& labelCaption);
 
-// The checks of a bill's lines, in order: a line without quantity, a line
+// The checks of a bill's lines, in order: a quantity, price or amount that
+// cannot be stored (LineValuesProblem), a line without quantity, a line
 // without price (when required), a line short of stock (when checked). The
 // message of the first failure, '' when the lines pass. The lines' current row
 // is kept.
@@ -86,6 +87,9 @@ struct LineChecks {
     bool stock = false;
 };
 QString CheckBillLines(db::DataSet& lines, const LineChecks& checks);
+// The first line that has a quantity, price or amount but no picked goods
+// (subjects for money lines): "表格第n行没有选择商品！" ("…科目！"); '' when none.
+QString CheckLineGoods(const db::DataSet& lines, bool subjects);
 
 // The payment of 103 and 113 equals the sum of its lines when both agree to the cent.
 bool PaymentMatchesLines(double payment, double lineSum);
@@ -103,10 +107,28 @@ void CalcLineValue(db::DataSet& lines, ExistLineCalc calc);
 // The ware's cost: the first stock row's price under batch costing, else the
 // moving average over all warehouses (0 when it has no stock).
 double WareCost(db::Connection& connection, int wareId, int costing);
-// The price of one batch of the ware.
-double BatchCost(db::Connection& connection, int wareId, int batch);
+// The price of one batch of the ware in the warehouse depotId (batches are
+// numbered per warehouse; 0 = any warehouse, the first such row); 0 when the
+// warehouse has no such batch.
+double BatchCost(db::Connection& connection, int wareId, int batch, int depotId);
 // The cost on the ware's line of its latest sale bill; invalid when it was never sold.
 QVariant LastSaleCost(db::Connection& connection, int wareId);
+
+// What a goods pick puts into a line of the mode beside the ware and its
+// price: the cost (ConstPrice) and the batch (PeiCi, 0 = none).
+struct PickedCost {
+    double cost = 0;
+    int batch = 0;
+};
+// The cost of a ware picked into a line of the mode from the bill's warehouse
+// depotId: the ware's cost (WareCost); for a sales return the cost of its latest
+// sale when it was sold; for a line that takes batches (sales) and a batch
+// above 0, under batch costing the price of that batch in the warehouse.
+PickedCost PickedLineCost(db::Connection& connection, int mode, int wareId, int depotId, int costing, int batch);
+// The same for a line copied from an order, which no one picked: the batch is
+// the one the costing takes without asking (first or last in), none for a
+// manual choice.
+PickedCost CopiedLineCost(db::Connection& connection, int mode, int wareId, int depotId, int costing);
 
 // Point of sale: the amount due (total × discount, or the total when the
 // discount is blank) and the change, both rounded to four decimals.

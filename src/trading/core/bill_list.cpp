@@ -1,6 +1,7 @@
 #include "trading/core/bill_list.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "trading/core/bill_kinds.h"
 
@@ -91,22 +92,24 @@ QString BillListSql(int listCode)
     if (listCode == kStockBillList)
         return QStringLiteral("SELECT I.*,E.Name as EName FROM Employe AS E RIGHT JOIN ExistIndex AS I"
                               " ON E.ID = I.EmployeID ORDER BY I.ID");
+    // A bill without an employee (a retail bill, a stock bill left without
+    // one) is listed all the same: it can be opened, copied, reversed or
+    // deleted only from here.
     const int mode = BillListMode(listCode);
     const BillKind* kind = FindBillKind(mode);
     if (kind && QLatin1String(kind->headerTable) == QLatin1String("ExistIndex"))
         return QStringLiteral("SELECT bi.ID,bi.BillDate,bi.UserCode,bi.Name,bi.Mode,e.Name as EName, bi.Memo,bi.type"
-                              " FROM ExistIndex bi,Employe e  WHERE bi.EmployeID = e.ID and bi.ID>0 and bi.Mode=%1"
+                              " FROM ExistIndex bi LEFT JOIN Employe e ON bi.EmployeID = e.ID WHERE bi.ID>0 and bi.Mode=%1"
                               " ORDER BY bi.ID")
             .arg(mode);
 
     // money bills may have no unit: they are listed all the same
     const bool money = listCode == kMoneyBillList || (kind && kind->groupListCode == kMoneyBillList);
-    QString sql = money ? QStringLiteral(" SELECT bi.ID,bi.BillDate,bi.UserCode,bi.Name,bi.Mode,e.Name as EName,"
-                                         "u.Name as UName,bi.Memo,bi.type FROM (BillIndex bi INNER JOIN Employe e"
-                                         " ON bi.EmployeID = e.ID) LEFT JOIN Unit u ON bi.UnitID = u.ID WHERE bi.ID>0")
-                        : QStringLiteral(" SELECT bi.ID,bi.BillDate,bi.UserCode,bi.Name,bi.Mode,e.Name as EName,"
-                                         "u.Name as UName,bi.Memo,bi.type FROM BillIndex bi,Employe e,Unit u"
-                                         " WHERE bi.EmployeID = e.ID and bi.UnitID = u.ID and bi.ID>0");
+    QString sql = QStringLiteral(" SELECT bi.ID,bi.BillDate,bi.UserCode,bi.Name,bi.Mode,e.Name as EName,"
+                                 "u.Name as UName,bi.Memo,bi.type FROM (BillIndex bi LEFT JOIN Employe e"
+                                 " ON bi.EmployeID = e.ID) ") +
+                  (money ? QStringLiteral("LEFT") : QStringLiteral("INNER")) +
+                  QStringLiteral(" JOIN Unit u ON bi.UnitID = u.ID WHERE bi.ID>0");
     if (IsBillGroupList(listCode)) {
         QStringList modes;
         for (const BillKind* member : groupKinds(listCode))
@@ -129,10 +132,16 @@ bool BillMayBeReversed(int type) { return type == kBillPosted; }
 void DeleteBill(db::Connection& connection, int mode, qint64 billId)
 {
     const BillKind* kind = FindBillKind(mode);
+    const QLatin1String headerTable(kind ? kind->headerTable : "BillIndex");
     db::Transaction transaction(connection);
-    connection.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?1")
-                        .arg(kind ? QLatin1String(kind->headerTable) : QLatin1String("BillIndex")),
-                    db::Dialect::Sqlite, {billId});
+    // The state is read again inside the transaction: another connection may
+    // have posted or reversed the bill since the list showed it.
+    db::Statement state = connection.prepare(QStringLiteral("SELECT \"Type\" FROM %1 WHERE ID = ?1").arg(headerTable),
+                                             db::Dialect::Sqlite, {billId});
+    if (state.step() && !BillMayBeDeleted(state.value(0).toInt()))
+        throw db::DbError(QStringLiteral("单据状态已改变，不能删除，请刷新后重试！"));
+    state = db::Statement();
+    connection.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?1").arg(headerTable), db::Dialect::Sqlite, {billId});
     if (kind)
         connection.exec(QStringLiteral("DELETE FROM %1 WHERE IndexID = ?1").arg(QLatin1String(kind->lineTable)),
                         db::Dialect::Sqlite, {billId});

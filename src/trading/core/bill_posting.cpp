@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <sqlite3.h>
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -97,10 +99,12 @@ std::vector<Line> readLines(const db::DataSet& lines, const std::vector<CopiedCo
     return out;
 }
 
-// Writes the lines: a line whose ID is stored is updated, any other inserted;
-// the stored lines of a bill saved before that are not among them are deleted.
+// Writes the lines: a line whose ID is stored is updated, any other inserted.
+// The bill's stored lines named in deleted (the rows the user deleted) are
+// deleted; stored lines the editor never showed (allocation lines for reversed
+// bills) stay as they are.
 void storeLines(StockLedger& ledger, const QString& table, const std::vector<CopiedColumn>& columns, std::vector<Line>& lines,
-                qint64 billId, bool newBill, int mode, int type)
+                qint64 billId, bool newBill, int mode, int type, const QVariantList& deleted)
 {
     db::Connection& connection = ledger.connection();
     QSet<qint64> before;
@@ -150,11 +154,53 @@ void storeLines(StockLedger& ledger, const QString& table, const std::vector<Cop
         }
         before.remove(line.id);
     }
-    for (qint64 gone : before)
-        ledger.statement(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID = ?1"), {gone}).step();
+    for (const QVariant& id : deleted) {
+        const qint64 gone = id.toLongLong();
+        if (before.contains(gone))
+            ledger.statement(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID = ?1"), {gone}).step();
+    }
+}
+
+// Refuses values a bill cannot store, before anything is written.
+void checkValues(const db::DataSet& header, const std::vector<Line>& lines, const BillKind& kind)
+{
+    const auto headerValue = [&](const char* name, const char* what) {
+        const double value = realOf(header, name);
+        if (!BillValueFits(value))
+            throw PostingError(QStringLiteral("单据%1超出范围！").arg(QString::fromUtf8(what)));
+        return value;
+    };
+    headerValue("Total", "金额");
+    if (kind.movesHeaderWare && !BillValueFits(headerValue("Number", "数量") * headerValue("Price", "单价")))
+        throw PostingError(QStringLiteral("单据金额超出范围！"));
+    for (size_t row = 0; row < lines.size(); ++row) {
+        const Line& line = lines[row];
+        const QString problem = LineValuesProblem(int(row) + 1, line.number, line.price, line.total);
+        if (!problem.isEmpty())
+            throw PostingError(problem);
+    }
 }
 
 }  // namespace
+
+bool BillValueFits(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestBillValue; }
+
+QString LineValuesProblem(int row, double number, const double (&prices)[3], double total)
+{
+    const char* what = nullptr;
+    if (!BillValueFits(number))
+        what = "数量";
+    else if (!BillValueFits(prices[0]))
+        what = "单价";
+    else if (!BillValueFits(prices[1]))
+        what = "成本价";
+    else if (!BillValueFits(prices[2]))
+        what = "新单价";
+    else if (!BillValueFits(total) ||
+             !std::all_of(std::begin(prices), std::end(prices), [&](double p) { return BillValueFits(number * p); }))
+        what = "金额";
+    return what ? QStringLiteral("表格第%1行%2超出范围！").arg(row).arg(QString::fromUtf8(what)) : QString();
+}
 
 BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, int type, const LoginContext& login,
                             const BillPostOptions& options)
@@ -169,6 +215,13 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     BillPostResult result;
 
     db::Transaction transaction(connection);
+    // a line still being edited counts as the grid would post it
+    if (lines.state() == db::DataSetState::Edit || lines.state() == db::DataSetState::Insert)
+        lines.post();
+    const QString lineTable = QString::fromUtf8(kind->lineTable);
+    const std::vector<CopiedColumn> columns = copiedColumns(lineTable, lines);
+    std::vector<Line> rows = readLines(lines, columns);
+    checkValues(header, rows, *kind);
     const bool newBill = header.state() == db::DataSetState::Insert;
     if (newBill || header.state() == db::DataSetState::Edit) {
         header.fieldByName(QStringLiteral("Mode")).setValue(mode);
@@ -192,12 +245,6 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
         ledger.moveStock(intOf(header, "WareID"), 0, sign * realOf(header, "Number"), realOf(header, "Price"));
     }
 
-    // a line still being edited counts as the grid would post it
-    if (lines.state() == db::DataSetState::Edit || lines.state() == db::DataSetState::Insert)
-        lines.post();
-    const QString lineTable = QString::fromUtf8(kind->lineTable);
-    const std::vector<CopiedColumn> columns = copiedColumns(lineTable, lines);
-    std::vector<Line> rows = readLines(lines, columns);
     double billed = 0;
     if (posted) {
         for (const Line& line : rows) {
@@ -218,7 +265,10 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
         }
     }
 
-    storeLines(ledger, lineTable, columns, rows, result.billId, newBill, mode, type);
+    storeLines(ledger, lineTable, columns, rows, result.billId, newBill, mode, type,
+               lines.lockType() == db::LockType::Batch && lines.findField(QStringLiteral("ID"))
+                   ? lines.heldDeletions(QStringLiteral("ID"))
+                   : QVariantList());
 
     if (posted) {
         const double settled = SettledAmount(*kind, realOf(header, "Total"), billed);

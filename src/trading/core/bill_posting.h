@@ -23,6 +23,17 @@ struct BillPostResult {
     bool orderCompleted = false;  // the order of orderId was completed (the editor clears it)
 };
 
+// The largest quantity, price or amount a bill stores: what a money column
+// holds (Jet's currency).
+inline constexpr double kLargestBillValue = 922337203685477.0;
+// Whether a quantity, price or amount can be stored: a finite number no larger
+// than kLargestBillValue.
+bool BillValueFits(double value);
+// The message refusing a line (row from 1) whose quantity, prices (Price,
+// ConstPrice, Price1), amount or quantity × price cannot be stored, naming the
+// row and the value: "表格第2行单价超出范围！"; '' when they fit.
+QString LineValuesProblem(int row, double number, const double (&prices)[3], double total);
+
 // Saves a bill in one transaction on the header data set's connection: the
 // header (Mode, Type and Name stamped when it is being edited), the lines
 // (stamped with the header's ID, Mode and Type; stored lines no longer in the
@@ -30,7 +41,11 @@ struct BillPostResult {
 // the billed and settled sums of its unit, and the kind's number counter.
 //
 // header: positioned on the bill, in insert or edit state for a new or a loaded
-// bill. lines: the bill's lines; only read. Throws PostingError or db::DbError;
-// then nothing is stored (the transaction is rolled back once).
+// bill. lines: the bill's lines; only read. A line the user deleted from a
+// loaded bill (held by the batch data set) is deleted; stored lines the line
+// query did not show stay. Quantities, prices and amounts that cannot be stored
+// are refused (PostingError with LineValuesProblem's message) before anything
+// is written. Throws PostingError or db::DbError; then nothing is stored (the
+// transaction is rolled back once).
 BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, int type, const LoginContext& login,
                             const BillPostOptions& options = {});

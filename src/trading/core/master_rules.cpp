@@ -51,32 +51,45 @@ bool WareCodeTaken(db::Connection& accountSet, const QString& userCode, qlonglon
     return hasRow(accountSet, QStringLiteral("Select ID From Ware WHERE Usercode=?"), {userCode});
 }
 
-BatchChoice ChooseStockBatch(db::Connection& accountSet, qlonglong wareId, int outOrder,
+int AutomaticStockBatch(db::Connection& accountSet, qlonglong wareId, int outOrder, int depotId)
+{
+    if (outOrder != 1 && outOrder != 2)
+        return -1;
+    const QString batch = outOrder == 1 ? QStringLiteral("min(ifnull(\"Order\", 0))")
+                                        : QStringLiteral("max(ifnull(\"Order\", 0))");
+    // rows that hold stock (in the warehouse when known) come first
+    db::Statement held = accountSet.prepare(
+        QStringLiteral("SELECT ") + batch +
+            QStringLiteral(" FROM WareStock WHERE WareID = ?1 AND \"Number\" > 0 AND (?2 < 1 OR DepotID = ?2)"),
+        db::Dialect::Sqlite, {wareId, depotId});
+    if (held.step() && !held.value(0).isNull())
+        return held.value(0).toInt();
+    db::Statement any = accountSet.prepare(
+        QStringLiteral("SELECT ") + batch + QStringLiteral(" FROM WareStock WHERE WareID = ?1"), db::Dialect::Sqlite,
+        {wareId});
+    return any.step() ? any.value(0).toInt() : 0;
+}
+
+BatchChoice ChooseStockBatch(db::Connection& accountSet, qlonglong wareId, int outOrder, int depotId,
                              const std::function<int()>& pickBatch)
 {
     BatchChoice choice;
     choice.result = QString::number(wareId);
-    if (outOrder < 1 || outOrder > 3)
-        return choice;
-    db::Statement rows = accountSet.prepare(
-        QStringLiteral("SELECT Count(*), Min(IIf(IsNull(WS.[Order]),0,WS.[Order])), "
-                       "Max(IIf(IsNull(WS.[Order]),0,WS.[Order])) FROM WareStock AS WS WHERE WS.WareID=?"),
-        db::Dialect::Jet);
-    rows.bind(1, wareId);
-    rows.step();
-    const int count = rows.value(0).toInt();
-    if (outOrder == 3) {
-        if (count <= 1)
-            return choice;
-        const int batch = pickBatch ? pickBatch() : 0;
-        if (batch > 0)
-            choice.result += QLatin1Char(',') + QString::number(batch);
-        else
-            choice.cancelled = true;
+    if (outOrder == 1 || outOrder == 2) {
+        choice.result += QLatin1Char(',') + QString::number(AutomaticStockBatch(accountSet, wareId, outOrder, depotId));
         return choice;
     }
-    // With no stock row the lowest and highest batch read 0, as an empty value does.
-    const qlonglong batch = count == 0 ? 0 : rows.value(outOrder == 1 ? 1 : 2).toLongLong();
-    choice.result += QLatin1Char(',') + QString::number(batch);
+    if (outOrder != 3)
+        return choice;
+    db::Statement rows = accountSet.prepare(QStringLiteral("SELECT count(*) FROM WareStock WHERE WareID = ?1"),
+                                            db::Dialect::Sqlite, {wareId});
+    rows.step();
+    if (rows.value(0).toInt() <= 1)
+        return choice;
+    const int batch = pickBatch ? pickBatch() : 0;
+    if (batch > 0)
+        choice.result += QLatin1Char(',') + QString::number(batch);
+    else
+        choice.cancelled = true;
     return choice;
 }

@@ -25,14 +25,20 @@ bool IsBaseInfoUsed(db::Connection& accountSet, int Code, int ID);
 bool WareCodeTaken(db::Connection& accountSet, const QString& userCode, qlonglong ownId);
 
 // The batch a ware is issued from, by the costing setting "OutOrder": 1 the
-// lowest batch number, 2 the highest (over all its stock rows, whatever their
-// quantity; a row without a number counts as batch 0), 3 the batch chosen by
-// pickBatch when the ware has more than one stock row. The pick result is
-// "ID,batch", or the ID alone (moving average, one row or none, no choice).
-// pickBatch returns the chosen batch number, 0 or less for none.
+// lowest batch number, 2 the highest, among the ware's stock rows that still
+// hold stock, in the warehouse depotId when it is above 0; only when none
+// holds stock, among all its rows whatever their quantity (a row without a
+// number counts as batch 0; no row at all gives 0). -1 for any other setting.
+int AutomaticStockBatch(db::Connection& accountSet, qlonglong wareId, int outOrder, int depotId);
+
+// The pick result of a ware by the costing setting: 1 and 2 append the batch
+// AutomaticStockBatch gives, 3 the batch chosen by pickBatch when the ware has
+// more than one stock row. The pick result is "ID,batch", or the ID alone
+// (moving average, one row or none, no choice). pickBatch returns the chosen
+// batch number, 0 or less for none.
 struct BatchChoice {
     QString result;
     bool cancelled = false;  // a manual choice was offered and none was made
 };
-BatchChoice ChooseStockBatch(db::Connection& accountSet, qlonglong wareId, int outOrder,
+BatchChoice ChooseStockBatch(db::Connection& accountSet, qlonglong wareId, int outOrder, int depotId,
                              const std::function<int()>& pickBatch);

@@ -5,6 +5,7 @@
 #include "frame/core/text_convert.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_error.h"
+#include "platform/db/field_value.h"
 #include "platform/db/transaction.h"
 #include "trading/core/bill_kinds.h"
 
@@ -14,12 +15,12 @@
 
 namespace {
 
-// The statements of one stock table, by [warehouse given][batches]: a
-// warehouse 0 matches any warehouse, batches are found by their rounded price.
-// Each condition is spelled out, so the look-up uses the (WareID, DepotID) index.
+// The statements of one stock table, by [warehouse given]: a warehouse 0
+// matches any warehouse. Each condition is spelled out, so the look-up uses the
+// (WareID, DepotID) index.
 struct StockSql {
     QString table;
-    QString find[2][2];
+    QString find[2];
     QString lastOrder[2];
     QString insert;
     QString update;
@@ -33,10 +34,8 @@ StockSql stockSqlOf(const QString& table)
         const QString where =
             QStringLiteral(" WHERE WareID = ?1") + (depot ? QStringLiteral(" AND DepotID = ?2") : QString());
         sql.lastOrder[depot] = QStringLiteral("SELECT max(\"Order\") FROM ") + table + where;
-        for (int batches = 0; batches < 2; ++batches)
-            sql.find[depot][batches] = QStringLiteral("SELECT ID, \"Number\", Price, Total FROM ") + table + where +
-                                       (batches ? QStringLiteral(" AND round(Price, 4) = round(?3, 4)") : QString()) +
-                                       QStringLiteral(" ORDER BY ID LIMIT 1");
+        sql.find[depot] =
+            QStringLiteral("SELECT ID, \"Number\", Price, Total FROM ") + table + where + QStringLiteral(" ORDER BY ID");
     }
     sql.insert = QStringLiteral("INSERT INTO ") + table +
                  QStringLiteral(" (WareID, DepotID, \"Number\", Price, Total, \"Order\", \"Initial\")"
@@ -92,7 +91,7 @@ bool postOnAccountSet(int Rollback, Step step)
 
 }  // namespace
 
-double RoundBatchPrice(double price) { return std::round(price * 10000.0) / 10000.0; }
+double RoundBatchPrice(double price) { return db::roundTo4Decimals(price); }
 
 StockLedger::StockLedger(db::Connection& connection, int costingMethod)
     : m_connection(connection), m_batches(costingMethod != 0)
@@ -121,19 +120,21 @@ void StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price, c
         throw PostingError(QStringLiteral("不是库存表: %1").arg(Table));
     const double batchPrice = RoundBatchPrice(Price);
 
-    // The first row (by ID) of the ware, in batches the one of the rounded price.
+    // The first row (by ID) of the ware; in batches the first whose price
+    // rounds to the batch price, both sides rounded here the same way.
     const int depot = DepotID >= 1 ? 1 : 0;
     QVariantList key = {WareID};
-    if (depot || m_batches)
+    if (depot)
         key << DepotID;
-    if (m_batches)
-        key << batchPrice;
-    db::Statement& find = statement(sql->find[depot][m_batches ? 1 : 0], key);
-    if (!find.step()) {
+    db::Statement& find = statement(sql->find[depot], key);
+    bool found = false;
+    while (!found && find.step())
+        found = !m_batches || (!find.value(2).isNull() && RoundBatchPrice(find.value(2).toDouble()) == batchPrice);
+    if (!found) {
         find.reset();
         int order = 0;
         if (m_batches) {
-            db::Statement& last = statement(sql->lastOrder[depot], key.mid(0, depot + 1));
+            db::Statement& last = statement(sql->lastOrder[depot], key);
             last.step();
             order = last.value(0).toInt() + 1;
             last.reset();
@@ -150,9 +151,10 @@ void StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price, c
     find.reset();
     if (m_batches)
         price = batchPrice;
-    // A row emptied by a return keeps its last price: Total / 0 has none.
+    // A row emptied by a return keeps its last price: Total / 0 has none. A
+    // batch keeps its price stored rounded, so it is found again by it.
     if (recomputeAverage && number != 0)
-        price = total / number;
+        price = m_batches ? RoundBatchPrice(total / number) : total / number;
     statement(sql->update, {number, price, total, id}).step();
 }
 

@@ -170,7 +170,9 @@ bool TfrmBase2Info::chooseCurrent()
     if (WithBatch == 1 && (Mode == 44 || Mode == 112)) {
         db::Connection& account = ADOSetBase2Info->connection();
         const int outOrder = TextToInt(GetSysIni(account, QStringLiteral("OutOrder")));
-        const BatchChoice choice = ChooseStockBatch(account, id, outOrder, [id] {
+        // the goods of one warehouse (112) are searched by its ID: batches are taken there
+        const int depot = Mode == 112 ? TextToInt(SearchText) : 0;
+        const BatchChoice choice = ChooseStockBatch(account, id, outOrder, depot, [id] {
             QString batch;
             OpenBaseInfo(23, 1, QString::number(id), 0, 0, QString(), batch);
             return TextToInt(batch);

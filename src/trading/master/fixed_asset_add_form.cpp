@@ -194,21 +194,52 @@ bool TfrmBase2InfoFixAdd::ValidateExtra()
 
 void TfrmBase2InfoFixAdd::WriteComputed()
 {
-    // The card and its equipment are stored together.
+    // The card and its equipment are stored together, all or nothing.
     setField(QStringLiteral("Period"), GetCurPeriod());
-    db::Transaction transaction(DataSet->connection());
-    SaveDataSet(*DataSet, false);
-    const int id = int(DataSet->fieldByName(QStringLiteral("ID")).asInteger());
-    if (ADOsetPlus->state() == db::DataSetState::Insert || ADOsetPlus->state() == db::DataSetState::Edit)
-        ADOsetPlus->post();
-    for (ADOsetPlus->first(); !ADOsetPlus->eof(); ADOsetPlus->next()) {
-        ADOsetPlus->edit();
-        ADOsetPlus->fieldByName(QStringLiteral("FixedID")).setValue(id);
-        ADOsetPlus->post();
+    const bool newCard = inserting();
+    QVariantList typed;
+    for (int i = 0; i < DataSet->fieldCount(); ++i)
+        typed << DataSet->field(i).value();
+    try {
+        db::Transaction transaction(DataSet->connection());
+        SaveDataSet(*DataSet, false);
+        const int id = int(DataSet->fieldByName(QStringLiteral("ID")).asInteger());
+        // The blank row put there for entry is no equipment until something is typed into it.
+        if (ADOsetPlus->state() == db::DataSetState::Insert && !ADOsetPlus->isModified())
+            ADOsetPlus->cancel();
+        if (ADOsetPlus->state() == db::DataSetState::Insert || ADOsetPlus->state() == db::DataSetState::Edit)
+            ADOsetPlus->post();
+        for (ADOsetPlus->first(); !ADOsetPlus->eof(); ADOsetPlus->next()) {
+            if (ADOsetPlus->fieldByName(QStringLiteral("FixedID")).value() == QVariant(id))
+                continue;
+            ADOsetPlus->edit();
+            ADOsetPlus->fieldByName(QStringLiteral("FixedID")).setValue(id);
+            ADOsetPlus->post();
+        }
+        if (!SaveDataSet(*ADOsetPlus, true))
+            throw db::DbError(QStringLiteral("设备资料保存失败"));
+        transaction.commit();
+    } catch (...) {
+        // The card row was posted inside the rolled-back transaction: it shows
+        // what is stored again (a new card: nothing stored, so it is entered
+        // again with what was typed).
+        if (DataSet->state() == db::DataSetState::Browse)
+            showStoredCard(newCard, typed);
+        throw;
     }
-    if (!SaveDataSet(*ADOsetPlus, true))
-        throw db::DbError(QStringLiteral("设备资料保存失败"));
-    transaction.commit();
+}
+
+void TfrmBase2InfoFixAdd::showStoredCard(bool newCard, const QVariantList& typed)
+{
+    DataSet->requery();
+    if (!newCard)
+        return;
+    DataSet->append();
+    for (int i = 0; i < DataSet->fieldCount() && i < typed.size(); ++i) {
+        db::Field& field = DataSet->field(i);
+        if (field.name().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+            field.setValue(typed.at(i));
+    }
 }
 
 void TfrmBase2InfoFixAdd::AfterNewRow()

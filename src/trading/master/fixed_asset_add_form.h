@@ -38,6 +38,8 @@ protected:
 private:
     void pickSubject();
     void loadEquipment();
+    // After a save that rolled back: the list row as stored; a new card in insert state again with the typed values.
+    void showStoredCard(bool newCard, const QVariantList& typed);
     QString method() const;
     ui::DbButtonEdit* m_subject = nullptr;
     ui::DataSetSource* m_plusSource = nullptr;

@@ -1,5 +1,6 @@
 #include "trading/master/fixed_asset_dec_form.h"
 
+#include "frame/core/data_set_services.h"
 #include "frame/core/db_services.h"
 #include "frame/core/text_convert.h"
 #include "frame/dispatch.h"
@@ -7,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/data_aware_edits.h"
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/message_service.h"
@@ -75,8 +77,12 @@ bool TfrmBase2InfoFixDec::ValidateExtra()
 
 void TfrmBase2InfoFixDec::WriteComputed()
 {
+    // The asset is marked decreased and its decrease row stored together, all or nothing.
+    db::Transaction transaction(DataSet->connection());
     if (!SetFixedAssetDeleted(fieldValue(QStringLiteral("FixedID")).toString(), QStringLiteral("TRUE")))
         throw db::DbError(QStringLiteral("固定资产减少标记失败"));
+    SaveDataSet(*DataSet, false);
+    transaction.commit();
 }
 
 bool EditBase2InfoFixDec(ui::DataSetSource* source, int Code)

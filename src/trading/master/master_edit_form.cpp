@@ -53,6 +53,18 @@ QWidget* TfrmMasterEditForm::addPage(const QString& caption)
     return page;
 }
 
+void TfrmMasterEditForm::spanRow(QWidget* page, QWidget* editor)
+{
+    auto* grid = static_cast<QGridLayout*>(page->layout());
+    int row = 0, column = 0, rows = 0, columns = 0;
+    const int index = grid->indexOf(editor);
+    if (index < 0)
+        return;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    grid->removeWidget(editor);
+    grid->addWidget(editor, row, column, 1, 3);
+}
+
 QLabel* TfrmMasterEditForm::place(QWidget* page, int row, int column, const char* labelName, const QString& caption,
                                   QWidget* editor)
 {

@@ -61,6 +61,8 @@ public slots:
 protected:
     // A page of the dialog with a two-column grid of labelled editors.
     QWidget* addPage(const QString& caption);
+    // An editor of the first column that takes the whole width of its row.
+    void spanRow(QWidget* page, QWidget* editor);
     // Places a labelled editor on a page at (row, column 0 or 1); returns the label.
     QLabel* place(QWidget* page, int row, int column, const char* labelName, const QString& caption,
                   QWidget* editor);

@@ -28,7 +28,10 @@ TfrmBase2InfoUnit::TfrmBase2InfoUnit(ui::DataSetSource* source, int mode, QWidge
     lineEdit(basic, 5, 0, "lblPhoneFax", QStringLiteral("传    真："), "edtPhoneFax", QStringLiteral("PhoneFax"));
     edtARTotal = moneyEdit(basic, 5, 1, "lblARTotal", supplier ? QStringLiteral("期初应付：") : QStringLiteral("期初应收："),
                            "edtARTotal", supplier ? QStringLiteral("Payable") : QStringLiteral("Receive"));
-    lineEdit(basic, 6, 0, "lblAddress", QStringLiteral("地    址："), "edtAddress", QStringLiteral("Address"));
+    // A name or an address is far longer than a code: both take the whole row.
+    spanRow(basic, edtName);
+    spanRow(basic, lineEdit(basic, 6, 0, "lblAddress", QStringLiteral("地    址："), "edtAddress",
+                            QStringLiteral("Address")));
     memo(basic, 7, "lblMemo", QStringLiteral("备    注："), "edtMemo", QStringLiteral("Memo"));
     auto* note = new QLabel(QStringLiteral("启用账套以后不能修改应收应付金额"), basic);
     note->setObjectName(QStringLiteral("lblNote"));

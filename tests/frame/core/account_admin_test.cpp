@@ -140,3 +140,41 @@ TEST_F(AccountAdmin, CompactionOfAClosedSet)
 }
 
 }  // namespace
+
+namespace {
+
+// What a killed backup, restore, upgrade or compaction left is removed at the
+// next start; other files stay.
+TEST_F(AccountAdmin, LeftoversOfKilledCopiesAreRemovedAtStart)
+{
+    const QString elsewhere = folder.newAccountSet("Sets/Shop.RDB");  // a listed set outside Data
+    ASSERT_TRUE(AddLoginRow("Shop", "x", elsewhere));
+    const struct {
+        QString file;
+        bool removed;
+    } cases[] = {
+        {elsewhere + ".tmp", true},
+        {elsewhere + ".Back", true},
+        {folder.file("Data/Test.RDB.Back"), true},
+        {folder.file("Data/Other.RDB.tmp"), true},
+        {folder.file("Backup/Shop2026-12-01.RBAK.tmp"), true},
+        {folder.file("Data/notes.tmp"), false},
+        {folder.file("Sets/notes.tmp"), false},
+        {elsewhere, false},
+    };
+    for (const auto& c : cases) {
+        QDir().mkpath(QFileInfo(c.file).absolutePath());
+        QFile file(c.file);
+        if (!file.exists())
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    {
+        const TfrmData restarted;  // the data module of the next start
+    }
+    frmData = data.get();
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(c.file), !c.removed) << c.file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.file("Backup/.Shop2026-12-01.RBAK.lock")));
+}
+
+}  // namespace

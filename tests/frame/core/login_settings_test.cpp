@@ -1,5 +1,4 @@
 // The login database's settings and the grid look kept there.
-#include "frame/core/convert_error.h"
 #include "frame/core/data_module.h"
 #include "frame/core/login_settings.h"
 #include "support/database_file.h"
@@ -53,6 +52,18 @@ TEST(LoginSettings, GridLookRoundTripsThroughTheLoginDatabase)
               1);
     EXPECT_EQ(ReadGridLook().gridColor, 0xFF);
 
+    // A text that is no colour keeps the default and names itself in the errors;
+    // the other colours are read.
     SetLoginIni("GridBandColor", "teal");
-    EXPECT_THROW(ReadGridLook(), EConvertError);
+    SetLoginIni("GridHeaderColor", " clRed ");
+    QStringList errors;
+    const TGridLook bad = ReadGridLook(&errors);
+    EXPECT_EQ(bad.bandColor, TGridLook::kDefaultHeaderColor);
+    EXPECT_EQ(bad.headerColor, 0x0000FF);
+    EXPECT_EQ(bad.gridColor, 0xFF);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("teal"));
+    EXPECT_NO_THROW(ReadGridLook());
+    EXPECT_EQ(ReadLoginColor("GridBandColor", text::clWhite), text::clWhite);
+    EXPECT_EQ(ReadLoginColor("NoSuchKey", text::clTeal), text::clTeal);
 }

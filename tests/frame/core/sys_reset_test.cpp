@@ -2,6 +2,7 @@
 #include "account_set_fixture.h"
 #include "frame/core/sys_reset.h"
 #include "platform/db/db_error.h"
+#include <map>
 
 namespace {
 
@@ -66,6 +67,45 @@ TEST_F(SysReset, AFailedDeletionKeepsEverything)
     EXPECT_EQ(rows("SELECT count(*) FROM WareStock"), QStringList{"1"});
     EXPECT_EQ(rows("SELECT count(*) FROM Employe"), QStringList{"2"});
     EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"1"});
+}
+
+}  // namespace
+
+namespace {
+
+// Every line table (a table with IndexID) and the header table its IndexID points into.
+const std::map<QString, QString>& lineTables()
+{
+    static const std::map<QString, QString> tables = {
+        {"BillSale", "BillIndex"}, {"BillStock", "BillIndex"},  {"BillMoney", "BillIndex"},
+        {"ExistList", "ExistIndex"}, {"AccountTable", "AccountIndex"},
+    };
+    return tables;
+}
+
+TEST_F(SysReset, NoBoxLeavesLinesWithoutTheirHeader)
+{
+    // the map above names every line table of the schema
+    const QStringList withIndexId = rows("SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) c "
+                                         "WHERE m.type='table' AND c.name='IndexID' ORDER BY m.name");
+    for (const QString& table : withIndexId)
+        EXPECT_TRUE(lineTables().count(table)) << "line table without a header entry: " << table.toStdString();
+
+    for (const auto& [line, header] : lineTables()) {
+        sqlite(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(header));
+        sqlite(QStringLiteral("INSERT INTO %1 (IndexID) VALUES (last_insert_rowid())").arg(line));
+    }
+    std::vector<int> every;
+    for (int box = 1; box <= int(SysResetBoxes().size()); ++box)
+        every.push_back(box);
+    RunSysReset(data->ADOConnet, every);
+    for (const auto& [line, header] : lineTables()) {
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM %1 l WHERE NOT EXISTS (SELECT 1 FROM %2 h WHERE h.ID = "
+                                      "l.IndexID)")
+                           .arg(line, header)),
+                  QStringList{"0"});
+    }
 }
 
 }  // namespace

@@ -460,9 +460,14 @@ TEST_F(DataSetTest, BatchHoldsChangesUntilApplied)
     ds.deleteRecord();  // a held insert just disappears
     EXPECT_TRUE(ds.hasPendingUpdates());
     EXPECT_EQ(stored("SELECT group_concat(Name || Qty) FROM TestWare"), "Pen10,Ink3,Paper0");
+    // the held deletion shows its values as read, not as edited before
+    EXPECT_EQ(ds.heldDeletions("ID"), QVariantList{2});
+    EXPECT_EQ(ds.heldDeletions("Qty").value(0).toInt(), 3);
+    EXPECT_EQ(ds.heldDeletions("Qty").size(), 1);
 
     ds.cancelUpdates();
     EXPECT_FALSE(ds.hasPendingUpdates());
+    EXPECT_TRUE(ds.heldDeletions("ID").isEmpty());
     EXPECT_EQ(names(ds), QStringList({"Pen", "Ink", "Paper"}));
     EXPECT_EQ(names(ds, "Qty"), QStringList({"10", "3", "0"}));
 
@@ -579,9 +584,10 @@ TEST_F(DataSetTest, FilterHidesRowsThatDoNotMatch)
     ds.setFiltered(true);
     EXPECT_EQ(ds.recordCount(), 2);
     for (const char* bad : {"Price > 'cheap'", "Name Like '*p", "Missing = 1", "Qty Like '*3*'"}) {
+        // A refused text leaves the filter in force.
         EXPECT_THROW(ds.setFilter(bad), DbError) << bad;
-        EXPECT_EQ(ds.filter(), "");
-        EXPECT_EQ(ds.recordCount(), 3) << bad;
+        EXPECT_EQ(ds.filter(), "Name Like '*p*'");
+        EXPECT_EQ(ds.recordCount(), 2) << bad;
     }
 
     // Set before opening, applied at open.

@@ -3,6 +3,8 @@
 #include "platform/ui/modal_runner.h"
 
 #include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -78,4 +80,34 @@ TEST(ReportDesigner, EveryEditIsOneUndoableCommand)
     ReportTemplate saved;
     ASSERT_TRUE(loadTemplate(path, saved));
     EXPECT_EQ(templateToXml(saved), templateToXml(tpl));
+}
+
+TEST(ReportDesigner, BandNamesStandBesideTheViewsNotOnThem)
+{
+    ReportTemplate tpl = smallTemplate();
+    ReportView memo;  // a view at the very left of the band, where a name would stand
+    memo.name = QStringLiteral("Memo2");
+    memo.geometry = {0, 20, 60, 20};
+    memo.lines = {QStringLiteral("左")};
+    tpl.pages.front().views << memo;
+    TableData data({QStringLiteral("Name")});
+    ReportDesigner d(tpl, QString(), &data, QStringLiteral("测试"));
+    QList<QGraphicsSimpleTextItem*> names;
+    QList<QRectF> views;
+    for (QGraphicsItem* item : d.view()->scene()->items()) {
+        if (item->parentItem())
+            continue;
+        if (auto* text = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item))
+            names << text;
+        else if (item->zValue() >= 0)
+            views << item->sceneBoundingRect();
+    }
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_EQ(names[0]->text(), QStringLiteral("BandReportTitle"));
+    ASSERT_EQ(views.size(), 2);
+    for (const QRectF& view : views)
+        EXPECT_FALSE(names[0]->sceneBoundingRect().intersects(view));
+    // The name is level with its band and inside the scene that the view scrolls over.
+    EXPECT_EQ(names[0]->scenePos().y(), 20);
+    EXPECT_TRUE(d.view()->sceneRect().contains(names[0]->sceneBoundingRect()));
 }

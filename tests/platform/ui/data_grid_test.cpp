@@ -193,6 +193,26 @@ TEST(DataGrid, EditorsCommitThroughTheDataSet)
     EXPECT_EQ(clicks.size(), 2);
     EXPECT_EQ(f.source->stored(4, "Name").toString(), "选中的商品");
 
+    // A pick that was cancelled (the handler wrote nothing) keeps the typed text;
+    // a column that leaves Enter to the grid raises nothing on Enter.
+    QObject::disconnect(name, &GridColumn::buttonClicked, nullptr, nullptr);
+    QObject::connect(name, &GridColumn::buttonClicked, [&](int row) { clicks << row; });
+    name->setEnterClicksButton(false);
+    button = qobject_cast<ButtonEdit*>(editCell(3, 1));
+    ASSERT_NE(button, nullptr);
+    button->lineEdit()->setText("手输的名称");
+    button->button()->click();
+    EXPECT_EQ(clicks.size(), 3);
+    EXPECT_EQ(button->text(), "手输的名称");
+    QApplication::sendEvent(button->lineEdit(), &enter);
+    EXPECT_EQ(clicks.size(), 3);
+    commit(button);
+    EXPECT_EQ(f.source->stored(3, "Name").toString(), "手输的名称");
+    // an editor closed empty over an empty cell leaves the cell as it was
+    f.source->setValueDirect(2, "Name", QVariant());
+    commit(editCell(2, 1));
+    EXPECT_FALSE(f.source->stored(2, "Name").isValid());
+
     // Read-only column, grid and data set refuse editing.
     name->setReadOnly(true);
     EXPECT_FALSE(f.grid->model()->flags(f.grid->model()->index(0, 1)) & Qt::ItemIsEditable);
@@ -201,6 +221,34 @@ TEST(DataGrid, EditorsCommitThroughTheDataSet)
     f.grid->setReadOnly(false);
     f.source->setReadOnly(true);
     EXPECT_FALSE(f.grid->model()->flags(f.grid->model()->index(0, 2)) & Qt::ItemIsEditable);
+}
+
+TEST(DataGrid, FooterHookTextFollowsEveryRowChangeAndADateColumnIsNeverSummed)
+{
+    GridFixture f(3);
+    GridColumn* total = f.grid->columns()->byField("Total");
+    total->setSummaryType(SummaryType::Sum);
+    // a hook that reads every row, as the bill and voucher footers do
+    total->setFooterTextHook([&f](const GridColumn&) {
+        double sum = 0;
+        for (int r = 0; r < f.source->rowCount(); ++r)
+            sum += f.source->value(r, "Total").toDouble();
+        return QString::number(sum);
+    });
+    GridColumn* date = f.grid->columns()->byField("BillDate");
+    date->setSummaryType(SummaryType::Sum);
+    f.grid->setFooterVisible(true);
+    QApplication::processEvents();
+    const double first = f.source->value(0, "Total").toDouble();
+    const double all = f.grid->footer()->cellText(2).toDouble();
+    for (double changed : {first + 5, first + 12.5, first}) {
+        SCOPED_TRACE(changed);
+        f.source->setValueDirect(0, "Total", changed);
+        EXPECT_EQ(f.grid->footer()->cellText(2), QString::number(all - first + changed));
+    }
+    EXPECT_EQ(f.grid->footer()->cellText(3), "");
+    date->setFooterTextHook({});
+    EXPECT_EQ(f.grid->footer()->cellText(3), "");
 }
 
 TEST(DataGrid, FooterUnderTheViewportFollowsDataAndScrolling)

@@ -3,6 +3,10 @@
 #include "posting_fixture.h"
 
 #include "trading/core/bill_copy.h"
+#include "trading/core/stock_posting.h"
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -154,6 +158,7 @@ TEST_F(BillCopyTest, SpecificMovementsOfAReversal)
               (QStringList{"1|3|15", "2|-3|-15"}));
     sqlite("DELETE FROM WareStock");
     const qint64 receipt = postNew(127, kBillDraft, {.depot = 2}, {{.number = 2, .price = 6}});
+    sqlite(QString("UPDATE ExistIndex SET \"Type\" = 2 WHERE ID = %1").arg(receipt));
     ASSERT_GT(copy(127, kBillReversing, receipt), 0);
     EXPECT_EQ(rows("SELECT DepotID, \"Number\", Total FROM WareStock"), QStringList{"2|-2|-12"});
 }
@@ -235,4 +240,34 @@ TEST_F(BillCopyTest, AFailureAtAnyStepLeavesNothing)
     // a bill that is not there
     EXPECT_THROW(copy(112, kBillDraft, id + 100), std::exception);
     EXPECT_EQ(rows(bills), stored);
+}
+
+// Two copies of the program may reverse the same bill from lists that both
+// show it as posted: the state is read again inside the reversal's
+// transaction, so only one reversal is stored.
+TEST_F(BillCopyTest, ABillReversedFromTwoConnectionsIsReversedOnce)
+{
+    const qint64 id = postNew(112, kBillPosted, {.unit = 8}, {{.number = 10, .price = 9, .constPrice = 5}});
+    db::Connection other;
+    other.open(connection.path());
+
+    std::atomic<int> stored{0};
+    const auto reverse = [&](db::Connection* c) {
+        try {
+            if (CopyBillData(*c, 112, kBillReversing, id, login) > 0)
+                ++stored;
+        } catch (const std::exception&) {
+            // the loser is refused or finds the file busy; nothing of it is stored
+        }
+    };
+    std::thread first(reverse, &connection);
+    std::thread second(reverse, &other);
+    first.join();
+    second.join();
+    EXPECT_EQ(stored.load(), 1);
+
+    // and one that looks again later, after the other copy committed
+    EXPECT_THROW(CopyBillData(other, 112, kBillReversing, id, login), PostingError);
+    EXPECT_EQ(rows("SELECT \"Type\" FROM BillIndex ORDER BY ID"), (QStringList{"4", "5"}));
+    EXPECT_EQ(rows(kLedger), (QStringList{"W|1|1|10|50", "W|9|1|4|120"}));
 }

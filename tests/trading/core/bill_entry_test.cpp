@@ -44,6 +44,14 @@ TEST_F(BillEntryTest, LineChecksReportTheFirstFailureInOrder)
         {"a price of 0 allowed", {{.number = 1, .price = 0}}, {false, false}, ""},
         {"short of stock", {{.number = 10, .price = 1}}, {true, true}, "表格第1行商品数量大于库存数量或已经没有库存！"},
         {"minus stock allowed", {{.number = 10, .price = 1}}, {true, false}, ""},
+        // values a bill cannot store, before any other check
+        {"1e300 × 1e300", {{.number = 1, .price = 1}, {.number = 1e300, .price = 1e300}}, {false, false},
+         "表格第2行数量超出范围！"},
+        {"an amount beyond money", {{.number = 0, .price = 0}, {.number = 1e8, .price = 1e8}}, {true, true},
+         "表格第2行金额超出范围！"},
+        {"a price beyond money", {{.number = 1, .price = 1e15}}, {false, false}, "表格第1行单价超出范围！"},
+        {"a cost beyond money", {{.number = 1, .price = 1, .constPrice = -1e16}}, {false, false},
+         "表格第1行成本价超出范围！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,7 +130,7 @@ TEST_F(BillEntryTest, CostOfAWareByCostingMethod)
     EXPECT_DOUBLE_EQ(WareCost(connection, 1, 1), 5);   // the first row's price
     EXPECT_DOUBLE_EQ(WareCost(connection, 2, 0), 5);   // no quantity: divided by 1
     EXPECT_DOUBLE_EQ(WareCost(connection, 3, 0), 0);   // no stock at all
-    EXPECT_DOUBLE_EQ(BatchCost(connection, 1, 2), 7);
+    EXPECT_DOUBLE_EQ(BatchCost(connection, 1, 2, 0), 7);
     // the cost on the latest sale bill of the ware, whatever order its lines came in
     sqlite("INSERT INTO BillSale (IndexID, WareID, ConstPrice) VALUES (8, 1, 4.5), (3, 1, 9), (8, 2, 1)");
     EXPECT_DOUBLE_EQ(LastSaleCost(connection, 1).toDouble(), 4.5);

@@ -2,6 +2,7 @@
 #include "posting_fixture.h"
 
 #include "platform/db/data_set.h"
+#include "platform/db/db_error.h"
 #include "trading/core/bill_list.h"
 
 class BillListTest : public PostingTest {
@@ -60,9 +61,9 @@ TEST_F(BillListTest, EachCodeListsItsBills)
         {155, {"101:2", "101:3"}},
         {156, {"101:2", "102:2", "103:2", "104:2", "101:5", "101:3"}},
         {167, {"111:2", "111:1"}},
-        {168, {"111:2", "112:2", "113:2", "114:2", "115:2", "111:1"}},
+        {168, {"111:2", "112:2", "113:2", "114:2", "115:2", "111:1", "112:2"}},  // also without employee
         {166, {"116:2"}},
-        {169, {"121:2"}},
+        {169, {"121:2", "121:3"}},
         {181, {"133:3"}},
         {182, {"121:2", "133:3", "121:3"}},
         {183, {"140:2", "140:3"}},
@@ -72,6 +73,35 @@ TEST_F(BillListTest, EachCodeListsItsBills)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(listed(c.code), c.rows);
+    }
+}
+
+TEST_F(BillListTest, RetailBillsSavedWithoutAnEmployeeAreListed)
+{
+    // saved as the retail editor saves them: the retail customer and warehouse, no employee
+    const qint64 posted = postNew(116, kBillPosted, {.unit = 7}, {{.number = 1, .price = 3}});
+    const qint64 draft = postNew(116, kBillDraft, {.unit = 7}, {{.number = 2, .price = 3}});
+    EXPECT_EQ(rows("SELECT DISTINCT ifnull(EmployeID, 0) FROM BillIndex"), QStringList{"0"});
+    struct Case {
+        int code;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {166, {QString::number(posted), QString::number(draft)}},
+        {168, {}},  // the list of all sales bills leaves retail bills out
+        {162, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        db::DataSet set(connection);
+        set.open(BillListSql(c.code));
+        QStringList ids;
+        for (set.first(); !set.eof(); set.next()) {
+            ids << set.fieldByName("ID").asString();
+            EXPECT_EQ(set.fieldByName("UName").asString(), "客户甲");
+            EXPECT_TRUE(set.fieldByName("EName").isNull());
+        }
+        EXPECT_EQ(ids, c.ids);
     }
 }
 
@@ -118,6 +148,23 @@ TEST_F(BillListTest, DeleteRemovesHeaderAndLinesTogether)
     sqlite("DROP TRIGGER f");
     DeleteBill(connection, 101, order);
     EXPECT_EQ(rows("SELECT count(*) FROM BillStock"), QStringList{"0"});
+
+    // The list may show a state another connection has since changed: the
+    // deletion reads it again and refuses what may no longer be deleted.
+    for (int type : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(type);
+        const qint64 draft = postNew(112, kBillDraft, {.unit = 7}, {{.number = 1}});
+        sqlite(QString("UPDATE BillIndex SET \"Type\" = %1 WHERE ID = %2").arg(type).arg(draft));
+        if (BillMayBeDeleted(type)) {
+            DeleteBill(connection, 112, draft);
+        } else {
+            EXPECT_THROW(DeleteBill(connection, 112, draft), db::DbError);
+        }
+        EXPECT_EQ(rows(QString("SELECT count(*) FROM BillIndex WHERE ID = %1").arg(draft)),
+                  QStringList{BillMayBeDeleted(type) ? "0" : "1"});
+        EXPECT_EQ(rows(QString("SELECT count(*) FROM BillSale WHERE IndexID = %1").arg(draft)),
+                  QStringList{BillMayBeDeleted(type) ? "0" : "1"});
+    }
 
     for (int type : {1, 3})
         EXPECT_TRUE(BillMayBeDeleted(type));

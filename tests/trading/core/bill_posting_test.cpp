@@ -5,7 +5,12 @@
 #include "frame/core/data_module.h"
 #include "frame/core/db_services.h"
 #include "platform/db/db_error.h"
+#include "trading/core/bill_entry.h"
+#include "trading/core/master_rules.h"
 #include "trading/core/stock_posting.h"
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -297,4 +302,133 @@ TEST_F(PostingTest, LinesReadThroughTheEditorsJoinStoreOnlyTheirOwnColumns)
     EXPECT_EQ(rows("SELECT IndexID, \"Type\", \"Number\", Price, Price1, Total FROM ExistList"),
               QStringList{QString("%1|2|3|5|7|15").arg(id)});
     EXPECT_EQ(rows("SELECT \"Number\", Total FROM WareStock"), QStringList{"3|15"});
+}
+
+TEST_F(PostingTest, ValuesThatCannotBeStoredAreRefusedBeforeAnythingIsWritten)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        int mode;
+        TestHeader header;
+        TestLine second;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1e300 × 1e300", 112, {.unit = 7}, {.number = 1e300, .price = 1e300}, "表格第2行数量超出范围！"},
+        {"an amount beyond money", 102, {.unit = 7}, {.number = 1e8, .price = 1e8}, "表格第2行金额超出范围！"},
+        {"a price that is no number", 102, {.unit = 7}, {.number = 1, .price = std::nan(""), .total = 1},
+         "表格第2行单价超出范围！"},
+        {"quantity × cost beyond money", 112, {.unit = 7}, {.number = 1e10, .price = 0, .constPrice = 1e10, .total = 1},
+         "表格第2行金额超出范围！"},
+        {"a new price beyond money", 129, {}, {.number = 1, .price1 = -inf}, "表格第2行新单价超出范围！"},
+        {"a payment beyond money", 113, {.unit = 7, .total = 1e300}, {.number = 0, .total = 0}, "单据金额超出范围！"},
+        {"an assembled ware beyond money", 132, {.ware = 9, .number = 1e10, .price = 1e10}, {.number = 1},
+         "单据金额超出范围！"},
+    };
+    const char* const snapshot = "SELECT ((SELECT count(*) FROM BillIndex) + (SELECT count(*) FROM ExistIndex)) || '/' ||"
+                                 " (SELECT count(*) FROM WareStock) || '/' || (SELECT count(*) FROM UnitMoney)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newBill(c.mode, c.header, {{.number = 1, .price = 1}, c.second});
+        try {
+            post(c.mode, kBillPosted);
+            ADD_FAILURE() << "posted";
+        } catch (const PostingError& error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_FALSE(connection.inTransaction());
+        EXPECT_EQ(rows(snapshot), QStringList{"0/0/0"});
+    }
+    // the largest amount a money column holds is stored
+    newBill(102, {.unit = 7}, {{.number = 1, .price = kLargestBillValue}});
+    EXPECT_NO_THROW(post(102, kBillPosted));
+}
+
+TEST_F(PostingTest, ResavedDraftPaymentKeepsTheRowsItsLinesDoNotShow)
+{
+    // purchase bills 1 and 2; a draft payment allocates to both; bill 1 is reversed since
+    sqlite("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID) VALUES (1, 102, 2, 7), (2, 102, 2, 7)");
+    const qint64 draft = postNew(103, kBillDraft, {.unit = 7, .total = 30}, {});
+    sqlite(QString("INSERT INTO BillStock (IndexID, \"Mode\", \"Type\", OtherID, Total) VALUES"
+                   " (%1, 103, 3, 1, 10), (%1, 103, 3, 2, 20), (%1, 103, 3, 2, 5)")
+               .arg(draft));
+    sqlite("UPDATE BillIndex SET \"Type\" = 4 WHERE ID = 1");
+
+    // opened with the editor's line query, which hides the row for bill 1; one line deleted
+    loadBill(103, draft);
+    lines = std::make_unique<db::DataSet>(connection);
+    lines->setLockType(db::LockType::Batch);
+    lines->setUpdateTable("BillStock");
+    lines->open(BuildBillSQL(2, 103, draft));
+    ASSERT_EQ(lines->recordCount(), 2);
+    lines->last();
+    lines->deleteRecord();
+    post(103, kBillDraft);
+    EXPECT_EQ(rows(QString("SELECT OtherID, Total, \"Type\" FROM BillStock WHERE IndexID = %1 ORDER BY ID").arg(draft)),
+              (QStringList{"1|10|3", "2|20|3"}));
+}
+
+// Batches under first or last in: a sale takes the batch AutomaticStockBatch
+// chooses in the bill's warehouse, at that batch's price, as a pick does.
+class BatchPostingTest : public PostingTest {
+protected:
+    void sell(int outOrder, int depot, double number)
+    {
+        login.costing = outOrder;
+        const PickedCost picked = CopiedLineCost(connection, 112, 1, depot, outOrder);
+        postNew(112, kBillPosted, {.unit = 8, .depot = depot},
+                {{.number = number, .price = 20, .constPrice = picked.cost}});
+    }
+    QStringList batches() { return rows("SELECT DepotID, \"Order\", \"Number\", Price FROM WareStock ORDER BY ID"); }
+};
+
+TEST_F(BatchPostingTest, FirstInTakesTheLowestBatchThatStillHoldsStock)
+{
+    login.costing = 1;
+    postNew(102, kBillPosted, {.unit = 7}, {{.number = 5, .price = 10}});
+    postNew(102, kBillPosted, {.unit = 7}, {{.number = 5, .price = 12}});
+    const QStringList after[] = {
+        {"1|1|2|10", "1|2|5|12"},
+        {"1|1|0|10", "1|2|5|12"},
+        {"1|1|0|10", "1|2|3|12"},  // the empty first batch is passed over
+    };
+    const double sold[] = {3, 2, 2};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        sell(1, 1, sold[i]);
+        EXPECT_EQ(batches(), after[i]);
+    }
+    // last in takes the highest batch holding stock; with none left, the Part's choice
+    sell(2, 1, 3);
+    EXPECT_EQ(batches(), (QStringList{"1|1|0|10", "1|2|0|12"}));
+    EXPECT_EQ(AutomaticStockBatch(connection, 1, 1, 1), 1);
+    EXPECT_EQ(AutomaticStockBatch(connection, 1, 2, 1), 2);
+}
+
+TEST_F(BatchPostingTest, ABatchIsCostedAndFoundInTheBillsWarehouse)
+{
+    // batch numbers count per warehouse: batch 1 is 8 in the first, 5 in the second
+    login.costing = 1;
+    postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 10, .price = 8}});
+    postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.number = 10, .price = 5}});
+    EXPECT_DOUBLE_EQ(BatchCost(connection, 1, 1, 2), 5);
+    EXPECT_DOUBLE_EQ(BatchCost(connection, 1, 1, 1), 8);
+    EXPECT_DOUBLE_EQ(BatchCost(connection, 1, 1, 3), 0);  // no such batch there
+    sell(1, 2, 3);
+    EXPECT_EQ(batches(), (QStringList{"1|1|10|8", "2|1|7|5"}));
+}
+
+TEST_F(BatchPostingTest, AHalfwayBatchPriceIsFoundAgainAfterAReturn)
+{
+    login.costing = 2;
+    postNew(102, kBillPosted, {.unit = 7}, {{.number = 11, .price = 2.00005}});
+    postNew(104, kBillPosted, {.unit = 7}, {{.number = 1, .price = 2.00005}});
+    EXPECT_EQ(batches(), QStringList{"1|1|10|2.0001"});
+    sell(2, 1, 5);
+    EXPECT_EQ(batches(), QStringList{"1|1|5|2.0001"});
+    // a stored price that was never rounded is still the batch of its rounded price
+    sqlite("UPDATE WareStock SET Price = 2.0000499999999994");
+    postNew(112, kBillPosted, {.unit = 8}, {{.number = 1, .price = 3, .constPrice = 2.0000499999999994}});
+    EXPECT_EQ(batches(), QStringList{"1|1|4|2.0001"});
 }

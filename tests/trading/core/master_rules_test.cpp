@@ -68,6 +68,9 @@ TEST_F(MasterRules, BatchChoiceByCosting)
     sqlite("INSERT INTO WareStock (WareID, DepotID, Number, [Order]) VALUES (5, 1, 0, 3), (5, 2, 4, 5)");
     sqlite("INSERT INTO WareStock (WareID, DepotID, Number, [Order]) VALUES (5, 1, 2, NULL)");
     sqlite("INSERT INTO WareStock (WareID, DepotID, Number, [Order]) VALUES (6, 1, 2, 4)");
+    // ware 8: its first batch of warehouse 1 is empty; ware 9: every batch is empty
+    sqlite("INSERT INTO WareStock (WareID, DepotID, Number, [Order]) VALUES (8, 1, 0, 1), (8, 1, 5, 2), (8, 2, 3, 1)");
+    sqlite("INSERT INTO WareStock (WareID, DepotID, Number, [Order]) VALUES (9, 1, 0, 1), (9, 1, -2, 2)");
     int picks = 0;
     auto pick = [&](int batch) {
         return [&picks, batch] {
@@ -76,20 +79,26 @@ TEST_F(MasterRules, BatchChoiceByCosting)
         };
     };
     const struct {
-        int ware, outOrder, picked;
+        int ware, outOrder, depot, picked;
         const char* result;
         bool cancelled;
         int picks;
     } cases[] = {
-        {5, 0, 9, "5", false, 0},   {5, 1, 9, "5,0", false, 0},  // an opening row without a number is batch 0
-        {5, 2, 9, "5,5", false, 0}, {5, 3, 3, "5,3", false, 1},  {5, 3, 0, "5", true, 1},
-        {6, 3, 9, "6", false, 0},   // one stock row: no choice offered
-        {6, 1, 9, "6,4", false, 0}, {7, 2, 9, "7,0", false, 0},
+        {5, 0, 0, 9, "5", false, 0},   {5, 1, 0, 9, "5,0", false, 0},  // an opening row without a number is batch 0
+        {5, 2, 0, 9, "5,5", false, 0}, {5, 3, 0, 3, "5,3", false, 1},  {5, 3, 0, 0, "5", true, 1},
+        {6, 3, 0, 9, "6", false, 0},   // one stock row: no choice offered
+        {6, 1, 0, 9, "6,4", false, 0}, {7, 2, 0, 9, "7,0", false, 0},
+        // only batches that still hold stock are taken, in the bill's warehouse when known
+        {5, 1, 2, 9, "5,5", false, 0}, {5, 2, 1, 9, "5,0", false, 0},
+        {8, 1, 1, 9, "8,2", false, 0}, {8, 1, 2, 9, "8,1", false, 0}, {8, 2, 2, 9, "8,1", false, 0},
+        {8, 1, 0, 9, "8,1", false, 0}, {8, 2, 0, 9, "8,2", false, 0},
+        // none holds stock: the lowest or highest batch whatever its quantity
+        {9, 1, 1, 9, "9,1", false, 0}, {9, 2, 0, 9, "9,2", false, 0}, {8, 1, 3, 9, "8,1", false, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.ware << " OutOrder " << c.outOrder);
+        SCOPED_TRACE(testing::Message() << c.ware << " OutOrder " << c.outOrder << " warehouse " << c.depot);
         picks = 0;
-        const BatchChoice choice = ChooseStockBatch(data->ADOConnet, c.ware, c.outOrder, pick(c.picked));
+        const BatchChoice choice = ChooseStockBatch(data->ADOConnet, c.ware, c.outOrder, c.depot, pick(c.picked));
         EXPECT_EQ(choice.result, QString::fromLatin1(c.result));
         EXPECT_EQ(choice.cancelled, c.cancelled);
         EXPECT_EQ(picks, c.picks);

@@ -99,8 +99,61 @@ QVariant columnValue(const XSQLVAR& var)
         return QTime(t.tm_hour, t.tm_min, t.tm_sec).toString(Qt::ISODate);
     }
     default:
-        return {};  // blobs and arrays are not part of the base data
+        return {};  // never reached: query() refuses the columns it cannot read
     }
+}
+
+// Text blobs (BLOB SUB_TYPE TEXT) are read whole; other blobs and arrays not.
+bool isTextBlob(const XSQLVAR& var) { return (var.sqltype & ~1) == SQL_BLOB && var.sqlsubtype == 1; }
+
+bool isReadable(const XSQLVAR& var)
+{
+    switch (var.sqltype & ~1) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+    case SQL_TYPE_DATE:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIME:
+        return true;
+    default:
+        return isTextBlob(var);
+    }
+}
+
+// The text of a text blob, in the GBK code page; false when it cannot be read.
+bool readTextBlob(isc_db_handle* db, isc_tr_handle* tr, const XSQLVAR& var, QVariant& value, ISC_STATUS* status)
+{
+    if ((var.sqltype & 1) && var.sqlind && *var.sqlind < 0) {
+        value = QVariant();
+        return true;
+    }
+    isc_blob_handle blob = 0;
+    ISC_QUAD id;
+    std::memcpy(&id, var.sqldata, sizeof id);
+    if (isc_open_blob2(status, db, tr, &blob, &id, 0, nullptr))
+        return false;
+    QByteArray bytes;
+    char segment[8192];
+    for (;;) {
+        unsigned short length = 0;
+        const ISC_STATUS rc = isc_get_segment(status, &blob, &length, sizeof segment, segment);
+        if (rc != 0 && rc != isc_segment)
+            break;
+        bytes.append(segment, length);
+    }
+    const bool ended = status[1] == isc_segstr_eof;
+    ISC_STATUS_ARRAY ignored{};
+    isc_close_blob(ignored, &blob);
+    if (!ended)
+        return false;
+    value = text::fromGbk(bytes);
+    return true;
 }
 
 // Room for one row of output columns.
@@ -183,6 +236,8 @@ bool TFirebirdSource::query(const QString& sql, TImportRows& rows)
     isc_stmt_handle stmt = 0;
     XSQLDA* sqlda = allocate(1);
     bool ok = false;
+    QString unreadable;  // a column of a type that cannot be read
+    QString blobFailed;  // a text blob that could not be read
     const auto fail = [&] { m_error = statusText(status); };
     do {
         static char readOnly[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency};
@@ -211,7 +266,11 @@ bool TFirebirdSource::query(const QString& sql, TImportRows& rows)
         for (int i = 0; i < sqlda->sqld; ++i) {
             const XSQLVAR& var = sqlda->sqlvar[i];
             rows.columns << text::fromGbk(QByteArrayView(var.aliasname, var.aliasname_length));
+            if (!isReadable(var) && unreadable.isEmpty())
+                unreadable = rows.columns.last();
         }
+        if (!unreadable.isEmpty())
+            break;
         RowBuffer buffer(sqlda);
         if (isc_dsql_execute(status, &tr, &stmt, dialect, nullptr)) {
             fail();
@@ -220,9 +279,25 @@ bool TFirebirdSource::query(const QString& sql, TImportRows& rows)
         ISC_STATUS fetched = 0;
         while ((fetched = isc_dsql_fetch(status, &stmt, dialect, sqlda)) == 0) {
             QVariantList row;
-            for (int i = 0; i < sqlda->sqld; ++i)
-                row << columnValue(sqlda->sqlvar[i]);
+            for (int i = 0; i < sqlda->sqld && blobFailed.isEmpty(); ++i) {
+                const XSQLVAR& var = sqlda->sqlvar[i];
+                if (!isTextBlob(var)) {
+                    row << columnValue(var);
+                    continue;
+                }
+                QVariant value;
+                if (!readTextBlob(&m_handles->db, &tr, var, value, status))
+                    blobFailed = rows.columns.value(i);
+                row << value;
+            }
+            if (!blobFailed.isEmpty())
+                break;
             rows.rows.push_back(row);
+        }
+        if (!blobFailed.isEmpty()) {
+            fail();
+            m_error = blobFailed + QStringLiteral(": ") + m_error;
+            break;
         }
         if (fetched != 100) {
             fail();
@@ -238,5 +313,9 @@ bool TFirebirdSource::query(const QString& sql, TImportRows& rows)
     ::operator delete(sqlda);
     if (!ok)
         rows = TImportRows();
+    if (!unreadable.isEmpty())
+        throw TImportColumnError(unreadable);
+    if (!blobFailed.isEmpty())
+        throw TImportColumnError(blobFailed);
     return ok;
 }

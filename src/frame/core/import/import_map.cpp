@@ -138,7 +138,13 @@ TImportResult RunImport(TImportSource& Source, db::Connection& AccountSet, const
         db::Transaction work(AccountSet);
         for (const TImportStep& step : Steps) {
             TImportRows rows;
-            if (!Source.query(step.sourceSql, rows)) {
+            bool read = false;
+            try {
+                read = Source.query(step.sourceSql, rows);
+            } catch (const TImportColumnError& e) {
+                throw db::DbError(QStringLiteral("数据表%1中的字段%2不能读取").arg(step.sourceTable(), e.column()));
+            }
+            if (!read) {
                 if (!result.skipped.contains(step.sourceTable()))
                     result.skipped << step.sourceTable();
                 continue;

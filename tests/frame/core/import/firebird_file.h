@@ -65,8 +65,9 @@ inline void create(const QString& path)
     isc_detach_database(status, &db);
 }
 
-// The tables and columns the importer reads, with a few rows each.
-inline void makeSD3000(const QString& path, bool withVendor = true)
+// The tables and columns the importer reads, with a few rows each. The
+// customers' MEMO column has the declared type clientMemo.
+inline void makeSD3000(const QString& path, bool withVendor = true, const QString& clientMemo = "VARCHAR(80)")
 {
     create(path);
     QStringList sql = {
@@ -85,7 +86,7 @@ inline void makeSD3000(const QString& path, bool withVendor = true)
         "CREATE TABLE AREA (AREAID INTEGER, NAME VARCHAR(40))",
         "CREATE TABLE CLIENT (CLIENTID VARCHAR(20), SHORTNAME VARCHAR(20), NAME VARCHAR(60), AREAID INTEGER, "
         "CONTATOR VARCHAR(20), PHONE VARCHAR(20), MOBILEPHONE VARCHAR(20), FAX VARCHAR(20), ZIP VARCHAR(10), "
-        "ADDRESS VARCHAR(80), MEMO VARCHAR(80), BANK VARCHAR(40), BANKID VARCHAR(40), URL VARCHAR(60), "
+        "ADDRESS VARCHAR(80), MEMO " + clientMemo + ", BANK VARCHAR(40), BANKID VARCHAR(40), URL VARCHAR(60), "
         "EMAIL VARCHAR(40), BALANCE DOUBLE PRECISION)",
         "INSERT INTO DEPARTMENT VALUES (1, '销售部')",
         "INSERT INTO DEPARTMENT VALUES (2, '采购部')",

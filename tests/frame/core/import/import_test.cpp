@@ -105,6 +105,40 @@ TEST_F(SD3000Import, AMissingColumnOrAWrongPasswordOrFileIsAnError)
     EXPECT_FALSE(missing.query("SELECT * FROM AREA", none));
 }
 
+// A memo kept as a text blob arrives whole, Chinese and longer than one
+// segment; a column the importer cannot read fails the import and is named.
+TEST_F(SD3000Import, TextBlobsAreReadAndUnreadableColumnsFailTheImport)
+{
+    const QString longMemo = QString("长期合作的老客户，月结。").repeated(400);  // 4,800 characters
+    const struct {
+        const char* memoType;
+        bool complete;
+    } cases[] = {
+        {"BLOB SUB_TYPE TEXT", true},
+        {"BLOB SUB_TYPE 0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.memoType);
+        const QString file = folder.file(QString("Blob%1.FDB").arg(c.complete));
+        fbtest::makeSD3000(file, true, c.memoType);
+        fbtest::execAll(file, {"UPDATE CLIENT SET MEMO = '" + longMemo + "' WHERE CLIENTID = 'C02'"});
+        TFirebirdSource source;
+        ASSERT_TRUE(source.open(file, "sysdba", "lanternob")) << source.error().toStdString();
+        sqlite("DELETE FROM Unit");
+        sqlite("DELETE FROM Depot");
+        const TImportResult result = RunImport(source, data->ADOConnet, SD3000Steps());
+        EXPECT_EQ(result.complete, c.complete) << result.error.toStdString();
+        if (c.complete) {
+            EXPECT_EQ(rows("SELECT UserCode || '|' || IFNULL(Memo, '-') FROM Unit WHERE Mode = 41 ORDER BY ID"),
+                      (QStringList{"C01|老客户", "C02|" + longMemo}));
+        } else {
+            EXPECT_EQ(result.error, "数据表CLIENT中的字段MEMO不能读取");
+            EXPECT_EQ(count("Unit"), 0);
+            EXPECT_EQ(count("Depot"), 0);
+        }
+    }
+}
+
 TEST(GJPImport, MapsSkipRootRowsAndMakeEachUnitBothCustomerAndSupplier)
 {
     ASSERT_EQ(GJPSteps().size(), 7u);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/db/db_error.h"
+
+#include <QString>
+
+namespace db {
+
+// A database file that another program has in use: it holds the file locked
+// beyond the wait (Connection::open), or is replacing it.
+class FileInUseError : public DbError {
+public:
+    explicit FileInUseError(const QString& path)
+        : DbError(QStringLiteral("数据库文件%1正在被其他程序使用，请稍后再试！").arg(path)) {}
+};
+
+// The in-use mark of a database file, shared between programs. Every open
+// connection (db::Connection) holds it shared from open to close, waiting up
+// to its busy timeout for it and for another program's write, else throwing
+// FileInUseError; an operation that replaces or empties a file
+// (compaction, a restore over it, the rebuild) holds it exclusively and fails
+// when another program holds it in any way. The marks of one program never
+// exclude each other: a program guards its own connections itself.
+//
+// The mark is an advisory lock on a hidden file beside the database
+// (".<file name>.lock"), never on the database file itself: closing any handle
+// of a file drops every lock the process has on it, SQLite's among them. A
+// folder where the lock file cannot be made (read-only media), and the
+// exclusive mark of a file that does not exist and was never marked (a backup
+// about to be written), give the mark without a lock. A killed program's marks
+// go with it.
+class UseLock {
+public:
+    enum Mode { Shared, Exclusive };
+
+    UseLock() = default;
+    // Tries for up to waitMs milliseconds; held() tells whether it got the mark.
+    UseLock(const QString& path, Mode mode, int waitMs = 0);
+    ~UseLock();
+    UseLock(UseLock&& other) noexcept;
+    UseLock& operator=(UseLock&& other) noexcept;
+    UseLock(const UseLock&) = delete;
+    UseLock& operator=(const UseLock&) = delete;
+
+    bool held() const { return !m_key.isEmpty(); }
+    void release();
+
+private:
+    QString m_key;  // the lock file; empty when nothing is held
+    Mode m_mode = Shared;
+};
+
+// True when another program has the file open or is replacing it.
+bool inUseByOtherProgram(const QString& path);
+
+// The lock file of a database file.
+QString useLockPath(const QString& path);
+
+}  // namespace db

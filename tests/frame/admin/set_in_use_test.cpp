@@ -1,0 +1,49 @@
+// The administration windows while another program has the set open:
+// compaction and the rebuild are refused with their messages and change nothing.
+#include "admin_fixture.h"
+#include "frame/admin/compact_account.h"
+#include "frame/admin/sys_reset_form.h"
+#include "support/other_program.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+
+using testsupport::OtherProgram;
+
+namespace {
+
+class SetInUse : public AdminFixture {};
+
+TEST_F(SetInUse, CompactionIsRefusedWithItsMessage)
+{
+    data->ADOConnet.close();
+    CurUserID = 0;
+    const qint64 size = QFileInfo(CurAccountPath).size();
+    OtherProgram other({"hold", CurAccountPath});
+    ASSERT_EQ(other.line(), "ready");
+    EXPECT_FALSE(CompactAccount());
+    EXPECT_EQ(texts.value(1), "压缩账套要操作数据库文件，使用之前请先关闭账套。");
+    EXPECT_EQ(QFileInfo(CurAccountPath).size(), size);
+    EXPECT_FALSE(QFileInfo::exists(CurAccountPath + ".Back"));
+    other.send("save");
+    EXPECT_EQ(other.line(), "saved");
+}
+
+TEST_F(SetInUse, TheRebuildIsRefusedAndTheWindowStays)
+{
+    data->ADOConnet.exec("INSERT INTO Employe (UserCode, Name) VALUES ('01', '张三')", db::Dialect::Sqlite);
+    OtherProgram other({"hold", CurAccountPath});
+    ASSERT_EQ(other.line(), "ready");
+    step = [](QDialog& d) {
+        d.findChild<QCheckBox*>(QStringLiteral("CheckBox14"))->setChecked(true);
+        ui::clickButton(&d, QStringLiteral("确 定"));
+        EXPECT_TRUE(d.isVisible());
+        ui::clickButton(&d, QStringLiteral("退 出"));
+    };
+    EXPECT_FALSE(ShowSysReset());
+    EXPECT_EQ(texts, (QStringList{"系统重建后所有数据将删除并不能恢复，确认要重建？",
+                                  "该账套正在被其他程序使用，请先在其他程序中关闭该账套！"}));
+    EXPECT_EQ(accountValue("SELECT count(*) FROM Employe").toInt(), 1);
+}
+
+}  // namespace

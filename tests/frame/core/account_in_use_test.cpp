@@ -1,0 +1,118 @@
+// Account sets that another program has open: compaction, a restore over the
+// set and the rebuild are refused, a set that another program is writing opens
+// once the write ends, and the other program goes on saving.
+#include "account_set_fixture.h"
+#include "frame/core/account_admin.h"
+#include "frame/core/account_file.h"
+#include "frame/core/sys_reset.h"
+#include "platform/db/use_lock.h"
+#include "support/database_file.h"
+#include "support/other_program.h"
+
+#include <QFileInfo>
+
+using testsupport::execOn;
+using testsupport::OtherProgram;
+using testsupport::valueOn;
+
+namespace {
+
+class AccountInUse : public AccountSetTest {
+protected:
+    void SetUp() override
+    {
+        AccountSetTest::SetUp();
+        set = folder.newAccountSet("Data/Shop.RDB");
+        execOn(set, "INSERT INTO Depot (Name) VALUES ('总仓')");
+    }
+    QString depots(db::Connection* c = nullptr)
+    {
+        return c ? rows("SELECT group_concat(Name) FROM Depot", c).value(0)
+                 : valueOn(set, "SELECT group_concat(Name) FROM Depot").toString();
+    }
+    QString set;
+};
+
+TEST_F(AccountInUse, WhatReplacesOrEmptiesASetIsRefusedWhileAnotherProgramHasItOpen)
+{
+    const QString backup = folder.file("Backup/Other.RBAK");
+    ASSERT_TRUE(BackupAccountFile(data->ADOConnet.path(), backup));
+    {
+        QFile leftover(set + ".Back");  // as a killed compaction would leave it
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    }
+    OtherProgram other({"hold", set});
+    ASSERT_EQ(other.line(), "ready");
+    EXPECT_TRUE(AccountFileInUse(set));
+    EXPECT_TRUE(db::inUseByOtherProgram(set));
+
+    EXPECT_FALSE(CompactAccountFile(set));
+    EXPECT_FALSE(BackupAccountFile(backup, set));
+    EXPECT_EQ(BackupAccountSet(backup, set), TBackupResult::Failed);
+    EXPECT_EQ(RestoreAccountSet(backup, set, "分店", "x"), AccountInUseMessage());
+    EXPECT_FALSE(AccountNameExists("分店"));
+    const TTargetCheck target = CheckAccountTarget(set, backup);
+    EXPECT_EQ(target.verdict, TTargetVerdict::Refused);
+    EXPECT_EQ(target.message, AccountInUseMessage());
+    EXPECT_FALSE(CopyAccountTemplate(folder.path(), set));
+    RemoveLeftoverCopies();
+    EXPECT_TRUE(QFileInfo::exists(set + ".Back"));  // its set is in use: maybe not a leftover
+
+    // This program has the set open too: its rebuild is refused, its reading is not.
+    db::Connection mine;
+    mine.open(set);
+    EXPECT_FALSE(db::inUseByOtherProgram(data->ADOConnet.path()));
+    EXPECT_THROW(RunSysReset(mine, {16}), db::FileInUseError);
+    EXPECT_EQ(depots(&mine), "总仓");
+
+    // The other program saves as before.
+    other.send("save");
+    EXPECT_EQ(other.line(), "saved");
+    EXPECT_EQ(depots(&mine), "总仓,child save");
+    mine.close();
+
+    // Once it has quit, each works.
+    other.quit();
+    EXPECT_FALSE(AccountFileInUse(set));
+    RemoveLeftoverCopies();
+    EXPECT_FALSE(QFileInfo::exists(set + ".Back"));
+    EXPECT_TRUE(CompactAccountFile(set));
+    EXPECT_EQ(depots(), "总仓,child save");
+    mine.open(set);
+    RunSysReset(mine, {16});
+    EXPECT_EQ(depots(&mine), "");
+}
+
+TEST_F(AccountInUse, OpeningWaitsForAnotherProgramsWriteAndTheOtherProgramSavesOn)
+{
+    OtherProgram writer({"write", set, "700"});
+    ASSERT_EQ(writer.line(), "locked");
+    db::Connection mine;
+    ASSERT_NO_THROW(mine.open(set));
+    EXPECT_EQ(depots(&mine), "总仓,child write");
+    ASSERT_EQ(writer.line(), "ready");
+    writer.send("save");
+    EXPECT_EQ(writer.line(), "saved");
+    mine.exec("INSERT INTO Depot (Name) VALUES ('mine')", db::Dialect::Sqlite);
+    writer.send("save");
+    EXPECT_EQ(writer.line(), "saved");
+    EXPECT_EQ(depots(&mine), "总仓,child write,child save,mine,child save");
+}
+
+TEST_F(AccountInUse, ASetLockedLongerThanTheWaitIsReportedAsInUse)
+{
+    OtherProgram writer({"write", set, "4000"});
+    ASSERT_EQ(writer.line(), "locked");
+    db::Connection mine;
+    try {
+        mine.open(set);
+        ADD_FAILURE() << "opened a set another program holds locked";
+    } catch (const db::FileInUseError& e) {
+        EXPECT_EQ(e.message(), "数据库文件" + set + "正在被其他程序使用，请稍后再试！");
+    }
+    EXPECT_FALSE(mine.isOpen());
+    EXPECT_EQ(writer.line(), "ready");
+    ASSERT_NO_THROW(mine.open(set));
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// Another program with an account set open, for the tests of sets in use:
+//
+//   qv_account_child hold SET        opens the set, writes "ready"
+//   qv_account_child write SET MS    opens the set, writes "locked" inside an
+//                                    exclusive write that lasts MS milliseconds,
+//                                    then "ready" once it is committed
+//
+// Then, for each line read: "save" inserts a row into Depot and answers
+// "saved" or "failed <error>"; "quit" ends the program.
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <QThread>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    QTextStream out(stdout);
+    const std::string mode = argv[1];
+    db::Connection connection;
+    try {
+        connection.open(QString::fromLocal8Bit(argv[2]));
+        if (mode == "write") {
+            connection.exec("BEGIN EXCLUSIVE", db::Dialect::Sqlite);
+            connection.exec("INSERT INTO Depot (Name) VALUES ('child write')", db::Dialect::Sqlite);
+            out << "locked" << Qt::endl;
+            QThread::msleep(argc > 3 ? std::stoul(argv[3]) : 500);
+            connection.exec("COMMIT", db::Dialect::Sqlite);
+        }
+    } catch (const db::DbError& e) {
+        out << "failed " << e.message() << Qt::endl;
+        return 1;
+    }
+    out << "ready" << Qt::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (line == "quit")
+            break;
+        if (line != "save")
+            continue;
+        try {
+            connection.exec("INSERT INTO Depot (Name) VALUES ('child save')", db::Dialect::Sqlite);
+            out << "saved" << Qt::endl;
+        } catch (const db::DbError& e) {
+            out << "failed " << e.message() << Qt::endl;
+        }
+    }
+    return 0;
+}
