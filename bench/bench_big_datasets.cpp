@@ -4,7 +4,7 @@
 // sales-line list (bill lines joined with bill headers and goods; 10,000 goods).
 // Prints the ratios and the memory a data set takes when the run finishes.
 #include "fastest_runs.h"
-#include "frame/find_public.h"
+#include "frame/base/find_public.h"
 #include "platform/db/connection.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/data_grid.h"

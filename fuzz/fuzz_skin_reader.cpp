@@ -1,6 +1,6 @@
 // Skin files: read as packed files, and their text packed and read, so that
 // both the unpacking and the palette block are exercised.
-#include "frame/skins.h"
+#include "frame/look/skins.h"
 
 #include <QByteArray>
 #include <QFile>

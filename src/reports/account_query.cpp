@@ -1,8 +1,8 @@
 #include "reports/account_query.h"
 
-#include "frame/forwarders.h"
-#include "frame/grid_services.h"
-#include "frame/messages.h"
+#include "frame/base/forwarders.h"
+#include "frame/base/grid_services.h"
+#include "frame/base/messages.h"
 #include "frame/core/data_module.h"
 #include "frame/core/data_set_services.h"
 #include "platform/db/data_set.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/list_form.h"
+#include "frame/base/list_form.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "frame/core/data_module.h"
 #include "frame/core/db_services.h"
-#include "frame/messages.h"
+#include "frame/base/messages.h"
 #include "platform/ui/modal_runner.h"
 #include "trading/core/fixed_assets.h"
 

@@ -1,6 +1,6 @@
 #include "trading/fixed_asset_windows.h"
 
-#include "frame/run_command.h"
+#include "frame/base/run_command.h"
 #include "trading/fix_dep_dlg.h"
 
 void RegisterFixedAssetActions(TCommandActions& Actions)

@@ -1,8 +1,8 @@
 #include "trading/trading_windows.h"
 
 #include "frame/core/window_registry.h"
-#include "frame/account_info_form.h"
-#include "frame/forwarders.h"
+#include "frame/login/account_info_form.h"
+#include "frame/base/forwarders.h"
 #include "trading/bill_edit.h"
 #include "trading/bill_query_form.h"
 #include "trading/exist_bill_edit.h"

@@ -1,7 +1,7 @@
 #include "voucher_fixture.h"
 
-#include "frame/date_form.h"
-#include "frame/dispatch.h"
+#include "frame/base/date_form.h"
+#include "frame/base/dispatch.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/data_aware_edits.h"
 #include "platform/ui/message_service.h"

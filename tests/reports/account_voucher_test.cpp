@@ -1,6 +1,6 @@
 #include "voucher_fixture.h"
 
-#include "frame/dispatch.h"
+#include "frame/base/dispatch.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/data_aware_edits.h"
 #include "platform/ui/data_grid.h"

@@ -3,13 +3,13 @@
 // The report window over the report fixture's account set: the report windows
 // registered, bills opening into a recorder, the warehouse picker answering
 // `depotAnswer`, the date dialog answered with July 2006.
-#include "frame/window_fixture.h"
+#include "frame/base/window_fixture.h"
 #include "reports/core/report_fixture.h"
 
 #include "frame/core/login_state.h"
 #include "frame/core/user_limit.h"
 #include "frame/core/window_registry.h"
-#include "frame/date_form.h"
+#include "frame/base/date_form.h"
 #include "reports/read_query.h"
 #include "reports/report_windows.h"
 

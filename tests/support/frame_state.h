@@ -8,16 +8,16 @@
 // arguments. A test or fixture holds one for its whole run (declare it before
 // the objects that use the hooks, so it is restored after them).
 
-#include "frame/base_form.h"
-#include "frame/forwarders.h"
-#include "frame/list_form.h"
-#include "frame/login_form.h"
-#include "frame/login_from_edit.h"
-#include "frame/main_menu_bars.h"
-#include "frame/main_window.h"
-#include "frame/main_window_hooks.h"
-#include "frame/messages.h"
-#include "frame/run_command.h"
+#include "frame/base/base_form.h"
+#include "frame/base/forwarders.h"
+#include "frame/base/list_form.h"
+#include "frame/login/login_form.h"
+#include "frame/login/login_from_edit.h"
+#include "frame/main_window/main_menu_bars.h"
+#include "frame/main_window/main_window.h"
+#include "frame/main_window/main_window_hooks.h"
+#include "frame/base/messages.h"
+#include "frame/base/run_command.h"
 #include "frame/core/window_registry.h"
 #include "support/core_state.h"
 

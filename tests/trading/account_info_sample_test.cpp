@@ -1,7 +1,7 @@
 // The account options show a sample of the bill-number format being edited.
 #include "master_window_fixture.h"
 
-#include "frame/account_info_form.h"
+#include "frame/login/account_info_form.h"
 #include "trading/core/bill_numbering.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The bill layout window and its edit dialog, as a user drives them.
-#include "frame/forwarders.h"
-#include "frame/window_fixture.h"
+#include "frame/base/forwarders.h"
+#include "frame/base/window_fixture.h"
 #include "trading/bill_setup_edit.h"
 #include "trading/bill_setup_form.h"
 #include "trading/core/bill_setup_defaults.h"

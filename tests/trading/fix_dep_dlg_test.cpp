@@ -1,7 +1,7 @@
 #include "trading/fix_dep_dlg.h"
 
 #include "frame/core/data_module.h"
-#include "frame/run_command.h"
+#include "frame/base/run_command.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 #include "support/accessible_names.h"

@@ -1,6 +1,6 @@
 // The fixed-asset card and decrease editors on a list's row, as the complex
 // list (codes 51 and 52) opens them.
-#include "frame/window_fixture.h"
+#include "frame/base/window_fixture.h"
 
 #include "frame/core/user_limit.h"
 #include "frame/core/window_registry.h"

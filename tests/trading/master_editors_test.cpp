@@ -2,7 +2,7 @@
 // derived columns, checks, 保存新增 and the closing question.
 #include "master_window_fixture.h"
 
-#include "frame/expression_form.h"
+#include "frame/base/expression_form.h"
 #include "frame/core/py_code.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/data_aware_edits.h"

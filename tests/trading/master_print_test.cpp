@@ -2,9 +2,9 @@
 // goods of the list and the layout is kept under the list's caption.
 #include "master_window_fixture.h"
 
-#include "frame/forwarders.h"
-#include "frame/list_form.h"
-#include "frame/print_form.h"
+#include "frame/base/forwarders.h"
+#include "frame/base/list_form.h"
+#include "frame/base/print_form.h"
 #include "platform/report/core/report_render.h"
 #include "platform/report/report_preview.h"
 

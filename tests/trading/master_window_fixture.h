@@ -3,11 +3,11 @@
 // An account set open in the data module, every right granted, the master-data
 // windows registered, and scripted steps for the windows the flow shows (by
 // class, in order) and answers for its message boxes (OK unless queued).
-#include "frame/dispatch.h"
+#include "frame/base/dispatch.h"
 #include "frame/core/window_registry.h"
 #include "frame/core/login_state.h"
 #include "frame/core/user_limit.h"
-#include "frame/window_fixture.h"
+#include "frame/base/window_fixture.h"
 #include "support/database_file.h"
 #include "support/window_steps.h"
 #include "platform/ui/cell_editors.h"

@@ -1,7 +1,7 @@
 // The master-data and bill codes trading registers with the frame's window
 // registry, and the kinds of the simple lists and the batch picker.
 
-#include "frame/dispatch.h"
+#include "frame/base/dispatch.h"
 #include "frame/core/user_limit.h"
 #include "frame/core/window_registry.h"
 #include "platform/ui/message_service.h"

@@ -5,8 +5,8 @@
 #include "frame/admin/sql_execute_form.h"
 #include "frame/admin/sys_reset_form.h"
 #include "frame/admin/update_sd3000.h"
-#include "frame/run_command.h"
-#include "frame/forwarders.h"
+#include "frame/base/run_command.h"
+#include "frame/base/forwarders.h"
 
 void InstallAdminHooks()
 {

@@ -4,7 +4,7 @@
 #include "frame/core/account_file.h"
 #include "frame/core/data_module.h"
 #include "frame/core/login_state.h"
-#include "frame/messages.h"
+#include "frame/base/messages.h"
 #include "platform/ui/message_service.h"
 
 bool CompactAccount()

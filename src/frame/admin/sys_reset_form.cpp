@@ -6,7 +6,7 @@
 #include "frame/core/sys_reset.h"
 #include "platform/db/use_lock.h"
 #include "frame/core/user_limit.h"
-#include "frame/messages.h"
+#include "frame/base/messages.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/message_service.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/base_form.h"
+#include "frame/base/base_form.h"
 
 #include <QList>
 

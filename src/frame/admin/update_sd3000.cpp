@@ -5,7 +5,7 @@
 #include "frame/core/import/firebird_source.h"
 #include "frame/core/import/import_map.h"
 #include "frame/core/import/odbc_source.h"
-#include "frame/messages.h"
+#include "frame/base/messages.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/message_service.h"

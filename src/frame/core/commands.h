@@ -6,7 +6,7 @@
 // The command table: every command a user can start from the main menu, the
 // desktop page or the start-up alert balloon, with the ways that reach it.
 // The three share its rows, so a command behaves the same wherever it starts.
-// Widget-free: frame/run_command.h runs a command.
+// Widget-free: frame/base/run_command.h runs a command.
 
 enum class TCommandKind {
     BaseInfo,  // OpenBaseInfo(code)

@@ -1,9 +1,9 @@
 #include "trading/master/base1_info_form.h"
 
-#include "frame/col_setup.h"
+#include "frame/base/col_setup.h"
 #include "frame/core/comma_list.h"
 #include "frame/core/data_set_services.h"
-#include "frame/grid_services.h"
+#include "frame/base/grid_services.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/data_aware_edits.h"

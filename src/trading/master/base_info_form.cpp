@@ -1,8 +1,8 @@
 #include "trading/master/base_info_form.h"
 
 #include "frame/core/data_set_services.h"
-#include "frame/grid_services.h"
-#include "frame/messages.h"
+#include "frame/base/grid_services.h"
+#include "frame/base/messages.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_quote.h"

@@ -2,9 +2,9 @@
 
 #include "frame/core/data_set_services.h"
 #include "frame/core/db_services.h"
-#include "frame/dispatch.h"
-#include "frame/edit_services.h"
-#include "frame/messages.h"
+#include "frame/base/dispatch.h"
+#include "frame/base/edit_services.h"
+#include "frame/base/messages.h"
 #include "frame/core/py_code.h"
 #include "frame/core/text_convert.h"
 #include "platform/db/data_set.h"

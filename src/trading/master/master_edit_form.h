@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/edit_form.h"
+#include "frame/base/edit_form.h"
 
 #include <QHash>
 #include <QSet>

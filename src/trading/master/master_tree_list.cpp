@@ -2,8 +2,8 @@
 
 #include "frame/core/data_module.h"
 #include "frame/core/data_set_services.h"
-#include "frame/filter_public.h"
-#include "frame/find_public.h"
+#include "frame/base/filter_public.h"
+#include "frame/base/find_public.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/data_tree_list.h"

@@ -1,8 +1,8 @@
 #include "trading/master/wage_item_edit_form.h"
 
 #include "frame/core/db_services.h"
-#include "frame/expression_form.h"
-#include "frame/messages.h"
+#include "frame/base/expression_form.h"
+#include "frame/base/messages.h"
 #include "frame/core/text_convert.h"
 #include "platform/ui/data_aware_edits.h"
 #include "platform/ui/data_set_source.h"

@@ -1,6 +1,6 @@
 #include "trading/master/ware_edit_form.h"
 
-#include "frame/messages.h"
+#include "frame/base/messages.h"
 #include "frame/core/text_convert.h"
 #include "platform/db/data_set.h"
 #include "platform/db/db_error.h"

@@ -1,8 +1,8 @@
 // The administration commands of the main menu reach their windows.
 #include "admin_fixture.h"
 #include "frame/core/commands.h"
-#include "frame/frame_wiring.h"
-#include "frame/run_command.h"
+#include "frame/main_window/frame_wiring.h"
+#include "frame/base/run_command.h"
 
 #include <QTabWidget>
 

@@ -3,7 +3,7 @@
 // The account administration windows over a fresh program folder: the open
 // set is Data/Test.RDB, logged in as its first operator; message boxes are
 // answered OK and recorded; each shown window goes to the test's step.
-#include "../window_fixture.h"
+#include "frame/base/window_fixture.h"
 #include "frame/core/login_state.h"
 #include "frame/core/user_limit.h"
 #include "platform/ui/message_service.h"

@@ -3,7 +3,7 @@
 #include "frame/admin/backup_account_form.h"
 #include "frame/admin/compact_account.h"
 #include "frame/core/account_admin.h"
-#include "frame/login_from_edit.h"
+#include "frame/login/login_from_edit.h"
 #include "platform/db/data_set.h"
 #include "platform/db/file_copy.h"
 #include "platform/ui/cell_editors.h"

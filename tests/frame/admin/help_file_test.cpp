@@ -1,8 +1,8 @@
 // The user's guide: placed beside the program by the build and opened by 帮助
 // in the program's own help window.
-#include "../window_fixture.h"
-#include "frame/main_window.h"
-#include "frame/main_window_hooks.h"
+#include "frame/base/window_fixture.h"
+#include "frame/main_window/main_window.h"
+#include "frame/main_window/main_window_hooks.h"
 #include "platform/ui/bar_manager.h"
 #include "platform/ui/help_window.h"
 #include "support/accessible_names.h"

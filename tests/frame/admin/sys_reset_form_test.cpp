@@ -2,9 +2,9 @@
 #include "admin_fixture.h"
 #include "frame/admin/sys_reset_form.h"
 #include "frame/core/main_menu_items.h"
-#include "frame/forwarders.h"
-#include "frame/login_from_pass.h"
-#include "frame/frame_wiring.h"
+#include "frame/base/forwarders.h"
+#include "frame/login/login_from_pass.h"
+#include "frame/main_window/frame_wiring.h"
 #include "support/database_file.h"
 
 #include <QCheckBox>

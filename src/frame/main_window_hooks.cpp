@@ -1,7 +1,0 @@
-#include "frame/main_window_hooks.h"
-
-TMainWindowHooks& MainWindowHooks()
-{
-    static TMainWindowHooks hooks;
-    return hooks;
-}

@@ -1,0 +1,78 @@
+#include "frame/core/interface_state.h"
+#include "frame/base/messages.h"
+#include "platform/ui/message_service.h"
+#include "support/frame_state.h"
+
+#include <gtest/gtest.h>
+
+using ui::MessageDriver;
+namespace msg = ui::msg;
+
+TEST(ShowMsg, ShowsTheBoxAndReturnsThePressedButton)
+{
+    MessageDriver driver(MessageDriver::answer(msg::IdCancel));
+    EXPECT_EQ(ShowMsg("数据删除后不可恢复，确认要删除？", "提示", 1), msg::IdCancel);
+    EXPECT_EQ(ShowMsg("登录帐套出错,请新建一个帐套再试!", "提示", 32), msg::IdOk);
+    ShowInfo("系统重建成功！");
+
+    ASSERT_EQ(driver.shown().size(), 3u);
+    EXPECT_EQ(driver.shown()[0].text, "数据删除后不可恢复，确认要删除？");
+    EXPECT_EQ(driver.shown()[0].buttons, msg::OkCancel);
+    EXPECT_EQ(driver.shown()[0].icon, msg::IconInformation);
+    EXPECT_EQ(driver.shown()[1].icon, msg::IconQuestion);
+    EXPECT_EQ(driver.shown()[2].text, "系统重建成功！");
+    EXPECT_EQ(driver.shown()[2].caption, "提示");
+    EXPECT_EQ(driver.shown()[2].buttons, msg::Ok);
+    EXPECT_EQ(driver.shown()[2].result, msg::IdOk);
+}
+
+TEST(ShowMsg, BalloonAnswersOnlyWhenSwitchedOnAndInstalled)
+{
+    testsupport::FrameStateScope restore;
+    MessageDriver driver(MessageDriver::answer(msg::IdOk));
+    QString balloonText;
+    int balloonFlags = -1;
+    auto balloon = [&](const QString& text, int flags) {
+        balloonText = text;
+        balloonFlags = flags;
+        return 2;
+    };
+
+    ShowAgentDialogHook = balloon;
+    EXPECT_EQ(ShowMsg("a", "提示", 1), msg::IdOk);  // switch off: the box
+    UseAgentMsg = true;
+    ShowAgentDialogHook = nullptr;
+    EXPECT_EQ(ShowMsg("b", "提示", 1), msg::IdOk);  // no balloon: the box
+    EXPECT_EQ(driver.shown().size(), 2u);
+
+    ShowAgentDialogHook = balloon;
+    EXPECT_EQ(ShowMsg("确定要退出吗？", "提示", 1), 2);
+    EXPECT_EQ(balloonText, "确定要退出吗？");
+    EXPECT_EQ(balloonFlags, 1);
+    EXPECT_EQ(driver.shown().size(), 2u);
+}
+
+TEST(ShowMsg, TraditionalInterfaceConvertsTextAndCaption)
+{
+    testsupport::FrameStateScope restore;
+    MessageDriver driver(MessageDriver::answer(msg::IdOk));
+    ShowMsg("进销存系统", "系统", 0);
+    Big5Mode = 1;
+    ShowMsg("进销存系统", "系统", 0);
+    ShowInfo("进销存");
+    QString balloonText;
+    UseAgentMsg = true;
+    ShowAgentDialogHook = [&](const QString& text, int) {
+        balloonText = text;
+        return 1;
+    };
+    ShowMsg("进销存", "系统", 0);
+
+    ASSERT_EQ(driver.shown().size(), 3u);
+    EXPECT_EQ(driver.shown()[0].text, "进销存系统");
+    EXPECT_EQ(driver.shown()[0].caption, "系统");
+    EXPECT_EQ(driver.shown()[1].text, "進銷存系統");
+    EXPECT_EQ(driver.shown()[1].caption, "系統");
+    EXPECT_EQ(driver.shown()[2].text, "進銷存");
+    EXPECT_EQ(balloonText, "進銷存");
+}
