@@ -2,7 +2,7 @@
 
 // Saves the globals of the frame's widget-free core that a test may change and
 // puts them back when the scope ends: the login and interface state, the menu
-// state the right checks read and the data module's hooks. Core tests hold
+// state the right checks read and its view, and the data module's hooks. Core tests hold
 // one; window tests hold a FrameStateScope (support/frame_state.h), which
 // holds one of these.
 
@@ -29,6 +29,7 @@ public:
                  TwoUnitMode) = m_login;
         std::tie(Big5Mode, DefLookAndFeel, DefBandColor, DefHeaderColor, DefGridColor) = m_look;
         CurMenuState() = m_menu;
+        MenuStateView() = m_menuView;
         TfrmData::hooks() = m_dataModule;
     }
 
@@ -38,6 +39,7 @@ private:
     std::tuple<int, int, qint32, qint32, qint32> m_look{Big5Mode, DefLookAndFeel, DefBandColor, DefHeaderColor,
                                                         DefGridColor};
     TMenuState m_menu = CurMenuState();
+    std::function<void(const TMenuState&)> m_menuView = MenuStateView();
     TfrmData::Hooks m_dataModule = TfrmData::hooks();
 };
 

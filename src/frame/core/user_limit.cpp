@@ -67,6 +67,12 @@ TMenuState& CurMenuState()
     return state;
 }
 
+std::function<void(const TMenuState&)>& MenuStateView()
+{
+    static std::function<void(const TMenuState&)> view;
+    return view;
+}
+
 bool CheckUserLimit(const TMenuState& state, int code)
 {
     for (int i = 0; i < positions(state); ++i)

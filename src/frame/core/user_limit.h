@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 // The state of the main-menu items (frame/core/main_menu_items.h): whether
@@ -31,6 +32,12 @@ private:
 // The menu state of the run, which CheckUserLimit reads: the main window
 // starts it from the item table and clears it when it closes.
 TMenuState& CurMenuState();
+
+// Where the run's menu state is shown: the main window's bar manager installs
+// it (SetMainBarManager). The login and the start of a set, which must not
+// reach the main window, call it after they changed CurMenuState(). Empty
+// while nothing shows the menu.
+std::function<void(const TMenuState&)>& MenuStateView();
 
 bool CheckUserLimit(int code);
 bool CheckUserLimit(const TMenuState& state, int code);

@@ -4,7 +4,6 @@
 #include "frame/core/data_module.h"
 #include "frame/core/db_services.h"
 #include "frame/core/login_state.h"
-#include "frame/main_window/main_menu_bars.h"
 #include "frame/base/messages.h"
 #include "frame/core/text_convert.h"
 #include "frame/core/user_limit.h"
@@ -40,7 +39,7 @@ int StartAccountSet(bool Confirm)
     AccountStarted = TextToBool(GetSysIni(account, QStringLiteral("StartAccount")));
     ApplyUserLimit(CurMenuState());
     ApplyStartAccountMenu(CurMenuState());
-    if (ui::BarManager* bars = MainBarManager())
-        ShowMenuState(*bars, CurMenuState());
+    if (const auto& view = MenuStateView())
+        view(CurMenuState());
     return 1;
 }

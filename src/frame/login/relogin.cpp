@@ -3,7 +3,6 @@
 #include "frame/core/login_state.h"
 #include "frame/core/user_limit.h"
 #include "frame/login/login_form.h"
-#include "frame/main_window/main_menu_bars.h"
 
 bool ReLogin(const QString& Mode)
 {
@@ -14,7 +13,7 @@ bool ReLogin(const QString& Mode)
     ApplyStartAccountMenu(state);
     if (AccountStarted)
         ApplyUserLimit(state);
-    if (ui::BarManager* bars = MainBarManager())
-        ShowMenuState(*bars, state);
+    if (const auto& view = MenuStateView())
+        view(state);
     return true;
 }

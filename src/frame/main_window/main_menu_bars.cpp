@@ -108,7 +108,14 @@ void AssignMenuTags(ui::BarManager& bars)
 
 ui::BarManager* MainBarManager() { return g_mainBars; }
 
-void SetMainBarManager(ui::BarManager* bars) { g_mainBars = bars; }
+void SetMainBarManager(ui::BarManager* bars)
+{
+    g_mainBars = bars;
+    if (bars)
+        MenuStateView() = [bars](const TMenuState& state) { ShowMenuState(*bars, state); };
+    else
+        MenuStateView() = nullptr;
+}
 
 void ShowMenuState(ui::BarManager& bars, const TMenuState& state)
 {

@@ -20,6 +20,7 @@ void AssignMenuTags(ui::BarManager& bars);
 void ShowMenuState(ui::BarManager& bars, const TMenuState& state);
 
 // The bar manager of the main window, which shows the run's menu state; set by
-// the main window (and by tests).
+// the main window (and by tests). Setting it makes it the menu state's view
+// (MenuStateView, frame/core/user_limit.h); null leaves no view.
 ui::BarManager* MainBarManager();
 void SetMainBarManager(ui::BarManager* bars);

@@ -4,6 +4,7 @@
 #include "frame/core/user_limit.h"
 #include "frame/main_window/main_menu_bars.h"
 #include "platform/ui/bar_manager.h"
+#include "support/frame_state.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -47,4 +48,28 @@ TEST(MainMenuBars, BarsShowTheItemTableAndTheComputedState)
         EXPECT_EQ(bars.item(i).visible, state.visible(i));
         EXPECT_EQ(bars.item(i).enabled, state.enabled(i));
     }
+}
+
+// The login and the start of a set show their menu changes through the menu
+// state's view; the main bar manager is that view while it is set.
+TEST(MainMenuBars, TheMainBarManagerIsTheMenuStatesView)
+{
+    testsupport::FrameStateScope scope;
+    ui::BarManager bars;
+    BuildMainMenu(bars);
+    SetMainBarManager(&bars);
+    ASSERT_TRUE(MenuStateView());
+
+    TMenuState state = TMenuState::FromItemTable();
+    ApplyLimitStr(state, grant({30}));
+    state.setEnabled(30, false);
+    MenuStateView()(state);
+    for (int i = 0; i < bars.count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bars.item(i).visible, state.visible(i));
+        EXPECT_EQ(bars.item(i).enabled, state.enabled(i));
+    }
+
+    SetMainBarManager(nullptr);
+    EXPECT_FALSE(MenuStateView());
 }
