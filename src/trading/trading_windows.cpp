@@ -1,7 +1,6 @@
 #include "trading/trading_windows.h"
 
 #include "frame/core/window_registry.h"
-#include "frame/login/account_info_form.h"
 #include "frame/base/forwarders.h"
 #include "trading/bill_edit.h"
 #include "trading/bill_query_form.h"
@@ -83,8 +82,8 @@ void RegisterTradingWindows(TWindowRegistry& Registry)
 
     ForwarderHooks().ShowBillSetupForm = ShowBillSetupForm;
     // The account options show a sample number of the format being edited.
-    TfrmAccountInfo::billNumberSampleHook() = [](int mode, const QString& separator, const QString& counter,
-                                                 const QString& custom, const QString& layout) {
+    ForwarderHooks().BillNumberSample = [](int mode, const QString& separator, const QString& counter,
+                                           const QString& custom, const QString& layout) {
         QString number;
         BuildBillNumber(mode, 0, separator, counter, custom, layout, number);
         return number;

@@ -36,7 +36,9 @@ bool OpenColSetup(const QString& CaptionKey, QAbstractItemView* Grid, int ApplyO
 int SaveGridColWidths(const QString& CaptionKey, QAbstractItemView* Grid);
 
 // The services behind OpenSysReset, DoPrintForm and OpenBillSetup, registered
-// by the administration, printing and bill-layout windows. While one is not
+// by the administration, printing and bill-layout windows, and the sample
+// number the account options show for a bill-number format, registered by
+// the bill-numbering service. While one is not
 // registered its forwarder returns false: the system rebuild and the bill
 // layout setup are refused as not built ("内部参数出错,请与开发商联系！"), printing
 // does nothing.
@@ -44,5 +46,8 @@ struct TForwarderHooks {
     std::function<bool()> ShowSysReset;
     std::function<bool(QWidget*, int, int, const QString&, const QString&)> ShowPrintForm;
     std::function<bool(int)> ShowBillSetupForm;
+    // (bill mode, separator, counter pattern, custom text, template) -> the
+    // sample number; empty shows none.
+    std::function<QString(int, const QString&, const QString&, const QString&, const QString&)> BillNumberSample;
 };
 TForwarderHooks& ForwarderHooks();

@@ -5,6 +5,7 @@
 #include "frame/core/db_services.h"
 #include "frame/base/dispatch.h"
 #include "frame/base/expression_form.h"
+#include "frame/base/forwarders.h"
 #include "frame/core/login_state.h"
 #include "frame/base/messages.h"
 #include "frame/core/text_convert.h"
@@ -191,12 +192,6 @@ TfrmAccountInfo::TfrmAccountInfo(QWidget* parent) : TfrmEditForm(parent)
 
 TfrmAccountInfo::~TfrmAccountInfo() = default;
 
-TfrmAccountInfo::SampleHook& TfrmAccountInfo::billNumberSampleHook()
-{
-    static SampleHook hook;
-    return hook;
-}
-
 QList<QWidget*> TfrmAccountInfo::LockedControls() const
 {
     return {edtOutOrder, cbxLog, cbxPrintSave, cbxTwoUnit, cbxRepGroup, cbxPriceCan0, cbxMinusWare};
@@ -298,7 +293,7 @@ void TfrmAccountInfo::edtBillSerialExpButtonClick()
 
 void TfrmAccountInfo::edtBillSerialExpChange()
 {
-    const SampleHook& sample = billNumberSampleHook();
+    const auto& sample = ForwarderHooks().BillNumberSample;
     lblBillAutoDemo->setText(sample ? sample(ChosenBillMode(), edtBillSerialSp->text(), edtBillSerialNum->text(),
                                              edtBillSerialUser->text(), edtBillSerialExp->text())
                                     : QString());

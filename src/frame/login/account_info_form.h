@@ -2,7 +2,6 @@
 
 #include "frame/base/edit_form.h"
 
-#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -61,11 +60,6 @@ public:
     void LoadOptions();
     // The bill mode of the chosen kind; -1 when none is chosen.
     int ChosenBillMode() const;
-
-    // The sample number of a format: (bill mode, separator, counter pattern,
-    // custom text, template). Filled by the bill-numbering service; empty shows none.
-    using SampleHook = std::function<QString(int, const QString&, const QString&, const QString&, const QString&)>;
-    static SampleHook& billNumberSampleHook();
 
 public slots:
     void bbOkClick();
