@@ -89,6 +89,10 @@ function(qv_add_test_folder name)
   endif()
 endfunction()
 
+# The rooms of the frame above its base windows. A business window library
+# (trading, reports) and the base itself must not reach them.
+set(QV_FRAME_ABOVE_BASE qv_frame_main_window qv_frame_login qv_frame_look qv_frame_admin)
+
 # Fails the configuration when a target links one of the forbidden libraries,
 # directly or through the libraries it links (widget-free layers stay so).
 function(qv_forbid_links target)
