@@ -56,6 +56,15 @@ private:
     bool m_closing = false;
 };
 
+// The position store of the base window: table SaveForm of the login
+// database, one row per window caption, holding the geometry of the normal
+// state, the frame state ("wWsNormal", "wsMinimized", "wsMaximized") and
+// GridVBand. Database failures are ignored: a window without a stored
+// position opens at its design position. Kept with the window it serves, so
+// the two do not include each other.
+void SaveFormPos(TfrmBaseForm* form);
+void LoadFormPos(TfrmBaseForm* form);
+
 // A push button of these windows: named, and not pressed by Enter on its own
 // (Enter moves to the next control there).
 QPushButton* dialogButton(QWidget* parent, const QString& caption, const char* name);
