@@ -5,7 +5,6 @@
 #include "frame/core/account_admin.h"
 #include "frame/core/app_path.h"
 #include "frame/core/bill_line_indexes.h"
-#include "frame/core/db_services.h"
 #include "frame/core/login_state.h"
 #include "frame/core/stock_price_upgrade.h"
 #include "platform/db/db_error.h"
@@ -64,9 +63,16 @@ bool upgradeOneDatabase(db::Connection& conn, const QString& path)
         reportError(e.message());
         return false;
     }
-    ExecConnSQL(conn, QStringLiteral(" alter table ExistList alter column [Number] MONEY "));
-    ExecConnSQL(conn, QStringLiteral(" alter table ExistList alter column ToNumber Money "));
-    ExecConnSQL(conn, QStringLiteral(" alter table ExistList alter column UnNumber Money "));
+    // Straight on the connection: the database services build on this module.
+    for (const QString& sql : {QStringLiteral(" alter table ExistList alter column [Number] MONEY "),
+                               QStringLiteral(" alter table ExistList alter column ToNumber Money "),
+                               QStringLiteral(" alter table ExistList alter column UnNumber Money ")}) {
+        try {
+            conn.exec(sql);
+        } catch (const db::DbError&) {
+            // the column has the type already
+        }
+    }
     try {
         UpgradeStockPriceColumns(conn);
         EnsureBillLineIndexes(conn);
