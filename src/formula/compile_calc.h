@@ -4,6 +4,7 @@
 #pragma once
 
 #include "formula/formula_program.h"
+#include "formula/parameter_list.h"
 
 #include <QString>
 
@@ -22,15 +23,6 @@ struct TFunctionList {
     std::string FuncName;  // "@" and the name in upper case
     formula::Op Emitter;   // the operation; names that share one are aliases
     int Arity;             // 1: a function that opens a parenthesis; 2: an infix operator
-};
-
-// One symbol: a variable, a literal constant or an integration variable.
-struct TParameterList {
-    std::string ParamName;  // "&" and the name in upper case
-    int DataOffset;         // offset of the 16-byte value slot
-    int IsConst;            // 1 for a literal constant
-    long double Value;      // value at the start of a run
-    bool Internal;          // a constant or an FF variable: never found by a user's name
 };
 
 // Whether a pending value is a compile-time constant, and its value.

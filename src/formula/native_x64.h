@@ -3,8 +3,8 @@
 // the frame and keeps pending values in x87 registers where it can.
 #pragma once
 
-#include "formula/compile_calc.h"
 #include "formula/formula_program.h"
+#include "formula/parameter_list.h"
 
 #include <cstddef>
 #include <memory>
