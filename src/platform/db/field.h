@@ -14,6 +14,10 @@ class DataSet;
 // A field of a data set: a column of its query or a calculated field. Reads and
 // writes the data set's current row (while calculated fields are computed, the
 // row being computed). Owned by the data set; valid until it is opened again.
+// The field and its data set include each other by choice (field.cpp reads
+// and writes through data_set.h, which holds the fields): a field is a view
+// of its data set's storage, and an interface between them would only add an
+// indirect call to every cell read.
 class Field {
 public:
     const QString& name() const { return m_name; }

@@ -9,6 +9,10 @@ class Connection;
 
 // Translates statements of the Jet (Access) dialect into SQLite SQL for one
 // connection, looking table columns up in that connection's schema.
+// The translator and the connection include each other by choice: the
+// connection owns its translator, and the translator runs the queries a
+// translation needs (a crosstab's pivot values) on that connection, as the
+// benchmarks and the fuzz driver that make translators of their own expect.
 //
 // What the translation does beyond spelling:
 // - #yyyy/mm/dd# and #yyyy-mm-dd# dates become 'YYYY-MM-DD' (' HH:MM:SS' only
