@@ -1,10 +1,13 @@
-// The main window and the parts built on it (desktop, web commands, look and
-// feel, About box) include each other one way only: the start-up wiring
-// connects them. A file's header and source count as one unit.
+// The frame's rooms include one way: the base windows only the core, the
+// login, the look and the administration the base, the main window every
+// room; business windows only the base and the core. Inside the frame no file
+// reaches itself through its includes. A file's header and source count as
+// one unit ("base/base_form").
 
 #include "support/program_folder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -13,25 +16,42 @@
 
 namespace {
 
-// The frame units each frame unit includes ("main_window" -> {"sys_style", ...}).
-QHash<QString, QSet<QString>> frameIncludes()
+QString sourceDir() { return testsupport::ProgramFolder::sourceDir() + QStringLiteral("/src/"); }
+
+// Each header and source below src/<folder> with the frame paths it includes
+// ("frame/base/messages.h"), keyed by its path below src/.
+QHash<QString, QStringList> frameIncludesBelow(const QString& folder)
 {
-    const QDir frame(testsupport::ProgramFolder::sourceDir() + QStringLiteral("/src/frame"));
-    static const QRegularExpression include(QStringLiteral("#include \"frame/(\\w+)\\.h\""));
-    QHash<QString, QSet<QString>> graph;
-    for (const QString& name : frame.entryList({QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files)) {
-        QFile file(frame.filePath(name));
+    static const QRegularExpression include(QStringLiteral("#include \"(frame/[\\w/]+\\.h)\""));
+    QHash<QString, QStringList> files;
+    QDirIterator it(sourceDir() + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QString unit = name.section(QLatin1Char('.'), 0, 0);
-        auto it = include.globalMatch(QString::fromUtf8(file.readAll()));
-        while (it.hasNext()) {
-            const QString target = it.next().captured(1);
-            if (target != unit)
-                graph[unit].insert(target);
-        }
+        QStringList targets;
+        auto match = include.globalMatch(QString::fromUtf8(file.readAll()));
+        while (match.hasNext())
+            targets << match.next().captured(1);
+        files.insert(path.mid(sourceDir().size()), targets);
     }
-    return graph;
+    return files;
+}
+
+// "frame/login/relogin.cpp" -> "login/relogin"
+QString unitOf(const QString& path)
+{
+    const QString inFrame = path.section(QLatin1Char('/'), 1);
+    return inFrame.section(QLatin1Char('.'), 0, 0);
+}
+
+// "frame/core/import/x.h" -> "core"; "trading/bill_edit.cpp" -> "trading"
+QString roomOf(const QString& path)
+{
+    return path.startsWith(QLatin1String("frame/")) ? path.section(QLatin1Char('/'), 1, 1)
+                                                    : path.section(QLatin1Char('/'), 0, 0);
 }
 
 bool reaches(const QHash<QString, QSet<QString>>& graph, const QString& from, const QString& to)
@@ -52,15 +72,58 @@ bool reaches(const QHash<QString, QSet<QString>>& graph, const QString& from, co
     return false;
 }
 
-TEST(IncludeOrder, NoCycleThroughTheMainWindow)
+TEST(IncludeOrder, RoomsIncludeOnlyTheRoomsBelow)
 {
-    const auto graph = frameIncludes();
-    ASSERT_TRUE(graph.contains(QStringLiteral("main_window")));
-    for (const char* unit : {"main_window", "sys_style", "set_form_style", "web_command", "desktop", "about_form",
-                             "dispatch", "run_command"}) {
-        SCOPED_TRACE(unit);
-        EXPECT_FALSE(reaches(graph, QString::fromLatin1(unit), QString::fromLatin1(unit)));
+    const QHash<QString, QSet<QString>> allowed{
+        {QStringLiteral("core"), {QStringLiteral("core")}},
+        {QStringLiteral("base"), {QStringLiteral("core"), QStringLiteral("base")}},
+        {QStringLiteral("login"), {QStringLiteral("core"), QStringLiteral("base"), QStringLiteral("login")}},
+        {QStringLiteral("look"), {QStringLiteral("core"), QStringLiteral("base"), QStringLiteral("look")}},
+        {QStringLiteral("admin"), {QStringLiteral("core"), QStringLiteral("base"), QStringLiteral("admin")}},
+        {QStringLiteral("main_window"),
+         {QStringLiteral("core"), QStringLiteral("base"), QStringLiteral("login"), QStringLiteral("look"),
+          QStringLiteral("admin"), QStringLiteral("main_window")}},
+        {QStringLiteral("trading"), {QStringLiteral("core"), QStringLiteral("base")}},
+        {QStringLiteral("reports"), {QStringLiteral("core"), QStringLiteral("base")}},
+    };
+    QHash<QString, QStringList> files = frameIncludesBelow(QStringLiteral("frame"));
+    files.insert(frameIncludesBelow(QStringLiteral("trading")));
+    files.insert(frameIncludesBelow(QStringLiteral("reports")));
+    ASSERT_TRUE(files.contains(QStringLiteral("frame/main_window/main_window.cpp")));
+    ASSERT_TRUE(files.contains(QStringLiteral("trading/trading_windows.cpp")));
+
+    QStringList wrong;
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        const QString room = roomOf(file.key());
+        if (!allowed.contains(room)) {
+            wrong << file.key() + QStringLiteral(": not in a room");
+            continue;
+        }
+        for (const QString& target : file.value())
+            if (!allowed[room].contains(roomOf(target)))
+                wrong << file.key() + QStringLiteral(" -> ") + target;
     }
+    wrong.sort();
+    EXPECT_EQ(wrong.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST(IncludeOrder, NoFrameUnitReachesItself)
+{
+    QHash<QString, QSet<QString>> graph;
+    const QHash<QString, QStringList> files = frameIncludesBelow(QStringLiteral("frame"));
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        const QString unit = unitOf(file.key());
+        for (const QString& target : file.value())
+            if (unitOf(target) != unit)
+                graph[unit].insert(unitOf(target));
+    }
+    ASSERT_TRUE(graph.contains(QStringLiteral("main_window/main_window")));
+    QStringList inCycle;
+    for (auto unit = graph.cbegin(); unit != graph.cend(); ++unit)
+        if (reaches(graph, unit.key(), unit.key()))
+            inCycle << unit.key();
+    inCycle.sort();
+    EXPECT_EQ(inCycle.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 }  // namespace
