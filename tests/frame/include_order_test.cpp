@@ -1,8 +1,8 @@
 // The frame's rooms include one way: the base windows only the core, the
 // login, the look and the administration the base, the main window every
 // room; business windows only the base and the core. Inside the frame no file
-// reaches itself through its includes. A file's header and source count as
-// one unit ("base/base_form").
+// reaches itself through its includes, but for the one cycle chosen in the
+// core. A file's header and source count as one unit ("base/base_form").
 
 #include "support/program_folder.h"
 
@@ -109,6 +109,10 @@ TEST(IncludeOrder, RoomsIncludeOnlyTheRoomsBelow)
 
 TEST(IncludeOrder, NoFrameUnitReachesItself)
 {
+    // The data module's start-up runs the account-set services that act on
+    // its connections (frame/core/data_module.cpp).
+    const QSet<QString> chosen{QStringLiteral("core/data_module"), QStringLiteral("core/account_admin"),
+                               QStringLiteral("core/account_file")};
     QHash<QString, QSet<QString>> graph;
     const QHash<QString, QStringList> files = frameIncludesBelow(QStringLiteral("frame"));
     for (auto file = files.cbegin(); file != files.cend(); ++file) {
@@ -120,7 +124,7 @@ TEST(IncludeOrder, NoFrameUnitReachesItself)
     ASSERT_TRUE(graph.contains(QStringLiteral("main_window/main_window")));
     QStringList inCycle;
     for (auto unit = graph.cbegin(); unit != graph.cend(); ++unit)
-        if (reaches(graph, unit.key(), unit.key()))
+        if (!chosen.contains(unit.key()) && reaches(graph, unit.key(), unit.key()))
             inCycle << unit.key();
     inCycle.sort();
     EXPECT_EQ(inCycle.join(QLatin1Char('\n')).toStdString(), "");

@@ -2,6 +2,9 @@
 
 #include "platform/db/transaction.h"
 
+// The account-set services act on this module's connections, and the
+// module's start-up removes through them what a killed backup, upgrade or
+// compaction left: the two include each other by choice.
 #include "frame/core/account_admin.h"
 #include "frame/core/app_path.h"
 #include "frame/core/bill_line_indexes.h"
