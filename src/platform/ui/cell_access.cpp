@@ -87,7 +87,7 @@ std::optional<QVariant> storedValue(const GridColumn& c, FieldKind kind, const Q
     }
     if (numeric && c.editorKind() != EditorKind::PickList && c.editorKind() != EditorKind::Button) {
         const QString t = edited.toString().trimmed();
-        if (t.isEmpty()) return {};
+        if (t.isEmpty()) return QVariant();  // {} would be "no value": refused
         bool ok = false;
         double d = t.toDouble(&ok);
         if (!ok) return std::nullopt;
@@ -110,14 +110,14 @@ bool CellAccess::setData(int row, int column, const QVariant& value, int role, Q
     }
     const QVariant& stored = *checked;
     try {
-        if (m_source->currentRow() != row) m_source->setCurrentRow(row);
-        if (m_source->currentRow() != row) return false;
+        // an unchanged value (an editor closed empty over an empty cell too)
+        // changes nothing: a new line stays untouched, the data set stays where it is
         const QVariant current = m_source->value(row, c->fieldName());
         if (current == stored && stored.isValid()) return true;
-        // an editor closed empty over an empty cell changes nothing (a new
-        // line stays untouched)
         auto empty = [](const QVariant& v) { return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()); };
         if (empty(current) && empty(stored)) return true;
+        if (m_source->currentRow() != row) m_source->setCurrentRow(row);
+        if (m_source->currentRow() != row) return false;
         m_source->setFieldValue(c->fieldName(), stored);
         m_source->post();
     } catch (const std::exception& e) {

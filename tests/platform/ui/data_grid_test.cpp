@@ -223,6 +223,36 @@ TEST(DataGrid, EditorsCommitThroughTheDataSet)
     EXPECT_FALSE(f.grid->model()->flags(f.grid->model()->index(0, 2)) & Qt::ItemIsEditable);
 }
 
+TEST(DataGrid, AClearedNumberCellStoresNothingAndAnUnchangedCellLeavesTheRowWhereItIs)
+{
+    GridFixture f;
+    f.grid->columns()->byField("Total")->setEditorKind(EditorKind::Money);
+    QStringList failures;
+    QObject::connect(f.grid, &DataGrid::editFailed, [&](const QString& m) { failures << m; });
+    struct Case {
+        int row;
+        QVariant typed;
+        QVariant stored;  // Total of the row afterwards
+        int currentRow;   // the data set's row afterwards
+    };
+    const Case cases[] = {
+        {1, "", QVariant(), 1},      // cleared: null, the row is the edited one
+        {3, "", QVariant(), 3},
+        {1, " ", QVariant(), 3},     // already empty: nothing changes, the data set stays
+        {4, "50", 50.0, 3},          // the same value: the data set stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_TRUE(f.grid->dataModel()->setData(f.grid->model()->index(c.row, 2), c.typed, Qt::EditRole));
+        const QVariant stored = f.source->stored(c.row, "Total");
+        EXPECT_EQ(stored.isValid() && !stored.isNull(), c.stored.isValid());
+        if (c.stored.isValid())
+            EXPECT_EQ(stored.toDouble(), c.stored.toDouble());
+        EXPECT_EQ(f.source->currentRow(), c.currentRow);
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('|').toStdString();
+}
+
 TEST(DataGrid, FooterHookTextFollowsEveryRowChangeAndADateColumnIsNeverSummed)
 {
     GridFixture f(3);
