@@ -18,16 +18,15 @@
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/grid_column.h"
 #include "platform/ui/message_service.h"
+#include "platform/ui/pending_edits.h"
 #include "platform/ui/widget_colors.h"
 #include "trading/core/bill_entry.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/core/bill_posting.h"
 
-#include <QAbstractItemDelegate>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -504,7 +503,8 @@ void TfrmBaseBillEdit::appendLine()
 {
     if (!ADOSetList->isOpen() || !gridMain->isEnabled())
         return;
-    finishCellEdit(true);
+    if (!ui::commitCellEditor(gridMain))
+        return;
     // the view follows once the new line is there, so it does not move the
     // cursor back (opening an editor there) and drop the still untouched line
     const db::ControlsDisabled quiet(*ADOSetList);
@@ -518,28 +518,6 @@ void TfrmBaseBillEdit::leaveLine()
         ADOSetList->cancel();
     else if (ADOSetList->state() != db::DataSetState::Browse)
         ADOSetList->post();
-}
-
-QWidget* TfrmBaseBillEdit::openCellEditor() const
-{
-    // the open editor is the shown child of the viewport (closed ones are hidden)
-    for (QWidget* editor : gridMain->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!editor->isHidden())
-            return editor;
-    return nullptr;
-}
-
-void TfrmBaseBillEdit::finishCellEdit(bool commit)
-{
-    QAbstractItemDelegate* delegate = gridMain->itemDelegate();
-    if (QWidget* editor = openCellEditor()) {
-        if (commit)
-            emit delegate->commitData(editor);
-        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-    // Enter in the editor also queued the delegate's own commit and close of
-    // it; the editor is done with, so that late call is dropped
-    QCoreApplication::removePostedEvents(delegate, QEvent::MetaCall);
 }
 
 void TfrmBaseBillEdit::bbInsClick() { appendLine(); }
@@ -576,7 +554,9 @@ void TfrmBaseBillEdit::gridEnter()
     const QList<ui::GridColumn*> visible = gridMain->columns()->visibleColumns();
     if (visible.isEmpty())
         return;
-    finishCellEdit(true);  // the typed value goes into the line first
+    // the typed value goes into the line first; a refused one keeps its cell open
+    if (!ui::commitCellEditor(gridMain))
+        return;
     const QModelIndex current = gridMain->currentIndex();
     const int position = visible.indexOf(gridMain->columns()->at(current.column()));
     if (current.isValid() && position >= 0 && position < visible.size() - 1) {
@@ -596,7 +576,7 @@ void TfrmBaseBillEdit::gridEnter()
         ADOSetList->setRecNo(row + 2);
     const QModelIndex first = gridMain->model()->index(ADOSetList->recNo() - 1, visible.first()->index());
     gridMain->setCurrentIndex(first);
-    if (!openCellEditor() && (gridMain->model()->flags(first) & Qt::ItemIsEditable))
+    if (!gridMain->indexWidget(first) && (gridMain->model()->flags(first) & Qt::ItemIsEditable))
         gridMain->edit(first);
 }
 
@@ -679,7 +659,7 @@ void TfrmBaseBillEdit::PickWareIntoLine()
         gridMain->viewport()->update();
         return;
     }
-    finishCellEdit(false);  // the pick fills the line, not what was typed in the cell
+    ui::discardCellEditor(gridMain);  // the pick fills the line, not what was typed in the cell
     if (ADOSetList->isEmpty())
         appendLine();
     else if (ADOSetList->state() == db::DataSetState::Browse)

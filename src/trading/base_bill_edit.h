@@ -171,9 +171,6 @@ protected:
     void appendLine();
     // Leaves the current line: an untouched new line is cancelled, any other posted.
     void leaveLine();
-    // Ends the open cell editor: its text goes into the line (commit) or is dropped.
-    void finishCellEdit(bool commit);
-    QWidget* openCellEditor() const;
     // Puts the header back as it was typed after a save that failed.
     void restoreHeader(const QVariantList& typed);
     // The master-data pick of a header edit (search text: its text): the ID

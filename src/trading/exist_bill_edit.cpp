@@ -18,6 +18,7 @@
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/grid_column.h"
 #include "platform/ui/message_service.h"
+#include "platform/ui/pending_edits.h"
 #include "platform/ui/modal_runner.h"
 #include "platform/ui/widget_colors.h"
 #include "trading/core/bill_entry.h"
@@ -373,7 +374,7 @@ void TfrmExistBillEdit::PickWareIntoLine()
     const int subject = TextToInt(result);
     if (subject <= 0)
         return;
-    finishCellEdit(false);
+    ui::discardCellEditor(gridMain);
     if (ADOSetList->isEmpty())
         appendLine();
     else if (ADOSetList->state() == db::DataSetState::Browse)

@@ -1060,6 +1060,36 @@ TEST_F(BillEditWindow, EnterMovesThroughTheHeaderAndKeepsATypedPrice)
     });
 }
 
+TEST_F(BillEditWindow, ARefusedValueKeepsItsCellOpenInTheEnterWalk)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    open(112, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        fillHeader(f);
+        f.PickWareIntoLine();
+        focusCell(f, 0, "Number");
+        auto* editor = qobject_cast<QLineEdit*>(cellEditor(f));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        typeInGrid(f, ".");
+        gridKey(f, Qt::Key_Return);
+        EXPECT_EQ(messageTexts(messages), QStringList{"'.' 不是有效的数值"});
+        EXPECT_EQ(focusedField(f), "Number");
+        ASSERT_EQ(cellEditor(f), editor);
+        EXPECT_EQ(editor->text(), ".");
+        EXPECT_TRUE(f.ADOSetList->fieldByName("Number").isNull());
+        // corrected, the walk goes on with the value
+        editor->selectAll();
+        typeInGrid(f, "4");
+        gridKey(f, Qt::Key_Return);
+        EXPECT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(f.ADOSetList->fieldByName("Number").asFloat(), 4);
+        EXPECT_NE(focusedField(f), "Number");
+        f.ADOSetList->cancel();
+        f.close();
+    });
+}
+
 TEST_F(BillEditWindow, AReversedBillOpensReadOnlyInBothEditors)
 {
     exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID) VALUES (5, 112, 4, 7)");

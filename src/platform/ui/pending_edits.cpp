@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -55,6 +56,14 @@ bool commitEditor(QAbstractItemView* view, QWidget* editor, QString* error)
     }
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     return true;
+}
+
+// Enter in a cell editor queues the delegate's own commit and close of it,
+// which would come after the editor was ended here (or close a refused one).
+void dropQueuedCommit(QAbstractItemView* view)
+{
+    if (QAbstractItemDelegate* delegate = view->itemDelegate())
+        QCoreApplication::removePostedEvents(delegate, QEvent::MetaCall);
 }
 
 void refuse(QWidget* editor, const QString& message)
@@ -165,13 +174,7 @@ bool commitPendingEdits(QWidget* window)
     if (auto* self = qobject_cast<QAbstractItemView*>(window)) views.prepend(self);
     for (const QPointer<QAbstractItemView> view : views) {
         if (!view) continue;
-        QWidget* editor = openEditor(view);
-        if (!editor) continue;
-        QString error;
-        if (!commitEditor(view, editor, &error)) {
-            refuse(editor, error);
-            return false;
-        }
+        if (!commitCellEditor(view)) return false;
     }
     for (QWidget* edit : window->findChildren<QWidget*>()) {
         QString error;
@@ -181,6 +184,26 @@ bool commitPendingEdits(QWidget* window)
         }
     }
     return true;
+}
+
+bool commitCellEditor(QAbstractItemView* view)
+{
+    if (!view) return true;
+    QWidget* editor = openEditor(view);
+    QString error;
+    const bool taken = !editor || commitEditor(view, editor, &error);
+    dropQueuedCommit(view);
+    if (!taken) refuse(editor, error);
+    return taken;
+}
+
+void discardCellEditor(QAbstractItemView* view)
+{
+    if (!view) return;
+    if (QWidget* editor = openEditor(view))
+        if (QAbstractItemDelegate* delegate = view->itemDelegateForIndex(view->currentIndex()))
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    dropQueuedCommit(view);
 }
 
 void installPendingEditsGuard()

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace ui {
@@ -15,6 +16,16 @@ namespace ui {
 // cell editor stays open (or the edit keeps its text) and takes the focus, and
 // the editors after it are left as they are.
 bool commitPendingEdits(QWidget* window);
+
+// Hands the open cell editor of a view to its model and closes it. True when
+// no editor was open or the value was taken. False when the model refused it:
+// the message is shown ("提示") and the editor stays open with the focus.
+// Either way the commit and close that Enter in the editor queued on the
+// delegate is dropped: the editor is done with, or stays open on purpose.
+bool commitCellEditor(QAbstractItemView* view);
+// Closes the open cell editor of a view without handing its text over (and
+// drops the delegate's queued commit of it).
+void discardCellEditor(QAbstractItemView* view);
 
 // Makes every button, menu command and shortcut of a window commit the window's
 // pending edits before it acts, so a command that does not take the focus
