@@ -617,10 +617,14 @@ void TfrmBaseBillEdit::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QWidget* focus = focusWidget();
         if (focus && focus != gridMain && !qobject_cast<QPushButton*>(focus)) {
-            // a typed name not yet picked opens its list once; else Enter moves on
+            // a typed name not yet picked opens its list; Enter moves on once
+            // it is picked, and a cancelled pick keeps the field to correct it
             for (const HeaderPick& pick : headerPicks)
-                if (pick.edit->lineEdit() == focus && !headerPicked(pick) && !pick.edit->lineEdit()->isReadOnly())
+                if (pick.edit->lineEdit() == focus && !headerPicked(pick) && !pick.edit->lineEdit()->isReadOnly()) {
                     emit pick.edit->buttonClicked();
+                    if (!headerPicked(pick))
+                        return;
+                }
             focusNextChild();
             return;
         }

@@ -1028,7 +1028,7 @@ TEST_F(BillEditWindow, AFailedSaveKeepsTheBillAsTyped)
 
 TEST_F(BillEditWindow, EnterMovesThroughTheHeaderAndKeepsATypedPrice)
 {
-    const std::shared_ptr<int> supplierPicks = pickInTurn(42, {"7"});
+    const std::shared_ptr<int> supplierPicks = pickInTurn(42, {"", "7"});
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdNo));
     open(102, 0, [&](TfrmBillEdit& f) {
         QApplication::setActiveWindow(&f);
@@ -1036,15 +1036,20 @@ TEST_F(BillEditWindow, EnterMovesThroughTheHeaderAndKeepsATypedPrice)
         press(f.edtUnit->lineEdit(), Qt::Key_Return);  // empty: moves on
         EXPECT_EQ(QApplication::focusWidget(), f.edtEmploye->lineEdit());
         EXPECT_EQ(*supplierPicks, 0);
-        // a typed name not yet picked opens the list once, then moves on
+        // a typed name not yet picked opens the list; the list closed with
+        // Esc keeps the field and its text, a pick moves on
         f.edtUnit->lineEdit()->setFocus();
         f.edtUnit->lineEdit()->setText("甲");
         press(f.edtUnit->lineEdit(), Qt::Key_Return);
         EXPECT_EQ(*supplierPicks, 1);
+        EXPECT_EQ(f.edtUnit->text(), "甲");
+        EXPECT_EQ(QApplication::focusWidget(), f.edtUnit->lineEdit());
+        press(f.edtUnit->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(*supplierPicks, 2);
         EXPECT_EQ(f.edtUnit->text(), "甲公司");
         EXPECT_EQ(QApplication::focusWidget(), f.edtEmploye->lineEdit());
         press(f.edtUnit->lineEdit(), Qt::Key_Return);  // picked: moves on
-        EXPECT_EQ(*supplierPicks, 1);
+        EXPECT_EQ(*supplierPicks, 2);
 
         f.PickWareIntoLine();
         focusCell(f, 0, "Price");
