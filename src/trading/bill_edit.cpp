@@ -307,6 +307,10 @@ bool TfrmBillEdit::CheckBill()
     if (Entry->allocation) {
         if (ADOSetList->state() != db::DataSetState::Browse)
             ADOSetList->post();
+        if (const QString message = CheckLineValues(*ADOSetList); !message.isEmpty()) {
+            ShowInfo(message);
+            return false;
+        }
         if (!PaymentMatchesLines(TextToFloat(edtMoney->text()), ColumnSum(*ADOSetList, QStringLiteral("Total")))) {
             ShowInfo(QStringLiteral("本次付款金额合计与付款金额不符！"));
             return false;

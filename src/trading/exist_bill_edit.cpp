@@ -273,6 +273,10 @@ bool TfrmExistBillEdit::CheckExistBill()
         // a money line is an amount on a subject: it has no quantity to check
         if (ADOSetList->state() != db::DataSetState::Browse)
             ADOSetList->post();
+        if (const QString message = CheckLineValues(*ADOSetList); !message.isEmpty()) {
+            ShowInfo(message);
+            return false;
+        }
         return true;
     }
     const bool stock = Entry->stockChecked && !TextToBool(GetSysIni(frmData->ADOConnet, QStringLiteral("CanMinusWare")));

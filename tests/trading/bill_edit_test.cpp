@@ -626,6 +626,54 @@ void openExist(int mode, qint64 id, std::function<void(TfrmExistBillEdit&)> hand
 
 }  // namespace
 
+TEST_F(BillEditWindow, MoneyLinesThatCannotBeStoredAreRefusedBeforeTheQuestion)
+{
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, UserCode) VALUES (1, 102, 2, 7, 'JH1')");
+    exec("INSERT INTO BillStock (IndexID, \"Mode\", \"Type\", WareID, Total) VALUES (1, 102, 2, 1, 100)");
+    exec("INSERT INTO Subject (ID, UserCode, Name) VALUES (5, '5501', '办公费')");
+    pick(46, "5");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    // a payment's allocation line and an expense line, each given an amount no money column holds
+    const std::vector<std::pair<int, std::function<void(TfrmBaseBillEdit&)>>> bills = {
+        {103,
+         [](TfrmBaseBillEdit& b) {
+             auto& f = static_cast<TfrmBillEdit&>(b);
+             f.edtUnitButtonClick();
+             f.edtEmployeButtonClick();
+             f.edtMoney->setText("100.00");
+             emit f.edtMoney->textEdited("100.00");
+         }},
+        {140,
+         [](TfrmBaseBillEdit& b) {
+             auto& f = static_cast<TfrmExistBillEdit&>(b);
+             f.edtEmployeButtonClick();
+             f.PickWareIntoLine();
+         }},
+    };
+    for (const auto& [mode, fill] : bills) {
+        SCOPED_TRACE(mode);
+        messages.clear();
+        auto typeAndConfirm = [&, fill = fill](TfrmBaseBillEdit& f) {
+            fill(f);
+            f.ADOSetList->first();
+            f.ADOSetList->edit();
+            f.ADOSetList->fieldByName("Total").setValue(1e300);
+            f.ADOSetList->post();
+            ui::clickButton(&f, "确 定");
+            EXPECT_EQ(f.ADOSetList->recordCount(), 1);  // the bill stays on screen
+            f.close();
+        };
+        if (mode == 103)
+            open(mode, 0, [&](TfrmBillEdit& f) { typeAndConfirm(f); });
+        else
+            openExist(mode, 0, [&](TfrmExistBillEdit& f) { typeAndConfirm(f); });
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "表格第1行金额超出范围！");
+        EXPECT_EQ(messages.shown()[0].caption, "提示");
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"1"});
+}
+
 TEST_F(BillEditWindow, StockBillsValueTheirLinesAndCheckStock)
 {
     exec("INSERT INTO Depot (ID, Name) VALUES (2, '分仓')");

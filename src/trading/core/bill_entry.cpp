@@ -176,18 +176,10 @@ QString CheckBillLines(db::DataSet& lines, const LineChecks& checks)
         return {};
     if (lines.state() == db::DataSetState::Edit || lines.state() == db::DataSetState::Insert)
         lines.post();
+    if (QString problem = CheckLineValues(lines); !problem.isEmpty())
+        return problem;
     const db::Field* number = lines.findField(QStringLiteral("Number"));
     const db::Field* price = lines.findField(QStringLiteral("Price"));
-    const db::Field* prices[3] = {price, lines.findField(QStringLiteral("ConstPrice")),
-                                  lines.findField(QStringLiteral("Price1"))};
-    const db::Field* total = lines.findField(QStringLiteral("Total"));
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        const double values[3] = {realAt(lines, row, prices[0]), realAt(lines, row, prices[1]),
-                                  realAt(lines, row, prices[2])};
-        const QString problem = LineValuesProblem(row + 1, realAt(lines, row, number), values, realAt(lines, row, total));
-        if (!problem.isEmpty())
-            return problem;
-    }
     auto firstZero = [&](const db::Field* field) {
         for (int row = 0; row < lines.recordCount(); ++row)
             if (realAt(lines, row, field) == 0)
@@ -202,6 +194,24 @@ QString CheckBillLines(db::DataSet& lines, const LineChecks& checks)
     if (checks.stock)
         if (int row = FindStockShortage(lines, QStringLiteral("WareID")))
             return QStringLiteral("表格第%1行商品数量大于库存数量或已经没有库存！").arg(row);
+    return {};
+}
+
+QString CheckLineValues(const db::DataSet& lines)
+{
+    if (!lines.isOpen())
+        return {};
+    const db::Field* number = lines.findField(QStringLiteral("Number"));
+    const db::Field* prices[3] = {lines.findField(QStringLiteral("Price")), lines.findField(QStringLiteral("ConstPrice")),
+                                  lines.findField(QStringLiteral("Price1"))};
+    const db::Field* total = lines.findField(QStringLiteral("Total"));
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        const double values[3] = {realAt(lines, row, prices[0]), realAt(lines, row, prices[1]),
+                                  realAt(lines, row, prices[2])};
+        const QString problem = LineValuesProblem(row + 1, realAt(lines, row, number), values, realAt(lines, row, total));
+        if (!problem.isEmpty())
+            return problem;
+    }
     return {};
 }
 

@@ -87,6 +87,10 @@ struct LineChecks {
     bool stock = false;
 };
 QString CheckBillLines(db::DataSet& lines, const LineChecks& checks);
+// The first of those checks alone, for lines that have no quantity to check
+// (allocation and money lines): the message of the first line whose quantity,
+// prices or amount cannot be stored; '' when all fit.
+QString CheckLineValues(const db::DataSet& lines);
 // The first line that has a quantity, price or amount but no picked goods
 // (subjects for money lines): "表格第n行没有选择商品！" ("…科目！"); '' when none.
 QString CheckLineGoods(const db::DataSet& lines, bool subjects);
