@@ -214,6 +214,11 @@ void TfrmBaseBillEdit::placeField(QLabel* label, QWidget* edit, int row, int col
 void TfrmBaseBillEdit::addHeaderPick(ui::ButtonEdit* edit, const char* idField, const char* table)
 {
     headerPicks.push_back({edit, idField, table});
+    // a cleared name clears its ID; a typed name without the picker changes none
+    connect(edit, &ui::ButtonEdit::textEdited, this, [this, idField](const QString& text) {
+        if (text.isEmpty() && ADOSetMaster->isOpen() && ADOSetMaster->state() != db::DataSetState::Browse)
+            ADOSetMaster->fieldByName(QLatin1String(idField)).setValue(0);
+    });
 }
 
 bool TfrmBaseBillEdit::headerPicked(const HeaderPick& pick) const
@@ -227,12 +232,14 @@ bool TfrmBaseBillEdit::headerPicked(const HeaderPick& pick) const
                text;
 }
 
-QString TfrmBaseBillEdit::unpickedHeaderMessage() const
+bool TfrmBaseBillEdit::checkHeaderPicks() const
 {
     for (const HeaderPick& pick : headerPicks)
-        if (pick.edit->isVisibleTo(this) && pick.edit->isEnabled() && !headerPicked(pick))
-            return pick.edit->accessibleName() + QStringLiteral("须从列表中选择！");
-    return {};
+        if (pick.edit->isVisibleTo(this) && pick.edit->isEnabled() && !headerPicked(pick)) {
+            ShowInfo(pick.edit->accessibleName() + QStringLiteral("须从列表中选择！"));
+            return false;
+        }
+    return true;
 }
 
 bool TfrmBaseBillEdit::isLockedType(int type)

@@ -97,11 +97,12 @@ public:
     // A header label and its edit in the grid of header rows.
     void placeField(QLabel* label, QWidget* edit, int row, int column, int span = 1);
     // A header edit filled by a master-data pick: the ID goes to the header's
-    // field, the record's Name into the edit.
+    // field, the record's Name into the edit; clearing the edit clears the ID.
     void addHeaderPick(ui::ButtonEdit* edit, const char* idField, const char* table);
-    // The message for the first shown header edit whose text names no picked
-    // record (typed, not picked); '' when every one is picked or empty.
-    QString unpickedHeaderMessage() const;
+    // False, with the message "<label>须从列表中选择！" for the first shown header
+    // edit whose text names no picked record (typed, not picked); true when
+    // every one is picked or empty.
+    bool checkHeaderPicks() const;
 
 public slots:
     virtual void bbOkClick();

@@ -122,17 +122,6 @@ TfrmBillEdit::TfrmBillEdit(int mode, qint64 billId, QWidget* parent) : TfrmBaseB
     connect(edtDepot, &ui::ButtonEdit::buttonClicked, this, ui::guardedSlot(this, &TfrmBillEdit::edtDepotButtonClick));
     connect(edtPayment, &ui::ButtonEdit::buttonClicked, this,
             ui::guardedSlot(this, &TfrmBillEdit::edtPaymentButtonClick));
-    // a cleared name clears its ID; a typed name without the picker changes none
-    auto clearOnEmpty = [this](ui::ButtonEdit* edit, const char* field) {
-        connect(edit, &ui::ButtonEdit::textEdited, this, [this, field](const QString& text) {
-            if (!text.isEmpty() || !ADOSetMaster->isOpen() || ADOSetMaster->state() == db::DataSetState::Browse)
-                return;
-            ADOSetMaster->fieldByName(QLatin1String(field)).setValue(0);
-        });
-    };
-    clearOnEmpty(edtUnit, "UnitID");
-    clearOnEmpty(edtEmploye, "EmployeID");
-    clearOnEmpty(edtDepot, "DepotID");
     addHeaderPick(edtUnit, "UnitID", "Unit");
     addHeaderPick(edtEmploye, "EmployeID", "Employe");
     addHeaderPick(edtDepot, "DepotID", "Depot");
@@ -287,11 +276,8 @@ bool TfrmBillEdit::CheckBill()
     }
     if (!CheckEditFields(1, this, checkedLabels, checkedEdits))
         return false;
-    const QString unpicked = unpickedHeaderMessage();
-    if (!unpicked.isEmpty()) {
-        ShowInfo(unpicked);
+    if (!checkHeaderPicks())
         return false;
-    }
     if (IsPOS) {
         // the retail customer and warehouse come from the account options
         const QString where = QStringLiteral("，请在 账套选项 → 零售单 中设置！");

@@ -121,17 +121,6 @@ TfrmExistBillEdit::TfrmExistBillEdit(int mode, qint64 billId, QWidget* parent) :
     addHeaderPick(edtUnit, "UnitID", "Unit");
     addHeaderPick(edtEmploye, "EmployeID", "Employe");
     addHeaderPick(edtWare, "WareID", "Ware");
-    auto clearOnEmpty = [this](ui::ButtonEdit* edit, const char* field) {
-        connect(edit, &ui::ButtonEdit::textEdited, this, [this, field](const QString& text) {
-            if (text.isEmpty() && ADOSetMaster->isOpen() && ADOSetMaster->state() != db::DataSetState::Browse)
-                ADOSetMaster->fieldByName(QLatin1String(field)).setValue(0);
-        });
-    };
-    clearOnEmpty(edtUnit, "UnitID");
-    clearOnEmpty(edtEmploye, "EmployeID");
-    clearOnEmpty(edtDepot, "DepotID");
-    clearOnEmpty(edtDepot2, "DepotID2");
-    clearOnEmpty(edtWare, "WareID");
     // the assembled value follows its quantity and cost
     connect(edtNumber, &QLineEdit::editingFinished, this, &TfrmExistBillEdit::CalcAssemblyTotal);
     connect(edtPrice, &QLineEdit::editingFinished, this, &TfrmExistBillEdit::CalcAssemblyTotal);
@@ -258,29 +247,19 @@ bool TfrmExistBillEdit::CheckExistBill()
                          {QStringLiteral("edtBillDate"), QStringLiteral("edtUserCode"), QStringLiteral("edtUnit"),
                           QStringLiteral("edtEmploye")}))
         return false;
-    const QString unpicked = unpickedHeaderMessage();
-    if (!unpicked.isEmpty()) {
-        ShowInfo(unpicked);
+    if (!checkHeaderPicks())
         return false;
-    }
     leaveLine();
     const QString noGoods = CheckLineGoods(*ADOSetList, Entry->money);
     if (!noGoods.isEmpty()) {
         ShowInfo(noGoods);
         return false;
     }
-    if (Entry->money) {
-        // a money line is an amount on a subject: it has no quantity to check
-        if (ADOSetList->state() != db::DataSetState::Browse)
-            ADOSetList->post();
-        if (const QString message = CheckLineValues(*ADOSetList); !message.isEmpty()) {
-            ShowInfo(message);
-            return false;
-        }
-        return true;
-    }
-    const bool stock = Entry->stockChecked && !TextToBool(GetSysIni(frmData->ADOConnet, QStringLiteral("CanMinusWare")));
-    const QString message = CheckBillLines(*ADOSetList, {false, stock});
+    // a money line is an amount on a subject: it has no quantity to check
+    const QString message =
+        Entry->money ? CheckLineValues(*ADOSetList)
+                     : CheckBillLines(*ADOSetList, {false, Entry->stockChecked && !TextToBool(GetSysIni(
+                                                                frmData->ADOConnet, QStringLiteral("CanMinusWare")))});
     if (!message.isEmpty()) {
         ShowInfo(message);
         return false;
