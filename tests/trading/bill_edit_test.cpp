@@ -977,6 +977,50 @@ TEST_F(BillEditWindow, EnterWalkAppendsALineAndTheNextPickFillsIt)
               (QStringList{"A01|50|2.5|125", "B02|120|6.5|780"}));
 }
 
+TEST_F(BillEditWindow, ConfirmClickedWhileTheLastTypedQuantityIsStillOpenStoresBothLines)
+{
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price) VALUES (2, 'B02', '梨', '斤', 6.5)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000), (2, 1, 500, 1000)");
+    pickInTurn(112, {"1", "2"});
+    pickInTurn(41, {"", "7"});  // the first customer list is closed with Esc
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(112, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        f.edtUnit->lineEdit()->setFocus();
+        press(f.edtUnit->lineEdit(), 0, "甲");
+        press(f.edtUnit->lineEdit(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.edtUnit->lineEdit());
+        press(f.edtUnit->lineEdit(), Qt::Key_Return);
+        for (ui::ButtonEdit* edit : {f.edtEmploye, f.edtDepot}) {
+            ASSERT_EQ(QApplication::focusWidget(), edit->lineEdit());
+            press(edit->lineEdit(), 0, edit == f.edtEmploye ? "李" : "主");
+            press(edit->lineEdit(), Qt::Key_Return);
+        }
+        focusCell(f, 0, "WareCode");
+        for (const char* quantity : {"50", "120"}) {
+            SCOPED_TRACE(quantity);
+            gridKey(f, Qt::Key_Return);  // the goods pick
+            enterTo(f, "Number");
+            typeInGrid(f, QString::fromLatin1(quantity));
+            if (QLatin1String(quantity) == QLatin1String("50")) {
+                enterTo(f, f.gridMain->columns()->visibleColumns().last()->fieldName());
+                gridKey(f, Qt::Key_Return);  // a new line, its first column
+                enterTo(f, "WareCode");
+            }
+        }
+        ASSERT_NE(cellEditor(f), nullptr);  // 120 is still being typed
+        QTest::mouseClick(f.bbOk, Qt::LeftButton);
+        f.close();
+    });
+    EXPECT_EQ(messageTexts(messages),
+              QStringList{"你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"});
+    EXPECT_EQ(rows("SELECT UnitID, EmployeID, DepotID, \"Type\" FROM BillIndex"), QStringList{"7|3|1|2"});
+    EXPECT_EQ(rows("SELECT w.UserCode, bs.\"Number\", bs.Price, bs.Total FROM BillSale bs JOIN Ware w ON w.ID = bs.WareID"
+                   " ORDER BY bs.ID"),
+              (QStringList{"A01|50|2.5|125", "B02|120|6.5|780"}));
+    EXPECT_EQ(rows("SELECT WareID, \"Number\" FROM WareStock ORDER BY WareID"), (QStringList{"1|450", "2|380"}));
+}
+
 TEST_F(BillEditWindow, AnUntouchedNewLineIsDroppedOnEveryWayOfLeavingIt)
 {
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
