@@ -154,7 +154,7 @@ TEST(PendingEdits, ARefusedCellStopsEveryKindOfCommandAndStaysOpen)
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].text, QStringLiteral("rejected"));
         EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("提示"));
-                EXPECT_EQ(w.grid->indexWidget(w.grid->currentIndex()), editor);
+        EXPECT_EQ(w.grid->indexWidget(w.grid->currentIndex()), editor);
         EXPECT_EQ(editor->text(), QStringLiteral("Ink"));
         EXPECT_EQ(w.source->stored(0, "Name").toString(), QStringLiteral("甲"));
     }
