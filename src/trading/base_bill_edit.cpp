@@ -434,9 +434,7 @@ void TfrmBaseBillEdit::bbSetupClick()
 qint64 TfrmBaseBillEdit::saveBill(int type, bool assembly, const QString& changeDirection, const QString& orderId)
 {
     qint64 saved = 0;
-    QVariantList typed;
-    for (int i = 0; i < ADOSetMaster->fieldCount(); ++i)
-        typed << ADOSetMaster->field(i).value();
+    const QVariantList typed = db::rowValues(*ADOSetMaster);
     try {
         BillPostOptions options;
         options.assembly = assembly;
@@ -463,12 +461,7 @@ void TfrmBaseBillEdit::restoreHeader(const QVariantList& typed)
         ADOSetMaster->edit();
     else
         ADOSetMaster->append();
-    for (int i = 0; i < ADOSetMaster->fieldCount() && i < typed.size(); ++i) {
-        db::Field& field = ADOSetMaster->field(i);
-        if (field.name().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0 && !field.isReadOnly() &&
-            !field.isCalculated())
-            field.setValue(typed.at(i));
-    }
+    db::putRowValues(*ADOSetMaster, typed);
 }
 
 QLabel* TfrmBaseBillEdit::fieldLabel(const char* name, const QString& text)

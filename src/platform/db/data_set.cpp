@@ -1293,4 +1293,22 @@ void DataSet::notifyReset()
     emit stateChanged(m_state);
 }
 
+QVariantList rowValues(const DataSet& dataSet)
+{
+    QVariantList values;
+    for (int i = 0; i < dataSet.fieldCount(); ++i)
+        values << dataSet.field(i).value();
+    return values;
+}
+
+void putRowValues(DataSet& dataSet, const QVariantList& values)
+{
+    for (int i = 0; i < dataSet.fieldCount() && i < values.size(); ++i) {
+        Field& field = dataSet.field(i);
+        if (field.name().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0 && !field.isReadOnly() &&
+            !field.isCalculated())
+            field.setValue(values.at(i));
+    }
+}
+
 }  // namespace db

@@ -288,6 +288,13 @@ private:
     DataSet& m_dataSet;
 };
 
+// The values of the current row, in field order: what was typed, to be put
+// back when a save that failed took the row away.
+QVariantList rowValues(const DataSet& dataSet);
+// Writes values taken by rowValues into the current row (in edit or insert
+// state), except its ID and the fields no one writes (auto-increment, calculated).
+void putRowValues(DataSet& dataSet, const QVariantList& values);
+
 }  // namespace db
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(db::LocateOptions)

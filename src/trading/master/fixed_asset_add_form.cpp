@@ -197,9 +197,7 @@ void TfrmBase2InfoFixAdd::WriteComputed()
     // The card and its equipment are stored together, all or nothing.
     setField(QStringLiteral("Period"), GetCurPeriod());
     const bool newCard = inserting();
-    QVariantList typed;
-    for (int i = 0; i < DataSet->fieldCount(); ++i)
-        typed << DataSet->field(i).value();
+    const QVariantList typed = db::rowValues(*DataSet);
     try {
         db::Transaction transaction(DataSet->connection());
         SaveDataSet(*DataSet, false);
@@ -235,11 +233,7 @@ void TfrmBase2InfoFixAdd::showStoredCard(bool newCard, const QVariantList& typed
     if (!newCard)
         return;
     DataSet->append();
-    for (int i = 0; i < DataSet->fieldCount() && i < typed.size(); ++i) {
-        db::Field& field = DataSet->field(i);
-        if (field.name().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
-            field.setValue(typed.at(i));
-    }
+    db::putRowValues(*DataSet, typed);
 }
 
 void TfrmBase2InfoFixAdd::AfterNewRow()

@@ -667,3 +667,27 @@ TEST_F(DataSetTest, RequeryShowsNewDataAndKeepsTheRow)
     ds.requery();
     EXPECT_EQ(ds.recNo(), 2);
 }
+
+TEST_F(DataSetTest, RowValuesArePutBackIntoANewRowWithoutItsID)
+{
+    DataSet ds(conn);
+    ds.setUpdateTable("TestWare");
+    openWares(ds);
+    ds.append();
+    ds.fieldByName("Name").setValue("Clip");
+    ds.fieldByName("Code").setValue("C1");
+    ds.fieldByName("Price").setValue(0.5);
+    ds.post();
+    const qint64 stored = ds.fieldByName("ID").asInteger();
+    ASSERT_GT(stored, 3);
+    const QVariantList typed = db::rowValues(ds);
+    ASSERT_EQ(typed.size(), ds.fieldCount());
+    // the row went away (a rolled-back save): a new one takes the values, not the ID
+    ds.append();
+    db::putRowValues(ds, typed);
+    EXPECT_EQ(ds.fieldByName("Name").asString(), "Clip");
+    EXPECT_EQ(ds.fieldByName("Code").asString(), "C1");
+    EXPECT_EQ(ds.fieldByName("Price").asFloat(), 0.5);
+    EXPECT_NE(ds.fieldByName("ID").asInteger(), stored);
+    ds.cancel();
+}
