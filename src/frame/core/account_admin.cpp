@@ -378,15 +378,20 @@ void CopyBaseData(const QString& OldPath, const QString& NewPath)
     work.commit();
 }
 
-bool CompactAccountFile(const QString& Path)
+bool CompactAccountFile(const QString& Path, bool* InUse)
 {
+    if (InUse)
+        *InUse = false;
     if (Path.isEmpty() || AccountFileIsOpen(Path))
         return false;
     // Another program with the set open would go on writing into a file that
     // is no longer the set.
     const db::UseLock mark(Path, db::UseLock::Exclusive);
-    if (!mark.held())
+    if (!mark.held()) {
+        if (InUse)
+            *InUse = true;
         return false;
+    }
     try {
         db::compactDatabaseFile(Path, Path + QStringLiteral(".Back"));
         return true;
