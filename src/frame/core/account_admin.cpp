@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
 
 QString SafeFileName(const QString& text)
 {
@@ -39,7 +40,12 @@ QString AccountSetPathFor(const QString& Name)
     return GetAppPath() + QStringLiteral("Data/") + SafeFileName(Name) + QStringLiteral(".RDB");
 }
 
-bool BackupAccountFile(const QString& Source, const QString& Target)
+namespace {
+
+// Runs the copy into Target under Target's in-use mark, its folder made first.
+// False when Target is empty, is the open set or is in use by another program,
+// or when the copy failed.
+bool copyUnderMark(const QString& Target, const std::function<void()>& copy)
 {
     if (Target.trimmed().isEmpty() || AccountFileIsOpen(Target))
         return false;
@@ -48,17 +54,12 @@ bool BackupAccountFile(const QString& Source, const QString& Target)
         return false;
     try {
         QDir().mkpath(QFileInfo(Target).absolutePath());
-        if (AccountFileIsOpen(Source))
-            db::backupDatabase(frmData->ADOConnet, Target);
-        else
-            db::backupDatabaseFile(Source, Target);
+        copy();
         return true;
     } catch (const db::DbError&) {
         return false;
     }
 }
-
-namespace {
 
 bool passesCheck(const QString& path)
 {
@@ -71,23 +72,25 @@ bool passesCheck(const QString& path)
 
 }  // namespace
 
+bool BackupAccountFile(const QString& Source, const QString& Target)
+{
+    return copyUnderMark(Target, [&] {
+        if (AccountFileIsOpen(Source))
+            db::backupDatabase(frmData->ADOConnet, Target);
+        else
+            db::backupDatabaseFile(Source, Target);
+    });
+}
+
 TBackupResult BackupAccountSet(const QString& Source, const QString& Target)
 {
     if (BackupAccountFile(Source, Target))
         return TBackupResult::Done;
-    if (Target.trimmed().isEmpty() || AccountFileIsOpen(Target) || !QFileInfo(Source).isFile() ||
-        ResolvedFilePath(Source) == ResolvedFilePath(Target) || passesCheck(Source))
+    // Only a set that fails its own check is copied as it is.
+    if (!QFileInfo(Source).isFile() || ResolvedFilePath(Source) == ResolvedFilePath(Target) || passesCheck(Source))
         return TBackupResult::Failed;
-    const db::UseLock mark(Target, db::UseLock::Exclusive);
-    if (!mark.held())
-        return TBackupResult::Failed;
-    try {
-        QDir().mkpath(QFileInfo(Target).absolutePath());
-        db::copyFileBytes(Source, Target);
-        return TBackupResult::Damaged;
-    } catch (const db::DbError&) {
-        return TBackupResult::Failed;
-    }
+    return copyUnderMark(Target, [&] { db::copyFileBytes(Source, Target); }) ? TBackupResult::Damaged
+                                                                               : TBackupResult::Failed;
 }
 
 QString DamagedBackupMessage(const QString& Target)
