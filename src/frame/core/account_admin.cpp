@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QStringList>
 #include <cstdio>
 #include <functional>
@@ -199,21 +200,24 @@ QString UpgradeAccountSet(const QString& Source, const QString& Target, const QS
     const QString refusal = claimTarget(Source, Target, mark);
     if (!refusal.isEmpty())
         return refusal;
-    // The new set is made beside the target; the target changes only when it is complete.
+    // The new set is made beside the target; the target changes only when it
+    // is complete. The work copy is the upgrade's own (Target's mark covers
+    // its name): it, and the in-use mark file its filling left, go at the end.
     const QString work = Target + QStringLiteral(".tmp");
+    const auto dropWork = qScopeGuard([&work] {
+        QFile::remove(work);
+        QFile::remove(db::useLockPath(work));
+    });
     QFile::remove(work);
     if (!CopyAccountTemplate(GetAppPath(), work))
         return QStringLiteral("新建账套失败，请重新选择路径!");
     try {
         CopyBaseData(Source, work);
     } catch (const db::DbError& e) {
-        QFile::remove(work);
         return QStringLiteral("升级账套失败：") + e.message();
     }
-    if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(Target).constData()) != 0) {
-        QFile::remove(work);
+    if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(Target).constData()) != 0)
         return QStringLiteral("升级账套失败：") + QStringLiteral("不能写入文件 %1").arg(Target);
-    }
     if (!AddLoginRow(Name, CoName, Target)) {
         QFile::remove(Target);
         return QStringLiteral("升级账套失败：") + QStringLiteral("不能登记账套%1").arg(Name);
