@@ -26,8 +26,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qarvelo进销存"));
     ui::installFontSubstitutions();
-    // Qt's own dialogs (files, printing, standard buttons) speak Chinese.
-    ui::installQtTranslations(false);
     // The libraries are static: each registers its windows here, not from a
     // static initialiser.
     InstallFrameHooks();
@@ -42,9 +40,10 @@ int main(int argc, char** argv)
     // The data module first: the login database is open and upgraded before
     // anything else exists.
     auto data = std::make_unique<TfrmData>();
-    // The look read from the login database chose the characters of the run.
-    if (Big5Mode == 1)
-        ui::installQtTranslations(true);
+    // Qt's own dialogs (files, printing, standard buttons) speak Chinese, in
+    // the characters the look read from the login database chose. The data
+    // module's own messages carry Chinese buttons already.
+    ui::installQtTranslations(Big5Mode == 1);
     auto mainWindow = std::make_unique<TfrmMainWindow>();
     auto setDataServer = std::make_unique<TfrmSetDataServer>(mainWindow.get());
 

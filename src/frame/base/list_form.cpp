@@ -109,15 +109,25 @@ void TfrmListForm::LinkItem(QAction* item)
     const QString category = item->property("category").toString();
     if (category == QLatin1String("PrintMenu")) {
         PrintMenu->addAction(item);
+        dropDown(bbPrint, PrintMenu);
     } else if (category == QLatin1String("ChartMenu")) {
         ChartMenu->addAction(item);
+        dropDown(bbChart, ChartMenu);
     } else {
         dxBarManager1->addAction(item);
-        if (item->menu()) {
-            if (auto* button = qobject_cast<QToolButton*>(dxBarManager1->widgetForAction(item)))
-                button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
+        // bbPrint and bbChart keep their menus while these are still empty.
+        if (QMenu* menu = item == bbPrint ? PrintMenu : item == bbChart ? ChartMenu : item->menu())
+            dropDown(item, menu);
     }
+}
+
+void TfrmListForm::dropDown(QAction* item, QMenu* menu)
+{
+    // An empty menu opens nothing and holds the mouse until Esc: the item
+    // carries its menu only once the menu holds an item.
+    item->setMenu(menu->isEmpty() ? static_cast<QMenu*>(nullptr) : menu);
+    if (auto* button = qobject_cast<QToolButton*>(dxBarManager1->widgetForAction(item)))
+        button->setPopupMode(item->menu() ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
 }
 
 void TfrmListForm::LinkSeparator() { dxBarManager1->addSeparator(); }

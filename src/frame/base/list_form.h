@@ -66,7 +66,8 @@ public:
     // Every item the base declares, in toolbar order, the menu items last.
     QList<QAction*> Items() const;
     // Puts an item on the toolbar ("Default") or into its menu ("PrintMenu",
-    // "ChartMenu"). bbPrint and bbChart drop their menus down.
+    // "ChartMenu"). bbPrint and bbChart drop their menus down once these hold
+    // a linked item; until then they are plain buttons.
     void LinkItem(QAction* item);
     // Puts a separator on the toolbar before the next linked item.
     void LinkSeparator();
@@ -83,6 +84,8 @@ public slots:
     void pbbChartViewClick();
 
 private:
+    // Gives a linked toolbar item its menu as a drop-down, or none while the menu is empty.
+    void dropDown(QAction* item, QMenu* menu);
     QAction* item(const char* name, const QString& caption, const char* category,
                   const QKeySequence& key = {});
     void printForm(int action, const QString& chart);

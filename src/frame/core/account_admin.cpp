@@ -17,8 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
 
 QString SafeFileName(const QString& text)
 {
@@ -39,7 +41,12 @@ QString AccountSetPathFor(const QString& Name)
     return GetAppPath() + QStringLiteral("Data/") + SafeFileName(Name) + QStringLiteral(".RDB");
 }
 
-bool BackupAccountFile(const QString& Source, const QString& Target)
+namespace {
+
+// Runs the copy into Target under Target's in-use mark, its folder made first.
+// False when Target is empty, is the open set or is in use by another program,
+// or when the copy failed.
+bool copyUnderMark(const QString& Target, const std::function<void()>& copy)
 {
     if (Target.trimmed().isEmpty() || AccountFileIsOpen(Target))
         return false;
@@ -48,17 +55,12 @@ bool BackupAccountFile(const QString& Source, const QString& Target)
         return false;
     try {
         QDir().mkpath(QFileInfo(Target).absolutePath());
-        if (AccountFileIsOpen(Source))
-            db::backupDatabase(frmData->ADOConnet, Target);
-        else
-            db::backupDatabaseFile(Source, Target);
+        copy();
         return true;
     } catch (const db::DbError&) {
         return false;
     }
 }
-
-namespace {
 
 bool passesCheck(const QString& path)
 {
@@ -71,23 +73,25 @@ bool passesCheck(const QString& path)
 
 }  // namespace
 
+bool BackupAccountFile(const QString& Source, const QString& Target)
+{
+    return copyUnderMark(Target, [&] {
+        if (AccountFileIsOpen(Source))
+            db::backupDatabase(frmData->ADOConnet, Target);
+        else
+            db::backupDatabaseFile(Source, Target);
+    });
+}
+
 TBackupResult BackupAccountSet(const QString& Source, const QString& Target)
 {
     if (BackupAccountFile(Source, Target))
         return TBackupResult::Done;
-    if (Target.trimmed().isEmpty() || AccountFileIsOpen(Target) || !QFileInfo(Source).isFile() ||
-        ResolvedFilePath(Source) == ResolvedFilePath(Target) || passesCheck(Source))
+    // Only a set that fails its own check is copied as it is.
+    if (!QFileInfo(Source).isFile() || ResolvedFilePath(Source) == ResolvedFilePath(Target) || passesCheck(Source))
         return TBackupResult::Failed;
-    const db::UseLock mark(Target, db::UseLock::Exclusive);
-    if (!mark.held())
-        return TBackupResult::Failed;
-    try {
-        QDir().mkpath(QFileInfo(Target).absolutePath());
-        db::copyFileBytes(Source, Target);
-        return TBackupResult::Damaged;
-    } catch (const db::DbError&) {
-        return TBackupResult::Failed;
-    }
+    return copyUnderMark(Target, [&] { db::copyFileBytes(Source, Target); }) ? TBackupResult::Damaged
+                                                                               : TBackupResult::Failed;
 }
 
 QString DamagedBackupMessage(const QString& Target)
@@ -196,21 +200,24 @@ QString UpgradeAccountSet(const QString& Source, const QString& Target, const QS
     const QString refusal = claimTarget(Source, Target, mark);
     if (!refusal.isEmpty())
         return refusal;
-    // The new set is made beside the target; the target changes only when it is complete.
+    // The new set is made beside the target; the target changes only when it
+    // is complete. The work copy is the upgrade's own (Target's mark covers
+    // its name): it, and the in-use mark file its filling left, go at the end.
     const QString work = Target + QStringLiteral(".tmp");
+    const auto dropWork = qScopeGuard([&work] {
+        QFile::remove(work);
+        QFile::remove(db::useLockPath(work));
+    });
     QFile::remove(work);
     if (!CopyAccountTemplate(GetAppPath(), work))
         return QStringLiteral("新建账套失败，请重新选择路径!");
     try {
         CopyBaseData(Source, work);
     } catch (const db::DbError& e) {
-        QFile::remove(work);
         return QStringLiteral("升级账套失败：") + e.message();
     }
-    if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(Target).constData()) != 0) {
-        QFile::remove(work);
+    if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(Target).constData()) != 0)
         return QStringLiteral("升级账套失败：") + QStringLiteral("不能写入文件 %1").arg(Target);
-    }
     if (!AddLoginRow(Name, CoName, Target)) {
         QFile::remove(Target);
         return QStringLiteral("升级账套失败：") + QStringLiteral("不能登记账套%1").arg(Name);
@@ -378,15 +385,20 @@ void CopyBaseData(const QString& OldPath, const QString& NewPath)
     work.commit();
 }
 
-bool CompactAccountFile(const QString& Path)
+bool CompactAccountFile(const QString& Path, bool* InUse)
 {
+    if (InUse)
+        *InUse = false;
     if (Path.isEmpty() || AccountFileIsOpen(Path))
         return false;
     // Another program with the set open would go on writing into a file that
     // is no longer the set.
     const db::UseLock mark(Path, db::UseLock::Exclusive);
-    if (!mark.held())
+    if (!mark.held()) {
+        if (InUse)
+            *InUse = true;
         return false;
+    }
     try {
         db::compactDatabaseFile(Path, Path + QStringLiteral(".Back"));
         return true;

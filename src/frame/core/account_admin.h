@@ -94,5 +94,5 @@ void CopyBaseData(const QString& OldPath, const QString& NewPath);
 
 // Compacts one closed set file: VACUUM INTO Path + ".Back", checked, renamed
 // over Path. False when it failed, when the file is the open set or when
-// another program has it in use.
-bool CompactAccountFile(const QString& Path);
+// another program has it in use (InUse, when given, tells the last apart).
+bool CompactAccountFile(const QString& Path, bool* InUse = nullptr);

@@ -10,6 +10,7 @@
 #include "support/database_file.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTabWidget>
@@ -222,6 +223,7 @@ TEST_F(BackupAccount, AFailedUpgradeLeavesNothingAndSaysSo)
     EXPECT_EQ(loginValue("SELECT count(*) FROM Login WHERE Name='升级'").toInt(), 0);
     EXPECT_FALSE(QFileInfo::exists(folder.file("Data/升级.RDB")));
     EXPECT_FALSE(QFileInfo::exists(folder.file("Data/升级.RDB.tmp")));
+    EXPECT_EQ(QDir(folder.file("Data")).entryList({"*.tmp*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A damaged set is still backed up: byte for byte, with a message that says
@@ -258,6 +260,8 @@ TEST_F(BackupAccount, UpgradeCopiesTheBaseDataIntoANewListedSet)
     execOn(old, "INSERT INTO Unit (Mode, Name) VALUES (41, '老客户')");
     ASSERT_TRUE(run(2, old, "升级", "升级公司"));
     EXPECT_EQ(texts, QStringList{"恭喜您，升级账套成功！"});
+    // Nothing of the copy the set was made in stays beside it, hidden or not.
+    EXPECT_EQ(QDir(folder.file("Data")).entryList({"*.tmp*"}, QDir::Files | QDir::Hidden), QStringList());
     const QString target = folder.path() + "Data/升级.RDB";
     EXPECT_EQ(loginValue("SELECT Path FROM Login WHERE Name='升级'").toString(), target);
     EXPECT_EQ(valueOn(target, "SELECT p.Name1 FROM BaseInfo b JOIN BaseInfo p ON p.ID=b.TreeParent WHERE b.Name1='水果'")

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -222,6 +223,49 @@ TEST_F(ListForm, ItemsAndPrintMenusCallThePrintService)
         EXPECT_EQ(calls[i].chart, expected[i].second) << i;
         EXPECT_EQ(calls[i].base, QStringLiteral("商品明细"));  // the caption when shown
     }
+}
+
+TEST_F(ListForm, PrintAndChartDropDownOnlyWhenTheirMenusHoldItems)
+{
+    // The master lists link 打印 without any print item: an arrow there would
+    // open an empty menu that shows nothing and holds the mouse until Esc.
+    const struct {
+        const char* order;
+        bool printDrops, chartDrops;
+    } cases[] = {
+        {"bbPrint", false, false},
+        {"bbPrint pbbPrintView", true, false},
+        {"pbbPrintView bbPrint", true, false},
+        {"bbPrint bbChart pbbChartView", false, true},
+        {"bbChart pbbPrintChart bbPrint pbbPrint", true, true},
+    };
+    for (const auto& c : cases) {
+        TfrmListForm form;
+        for (const QString& name : QString::fromLatin1(c.order).split(QLatin1Char(' ')))
+            form.LinkItem(form.findChild<QAction*>(name));
+        for (const auto& [action, drops] : {std::pair{form.bbPrint, c.printDrops}, std::pair{form.bbChart, c.chartDrops}}) {
+            const std::string label = std::string(c.order) + ", " + action->objectName().toStdString();
+            auto* button = qobject_cast<QToolButton*>(form.dxBarManager1->widgetForAction(action));
+            if (!button)
+                continue;  // not on the toolbar
+            EXPECT_EQ(action->menu() != nullptr, drops) << label;
+            EXPECT_EQ(button->popupMode() == QToolButton::MenuButtonPopup, drops) << label;
+        }
+    }
+
+    // Without print items, a click anywhere on 打印 prints.
+    int printed = 0;
+    ForwarderHooks().ShowPrintForm = [&](QWidget*, int, int, const QString&, const QString&) {
+        ++printed;
+        return false;
+    };
+    TfrmListForm form;
+    form.LinkItem(form.bbPrint);
+    auto* button = qobject_cast<QToolButton*>(form.dxBarManager1->widgetForAction(form.bbPrint));
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(form.bbPrint->menu(), nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 3, button->height() / 2));
+    EXPECT_EQ(printed, 1);
 }
 
 TEST_F(ListForm, FullGridFollowsTheLoginSetting)

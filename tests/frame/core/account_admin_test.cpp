@@ -137,6 +137,9 @@ TEST_F(AccountAdmin, CompactionOfAClosedSet)
     EXPECT_EQ(db::integrityCheck(set), "ok");
     EXPECT_EQ(valueOn(set, "SELECT count(*) FROM Ware").toInt(), 30);
     EXPECT_FALSE(CompactAccountFile(folder.file("Data/Missing.RDB")));
+    bool inUse = true;
+    EXPECT_FALSE(CompactAccountFile(folder.file("Data/Missing.RDB"), &inUse));
+    EXPECT_FALSE(inUse) << "a failure is not a set in use";
 }
 
 }  // namespace

@@ -47,6 +47,9 @@ TEST_F(AccountInUse, WhatReplacesOrEmptiesASetIsRefusedWhileAnotherProgramHasItO
     EXPECT_TRUE(db::inUseByOtherProgram(set));
 
     EXPECT_FALSE(CompactAccountFile(set));
+    bool inUse = false;
+    EXPECT_FALSE(CompactAccountFile(set, &inUse));
+    EXPECT_TRUE(inUse);
     EXPECT_FALSE(BackupAccountFile(backup, set));
     EXPECT_EQ(BackupAccountSet(backup, set), TBackupResult::Failed);
     EXPECT_EQ(RestoreAccountSet(backup, set, "分店", "x"), AccountInUseMessage());
@@ -76,7 +79,8 @@ TEST_F(AccountInUse, WhatReplacesOrEmptiesASetIsRefusedWhileAnotherProgramHasItO
     EXPECT_FALSE(AccountFileInUse(set));
     RemoveLeftoverCopies();
     EXPECT_FALSE(QFileInfo::exists(set + ".Back"));
-    EXPECT_TRUE(CompactAccountFile(set));
+    EXPECT_TRUE(CompactAccountFile(set, &inUse));
+    EXPECT_FALSE(inUse);
     EXPECT_EQ(depots(), "总仓,child save");
     mine.open(set);
     RunSysReset(mine, {16});
