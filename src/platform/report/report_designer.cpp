@@ -73,8 +73,8 @@ public:
         if (m_view.kind == ViewKind::Memo) {
             p->setFont(m_view.font);
             p->setPen(Qt::black);
-            p->drawText(r.adjusted(m_view.gapX, m_view.gapY, -m_view.gapX, -m_view.gapY),
-                        int(memoAlignment(m_view)) | Qt::TextWordWrap, m_view.text());
+            drawMemoText(*p, r.adjusted(m_view.gapX, m_view.gapY, -m_view.gapX, -m_view.gapY), memoAlignment(m_view),
+                         m_view.text());
         } else if (m_view.kind == ViewKind::Picture && !m_view.picture.isNull()) {
             p->drawImage(r, m_view.picture);
         } else {

@@ -4,14 +4,17 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace report {
 
@@ -47,6 +50,49 @@ Qt::Alignment memoAlignment(const ReportView& v)
     Qt::Alignment a = v.hAlign == AlignRight ? Qt::AlignRight : v.hAlign == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft;
     a |= v.vAlign == LayoutCenter ? Qt::AlignVCenter : v.vAlign == LayoutBottom ? Qt::AlignBottom : Qt::AlignTop;
     return a;
+}
+
+void drawMemoText(QPainter& p, const QRectF& rect, Qt::Alignment alignment, const QString& text)
+{
+    // Every line stands on the baseline of a line holding Chinese, whatever its
+    // own characters: a line of Latin letters and digits alone would take the
+    // ascent of the font and sit higher than the Chinese of the next memo, whose
+    // stand-in face reaches higher.
+    const QFont font = p.font();
+    QTextLayout reference(QStringLiteral("中"), font, p.device());
+    reference.beginLayout();
+    const QTextLine sample = reference.createLine();
+    reference.endLayout();
+    const qreal leading = QFontMetricsF(font, p.device()).leading();
+
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font, p.device());
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rect.width());
+        if (line.lineNumber() > 0)
+            height = std::ceil(height + leading);
+        const qreal ascent = std::max(sample.ascent(), line.ascent());
+        const qreal descent = std::max(sample.descent(), line.descent());
+        line.setPosition(QPointF(0, height + ascent - line.ascent()));
+        height += ascent + descent;
+    }
+    layout.endLayout();
+
+    qreal top = rect.top();
+    if (alignment & Qt::AlignBottom)
+        top = rect.bottom() - height;
+    else if (alignment & Qt::AlignVCenter)
+        top = rect.top() + (rect.height() - height) / 2;
+    p.save();
+    p.setClipRect(rect, Qt::IntersectClip);
+    layout.draw(&p, QPointF(rect.left(), top));
+    p.restore();
 }
 
 void drawViewFrame(QPainter& p, const QRectF& f, int frame)
@@ -129,7 +175,7 @@ void renderPage(QPainter& p, const OutputPage& page)
             p.save();
             p.setFont(memoFont(v));
             p.setPen(Qt::black);
-            p.drawText(r.adjusted(v.gapX, v.gapY, -v.gapX, -v.gapY), int(memoAlignment(v)) | Qt::TextWordWrap, placed.text);
+            drawMemoText(p, QRectF(r.adjusted(v.gapX, v.gapY, -v.gapX, -v.gapY)), memoAlignment(v), placed.text);
             p.restore();
             break;
         case ViewKind::Picture:

@@ -18,6 +18,10 @@ QFont designFont(const QFont& font);
 QFont memoFont(const ReportView& view);
 // A memo's alignment as Qt flags, and the frame lines of a view (FrameTyp).
 Qt::Alignment memoAlignment(const ReportView& view);
+// Draws a memo's text in the painter's font, wrapped at words and clipped to
+// rect; every line stands on the baseline a line of Chinese would have, so that
+// memos of one row share their baseline whatever their characters.
+void drawMemoText(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const QString& text);
 void drawViewFrame(QPainter& painter, const QRectF& rect, int frameTyp);
 
 // Draws one output page in template pixels (96 per inch); the caller scales the

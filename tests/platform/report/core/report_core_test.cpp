@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -344,4 +345,71 @@ TEST(ReportRender, PagesLookTheSameAtAnyResolution)
     file.write(correctPdfText(out, bytes));
     file.close();
     EXPECT_EQ(testsupport::pdfText(fine, true), testsupport::pdfText(plain, true));
+}
+
+namespace {
+
+// The lowest row of dark pixels in the columns [left, right) of an image, or -1.
+int lowestDarkRow(const QImage& image, int left, int right)
+{
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = left; x < right; ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return y;
+    return -1;
+}
+
+}  // namespace
+
+// A row of the customer list: a code or an amount alone beside a name in
+// Chinese. The Latin text of the two memos must stand on one baseline, whether
+// or not Chinese shares its line.
+TEST(ReportRender, MemosOfOneRowShareTheirBaseline)
+{
+    struct Case {
+        const char* family;
+        int pixelSize;
+        int vAlign;
+        const char* latin;
+        int height;
+    };
+    const Case cases[] = {
+        {"宋体", 12, LayoutTop, "K001", 20},
+        {"宋体", 12, LayoutCenter, "K001", 20},
+        {"宋体", 12, LayoutBottom, "1280.00", 20},
+        {"宋体", 16, LayoutTop, "1280.00", 40},
+        {"DejaVu Sans", 12, LayoutCenter, "K001", 24},
+        {"Noto Sans CJK SC", 12, LayoutTop, "K001", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + " " + c.latin + " valign " + std::to_string(c.vAlign));
+        QFont font(QString::fromUtf8(c.family));
+        font.setPixelSize(c.pixelSize);
+        const QString latin = QString::fromUtf8(c.latin);
+        // The same Latin text first in both memos, so that its columns agree.
+        const QString mixed = latin + QStringLiteral(" 客户名称");
+        OutputPage page;
+        int left = 10;
+        for (const QString& text : {latin, mixed}) {
+            PlacedView placed;
+            placed.view = memo(text, QRect(left, 10, 180, c.height), text);
+            placed.view.font = font;
+            placed.view.vAlign = c.vAlign;
+            placed.text = text;
+            page.views.append(placed);
+            left += 200;
+        }
+        QImage image(420, c.height + 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            renderPage(p, page);
+        }
+        const int width = QFontMetrics(memoFont(page.views[0].view)).horizontalAdvance(latin);
+        const int alone = lowestDarkRow(image, 10 + 2, 10 + 2 + width);
+        const int beside = lowestDarkRow(image, 210 + 2, 210 + 2 + width);
+        ASSERT_GE(alone, 0);
+        ASSERT_GE(beside, 0);
+        EXPECT_LE(std::abs(alone - beside), 1) << "alone " << alone << ", beside Chinese " << beside;
+    }
 }
