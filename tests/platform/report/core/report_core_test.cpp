@@ -413,3 +413,43 @@ TEST(ReportRender, MemosOfOneRowShareTheirBaseline)
         EXPECT_LE(std::abs(alone - beside), 1) << "alone " << alone << ", beside Chinese " << beside;
     }
 }
+
+// A memo's text breaks at its line feeds and wraps at words within its width.
+TEST(ReportRender, MemoTextBreaksAtLineFeedsAndWrapsAtWords)
+{
+    struct Case {
+        const char* text;
+        int width;
+        int lines;
+    };
+    const Case cases[] = {
+        {"K001 K002 K003", 300, 1},
+        {"K001\n1280.00", 300, 2},
+        {"K001 K002 K003", 44, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        OutputPage page;
+        PlacedView placed;
+        placed.text = QString::fromUtf8(c.text);
+        placed.view = memo(QStringLiteral("Memo"), QRect(0, 0, c.width, 100), placed.text);
+        placed.view.font.setPixelSize(12);
+        page.views.append(placed);
+        QImage image(c.width, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            renderPage(p, page);
+        }
+        int lines = 0;
+        bool inked = false;
+        for (int y = 0; y < image.height(); ++y) {
+            bool dark = false;
+            for (int x = 0; x < image.width() && !dark; ++x)
+                dark = qGray(image.pixel(x, y)) < 128;
+            lines += dark && !inked;
+            inked = dark;
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
+}
