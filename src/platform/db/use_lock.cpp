@@ -58,7 +58,10 @@ bool setLock(int fd, short type)
 
 short wantedType(const Entry& e) { return e.exclusive > 0 ? F_WRLCK : e.shared > 0 ? F_RDLCK : F_UNLCK; }
 
-int openLockFile(const QString& key) { return ::open(QFile::encodeName(key).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644); }
+int openLockFile(const QString& key)
+{
+    return ::open(QFile::encodeName(key).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+}
 
 // True while the descriptor is the file the lock file's name leads to. The
 // last program to let go of a mark removes the lock file; a descriptor opened

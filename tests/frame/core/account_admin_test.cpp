@@ -164,8 +164,10 @@ TEST_F(AccountAdmin, ReadingASourceLeavesNothingBesideIt)
             std::function<void()> read;
         } readings[] = {
             {"the check of a chosen file", [&] { EXPECT_TRUE(IsAccountSetFile(source)); }},
-            {"a restore", [&] { EXPECT_EQ(RestoreAccountSet(source, AccountSetPathFor(name + "R"), name + "R", "x"), ""); }},
-            {"an upgrade", [&] { EXPECT_EQ(UpgradeAccountSet(source, AccountSetPathFor(name + "U"), name + "U", "x"), ""); }},
+            {"a restore",
+             [&] { EXPECT_EQ(RestoreAccountSet(source, AccountSetPathFor(name + "R"), name + "R", "x"), ""); }},
+            {"an upgrade",
+             [&] { EXPECT_EQ(UpgradeAccountSet(source, AccountSetPathFor(name + "U"), name + "U", "x"), ""); }},
             {"the copy of base data", [&] { CopyBaseData(source, folder.newAccountSet("Data/" + name + "C.RDB")); }},
         };
         for (const auto& r : readings) {
