@@ -50,11 +50,12 @@ bool copyUnderMark(const QString& Target, const std::function<void()>& copy)
 {
     if (Target.trimmed().isEmpty() || AccountFileIsOpen(Target))
         return false;
+    // The folder first: the mark's lock file goes beside the target.
+    QDir().mkpath(QFileInfo(Target).absolutePath());
     const db::UseLock mark(Target, db::UseLock::Exclusive);
     if (!mark.held())
         return false;
     try {
-        QDir().mkpath(QFileInfo(Target).absolutePath());
         copy();
         return true;
     } catch (const db::DbError&) {
@@ -202,12 +203,9 @@ QString UpgradeAccountSet(const QString& Source, const QString& Target, const QS
         return refusal;
     // The new set is made beside the target; the target changes only when it
     // is complete. The work copy is the upgrade's own (Target's mark covers
-    // its name): it, and the in-use mark file its filling left, go at the end.
+    // its name): it goes at the end.
     const QString work = Target + QStringLiteral(".tmp");
-    const auto dropWork = qScopeGuard([&work] {
-        QFile::remove(work);
-        QFile::remove(db::useLockPath(work));
-    });
+    const auto dropWork = qScopeGuard([&work] { QFile::remove(work); });
     QFile::remove(work);
     if (!CopyAccountTemplate(GetAppPath(), work))
         return QStringLiteral("新建账套失败，请重新选择路径!");
@@ -242,9 +240,9 @@ TDeleteResult DeleteAccountSetFile(const QString& Path, const QString& Name)
 void RemoveLeftoverCopies()
 {
     // A leftover X.tmp or X.Back belongs to the operation that wrote X; such an
-    // operation holds X's mark, so a file whose X no program uses is a leftover.
-    // The mark is only asked, never taken: no lock file is made for a backup
-    // that never came to be.
+    // operation holds X's mark (its lock file made also while X does not exist
+    // yet), so a file whose X no program uses is a leftover. The mark is held
+    // while the file goes, so no operation starts on X meanwhile.
     QStringList candidates;
     for (const auto& [file, name] : listedSetFiles())
         candidates << file + QStringLiteral(".tmp") << file + QStringLiteral(".Back");
@@ -260,7 +258,10 @@ void RemoveLeftoverCopies()
         if (!QFileInfo(leftover).isFile())
             continue;
         const QString owner = leftover.left(leftover.lastIndexOf(QLatin1Char('.')));
-        if (!AccountFileInUse(owner) && !AccountFileIsOpen(leftover))
+        if (AccountFileIsOpen(owner) || AccountFileIsOpen(leftover))
+            continue;
+        const db::UseLock mark(owner, db::UseLock::Exclusive);
+        if (mark.held())
             QFile::remove(leftover);
     }
 }

@@ -11,6 +11,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -57,34 +58,61 @@ bool setLock(int fd, short type)
 
 short wantedType(const Entry& e) { return e.exclusive > 0 ? F_WRLCK : e.shared > 0 ? F_RDLCK : F_UNLCK; }
 
+int openLockFile(const QString& key)
+{
+    return ::open(QFile::encodeName(key).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+}
+
+// True while the descriptor is the file the lock file's name leads to. The
+// last program to let go of a mark removes the lock file; a descriptor opened
+// before that leads to a file no other program will lock again.
+bool isCurrentFile(int fd, const QString& key)
+{
+    struct stat opened {}, named {};
+    return fstat(fd, &opened) == 0 && ::stat(QFile::encodeName(key).constData(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Locks the entry's lock file in its wanted type; false when another program's
+// lock is in the way. A first lock taken on a lock file that was removed
+// meanwhile is taken again on the file now there.
+bool lockEntry(Entry& e, const QString& key)
+{
+    const short wanted = wantedType(e);
+    for (;;) {
+        if (e.fd < 0 || wanted == e.type)
+            return true;
+        if (!setLock(e.fd, wanted))
+            return false;
+        if (e.type != F_UNLCK || isCurrentFile(e.fd, key)) {
+            e.type = wanted;
+            return true;
+        }
+        ::close(e.fd);
+        e.fd = openLockFile(key);
+    }
+}
+
 // Takes one more hold of the mode; false when another program's lock is in the way.
-bool tryHold(const QString& path, const QString& key, UseLock::Mode mode)
+bool tryHold(const QString& key, UseLock::Mode mode)
 {
     std::lock_guard guard(registryMutex());
     auto& entries = registry();
     auto it = entries.find(key);
     if (it == entries.end()) {
         Entry e;
-        // A file about to be made (a backup, an upgrade's new set) that no
-        // program ever opened needs no lock file.
-        const bool unused = mode == UseLock::Exclusive && !QFileInfo::exists(path) && !QFileInfo::exists(key);
-        if (!unused)
-            e.fd = ::open(QFile::encodeName(key).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        e.fd = openLockFile(key);
         it = entries.insert(key, e);
     }
     Entry& e = *it;
     (mode == UseLock::Exclusive ? e.exclusive : e.shared) += 1;
-    const short wanted = wantedType(e);
-    if (e.fd >= 0 && wanted != e.type) {
-        if (!setLock(e.fd, wanted)) {
-            (mode == UseLock::Exclusive ? e.exclusive : e.shared) -= 1;
-            if (e.shared == 0 && e.exclusive == 0) {
-                ::close(e.fd);
-                entries.erase(it);
-            }
-            return false;
+    if (!lockEntry(e, key)) {
+        (mode == UseLock::Exclusive ? e.exclusive : e.shared) -= 1;
+        if (e.shared == 0 && e.exclusive == 0) {
+            ::close(e.fd);
+            entries.erase(it);
         }
-        e.type = wanted;
+        return false;
     }
     return true;
 }
@@ -99,8 +127,14 @@ void dropHold(const QString& key, UseLock::Mode mode)
     Entry& e = *it;
     (mode == UseLock::Exclusive ? e.exclusive : e.shared) -= 1;
     if (e.shared <= 0 && e.exclusive <= 0) {
-        if (e.fd >= 0)
+        if (e.fd >= 0) {
+            // The last program out removes the lock file, so none stays beside
+            // a file only read (a restore's source) or never made (a backup).
+            // No other program holds it while this one has it exclusively.
+            if (setLock(e.fd, F_WRLCK))
+                ::unlink(QFile::encodeName(key).constData());
             ::close(e.fd);  // drops the lock
+        }
         entries.erase(it);
         return;
     }
@@ -129,7 +163,7 @@ UseLock::UseLock(const QString& path, Mode mode, int waitMs) : m_mode(mode)
     QElapsedTimer timer;
     timer.start();
     for (;;) {
-        if (tryHold(path, key, mode)) {
+        if (tryHold(key, mode)) {
             m_key = key;
             return;
         }
@@ -180,16 +214,22 @@ bool inUseByOtherProgram(const QString& path)
     const bool own = it != registry().constEnd();
     if (own && it->fd < 0)
         return false;
-    const int fd = own ? it->fd : ::open(QFile::encodeName(key).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;  // no lock file: nobody has marked the file
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    const bool other = fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-    if (!own)
-        ::close(fd);
-    return other;
+    for (;;) {
+        const int fd = own ? it->fd : ::open(QFile::encodeName(key).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;  // no lock file: nobody has marked the file
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        const bool other = fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+        // A free lock file that its last holder removed meanwhile says nothing
+        // of the one another program may have made since.
+        const bool current = own || other || isCurrentFile(fd, key);
+        if (!own)
+            ::close(fd);
+        if (current)
+            return other;
+    }
 #else
     Q_UNUSED(path);
     return false;

@@ -24,11 +24,13 @@ public:
 //
 // The mark is an advisory lock on a hidden file beside the database
 // (".<file name>.lock"), never on the database file itself: closing any handle
-// of a file drops every lock the process has on it, SQLite's among them. A
-// folder where the lock file cannot be made (read-only media), and the
-// exclusive mark of a file that does not exist and was never marked (a backup
-// about to be written), give the mark without a lock. A killed program's marks
-// go with it.
+// of a file drops every lock the process has on it, SQLite's among them. The
+// lock file is there while a program holds the mark: the last program to let
+// go removes it, while it holds the lock exclusively, so nothing stays beside
+// a file that was only read or a backup being written (whose mark keeps its
+// temporary copy from being taken for a leftover). A folder where the lock
+// file cannot be made (read-only media) gives the mark without a lock. A
+// killed program's marks go with it.
 class UseLock {
 public:
     enum Mode { Shared, Exclusive };

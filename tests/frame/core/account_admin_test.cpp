@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 using testsupport::execOn;
 using testsupport::valueOn;
@@ -145,6 +146,39 @@ TEST_F(AccountAdmin, CompactionOfAClosedSet)
 }  // namespace
 
 namespace {
+
+// Reading a set to restore or upgrade from leaves nothing beside it, in the
+// program's Backup folder or on the user's own media; nor does making the new
+// set leave anything of its in-use mark beside it.
+TEST_F(AccountAdmin, ReadingASourceLeavesNothingBesideIt)
+{
+    for (const QString& source : {folder.file("Backup/Shop2026-12-01.RBAK"), folder.file("Media/Old.RDB")}) {
+        SCOPED_TRACE(source.toStdString());
+        folder.newAccountSet(source.mid(folder.path().size()));
+        execOn(source, "INSERT INTO Unit (Mode, Name) VALUES (41, '老客户')");
+        const QString where = QFileInfo(source).absolutePath();
+        const QStringList alone = {QFileInfo(source).fileName()};
+        const QString name = QFileInfo(where).fileName();
+        const struct {
+            const char* what;
+            std::function<void()> read;
+        } readings[] = {
+            {"the check of a chosen file", [&] { EXPECT_TRUE(IsAccountSetFile(source)); }},
+            {"a restore",
+             [&] { EXPECT_EQ(RestoreAccountSet(source, AccountSetPathFor(name + "R"), name + "R", "x"), ""); }},
+            {"an upgrade",
+             [&] { EXPECT_EQ(UpgradeAccountSet(source, AccountSetPathFor(name + "U"), name + "U", "x"), ""); }},
+            {"the copy of base data", [&] { CopyBaseData(source, folder.newAccountSet("Data/" + name + "C.RDB")); }},
+        };
+        for (const auto& r : readings) {
+            r.read();
+            EXPECT_EQ(QDir(where).entryList(QDir::Files | QDir::Hidden), alone) << r.what;
+        }
+        EXPECT_EQ(valueOn(AccountSetPathFor(name + "U"), "SELECT Name FROM Unit").toString(), "老客户");
+    }
+    // Beside the new sets, only the open set's mark.
+    EXPECT_EQ(QDir(folder.file("Data")).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList{".Test.RDB.lock"});
+}
 
 // What a killed backup, restore, upgrade or compaction left is removed at the
 // next start; other files stay.

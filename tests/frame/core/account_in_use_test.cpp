@@ -9,6 +9,7 @@
 #include "support/database_file.h"
 #include "support/other_program.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using testsupport::execOn;
@@ -27,8 +28,11 @@ protected:
     }
     QString depots(db::Connection* c = nullptr)
     {
-        return c ? rows("SELECT group_concat(Name) FROM Depot", c).value(0)
-                 : valueOn(set, "SELECT group_concat(Name) FROM Depot").toString();
+        return c ? rows("SELECT group_concat(Name) FROM Depot", c).value(0) : depots(set);
+    }
+    static QString depots(const QString& file)
+    {
+        return valueOn(file, "SELECT group_concat(Name) FROM Depot").toString();
     }
     QString set;
 };
@@ -85,6 +89,54 @@ TEST_F(AccountInUse, WhatReplacesOrEmptiesASetIsRefusedWhileAnotherProgramHasItO
     mine.open(set);
     RunSysReset(mine, {16});
     EXPECT_EQ(depots(&mine), "");
+}
+
+// The hidden files of a folder (the in-use marks' lock files).
+QStringList hiddenFiles(const QString& folder)
+{
+    QStringList hidden;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (name.startsWith('.'))
+            hidden << name;
+    return hidden;
+}
+
+// The temporary copy of a backup, restore or upgrade that another program is
+// writing is no leftover: a program starting meanwhile leaves it, also when
+// the target does not exist yet, and cannot write the same target itself.
+// When the copy is done, nothing of its mark stays beside the target.
+TEST_F(AccountInUse, ACopyAnotherProgramIsWritingIsNoLeftover)
+{
+    QDir().mkpath(folder.file("Backup"));
+    execOn(folder.newAccountSet("Backup/Old.RBAK"), "DELETE FROM Depot");
+    const QString targets[] = {
+        folder.file("Backup/Shop2026-12-13.RBAK"),  // a new backup
+        folder.file("Data/New.RDB"),                // a set restored or upgraded under a new name
+        folder.file("Backup/Old.RBAK"),             // an older backup replaced
+    };
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        const QString temporary = target + ".tmp";
+        const QString where = QFileInfo(target).absolutePath();
+        const QStringList hiddenBefore = hiddenFiles(where);
+        OtherProgram other({"copy", set, target});
+        ASSERT_EQ(other.line(), "ready");
+        ASSERT_TRUE(QFileInfo::exists(temporary));
+
+        {
+            const TfrmData started;  // a second copy of the program starting
+        }
+        frmData = data.get();
+        EXPECT_TRUE(QFileInfo::exists(temporary));
+        EXPECT_FALSE(BackupAccountFile(data->ADOConnet.path(), target));
+        EXPECT_TRUE(QFileInfo::exists(temporary));
+
+        other.send("finish");
+        ASSERT_EQ(other.line(), "done");
+        EXPECT_FALSE(QFileInfo::exists(temporary));
+        EXPECT_EQ(depots(target), "总仓");
+        EXPECT_EQ(hiddenFiles(where), hiddenBefore);
+    }
 }
 
 TEST_F(AccountInUse, OpeningWaitsForAnotherProgramsWriteAndTheOtherProgramSavesOn)

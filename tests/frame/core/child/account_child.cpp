@@ -7,14 +7,48 @@
 //
 // Then, for each line read: "save" inserts a row into Depot and answers
 // "saved" or "failed <error>"; "quit" ends the program.
+//
+//   qv_account_child copy SET TARGET a backup of SET in progress: holds
+//                                    TARGET's mark as a backup does, has
+//                                    written TARGET.tmp and writes "ready";
+//                                    "finish" renames it over TARGET, lets go
+//                                    of the mark and answers "done"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/use_lock.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 #include <QThread>
 #include <iostream>
 #include <string>
+
+namespace {
+
+int copyInProgress(const QString& set, const QString& target)
+{
+    QTextStream out(stdout);
+    db::UseLock mark(target, db::UseLock::Exclusive);
+    const QString temporary = target + QStringLiteral(".tmp");
+    if (!mark.held() || !QFile::copy(set, temporary)) {
+        out << "failed" << Qt::endl;
+        return 1;
+    }
+    out << "ready" << Qt::endl;
+    std::string line;
+    while (std::getline(std::cin, line) && line != "quit") {
+        if (line != "finish")
+            continue;
+        QFile::remove(target);
+        const bool moved = QFile::rename(temporary, target);
+        mark.release();
+        out << (moved ? "done" : "failed") << Qt::endl;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -23,6 +57,8 @@ int main(int argc, char** argv)
         return 2;
     QTextStream out(stdout);
     const std::string mode = argv[1];
+    if (mode == "copy")
+        return argc > 3 ? copyInProgress(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) : 2;
     db::Connection connection;
     try {
         connection.open(QString::fromLocal8Bit(argv[2]));
