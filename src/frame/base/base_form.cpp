@@ -9,8 +9,10 @@
 #include "platform/db/connection.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QToolButton>
 
 TfrmBaseForm::TfrmBaseForm(QWidget* parent) : QDialog(parent)
 {
@@ -43,6 +45,15 @@ void TfrmBaseForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void TfrmBaseForm::keyPressEvent(QKeyEvent* event)
+{
+    // A button without the focus-and-Enter behaviour of a default button
+    // passes Enter on to its window.
+    if (PressFocusedButton(this, event->key()))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmBaseForm::FormShow()
@@ -80,6 +91,18 @@ void TfrmBaseForm::FormCloseQuery()
 }
 
 void TfrmBaseForm::FormClose() {}
+
+bool PressFocusedButton(QWidget* window, int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    QWidget* focus = window->focusWidget();
+    auto* button = qobject_cast<QAbstractButton*>(focus);
+    if (!button || !(qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus)) || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
 
 QPushButton* dialogButton(QWidget* parent, const QString& caption, const char* name)
 {

@@ -242,8 +242,6 @@ bool TfrmMasterEditForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
                 return true;
             }
     }
-    if (pressOnEnter(bbOk, key) || pressOnEnter(bbNo, key) || pressOnEnter(bbAdd, key))
-        return true;
     return TfrmEditForm::FormKeyDown(key, modifiers);
 }
 
