@@ -8,9 +8,11 @@
 #include "platform/ui/pending_edits.h"
 #include "platform/db/connection.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
 
@@ -140,6 +142,28 @@ QString stateText(const QWidget* form)
     return QStringLiteral("wWsNormal");
 }
 
+// Brings a window's frame onto the available area of the screen it was stored
+// on, or of its own screen when that one is gone (a second monitor taken
+// away): no larger than the area, then moved inside it.
+void keepOnScreen(QWidget* form)
+{
+    const QRect frame = form->frameGeometry();
+    const QMargins margins(form->geometry().left() - frame.left(), form->geometry().top() - frame.top(),
+                           frame.right() - form->geometry().right(), frame.bottom() - form->geometry().bottom());
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = form->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    if (!form->isMaximized() && !form->isMinimized())
+        form->resize(form->size().boundedTo(area.size().shrunkBy(margins)));
+    const QSize outer = form->size().grownBy(margins);
+    const int left = qMax(area.left(), qMin(frame.left(), area.right() + 1 - outer.width()));
+    const int top = qMax(area.top(), qMin(frame.top(), area.bottom() + 1 - outer.height()));
+    form->move(left, top);
+}
+
 }  // namespace
 
 void SaveFormPos(TfrmBaseForm* form)
@@ -202,4 +226,6 @@ void LoadFormPos(TfrmBaseForm* form)
         form->setWindowState(Qt::WindowNoState);
         form->resize(width, height);
     }
+    // The stored row stays as it is; the window's next close stores where it was.
+    keepOnScreen(form);
 }
