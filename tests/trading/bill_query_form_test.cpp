@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -113,6 +114,49 @@ TEST_F(BillQueryWindow, GroupCodesAskForTheKindAndCancellingShowsNothing)
     EXPECT_EQ(caption, "单据查询-所有销售单据");
     EXPECT_EQ(shownIds, QStringList{"1"});  // no retail bill among all sales bills
     EXPECT_EQ(result, "");
+}
+
+TEST_F(BillQueryWindow, KindChosenByKeysAndStockBillsWithoutEmployeeOnlyInTheWholeList)
+{
+    const qint64 withEmployee = bill(121, 2, "领料单", "ExistIndex");
+    exec("INSERT INTO ExistIndex (\"Mode\", \"Type\", Name, UserCode) VALUES (121, 3, '领料单(草稿)', 'N0')");
+    const qint64 withoutEmployee = data->ADOConnet.lastInsertId();
+    setAccountIni("ListBoxStyle", "LISTBOX");
+    // In the chooser: Down to 领料单, then Enter walks from the list to 确  定 and presses it.
+    auto chooseByKeys = [](QDialog& d, int downs) {
+        auto& chooser = static_cast<TfrmListBoxForm&>(d);
+        QApplication::setActiveWindow(&chooser);
+        chooser.ListBox->setFocus();
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(chooser.ListBox, Qt::Key_Down);
+        for (int i = 0; i < 3 && chooser.isVisible(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(chooser.isVisible()) << "Enter on 确  定 did not press it";
+    };
+    QStringList oneKind, wholeList;
+    int step = 0;
+    ui::ModalDriver driver([&](QDialog& d) {
+        ++step;
+        if (step == 1)
+            return chooseByKeys(d, 1);
+        if (step == 2) {
+            auto& f = static_cast<TfrmBillQuery&>(d);
+            EXPECT_EQ(f.CurCode, 169);
+            oneKind = listedIds(f);
+            f.bbTypeClick();
+            EXPECT_EQ(f.CurCode, 182);
+            wholeList = listedIds(f);
+            f.bbExit->trigger();
+            return;
+        }
+        if (step == 3)
+            return chooseByKeys(d, 0);  // 全部库存单
+    });
+    QString result;
+    OpenBill(182, 0, false, result);
+    EXPECT_EQ(step, 3);
+    EXPECT_EQ(oneKind, QStringList{QString::number(withEmployee)});
+    EXPECT_EQ(wholeList, (QStringList{QString::number(withEmployee), QString::number(withoutEmployee)}));
 }
 
 TEST_F(BillQueryWindow, RowsAreColouredByState)

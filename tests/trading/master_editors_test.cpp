@@ -11,7 +11,10 @@
 #include "trading/master/subject_edit_form.h"
 #include "trading/master/wage_item_edit_form.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
+#include <map>
 #include <QKeyEvent>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -301,6 +304,33 @@ QStringList unnamedEditors(QWidget& dialog)
             unnamed << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
     }
     return unnamed;
+}
+
+TEST_F(MasterEditors, EveryEditorOpensWithTheFocusInItsFirstField)
+{
+    const std::map<int, QString> firstField = {{41, "edtUserCode"}, {43, "edtUserCode"}, {44, "edtUserCode"},
+                                               {45, "edtUserCode"}, {46, "edtUserCode"}, {57, "edtName"},
+                                               {58, "edtName"}};
+    for (const auto& [code, field] : firstField) {
+        SCOPED_TRACE(code);
+        QString focused, typed;
+        modal->setHandler([&](QDialog& d) {
+            if (auto* list = qobject_cast<TfrmBase2Info*>(&d)) {
+                list->bbAdd->trigger();
+                return;
+            }
+            QApplication::setActiveWindow(&d);
+            QWidget* focus = QApplication::focusWidget();
+            focused = focus ? focus->objectName() : QString();
+            if (focus)
+                QTest::keyClicks(focus, "A9");
+            if (auto* edit = d.findChild<QLineEdit*>(field))
+                typed = edit->text();
+        });
+        ShowBase2Info(code, 0, QString(), 0, 0, QString());
+        EXPECT_EQ(focused, field);
+        EXPECT_EQ(typed, "A9");
+    }
 }
 
 TEST_F(MasterEditors, EveryEditorCarriesItsLabel)

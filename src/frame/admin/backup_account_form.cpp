@@ -176,7 +176,7 @@ bool TfrmBackupAccount::Backup()
     }
     switch (BackupAccountSet(CurAccountPath, path)) {
     case TBackupResult::Done:
-        ShowInfo(QStringLiteral("备份数据成功！文件路径是") + path);
+        ShowInfo({QStringLiteral("备份数据成功！文件路径是%1"), {path}});
         return true;
     case TBackupResult::Damaged:
         ShowInfo(DamagedBackupMessage(path));
@@ -223,12 +223,12 @@ bool TfrmBackupAccount::Restore()
     const QString name = edtName->text().trimmed();
     if (!CheckNewAccount(QStringLiteral("lblName"), QStringLiteral("lblCoName"), path, name))
         return false;
-    const QString problem = RestoreAccountSet(path, AccountSetPathFor(name), name, edtCoName->text().trimmed());
+    const TMsgText problem = RestoreAccountSet(path, AccountSetPathFor(name), name, edtCoName->text().trimmed());
     if (!problem.isEmpty()) {
         ShowInfo(problem);
         return false;
     }
-    ShowInfo(QStringLiteral("账套") + name + QStringLiteral("恢复成功！"));
+    ShowInfo({QStringLiteral("账套%1恢复成功！"), {name}});
     return true;
 }
 
@@ -238,7 +238,7 @@ bool TfrmBackupAccount::Upgrade()
     const QString name = edtName_u->text().trimmed();
     if (!CheckNewAccount(QStringLiteral("lblName_u"), QStringLiteral("lblCoName_u"), path, name))
         return false;
-    const QString problem = UpgradeAccountSet(path, AccountSetPathFor(name), name, edtCoName_u->text().trimmed());
+    const TMsgText problem = UpgradeAccountSet(path, AccountSetPathFor(name), name, edtCoName_u->text().trimmed());
     if (!problem.isEmpty()) {
         ShowInfo(problem);
         return false;

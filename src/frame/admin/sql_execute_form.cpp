@@ -290,7 +290,7 @@ void TfrmSQLExecuteForm::bbSaveClick()
 void TfrmSQLExecuteForm::bbDelClick()
 {
     const QString name = edtCaption->text().trimmed();
-    if (ShowMsg(QStringLiteral("DIY报表[") + name + QStringLiteral("]保存在数据库中，你确定要从数据库中删除它？"),
+    if (ShowMsg({QStringLiteral("DIY报表[%1]保存在数据库中，你确定要从数据库中删除它？"), {name}},
                 QStringLiteral("提示"), 1) != ui::msg::IdOk)
         return;
     try {

@@ -89,7 +89,7 @@ void TfrmSysReset::bbBakClick()
     const QString path = DefaultBackupPath(QStringLiteral(".RDB"));
     switch (BackupAccountSet(CurAccountPath, path)) {
     case TBackupResult::Done:
-        ShowInfo(QStringLiteral("备份数据成功！文件路径是") + path);
+        ShowInfo({QStringLiteral("备份数据成功！文件路径是%1"), {path}});
         break;
     case TBackupResult::Damaged:
         ShowInfo(DamagedBackupMessage(path));

@@ -38,10 +38,10 @@ void reportResult(const TImportResult& result)
     if (result.complete)
         ShowInfo(QStringLiteral("导入数据成功！"));
     else if (!result.skipped.isEmpty())
-        ShowInfo(QStringLiteral("导入数据失败，没有导入任何数据。不能读取以下数据表：") +
-                 result.skipped.join(QStringLiteral("，")));
+        ShowInfo({QStringLiteral("导入数据失败，没有导入任何数据。不能读取以下数据表：%1"),
+                  {result.skipped.join(QStringLiteral("，"))}});
     else
-        ShowInfo(QStringLiteral("导入数据失败，没有导入任何数据：") + result.error);
+        ShowInfo({QStringLiteral("导入数据失败，没有导入任何数据：%1"), {result.error}});
 }
 
 }  // namespace

@@ -8,9 +8,13 @@
 #include "platform/ui/pending_edits.h"
 #include "platform/db/connection.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
+#include <QToolButton>
 
 TfrmBaseForm::TfrmBaseForm(QWidget* parent) : QDialog(parent)
 {
@@ -43,6 +47,15 @@ void TfrmBaseForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void TfrmBaseForm::keyPressEvent(QKeyEvent* event)
+{
+    // A button without the focus-and-Enter behaviour of a default button
+    // passes Enter on to its window.
+    if (PressFocusedButton(this, event->key()))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmBaseForm::FormShow()
@@ -81,6 +94,18 @@ void TfrmBaseForm::FormCloseQuery()
 
 void TfrmBaseForm::FormClose() {}
 
+bool PressFocusedButton(QWidget* window, int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    QWidget* focus = window->focusWidget();
+    auto* button = qobject_cast<QAbstractButton*>(focus);
+    if (!button || !(qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus)) || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
 QPushButton* dialogButton(QWidget* parent, const QString& caption, const char* name)
 {
     auto* button = new QPushButton(caption, parent);
@@ -115,6 +140,28 @@ QString stateText(const QWidget* form)
     if (state & Qt::WindowFullScreen)
         return QString();
     return QStringLiteral("wWsNormal");
+}
+
+// Brings a window's frame onto the available area of the screen it was stored
+// on, or of its own screen when that one is gone (a second monitor taken
+// away): no larger than the area, then moved inside it.
+void keepOnScreen(QWidget* form)
+{
+    const QRect frame = form->frameGeometry();
+    const QMargins margins(form->geometry().left() - frame.left(), form->geometry().top() - frame.top(),
+                           frame.right() - form->geometry().right(), frame.bottom() - form->geometry().bottom());
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = form->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    if (!form->isMaximized() && !form->isMinimized())
+        form->resize(form->size().boundedTo(area.size().shrunkBy(margins)));
+    const QSize outer = form->size().grownBy(margins);
+    const int left = qMax(area.left(), qMin(frame.left(), area.right() + 1 - outer.width()));
+    const int top = qMax(area.top(), qMin(frame.top(), area.bottom() + 1 - outer.height()));
+    form->move(left, top);
 }
 
 }  // namespace
@@ -179,4 +226,6 @@ void LoadFormPos(TfrmBaseForm* form)
         form->setWindowState(Qt::WindowNoState);
         form->resize(width, height);
     }
+    // The stored row stays as it is; the window's next close stores where it was.
+    keepOnScreen(form);
 }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 class QCloseEvent;
+class QKeyEvent;
 class QHBoxLayout;
 class QPushButton;
 class QShowEvent;
@@ -51,6 +52,8 @@ protected:
     virtual void FormClose();
 
     void showEvent(QShowEvent* event) override;
+    // Enter on a focused push or tool button presses it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool m_closing = false;
@@ -65,8 +68,12 @@ private:
 void SaveFormPos(TfrmBaseForm* form);
 void LoadFormPos(TfrmBaseForm* form);
 
-// A push button of these windows: named, and not pressed by Enter on its own
-// (Enter moves to the next control there).
+// Presses the window's focused push or tool button when key is Enter; true
+// when it did. Between fields Enter moves on; on a button it presses it.
+bool PressFocusedButton(QWidget* window, int key);
+
+// A push button of these windows: named, and never the dialog's default
+// button (Enter in a field does not press it; Enter on the button itself does).
 QPushButton* dialogButton(QWidget* parent, const QString& caption, const char* name);
 // The row of a window's buttons, on the right.
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);

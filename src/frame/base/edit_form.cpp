@@ -76,6 +76,8 @@ void TfrmEditForm::keyPressEvent(QKeyEvent* event)
 
 bool TfrmEditForm::FormKeyDown(int key, Qt::KeyboardModifiers)
 {
+    if (PressFocusedButton(this, key))
+        return true;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         focusNextChild();
         return true;
@@ -85,14 +87,6 @@ bool TfrmEditForm::FormKeyDown(int key, Qt::KeyboardModifiers)
         return true;
     }
     return false;
-}
-
-bool TfrmEditForm::pressOnEnter(QPushButton* button, int key)
-{
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || focusWidget() != button)
-        return false;
-    button->click();
-    return true;
 }
 
 void TfrmEditForm::sbbFirstClick() { navigate(Move::First); }

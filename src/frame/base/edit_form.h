@@ -6,7 +6,8 @@ class QPushButton;
 class QToolButton;
 namespace db { class DataSet; }
 
-// Base of every edit dialog: Enter moves to the next control, Esc closes, and
+// Base of every edit dialog: Enter moves to the next control (on a button it
+// presses the button), Esc closes, and
 // the hidden navigation buttons move through NavDataSet, asking before they
 // leave an unsaved new row.
 class TfrmEditForm : public TfrmBaseForm {
@@ -32,9 +33,6 @@ public slots:
     void sbbLastClick();
 
 protected:
-    // Enter on a focused button presses it instead of moving on; true when it did.
-    bool pressOnEnter(QPushButton* button, int key);
-
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

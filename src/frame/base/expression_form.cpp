@@ -147,9 +147,6 @@ bool TfrmExpression::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         ListBoxDblClick();
         return true;
     }
-    if (pressOnEnter(bbYes, key) || pressOnEnter(bbExit, key) || pressOnEnter(bbClear, key)
-        || pressOnEnter(sbCheck, key))
-        return true;
     return TfrmEditForm::FormKeyDown(key, modifiers);
 }
 

@@ -7,14 +7,15 @@
 bool UseAgentMsg = false;
 std::function<int(const QString&, int)> ShowAgentDialogHook;
 
-int ShowMsg(const QString& Text, const QString& Caption, int Flags)
+int ShowMsg(const TMsgText& Text, const QString& Caption, int Flags)
 {
     const bool traditional = Big5Mode == 1;
-    const QString text = traditional ? ToTraditional(Text) : Text;
+    const QString text = traditional ? Text.Text(ToTraditional) : Text.Text();
     const QString caption = traditional ? ToTraditional(Caption) : Caption;
     if (UseAgentMsg && ShowAgentDialogHook)
         return ShowAgentDialogHook(text, Flags);
-    return ui::showMessage(text, caption, Flags);
+    return ui::showMessage(text, caption, Flags,
+                           traditional ? ui::ButtonWords::Traditional : ui::ButtonWords::Simplified);
 }
 
-void ShowInfo(const QString& Text) { ShowMsg(Text, QStringLiteral("提示"), 0); }
+void ShowInfo(const TMsgText& Text) { ShowMsg(Text, QStringLiteral("提示"), 0); }

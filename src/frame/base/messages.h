@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/core/msg_text.h"
+
 #include <QString>
 #include <functional>
 
@@ -8,12 +10,13 @@
 // and an optional icon (16 error, 32 question, 48 warning, 64 information; the
 // information icon when none is given). The result is the pressed button:
 // 1 OK, 2 Cancel, 6 Yes, 7 No. The constants are in platform/ui/message_service.h
-// (ui::msg). In the traditional interface (Big5Mode = 1) Text and Caption are
-// shown in traditional characters.
-int ShowMsg(const QString& Text, const QString& Caption, int Flags);
+// (ui::msg). In the traditional interface (Big5Mode = 1) the words of Text,
+// the Caption and the buttons are shown in traditional characters; Text's
+// arguments (paths, names) are shown as they are.
+int ShowMsg(const TMsgText& Text, const QString& Caption, int Flags);
 
 // ShowMsg(Text, "提示", 0).
-void ShowInfo(const QString& Text);
+void ShowInfo(const TMsgText& Text);
 
 // When on, messages go to the message balloon (ShowAgentDialogHook) instead of
 // the message box.

@@ -52,7 +52,7 @@ bool ShellOpen(const QString& Target)
         ShowInfo(QStringLiteral("错误: 目录错误"));
         break;
     case os::OpenResult::Failed:
-        ShowInfo(QStringLiteral("执行") + Target + QStringLiteral("出错！"));
+        ShowInfo({QStringLiteral("执行%1出错！"), {Target}});
         break;
     }
     return false;

@@ -95,9 +95,9 @@ TBackupResult BackupAccountSet(const QString& Source, const QString& Target)
                                                                                : TBackupResult::Failed;
 }
 
-QString DamagedBackupMessage(const QString& Target)
+TMsgText DamagedBackupMessage(const QString& Target)
 {
-    return QStringLiteral("账套数据已损坏，已将账套文件原样备份到") + Target + QStringLiteral("，请尽快修复账套！");
+    return {QStringLiteral("账套数据已损坏，已将账套文件原样备份到%1，请尽快修复账套！"), {Target}};
 }
 
 QString AccountInUseMessage() { return QStringLiteral("该账套正在被其他程序使用，请先在其他程序中关闭该账套！"); }
@@ -123,7 +123,7 @@ QStringList systemFiles()
             GetAppPath() + QStringLiteral("Data/MainDB.mdb")};
 }
 
-TTargetCheck refused(const QString& message) { return {TTargetVerdict::Refused, message}; }
+TTargetCheck refused(const TMsgText& message) { return {TTargetVerdict::Refused, message}; }
 
 }  // namespace
 
@@ -139,8 +139,7 @@ TTargetCheck CheckAccountTarget(const QString& Target, const QString& Source)
             return refused(QStringLiteral("该文件是系统数据库，不能作为账套文件，请重新选择！"));
     for (const auto& [file, name] : listedSetFiles())
         if (file == target)
-            return refused(QStringLiteral("该文件是账套“") + name +
-                           QStringLiteral("”的数据文件，不能覆盖，请更换账套名称或路径！"));
+            return refused({QStringLiteral("该文件是账套“%1”的数据文件，不能覆盖，请更换账套名称或路径！"), {name}});
     if (!QFileInfo::exists(Target))
         return {};
     if (db::inUseByOtherProgram(Target))
@@ -148,9 +147,9 @@ TTargetCheck CheckAccountTarget(const QString& Target, const QString& Source)
     return {TTargetVerdict::Existing, {}};
 }
 
-QString ReplaceFileQuestion(const QString& Target)
+TMsgText ReplaceFileQuestion(const QString& Target)
 {
-    return QStringLiteral("文件“") + Target + QStringLiteral("”已存在，确认要用新账套替换它吗？");
+    return {QStringLiteral("文件“%1”已存在，确认要用新账套替换它吗？"), {Target}};
 }
 
 bool IsAccountSetFile(const QString& Path)
@@ -171,7 +170,7 @@ namespace {
 
 // Why the set at Source cannot become the set at Target; empty when it can,
 // with Target's mark then held exclusively in mark.
-QString claimTarget(const QString& Source, const QString& Target, db::UseLock& mark)
+TMsgText claimTarget(const QString& Source, const QString& Target, db::UseLock& mark)
 {
     const TTargetCheck check = CheckAccountTarget(Target, Source);
     if (check.verdict == TTargetVerdict::Refused)
@@ -179,26 +178,26 @@ QString claimTarget(const QString& Source, const QString& Target, db::UseLock& m
     if (!IsAccountSetFile(Source))
         return QStringLiteral("所选文件不是账套文件，请重新选择！");
     mark = db::UseLock(Target, db::UseLock::Exclusive);
-    return mark.held() ? QString() : AccountInUseMessage();
+    return mark.held() ? TMsgText() : AccountInUseMessage();
 }
 
 }  // namespace
 
-QString RestoreAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName)
+TMsgText RestoreAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName)
 {
     db::UseLock mark;
-    const QString refusal = claimTarget(Source, Target, mark);
+    const TMsgText refusal = claimTarget(Source, Target, mark);
     if (!refusal.isEmpty())
         return refusal;
     if (!BackupAccountFile(Source, Target) || !AddLoginRow(Name, CoName, Target))
-        return QStringLiteral("账套") + Name + QStringLiteral("恢复失败！");
+        return {QStringLiteral("账套%1恢复失败！"), {Name}};
     return {};
 }
 
-QString UpgradeAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName)
+TMsgText UpgradeAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName)
 {
     db::UseLock mark;
-    const QString refusal = claimTarget(Source, Target, mark);
+    const TMsgText refusal = claimTarget(Source, Target, mark);
     if (!refusal.isEmpty())
         return refusal;
     // The new set is made beside the target; the target changes only when it
@@ -212,13 +211,13 @@ QString UpgradeAccountSet(const QString& Source, const QString& Target, const QS
     try {
         CopyBaseData(Source, work);
     } catch (const db::DbError& e) {
-        return QStringLiteral("升级账套失败：") + e.message();
+        return {QStringLiteral("升级账套失败：%1"), {e.message()}};
     }
     if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(Target).constData()) != 0)
-        return QStringLiteral("升级账套失败：") + QStringLiteral("不能写入文件 %1").arg(Target);
+        return {QStringLiteral("升级账套失败：不能写入文件 %1"), {Target}};
     if (!AddLoginRow(Name, CoName, Target)) {
         QFile::remove(Target);
-        return QStringLiteral("升级账套失败：") + QStringLiteral("不能登记账套%1").arg(Name);
+        return {QStringLiteral("升级账套失败：不能登记账套%1"), {Name}};
     }
     return {};
 }

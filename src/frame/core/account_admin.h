@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/core/msg_text.h"
+
 #include <QString>
 
 // File-level administration of account sets: backup, restore, the upgrade of
@@ -26,8 +28,8 @@ bool BackupAccountFile(const QString& Source, const QString& Target);
 // the file as it is, byte for byte (a backup is the way out of damage).
 enum class TBackupResult { Done, Damaged, Failed };
 TBackupResult BackupAccountSet(const QString& Source, const QString& Target);
-// "账套数据已损坏，已将账套文件原样备份到" + path + "，请尽快修复账套！"
-QString DamagedBackupMessage(const QString& Target);
+// "账套数据已损坏，已将账套文件原样备份到" + path + "，请尽快修复账套！", the path an argument.
+TMsgText DamagedBackupMessage(const QString& Target);
 
 // The refusal of an operation on a set that another program has in use.
 QString AccountInUseMessage();
@@ -40,14 +42,14 @@ enum class TTargetVerdict {
 };
 struct TTargetCheck {
     TTargetVerdict verdict = TTargetVerdict::Free;
-    QString message;
+    TMsgText message;
 };
 // Refuses, comparing resolved paths: Source itself, the open set, the login
 // database and the templates, the file of any listed set (Login.Path), and a
 // file another program has in use.
 TTargetCheck CheckAccountTarget(const QString& Target, const QString& Source = QString());
-// "文件“" + Target + "”已存在，确认要用新账套替换它吗？"
-QString ReplaceFileQuestion(const QString& Target);
+// "文件“" + Target + "”已存在，确认要用新账套替换它吗？", Target an argument.
+TMsgText ReplaceFileQuestion(const QString& Target);
 
 // True when the file is a database with the base tables of an account set.
 bool IsAccountSetFile(const QString& Path);
@@ -56,13 +58,13 @@ bool IsAccountSetFile(const QString& Path);
 // done, else the message: Target is refused by CheckAccountTarget, Source is no
 // account set, Target is in use, or the copy or the Login row failed (nothing
 // is listed then). An existing unlisted Target is replaced: ask first.
-QString RestoreAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName);
+TMsgText RestoreAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName);
 // Upgrades the older set Source into a new set at Target: the template with the
 // old base data, made beside Target and renamed over it only when complete,
 // then listed. Empty when done, else the message (the refusals of the
 // restore first); a failed upgrade leaves neither a file nor a Login row of
 // its own.
-QString UpgradeAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName);
+TMsgText UpgradeAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName);
 
 // Deleting a listed set's file: it is copied to program folder + "Backup/" +
 // the name + today + ".RDB" (the folder made when missing), then deleted.

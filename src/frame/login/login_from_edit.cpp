@@ -127,11 +127,6 @@ void TfrmLoginFromEdit::bbOkClick()
     accept();
 }
 
-bool TfrmLoginFromEdit::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
-{
-    return pressOnEnter(bbOk, key) || TfrmEditForm::FormKeyDown(key, modifiers);
-}
-
 void TfrmLoginFromEdit::bbNoClick() { reject(); }
 
 bool ShowLoginFromEdit(db::DataSet& login)

@@ -33,9 +33,6 @@ public:
     // when cancelled. Tests replace it.
     static std::function<QString(QWidget* parent, const QString& start)>& saveFileDialogHook();
 
-    // Enter on 确 定 presses it; elsewhere it moves to the next control.
-    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
-
 public slots:
     void edtNameExit();
     void edtPathButtonClick();

@@ -130,11 +130,6 @@ void TfrmLoginFromPass::bbOkClick()
     accept();
 }
 
-bool TfrmLoginFromPass::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
-{
-    return pressOnEnter(bbOk, key) || TfrmEditForm::FormKeyDown(key, modifiers);
-}
-
 void TfrmLoginFromPass::bbNoClick() { reject(); }
 
 bool ShowLoginFromPass()

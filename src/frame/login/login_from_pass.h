@@ -27,9 +27,6 @@ public:
     // "系统管理员" without password when nobody may log in.
     void LoadOperators();
 
-    // Enter on 确 定 presses it; elsewhere it moves to the next control.
-    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
-
 public slots:
     void bbOkClick();
     void bbNoClick();

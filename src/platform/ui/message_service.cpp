@@ -16,10 +16,11 @@ namespace {
 
 MessageDriver* activeDriver = nullptr;
 
-QString buttonText(int code)
+QString buttonText(int code, ButtonWords words)
 {
+    // Only 确定 is written otherwise in traditional characters.
     switch (code) {
-    case msg::IdOk: return QStringLiteral("确定");
+    case msg::IdOk: return words == ButtonWords::Traditional ? QStringLiteral("確定") : QStringLiteral("确定");
     case msg::IdCancel: return QStringLiteral("取消");
     case msg::IdYes: return QStringLiteral("是");
     case msg::IdNo: return QStringLiteral("否");
@@ -67,7 +68,7 @@ QString displayText(QString text)
     return text;
 }
 
-int showBox(const ShownMessage& message)
+int showBox(const ShownMessage& message, ButtonWords words)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(displayText(message.caption));
@@ -77,7 +78,7 @@ int showBox(const ShownMessage& message)
 
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (int code : buttonCodes(message.buttons)) {
-        QPushButton* button = box.addButton(buttonText(code), buttonRole(code));
+        QPushButton* button = box.addButton(buttonText(code, words), buttonRole(code));
         buttons.emplace_back(button, code);
         if (buttons.size() == 1)
             box.setDefaultButton(button);
@@ -127,7 +128,7 @@ std::vector<int> buttonCodes(int buttons)
     return {msg::IdOk};
 }
 
-int showMessage(const QString& text, const QString& caption, int style)
+int showMessage(const QString& text, const QString& caption, int style, ButtonWords words)
 {
     ShownMessage message;
     message.text = text;
@@ -143,7 +144,7 @@ int showMessage(const QString& text, const QString& caption, int style)
         if (std::find(codes.begin(), codes.end(), message.result) == codes.end())
             throw std::logic_error("message handler answered with a button the box does not show");
     } else {
-        message.result = showBox(message);
+        message.result = showBox(message, words);
     }
     if (driver)
         driver->m_shown.push_back(message);

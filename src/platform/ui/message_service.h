@@ -48,12 +48,16 @@ int messageIcon(int style);
 // The codes of the buttons a button set shows, in their order on the box.
 std::vector<int> buttonCodes(int buttons);
 
+// The characters of a box's button texts: 确定 or 確定.
+enum class ButtonWords { Simplified, Traditional };
+
 // Shows a message box with the given text, caption and style and returns the
 // code of the pressed button (msg::IdOk, IdCancel, IdYes, IdNo). The box is a
 // QMessageBox with Chinese button texts, run through the modal runner. Closing
 // it by Esc or its close button gives Cancel, OK on a box with OK only, No on
 // a Yes/No box.
-int showMessage(const QString& text, const QString& caption, int style);
+int showMessage(const QString& text, const QString& caption, int style,
+                ButtonWords words = ButtonWords::Simplified);
 
 // The standard error box: an error that escaped an action, shown with its text
 // under the application's name, with OK and the error icon.
@@ -93,7 +97,7 @@ public:
     static Handler answer(int code);
 
 private:
-    friend int showMessage(const QString&, const QString&, int);
+    friend int showMessage(const QString&, const QString&, int, ButtonWords);
     Handler m_handler;
     std::vector<ShownMessage> m_shown;
     MessageDriver* m_previous;

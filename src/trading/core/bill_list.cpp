@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
+#include "trading/core/bill_entry.h"
 #include "trading/core/bill_kinds.h"
 
 #include <QStringList>
@@ -92,24 +93,25 @@ QString BillListSql(int listCode)
     if (listCode == kStockBillList)
         return QStringLiteral("SELECT I.*,E.Name as EName FROM Employe AS E RIGHT JOIN ExistIndex AS I"
                               " ON E.ID = I.EmployeID ORDER BY I.ID");
-    // A bill without an employee (a retail bill, a stock bill left without
-    // one) is listed all the same: it can be opened, copied, reversed or
-    // deleted only from here.
     const int mode = BillListMode(listCode);
     const BillKind* kind = FindBillKind(mode);
     if (kind && QLatin1String(kind->headerTable) == QLatin1String("ExistIndex"))
+        // a stock bill without an employee is listed under 全部库存单 only
         return QStringLiteral("SELECT bi.ID,bi.BillDate,bi.UserCode,bi.Name,bi.Mode,e.Name as EName, bi.Memo,bi.type"
-                              " FROM ExistIndex bi LEFT JOIN Employe e ON bi.EmployeID = e.ID WHERE bi.ID>0 and bi.Mode=%1"
+                              " FROM ExistIndex bi,Employe e  WHERE bi.EmployeID = e.ID and bi.ID>0 and bi.Mode=%1"
                               " ORDER BY bi.ID")
             .arg(mode);
 
-    // money bills may have no unit: they are listed all the same
+    // Retail bills are saved without an employee and have no other list; money
+    // bills may have no unit. Both are listed all the same.
+    const PurchaseSaleEntry* entry = FindPurchaseSaleEntry(mode);
+    const bool retail = entry && entry->pos;
     const bool money = listCode == kMoneyBillList || (kind && kind->groupListCode == kMoneyBillList);
     QString sql = QStringLiteral(" SELECT bi.ID,bi.BillDate,bi.UserCode,bi.Name,bi.Mode,e.Name as EName,"
-                                 "u.Name as UName,bi.Memo,bi.type FROM (BillIndex bi LEFT JOIN Employe e"
-                                 " ON bi.EmployeID = e.ID) ") +
-                  (money ? QStringLiteral("LEFT") : QStringLiteral("INNER")) +
-                  QStringLiteral(" JOIN Unit u ON bi.UnitID = u.ID WHERE bi.ID>0");
+                                 "u.Name as UName,bi.Memo,bi.type FROM (BillIndex bi %1 JOIN Employe e"
+                                 " ON bi.EmployeID = e.ID) %2 JOIN Unit u ON bi.UnitID = u.ID WHERE bi.ID>0")
+                      .arg(retail ? QStringLiteral("LEFT") : QStringLiteral("INNER"),
+                           money ? QStringLiteral("LEFT") : QStringLiteral("INNER"));
     if (IsBillGroupList(listCode)) {
         QStringList modes;
         for (const BillKind* member : groupKinds(listCode))

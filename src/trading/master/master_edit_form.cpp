@@ -156,6 +156,20 @@ ui::DbButtonEdit* TfrmMasterEditForm::picker(QWidget* page, int row, int column,
     return edit;
 }
 
+void TfrmMasterEditForm::FormShow()
+{
+    TfrmEditForm::FormShow();
+    // The tab bar comes first in the tab chain; typing starts in the first field.
+    PageControl->setCurrentIndex(0);
+    QWidget* page = PageControl->currentWidget();
+    for (QWidget* w = page ? page->nextInFocusChain() : nullptr; w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+}
+
 void TfrmMasterEditForm::require(const char* labelName, const char* editName)
 {
     m_requiredLabels << QLatin1String(labelName);
@@ -242,8 +256,6 @@ bool TfrmMasterEditForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
                 return true;
             }
     }
-    if (pressOnEnter(bbOk, key) || pressOnEnter(bbNo, key) || pressOnEnter(bbAdd, key))
-        return true;
     return TfrmEditForm::FormKeyDown(key, modifiers);
 }
 

@@ -1,5 +1,7 @@
 // The account administration window: backup, restore and upgrade.
 #include "admin_fixture.h"
+#include "charset/chinese_convert.h"
+#include "frame/core/interface_state.h"
 #include "frame/admin/backup_account_form.h"
 #include "frame/admin/compact_account.h"
 #include "frame/core/account_admin.h"
@@ -65,6 +67,17 @@ TEST_F(BackupAccount, BackupAndRestoreRoundTrip)
     texts.clear();
     EXPECT_FALSE(run(0, folder.file("Data/Test.RDB/x.RBAK")));
     EXPECT_EQ(texts, QStringList{"备份数据失败，请检查文件路径是否正确？"});
+}
+
+TEST_F(BackupAccount, TraditionalMessagesKeepTheFilePathAndTheSetName)
+{
+    Big5Mode = 1;  // restored with the frame's state
+    const QString backup = folder.file("Backup/旧店.RBAK");
+    ASSERT_TRUE(run(0, backup));
+    ASSERT_TRUE(run(1, backup, "旧店", "公司"));
+    EXPECT_EQ(texts, (QStringList{ToTraditional("备份数据成功！文件路径是") + backup,
+                                  ToTraditional("账套") + "旧店" + ToTraditional("恢复成功！")}));
+    EXPECT_NE(ToTraditional(backup), backup);
 }
 
 TEST_F(BackupAccount, RestoreAndUpgradeRefusals)

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -135,6 +136,42 @@ TEST_F(EditForm, EnterMovesToTheNextControlAndEscCloses)
     second->move(0, 30);
     // Enter would otherwise press the dialog's default button.
     EXPECT_EQ(ui::runModal(&form), QDialog::Rejected);
+}
+
+TEST_F(EditForm, EnterOnAFocusedButtonPressesItInEveryWindow)
+{
+    // From the first field: the edit window walks to 确 定 by Enter, the plain
+    // base window (no Enter walk) by Tab; Enter on the button presses it there.
+    struct Case {
+        const char* window;
+        std::function<std::unique_ptr<TfrmBaseForm>()> make;
+        int walkKey;
+    };
+    const Case cases[] = {
+        {"edit window", [] { return std::make_unique<TfrmEditForm>(); }, Qt::Key_Return},
+        {"base window", [] { return std::make_unique<TfrmBaseForm>(); }, Qt::Key_Tab},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<TfrmBaseForm> form = c.make();
+        auto* first = new QLineEdit(form.get());
+        auto* second = new QLineEdit(form.get());
+        second->move(0, 30);
+        QPushButton* ok = dialogButton(form.get(), QStringLiteral("确 定(&Y)"), "bbOk");
+        ok->move(0, 60);
+        QObject::connect(ok, &QPushButton::clicked, form.get(), &QDialog::accept);
+        QWidget* focusBeforeLastKey = nullptr;
+        ModalDriver runner([&](QDialog& dialog) {
+            QApplication::setActiveWindow(&dialog);
+            first->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(c.walkKey));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(c.walkKey));
+            focusBeforeLastKey = QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        EXPECT_EQ(ui::runModal(form.get()), QDialog::Accepted);
+        EXPECT_EQ(focusBeforeLastKey, ok);
+    }
 }
 
 TEST_F(EditForm, NavigatingFromAnUnsavedNewRowAsksFirst)

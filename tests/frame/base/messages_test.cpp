@@ -1,8 +1,13 @@
+#include "charset/chinese_convert.h"
+#include "frame/core/account_admin.h"
 #include "frame/core/interface_state.h"
 #include "frame/base/messages.h"
 #include "platform/ui/message_service.h"
+#include "platform/ui/modal_runner.h"
 #include "support/frame_state.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 using ui::MessageDriver;
@@ -75,4 +80,37 @@ TEST(ShowMsg, TraditionalInterfaceConvertsTextAndCaption)
     EXPECT_EQ(driver.shown()[1].caption, "系統");
     EXPECT_EQ(driver.shown()[2].text, "進銷存");
     EXPECT_EQ(balloonText, "進銷存");
+}
+
+TEST(ShowMsg, TraditionalBoxConvertsItsWordsAndButtonsButNotAPathOrName)
+{
+    testsupport::FrameStateScope restore;
+    Big5Mode = 1;
+    const QString path = QStringLiteral("Data/旧店.RDB");
+    ASSERT_NE(ToTraditional(path), path);  // the file's name would change if converted
+    QString text, caption;
+    QStringList buttons;
+    ui::ModalDriver runner([&](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        caption = box->windowTitle();
+        for (QAbstractButton* button : box->buttons())
+            buttons << button->text();
+        ui::clickButton(box, QStringLiteral("確定"));
+    });
+    EXPECT_EQ(ShowMsg(ReplaceFileQuestion(path), "提示", msg::OkCancel), msg::IdOk);
+    EXPECT_EQ(text, ToTraditional("文件“") + path + ToTraditional("”已存在，确认要用新账套替换它吗？"));
+    EXPECT_EQ(caption, ToTraditional("提示"));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"取消", "確定"}));
+
+    // A name given as an argument stays too, wherever it stands; an argument is
+    // never searched for placeholders, and a "%" naming no argument stays.
+    MessageDriver driver(MessageDriver::answer(msg::IdOk));
+    ShowInfo({QStringLiteral("账套%1恢复成功！"), {QStringLiteral("旧店")}});
+    ShowInfo({QStringLiteral("已完成100%，文件%1"), {QStringLiteral("旧%1店%2")}});
+    ASSERT_EQ(driver.shown().size(), 2u);
+    EXPECT_EQ(driver.shown()[0].text, ToTraditional("账套") + "旧店" + ToTraditional("恢复成功！"));
+    EXPECT_EQ(driver.shown()[1].text, ToTraditional("已完成100%，文件") + "旧%1店%2");
 }

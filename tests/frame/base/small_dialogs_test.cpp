@@ -148,6 +148,26 @@ TEST_F(DateForm, EnterMovesOnEscClosesDownOpensTheCalendar)
     EXPECT_TRUE(calendarShown);
 }
 
+TEST_F(DateForm, EnterFromTheFirstDateReachesOkAndPressesIt)
+{
+    LoginDate = QDate(2026, 3, 1);
+    QStringList walk;
+    ModalDriver runner([&](QDialog& dialog) {
+        auto& form = static_cast<TfrmDateForm&>(dialog);
+        QApplication::setActiveWindow(&form);
+        form.edtStartDate->setFocus();
+        for (int i = 0; i < 3 && form.isVisible(); ++i) {
+            walk << QApplication::focusWidget()->objectName();
+            pressKey(QApplication::focusWidget(), Qt::Key_Return);
+        }
+    });
+    QDate start(2026, 1, 5), end(2026, 2, 5);
+    EXPECT_TRUE(ShowDateForm(start, end));
+    EXPECT_EQ(walk, (QStringList{"edtStartDate", "edtEndDate", "bbOk"}));
+    EXPECT_EQ(RememberedStartDate(), QDate(2026, 1, 5));
+    EXPECT_EQ(RememberedEndDate(), QDate(2026, 2, 5));
+}
+
 using ListBoxForm = WindowFixture;
 
 TEST_F(ListBoxForm, DoubleClickChoosesAndTheStyleIsStored)

@@ -7,6 +7,7 @@
 #include "platform/db/data_set.h"
 #include "platform/ui/data_grid.h"
 #include "support/other_program.h"
+#include "support/stored_positions.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -66,6 +67,24 @@ TEST_F(LoginForm, FirstStartCreatesTheDemonstrationSetAndLogsInTheAdministrator)
     EXPECT_FALSE(AccountStarted);
     EXPECT_EQ(data->ADOConnet.path(), demo);
     EXPECT_TRUE(messageTexts().isEmpty());
+}
+
+TEST_F(LoginForm, ChooserStoredOffTheScreenOpensOnItAndStoresWhereItWas)
+{
+    const QString caption = QStringLiteral("请选择账套");
+    for (const testsupport::StoredPosition& c : testsupport::offScreenPositions()) {
+        SCOPED_TRACE(c.what);
+        testsupport::storePosition(data->ADOConnetLogin, caption, c.rect);
+        QRect shown;
+        on("TfrmLoginForm", [&](QDialog& d) {
+            shown = QRect(d.pos(), d.size());
+            EXPECT_TRUE(testsupport::wholeOnScreen(d)) << testsupport::positionText(d.frameGeometry()).toStdString();
+            EXPECT_EQ(testsupport::storedPosition(data->ADOConnetLogin, caption), testsupport::positionText(c.rect));
+            ui::clickButton(&d, "退 出");
+        });
+        EXPECT_FALSE(ShowLoginForm("OPEN"));
+        EXPECT_EQ(testsupport::storedPosition(data->ADOConnetLogin, caption), testsupport::positionText(shown));
+    }
 }
 
 TEST_F(LoginForm, ListedSetWithMissingFileIsRefusedAndTheChooserStays)
