@@ -2,6 +2,7 @@
 // data sets as the editors fill them.
 #include "posting_fixture.h"
 
+#include "frame/core/account_start_data.h"
 #include "frame/core/data_module.h"
 #include "frame/core/db_services.h"
 #include "platform/db/db_error.h"
@@ -431,4 +432,149 @@ TEST_F(BatchPostingTest, AHalfwayBatchPriceIsFoundAgainAfterAReturn)
     sqlite("UPDATE WareStock SET Price = 2.0000499999999994");
     postNew(112, kBillPosted, {.unit = 8}, {{.number = 1, .price = 3, .constPrice = 2.0000499999999994}});
     EXPECT_EQ(batches(), QStringList{"1|1|4|2.0001"});
+}
+
+// Every line that takes stock out of a warehouse leaves from a batch of that
+// warehouse at that batch's price, whichever goods list picked it, by the rule
+// of IssuedLineCost.
+class IssueCostTest : public BatchPostingTest {
+protected:
+    // A bill of the mode with one line per quantity, each picked as the editors
+    // pick it before the bill is saved: the sales take the batch of their goods
+    // list (the warehouse's goods for 112, all goods otherwise); a stock bill's
+    // list takes none. The picked costs, in line order.
+    std::vector<PickedCost> issue(int mode, int depot, const std::vector<double>& quantities)
+    {
+        const PurchaseSaleEntry* sale = FindPurchaseSaleEntry(mode);
+        std::vector<PickedCost> picked;
+        std::vector<TestLine> lines;
+        for (double number : quantities) {
+            int batch = 0;
+            if (sale && sale->useBatch)
+                batch = ChooseStockBatch(connection, 1, login.costing, mode == 112 ? depot : 0, {})
+                            .result.section(',', 1)
+                            .toInt();
+            const PickedCost cost = PickedLineCost(connection, mode, 1, depot, login.costing, batch);
+            picked.push_back(cost);
+            // 121 and 132 take the cost as their price too, 132 issues at it
+            const bool atCost = mode == 121 || mode == 132;
+            lines.push_back({.number = number, .price = atCost ? cost.cost : 20, .constPrice = cost.cost});
+        }
+        BillPostOptions options;
+        options.changeDirection = QStringLiteral("出库类");
+        // transfers receive into warehouse 3; an assembly receives ware 2
+        postNew(mode, kBillPosted, {.unit = 8, .depot = depot, .depot2 = 3, .ware = 2, .number = 1, .price = 1}, lines,
+                options);
+        return picked;
+    }
+    QStringList stockOf(int ware, const char* depots)
+    {
+        return rows(QStringLiteral("SELECT DepotID, ifnull(\"Order\", 0), \"Number\", Price, Total FROM WareStock"
+                                   " WHERE WareID = %1 AND DepotID IN (%2) ORDER BY ID")
+                        .arg(ware)
+                        .arg(QLatin1String(depots)));
+    }
+};
+
+TEST_F(IssueCostTest, EveryIssueTakesItsBatchAndCostInTheBillsWarehouse)
+{
+    // batches are numbered per warehouse: 1号仓 has two, 2号仓 three
+    struct Batch {
+        int depot, order;
+        double price;
+    };
+    const Batch stock[] = {{1, 1, 10}, {1, 2, 12}, {2, 1, 7}, {2, 2, 8}, {2, 3, 9}};
+    struct Case {
+        int costing, depot;
+        double first, second;  // the prices of the batch the first bill empties and of the next
+    };
+    const Case cases[] = {{1, 1, 10, 12}, {2, 1, 12, 10}, {1, 2, 7, 8}, {2, 2, 9, 8}};
+    auto batchOf = [&](int depot, double price) {
+        for (const Batch& b : stock)
+            if (b.depot == depot && b.price == price)
+                return b.order;
+        return -1;
+    };
+    for (int mode : {112, 114, 116, 121, 123, 130, 131, 132, 133}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << mode << " OutOrder " << c.costing << " warehouse " << c.depot);
+            sqlite("DELETE FROM WareStock");
+            for (const Batch& b : stock)
+                sqlite(QStringLiteral("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\")"
+                                      " VALUES (1, %1, 5, %2, %3, %4)")
+                           .arg(b.depot)
+                           .arg(b.price)
+                           .arg(5 * b.price)
+                           .arg(b.order));
+            login.costing = c.costing;
+            // the first bill takes a whole batch, the next two lines of 1 from the following one
+            const std::vector<PickedCost> first = issue(mode, c.depot, {5});
+            const std::vector<PickedCost> next = issue(mode, c.depot, {1, 1});
+            ASSERT_EQ(first.size(), 1u);
+            ASSERT_EQ(next.size(), 2u);
+            EXPECT_EQ(first[0].cost, c.first);
+            EXPECT_EQ(first[0].batch, batchOf(c.depot, c.first));
+            for (const PickedCost& line : next) {
+                EXPECT_EQ(line.cost, c.second);
+                EXPECT_EQ(line.batch, batchOf(c.depot, c.second));
+            }
+            // the bill's warehouse gave exactly those batches; no row is added, none goes below 0
+            QStringList expected;
+            for (const Batch& b : stock) {
+                const int left = b.depot != c.depot ? 5 : b.price == c.first ? 0 : b.price == c.second ? 3 : 5;
+                expected << QStringLiteral("%1|%2|%3|%4|%5").arg(b.depot).arg(b.order).arg(left).arg(b.price).arg(left * b.price);
+            }
+            EXPECT_EQ(stockOf(1, "1, 2"), expected);
+        }
+    }
+}
+
+TEST_F(IssueCostTest, OpeningStockIsABatchOfItsOwnWarehouse)
+{
+    struct Sale {
+        double number, cost;
+    };
+    struct Case {
+        int costing;
+        std::vector<Sale> sales;  // from 2号仓, in turn
+        QStringList after;        // 2号仓: the opening row, then the bought batch
+    };
+    const Case cases[] = {
+        {1, {{4, 30}, {6, 30}, {2, 25}}, {"2|0|0|30|0", "2|1|3|25|75"}},
+        {2, {{4, 25}, {1, 25}, {4, 30}}, {"2|0|6|30|180", "2|1|0|25|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.costing);
+        sqlite("DELETE FROM WareStock; DELETE FROM WareStock0");
+        // opening stock 10 @ 20 in 1号仓 and 10 @ 30 in 2号仓, appended when the set is started
+        sqlite("INSERT INTO WareStock0 (WareID, DepotID, \"Number\", Price, Total, \"Initial\") VALUES"
+               " (1, 1, 10, 20, 200, 1), (1, 2, 10, 30, 300, 1)");
+        StartAccountData(connection);
+        login.costing = c.costing;
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.number = 5, .price = 25}});
+        for (const Sale& sale : c.sales) {
+            const std::vector<PickedCost> picked = issue(112, 2, {sale.number});
+            EXPECT_EQ(picked.at(0).cost, sale.cost) << sale.number;
+        }
+        EXPECT_EQ(stockOf(1, "2"), c.after);
+        EXPECT_EQ(stockOf(1, "1"), QStringList{"1|0|10|20|200"});
+    }
+}
+
+TEST_F(IssueCostTest, ASaleFromAWarehouseWithoutTheWareIsCostedAsTheWare)
+{
+    // 10 @ 5 bought into 2号仓 only; the stock check adds up every warehouse, so 1号仓 may sell
+    for (int costing : {0, 1, 2, 3}) {
+        SCOPED_TRACE(costing);
+        sqlite("DELETE FROM WareStock");
+        login.costing = costing;
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.number = 10, .price = 5}});
+        for (int mode : {112, 121}) {
+            SCOPED_TRACE(mode);
+            EXPECT_EQ(PickedLineCost(connection, mode, 1, 1, costing, 0).cost, 5);
+        }
+        EXPECT_EQ(issue(112, 1, {3}).at(0).cost, 5);
+        EXPECT_EQ(rows("SELECT DepotID, \"Number\", Total FROM WareStock ORDER BY ID"),
+                  (QStringList{"2|10|50", "1|-3|-15"}));
+    }
 }
