@@ -578,3 +578,21 @@ TEST_F(IssueCostTest, ASaleFromAWarehouseWithoutTheWareIsCostedAsTheWare)
                   (QStringList{"2|10|50", "1|-3|-15"}));
     }
 }
+
+TEST_F(IssueCostTest, ABatchThatIsUsedUpHoldsNoValue)
+{
+    struct Case {
+        std::vector<double> bought;  // at 10/3 each, stored as 3.3333
+        double sold;
+    };
+    const Case cases[] = {{{1000}, 1000}, {{0.1, 0.2}, 0.3}};
+    login.costing = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sold);
+        sqlite("DELETE FROM WareStock");
+        for (double number : c.bought)
+            postNew(102, kBillPosted, {.unit = 7}, {{.number = number, .price = 10.0 / 3}});
+        issue(112, 1, {c.sold});
+        EXPECT_EQ(stockOf(1, "1"), QStringList{"1|1|0|3.3333|0"});
+    }
+}
