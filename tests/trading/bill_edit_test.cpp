@@ -719,7 +719,8 @@ TEST_F(BillEditWindow, PickedGoodsAreCostedByABatchOfTheBillsWarehouse)
     setAccountIni(QStringLiteral("OutOrder"), QStringLiteral("2"));
     QString result;
     OpenBill(116, 0, false, result);
-    EXPECT_EQ(rows("SELECT \"Number\", ConstPrice, PeiCi FROM BillSale ORDER BY ID"), (QStringList{"1|10|1", "1|10|1"}));
+    EXPECT_EQ(rows("SELECT \"Number\", ConstPrice, PeiCi FROM BillSale ORDER BY ID"),
+              (QStringList{"1|10|1", "1|10|1"}));
 
     setAccountIni(QStringLiteral("OutOrder"), QStringLiteral("1"));
     pick(45, "2");

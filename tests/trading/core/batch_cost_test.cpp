@@ -35,7 +35,8 @@ protected:
             picked.push_back(cost);
             // 121 and 132 take the cost as their price too, 132 issues at it
             const bool atCost = mode == 121 || mode == 132;
-            lines.push_back({.ware = ware, .number = number, .price = atCost ? cost.cost : 20, .constPrice = cost.cost});
+            lines.push_back(
+                {.ware = ware, .number = number, .price = atCost ? cost.cost : 20, .constPrice = cost.cost});
         }
         BillPostOptions options;
         options.changeDirection = QStringLiteral("出库类");
@@ -99,7 +100,12 @@ TEST_F(IssueCostTest, EveryIssueTakesItsBatchAndCostInTheBillsWarehouse)
             QStringList expected;
             for (const Batch& b : stock) {
                 const int left = b.depot != c.depot ? 5 : b.price == c.first ? 0 : b.price == c.second ? 3 : 5;
-                expected << QStringLiteral("%1|%2|%3|%4|%5").arg(b.depot).arg(b.order).arg(left).arg(b.price).arg(left * b.price);
+                expected << QStringLiteral("%1|%2|%3|%4|%5")
+                                .arg(b.depot)
+                                .arg(b.order)
+                                .arg(left)
+                                .arg(b.price)
+                                .arg(left * b.price);
             }
             EXPECT_EQ(stockOf(1, "1, 2"), expected);
         }
@@ -261,7 +267,8 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
             if (pick(0, 99) < 35) {
                 const double price = prices[pick(0, 3)];
                 const double number = pick(1, 8);
-                postNew(102, kBillPosted, {.unit = 7, .depot = depot}, {{.ware = ware, .number = number, .price = price}});
+                postNew(102, kBillPosted, {.unit = 7, .depot = depot},
+                        {{.ware = ware, .number = number, .price = price}});
                 model.move(ware, depot, number, price);
             } else {
                 const int mode = issuing[pick(0, 7)];
