@@ -708,9 +708,10 @@ void TfrmBaseBillEdit::fillPickedPrices(int wareId, int batch)
 {
     const LoginContext login = CurrentLoginContext(frmData->ADOConnet);
     const QString ware = QString::number(wareId);
-    const double cost = WareCost(frmData->ADOConnet, wareId, login.costing);
     const int depot = int(ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asInteger());
-    setLineCost(PickedLineCost(frmData->ADOConnet, CurMode, wareId, depot, login.costing, UseBatch ? batch : 0));
+    const PickedCost picked =
+        PickedLineCost(frmData->ADOConnet, CurMode, wareId, depot, login.costing, UseBatch ? batch : 0);
+    setLineCost(picked);
     auto wareValue = [&](const char* field) { return GetNameByID(QStringLiteral("Ware"), ware, QLatin1String(field)); };
     switch (CurMode) {
     case 101:
@@ -723,7 +724,7 @@ void TfrmBaseBillEdit::fillPickedPrices(int wareId, int batch)
     case 127:
     case 129:
     case 132:
-        ADOSetList->fieldByName(QStringLiteral("Price")).setValue(cost);
+        ADOSetList->fieldByName(QStringLiteral("Price")).setValue(picked.cost);
         break;
     case 128:
         setLineText("Number", GetFieldByKey(QStringLiteral("WareStock"), ware, QStringLiteral("WareID"),

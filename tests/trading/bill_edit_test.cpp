@@ -14,6 +14,7 @@
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/data_aware_edits.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/data_tree_list.h"
 #include "platform/ui/grid_column.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
@@ -672,6 +673,61 @@ TEST_F(BillEditWindow, MoneyLinesThatCannotBeStoredAreRefusedBeforeTheQuestion)
         EXPECT_EQ(messages.shown()[0].caption, "提示");
     }
     EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"1"});
+}
+
+TEST_F(BillEditWindow, PickedGoodsAreCostedByABatchOfTheBillsWarehouse)
+{
+    // batches count per warehouse: 主仓 holds 5 @ 10, 分仓 5 @ 7 and 5 @ 8
+    exec("INSERT INTO Depot (ID, Name) VALUES (2, '分仓')");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+         " (1, 1, 5, 10, 50, 1), (1, 2, 5, 7, 35, 1), (1, 2, 5, 8, 40, 2)");
+    setAccountIni(QStringLiteral("POSUnitID"), QStringLiteral("7"));
+    setAccountIni(QStringLiteral("POSDepotID"), QStringLiteral("1"));
+    // the real list of all goods, whose batch is taken over every warehouse
+    WindowRegistry().add(TWindowEntry::BaseInfo, 44, [](const TWindowRequest& request) {
+        return TPickResult::text(ShowBase2Info(request.code, 1, request.filter, request.withBatch ? 1 : 0,
+                                               request.autoPickSingle ? 1 : 0, QString()));
+    });
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    // Enter in the goods cell of the line, Enter in the list where one is shown
+    auto pickByKeys = [](TfrmBaseBillEdit& f, int row) {
+        focusCell(f, row, "WareCode");
+        gridKey(f, Qt::Key_Return);
+    };
+    ui::ModalDriver driver([&](QDialog& d) {
+        if (auto* goods = qobject_cast<TfrmBase2Info*>(&d)) {
+            press(goods->gridMain, Qt::Key_Return);
+        } else if (auto* retail = qobject_cast<TfrmBillEdit*>(&d)) {
+            // last in: 主仓's only batch, although 分仓 has a later one
+            pickByKeys(*retail, 0);
+            pickByKeys(*retail, 1);
+            ui::clickButton(retail, "确 定");
+            retail->close();
+        } else if (auto* issue = qobject_cast<TfrmExistBillEdit*>(&d)) {
+            // first in from 分仓: its first batch, priced and costed there
+            issue->edtDepotButtonClick();
+            issue->edtEmployeButtonClick();
+            pickByKeys(*issue, 0);
+            EXPECT_EQ(issue->ADOSetList->fieldByName("Price").asFloat(), 7);
+            enterTo(*issue, "Number");
+            typeInGrid(*issue, "5");
+            gridKey(*issue, Qt::Key_Return);
+            ui::clickButton(issue, "确 定");
+            issue->close();
+        }
+    });
+    setAccountIni(QStringLiteral("OutOrder"), QStringLiteral("2"));
+    QString result;
+    OpenBill(116, 0, false, result);
+    EXPECT_EQ(rows("SELECT \"Number\", ConstPrice, PeiCi FROM BillSale ORDER BY ID"),
+              (QStringList{"1|10|1", "1|10|1"}));
+
+    setAccountIni(QStringLiteral("OutOrder"), QStringLiteral("1"));
+    pick(45, "2");
+    ShowExistBillEdit(121, 0, result);
+    EXPECT_EQ(rows("SELECT \"Number\", Price, ConstPrice FROM ExistList"), QStringList{"5|7|7"});
+    EXPECT_EQ(rows("SELECT DepotID, \"Number\", Price, Total FROM WareStock ORDER BY ID"),
+              (QStringList{"1|3|10|30", "2|0|7|0", "2|5|8|40"}));
 }
 
 TEST_F(BillEditWindow, StockBillsValueTheirLinesAndCheckStock)

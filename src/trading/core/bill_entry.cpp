@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/data_set.h"
 #include "platform/db/field_value.h"
+#include "trading/core/bill_kinds.h"
 #include "trading/core/bill_posting.h"
 #include "trading/core/master_rules.h"
 #include "trading/core/stock_posting.h"
@@ -301,7 +302,7 @@ double WareCost(db::Connection& connection, int wareId, int costing)
 double BatchCost(db::Connection& connection, int wareId, int batch, int depotId)
 {
     return queryReal(connection,
-                     QStringLiteral("SELECT Price FROM WareStock WHERE WareID = ?1 AND \"Order\" = ?2"
+                     QStringLiteral("SELECT Price FROM WareStock WHERE WareID = ?1 AND ifnull(\"Order\", 0) = ?2"
                                     " AND (?3 < 1 OR DepotID = ?3) ORDER BY ID LIMIT 1"),
                      {wareId, batch, depotId});
 }
@@ -315,8 +316,49 @@ QVariant LastSaleCost(db::Connection& connection, int wareId)
     return s.step() ? s.value(0) : QVariant();
 }
 
+bool LineIssuesStock(int mode)
+{
+    if (const PurchaseSaleEntry* entry = FindPurchaseSaleEntry(mode))
+        return entry->useBatch;
+    const BillKind* kind = FindStockMoneyEntry(mode) ? FindBillKind(mode) : nullptr;
+    // an issue from the header's warehouse, or a move whose direction the bill chooses (132, 133)
+    return kind && std::any_of(kind->moves.begin(), kind->moves.end(), [](const StockMove& move) {
+               return move.depot == MoveDepot::Header && !move.checkTable &&
+                      (move.sign < 0 || move.direction != MoveDirection::Fixed);
+           });
+}
+
+PickedCost IssuedLineCost(db::Connection& connection, int wareId, int depotId, int costing, int chosenBatch)
+{
+    PickedCost picked;
+    if (costing == 1 || costing == 2) {
+        const IssuedStockRow row = AutomaticStockRow(connection, wareId, costing, depotId);
+        if (row.found) {
+            picked.cost = row.price;
+            picked.batch = row.batch;
+            return picked;
+        }
+    } else if (costing != 0) {
+        // manual: the chosen batch, the warehouse's before any other's;
+        // without a choice the warehouse's first row, else the ware's first
+        db::Statement s = connection.prepare(
+            QStringLiteral("SELECT Price FROM WareStock WHERE WareID = ?1 AND (?3 < 1 OR ifnull(\"Order\", 0) = ?3)"
+                           " ORDER BY (?2 >= 1 AND DepotID <> ?2), ID LIMIT 1"),
+            db::Dialect::Sqlite, {wareId, depotId, chosenBatch});
+        if (s.step()) {
+            picked.cost = s.value(0).toDouble();
+            picked.batch = std::max(0, chosenBatch);
+            return picked;
+        }
+    }
+    picked.cost = WareCost(connection, wareId, costing);
+    return picked;
+}
+
 PickedCost PickedLineCost(db::Connection& connection, int mode, int wareId, int depotId, int costing, int batch)
 {
+    if (LineIssuesStock(mode))
+        return IssuedLineCost(connection, wareId, depotId, costing, batch);
     PickedCost picked;
     picked.cost = WareCost(connection, wareId, costing);
     if (mode == 115) {
@@ -324,19 +366,12 @@ PickedCost PickedLineCost(db::Connection& connection, int mode, int wareId, int 
         if (lastCost.isValid())
             picked.cost = lastCost.toDouble();
     }
-    const PurchaseSaleEntry* entry = FindPurchaseSaleEntry(mode);
-    if (entry && entry->useBatch && batch > 0) {
-        if (costing != 0)
-            picked.cost = BatchCost(connection, wareId, batch, depotId);
-        picked.batch = batch;
-    }
     return picked;
 }
 
 PickedCost CopiedLineCost(db::Connection& connection, int mode, int wareId, int depotId, int costing)
 {
-    return PickedLineCost(connection, mode, wareId, depotId, costing,
-                          std::max(0, AutomaticStockBatch(connection, wareId, costing, depotId)));
+    return PickedLineCost(connection, mode, wareId, depotId, costing, 0);
 }
 
 double PosAmountDue(double total, const QString& discount)

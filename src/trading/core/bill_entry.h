@@ -112,7 +112,8 @@ void CalcLineValue(db::DataSet& lines, ExistLineCalc calc);
 // moving average over all warehouses (0 when it has no stock).
 double WareCost(db::Connection& connection, int wareId, int costing);
 // The price of one batch of the ware in the warehouse depotId (batches are
-// numbered per warehouse; 0 = any warehouse, the first such row); 0 when the
+// numbered per warehouse; a row without a number, such as an opening row, is
+// batch 0; depotId 0 = any warehouse, the first such row); 0 when the
 // warehouse has no such batch.
 double BatchCost(db::Connection& connection, int wareId, int batch, int depotId);
 // The cost on the ware's line of its latest sale bill; invalid when it was never sold.
@@ -124,14 +125,26 @@ struct PickedCost {
     double cost = 0;
     int batch = 0;
 };
+// Whether the lines of the mode take their ware out of the bill's warehouse
+// at its cost, so that they are costed by the batch they leave: the sales
+// that take batches (and their orders), and the stock bills that issue from
+// their warehouse.
+bool LineIssuesStock(int mode);
+// The one rule for a line that takes a ware out of the warehouse depotId (any
+// warehouse when 0): the batch it leaves and that batch's price. Moving
+// average: the ware's cost (WareCost), no batch. First or last in: the row
+// AutomaticStockRow gives in that warehouse, whatever batch a goods list
+// offered. Manual choice: the chosen batch (above 0) in that warehouse, else
+// the batch of that number in any warehouse; without a choice the ware's first
+// row in that warehouse. Where the warehouse has no such row, the line is
+// costed as the ware costs (WareCost), never 0 for a ware that has stock rows.
+PickedCost IssuedLineCost(db::Connection& connection, int wareId, int depotId, int costing, int chosenBatch);
 // The cost of a ware picked into a line of the mode from the bill's warehouse
-// depotId: the ware's cost (WareCost); for a sales return the cost of its latest
-// sale when it was sold; for a line that takes batches (sales) and a batch
-// above 0, under batch costing the price of that batch in the warehouse.
+// depotId with the batch the pick chose (0 = none): IssuedLineCost for lines
+// that issue stock; otherwise the ware's cost (WareCost), and for a sales
+// return the cost of its latest sale when it was sold.
 PickedCost PickedLineCost(db::Connection& connection, int mode, int wareId, int depotId, int costing, int batch);
-// The same for a line copied from an order, which no one picked: the batch is
-// the one the costing takes without asking (first or last in), none for a
-// manual choice.
+// The same for a line copied from an order, which no one picked.
 PickedCost CopiedLineCost(db::Connection& connection, int mode, int wareId, int depotId, int costing);
 
 // Point of sale: the amount due (total × discount, or the total when the

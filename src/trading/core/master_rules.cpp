@@ -51,23 +51,33 @@ bool WareCodeTaken(db::Connection& accountSet, const QString& userCode, qlonglon
     return hasRow(accountSet, QStringLiteral("Select ID From Ware WHERE Usercode=?"), {userCode});
 }
 
+IssuedStockRow AutomaticStockRow(db::Connection& accountSet, qlonglong wareId, int outOrder, int depotId)
+{
+    IssuedStockRow row;
+    if (outOrder != 1 && outOrder != 2)
+        return row;
+    // the warehouse's rows before all others when it has any, then the rows
+    // that hold stock, then the batch order
+    db::Statement s = accountSet.prepare(
+        QStringLiteral("SELECT ifnull(\"Order\", 0), Price FROM WareStock WHERE WareID = ?1 ORDER BY"
+                       " (?2 >= 1 AND DepotID <> ?2"
+                       "  AND EXISTS (SELECT 1 FROM WareStock WHERE WareID = ?1 AND DepotID = ?2)),"
+                       " ifnull(\"Number\", 0) <= 0, ifnull(\"Order\", 0)") +
+            (outOrder == 1 ? QString() : QStringLiteral(" DESC")) + QStringLiteral(", ID LIMIT 1"),
+        db::Dialect::Sqlite, {wareId, depotId});
+    if (s.step()) {
+        row.found = true;
+        row.batch = s.value(0).toInt();
+        row.price = s.value(1).toDouble();
+    }
+    return row;
+}
+
 int AutomaticStockBatch(db::Connection& accountSet, qlonglong wareId, int outOrder, int depotId)
 {
     if (outOrder != 1 && outOrder != 2)
         return -1;
-    const QString batch = outOrder == 1 ? QStringLiteral("min(ifnull(\"Order\", 0))")
-                                        : QStringLiteral("max(ifnull(\"Order\", 0))");
-    // rows that hold stock (in the warehouse when known) come first
-    db::Statement held = accountSet.prepare(
-        QStringLiteral("SELECT ") + batch +
-            QStringLiteral(" FROM WareStock WHERE WareID = ?1 AND \"Number\" > 0 AND (?2 < 1 OR DepotID = ?2)"),
-        db::Dialect::Sqlite, {wareId, depotId});
-    if (held.step() && !held.value(0).isNull())
-        return held.value(0).toInt();
-    db::Statement any = accountSet.prepare(
-        QStringLiteral("SELECT ") + batch + QStringLiteral(" FROM WareStock WHERE WareID = ?1"), db::Dialect::Sqlite,
-        {wareId});
-    return any.step() ? any.value(0).toInt() : 0;
+    return AutomaticStockRow(accountSet, wareId, outOrder, depotId).batch;
 }
 
 BatchChoice ChooseStockBatch(db::Connection& accountSet, qlonglong wareId, int outOrder, int depotId,

@@ -89,6 +89,10 @@ bool postOnAccountSet(int Rollback, Step step)
     }
 }
 
+// Less than this many units of a batch is none: what sums of fractional
+// quantities leave over.
+constexpr double kEmptyBatch = 1e-9;
+
 }  // namespace
 
 double RoundBatchPrice(double price) { return db::roundTo4Decimals(price); }
@@ -145,12 +149,17 @@ void StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price, c
         return;
     }
     const qint64 id = find.value(0).toLongLong();
-    const double number = find.value(1).toDouble() + Qty;
+    double number = find.value(1).toDouble() + Qty;
     QVariant price = find.value(2);
-    const double total = find.value(3).toDouble() + Qty * Price;
+    double total = find.value(3).toDouble() + Qty * Price;
     find.reset();
-    if (m_batches)
+    if (m_batches) {
         price = batchPrice;
+        // a batch that is used up holds nothing: what its value keeps over is
+        // the rounding of its price, not stock
+        if (std::fabs(number) < kEmptyBatch)
+            number = total = 0;
+    }
     // A row emptied by a return keeps its last price: Total / 0 has none. A
     // batch keeps its price stored rounded, so it is found again by it.
     if (recomputeAverage && number != 0)

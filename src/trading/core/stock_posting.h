@@ -35,8 +35,9 @@ public:
     // Adds Qty units of value Qty × Price to the ware's row in Table. DepotID 0
     // means any warehouse (the ware's first row; a new row gets 0). With
     // recomputeAverage the row's Price becomes Total / Number, kept as it was
-    // when Number reaches 0. Throws PostingError for WareID <= 0 or a table that
-    // keeps no stock, db::DbError on a database error.
+    // when Number reaches 0. A batch whose Number reaches 0 holds a Total of 0.
+    // Throws PostingError for WareID <= 0 or a table that keeps no stock,
+    // db::DbError on a database error.
     void moveStock(int WareID, int DepotID, double Qty, double Price, const QString& Table = QStringLiteral("WareStock"),
                    bool recomputeAverage = false);
 

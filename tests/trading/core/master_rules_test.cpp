@@ -71,6 +71,8 @@ TEST_F(MasterRules, BatchChoiceByCosting)
     // ware 8: its first batch of warehouse 1 is empty; ware 9: every batch is empty
     sqlite("INSERT INTO WareStock (WareID, DepotID, Number, [Order]) VALUES (8, 1, 0, 1), (8, 1, 5, 2), (8, 2, 3, 1)");
     sqlite("INSERT INTO WareStock (WareID, DepotID, Number, [Order]) VALUES (9, 1, 0, 1), (9, 1, -2, 2)");
+    // ware 10: warehouse 1 holds only an emptied batch 2, warehouse 2 holds its batch 1
+    sqlite("INSERT INTO WareStock (WareID, DepotID, Number, [Order]) VALUES (10, 1, 0, 2), (10, 2, 4, 1)");
     int picks = 0;
     auto pick = [&](int batch) {
         return [&picks, batch] {
@@ -93,7 +95,9 @@ TEST_F(MasterRules, BatchChoiceByCosting)
         {8, 1, 1, 9, "8,2", false, 0}, {8, 1, 2, 9, "8,1", false, 0}, {8, 2, 2, 9, "8,1", false, 0},
         {8, 1, 0, 9, "8,1", false, 0}, {8, 2, 0, 9, "8,2", false, 0},
         // none holds stock: the lowest or highest batch whatever its quantity
-        {9, 1, 1, 9, "9,1", false, 0}, {9, 2, 0, 9, "9,2", false, 0}, {8, 1, 3, 9, "8,1", false, 0},
+        {9, 1, 1, 9, "9,1", false, 0}, {9, 2, 0, 9, "9,2", false, 0},
+        // a warehouse's own batches before another's; one without any: over every warehouse
+        {10, 1, 1, 9, "10,2", false, 0}, {10, 2, 1, 9, "10,2", false, 0}, {8, 1, 3, 9, "8,1", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ware << " OutOrder " << c.outOrder << " warehouse " << c.depot);

@@ -1,0 +1,299 @@
+// The cost of lines that take stock out of a warehouse under batches: the
+// batch each line leaves from and its price, for every kind of bill that
+// issues, and a long random run replayed against a model of the batches.
+#include "posting_fixture.h"
+
+#include "frame/core/account_start_data.h"
+#include "trading/core/bill_entry.h"
+#include "trading/core/master_rules.h"
+#include "trading/core/stock_posting.h"
+
+#include <random>
+
+// Every line that takes stock out of a warehouse leaves from a batch of that
+// warehouse at that batch's price, whichever goods list picked it, by the rule
+// of IssuedLineCost.
+class IssueCostTest : public PostingTest {
+protected:
+    int ware = 1;  // the ware the bills pick
+    // A bill of the mode with one line of the ware per quantity, each picked as
+    // the editors pick it before the bill is saved: the sales take the batch of
+    // their goods list (the warehouse's goods for 112, all goods otherwise); a
+    // stock bill's list takes none. The picked costs, in line order.
+    std::vector<PickedCost> issue(int mode, int depot, const std::vector<double>& quantities, int depot2 = 3)
+    {
+        const PurchaseSaleEntry* sale = FindPurchaseSaleEntry(mode);
+        std::vector<PickedCost> picked;
+        std::vector<TestLine> lines;
+        for (double number : quantities) {
+            int batch = 0;
+            if (sale && sale->useBatch)
+                batch = ChooseStockBatch(connection, ware, login.costing, mode == 112 ? depot : 0, {})
+                            .result.section(',', 1)
+                            .toInt();
+            const PickedCost cost = PickedLineCost(connection, mode, ware, depot, login.costing, batch);
+            picked.push_back(cost);
+            // 121 and 132 take the cost as their price too, 132 issues at it
+            const bool atCost = mode == 121 || mode == 132;
+            lines.push_back(
+                {.ware = ware, .number = number, .price = atCost ? cost.cost : 20, .constPrice = cost.cost});
+        }
+        BillPostOptions options;
+        options.changeDirection = QStringLiteral("出库类");
+        // transfers receive into depot2; an assembly receives ware 2
+        postNew(mode, kBillPosted, {.unit = 8, .depot = depot, .depot2 = depot2, .ware = 2, .number = 1, .price = 1},
+                lines, options);
+        return picked;
+    }
+    QStringList stockOf(int wareId, const char* depots)
+    {
+        return rows(QStringLiteral("SELECT DepotID, ifnull(\"Order\", 0), \"Number\", Price, Total FROM WareStock"
+                                   " WHERE WareID = %1 AND DepotID IN (%2) ORDER BY ID")
+                        .arg(wareId)
+                        .arg(QLatin1String(depots)));
+    }
+};
+
+TEST_F(IssueCostTest, EveryIssueTakesItsBatchAndCostInTheBillsWarehouse)
+{
+    // batches are numbered per warehouse: 1号仓 has two, 2号仓 three
+    struct Batch {
+        int depot, order;
+        double price;
+    };
+    const Batch stock[] = {{1, 1, 10}, {1, 2, 12}, {2, 1, 7}, {2, 2, 8}, {2, 3, 9}};
+    struct Case {
+        int costing, depot;
+        double first, second;  // the prices of the batch the first bill empties and of the next
+    };
+    const Case cases[] = {{1, 1, 10, 12}, {2, 1, 12, 10}, {1, 2, 7, 8}, {2, 2, 9, 8}};
+    auto batchOf = [&](int depot, double price) {
+        for (const Batch& b : stock)
+            if (b.depot == depot && b.price == price)
+                return b.order;
+        return -1;
+    };
+    for (int mode : {112, 114, 116, 121, 123, 130, 131, 132, 133}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << mode << " OutOrder " << c.costing << " warehouse " << c.depot);
+            sqlite("DELETE FROM WareStock");
+            for (const Batch& b : stock)
+                sqlite(QStringLiteral("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\")"
+                                      " VALUES (1, %1, 5, %2, %3, %4)")
+                           .arg(b.depot)
+                           .arg(b.price)
+                           .arg(5 * b.price)
+                           .arg(b.order));
+            login.costing = c.costing;
+            // the first bill takes a whole batch, the next two lines of 1 from the following one
+            const std::vector<PickedCost> first = issue(mode, c.depot, {5});
+            const std::vector<PickedCost> next = issue(mode, c.depot, {1, 1});
+            ASSERT_EQ(first.size(), 1u);
+            ASSERT_EQ(next.size(), 2u);
+            EXPECT_EQ(first[0].cost, c.first);
+            EXPECT_EQ(first[0].batch, batchOf(c.depot, c.first));
+            for (const PickedCost& line : next) {
+                EXPECT_EQ(line.cost, c.second);
+                EXPECT_EQ(line.batch, batchOf(c.depot, c.second));
+            }
+            // the bill's warehouse gave exactly those batches; no row is added, none goes below 0
+            QStringList expected;
+            for (const Batch& b : stock) {
+                const int left = b.depot != c.depot ? 5 : b.price == c.first ? 0 : b.price == c.second ? 3 : 5;
+                expected << QStringLiteral("%1|%2|%3|%4|%5")
+                                .arg(b.depot)
+                                .arg(b.order)
+                                .arg(left)
+                                .arg(b.price)
+                                .arg(left * b.price);
+            }
+            EXPECT_EQ(stockOf(1, "1, 2"), expected);
+        }
+    }
+}
+
+TEST_F(IssueCostTest, OpeningStockIsABatchOfItsOwnWarehouse)
+{
+    struct Sale {
+        double number, cost;
+    };
+    struct Case {
+        int costing;
+        std::vector<Sale> sales;  // from 2号仓, in turn
+        QStringList after;        // 2号仓: the opening row, then the bought batch
+    };
+    const Case cases[] = {
+        {1, {{4, 30}, {6, 30}, {2, 25}}, {"2|0|0|30|0", "2|1|3|25|75"}},
+        {2, {{4, 25}, {1, 25}, {4, 30}}, {"2|0|6|30|180", "2|1|0|25|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.costing);
+        sqlite("DELETE FROM WareStock; DELETE FROM WareStock0");
+        // opening stock 10 @ 20 in 1号仓 and 10 @ 30 in 2号仓, appended when the set is started
+        sqlite("INSERT INTO WareStock0 (WareID, DepotID, \"Number\", Price, Total, \"Initial\") VALUES"
+               " (1, 1, 10, 20, 200, 1), (1, 2, 10, 30, 300, 1)");
+        StartAccountData(connection);
+        login.costing = c.costing;
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.number = 5, .price = 25}});
+        for (const Sale& sale : c.sales) {
+            const std::vector<PickedCost> picked = issue(112, 2, {sale.number});
+            EXPECT_EQ(picked.at(0).cost, sale.cost) << sale.number;
+        }
+        EXPECT_EQ(stockOf(1, "2"), c.after);
+        EXPECT_EQ(stockOf(1, "1"), QStringList{"1|0|10|20|200"});
+    }
+}
+
+TEST_F(IssueCostTest, ASaleFromAWarehouseWithoutTheWareIsCostedAsTheWare)
+{
+    // 10 @ 5 bought into 2号仓 only; the stock check adds up every warehouse, so 1号仓 may sell
+    for (int costing : {0, 1, 2, 3}) {
+        SCOPED_TRACE(costing);
+        sqlite("DELETE FROM WareStock");
+        login.costing = costing;
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.number = 10, .price = 5}});
+        for (int mode : {112, 121}) {
+            SCOPED_TRACE(mode);
+            EXPECT_EQ(PickedLineCost(connection, mode, 1, 1, costing, 0).cost, 5);
+        }
+        EXPECT_EQ(issue(112, 1, {3}).at(0).cost, 5);
+        EXPECT_EQ(rows("SELECT DepotID, \"Number\", Total FROM WareStock ORDER BY ID"),
+                  (QStringList{"2|10|50", "1|-3|-15"}));
+    }
+}
+
+TEST_F(IssueCostTest, ABatchThatIsUsedUpHoldsNoValue)
+{
+    struct Case {
+        std::vector<double> bought;  // at 10/3 each, stored as 3.3333
+        double sold;
+    };
+    const Case cases[] = {{{1000}, 1000}, {{0.1, 0.2}, 0.3}};
+    login.costing = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sold);
+        sqlite("DELETE FROM WareStock");
+        for (double number : c.bought)
+            postNew(102, kBillPosted, {.unit = 7}, {{.number = number, .price = 10.0 / 3}});
+        issue(112, 1, {c.sold});
+        EXPECT_EQ(stockOf(1, "1"), QStringList{"1|1|0|3.3333|0"});
+    }
+}
+
+namespace {
+
+// The batches as a model apart from the database: the rows of every ware and
+// warehouse in the order they were made.
+struct BatchModel {
+    struct Row {
+        int ware, depot, order;
+        double number, price, total;
+    };
+    int costing = 1;
+    std::vector<Row> rows;
+
+    // The row a line of the ware leaves the warehouse from: the warehouse's
+    // rows that hold stock, else its other rows, else every warehouse's rows
+    // alike (those holding stock first); of them the lowest batch under first
+    // in, the highest under last in, the earliest of equal ones.
+    const Row* issuedFrom(int ware, int depot) const
+    {
+        for (int pass = 0; pass < 4; ++pass) {
+            const Row* best = nullptr;
+            for (const Row& row : rows) {
+                if (row.ware != ware || (pass < 2 && row.depot != depot) || (pass % 2 == 0 && row.number <= 0))
+                    continue;
+                if (!best || (costing == 1 ? row.order < best->order : row.order > best->order))
+                    best = &row;
+            }
+            if (best)
+                return best;
+        }
+        return nullptr;
+    }
+    // Qty units at price into the warehouse's batch of that price, or a new batch after its last.
+    void move(int ware, int depot, double qty, double price)
+    {
+        const double batchPrice = RoundBatchPrice(price);
+        int last = 0;
+        for (Row& row : rows) {
+            if (row.ware != ware || row.depot != depot)
+                continue;
+            last = std::max(last, row.order);
+            if (RoundBatchPrice(row.price) != batchPrice)
+                continue;
+            row.number += qty;
+            row.total += qty * price;
+            row.price = batchPrice;
+            if (row.number == 0)
+                row.total = 0;
+            return;
+        }
+        rows.push_back({ware, depot, last + 1, qty, batchPrice, price * qty});
+    }
+    QStringList text() const
+    {
+        QStringList out;
+        for (const Row& r : rows)
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                       .arg(r.ware)
+                       .arg(r.depot)
+                       .arg(r.order)
+                       .arg(QVariant(r.number).toString(), QVariant(r.price).toString(), QVariant(r.total).toString());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithAModel)
+{
+    const int issuing[] = {112, 114, 116, 121, 123, 130, 131, 133};
+    const double prices[] = {4, 5, 6.5, 10.0 / 3};
+    for (int costing : {1, 2}) {
+        SCOPED_TRACE(costing);
+        sqlite("DELETE FROM WareStock; DELETE FROM WareStock0");
+        sqlite("INSERT INTO WareStock0 (WareID, DepotID, \"Number\", Price, Total, \"Initial\") VALUES"
+               " (1, 1, 6, 20, 120, 1), (1, 2, 4, 30, 120, 1), (2, 2, 3, 6.5, 19.5, 1)");
+        StartAccountData(connection);
+        BatchModel model{costing, {{1, 1, 0, 6, 20, 120}, {1, 2, 0, 4, 30, 120}, {2, 2, 0, 3, 6.5, 19.5}}};
+        login.costing = costing;
+        std::mt19937 random(20061213 + costing);
+        auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        for (int step = 0; step < 400; ++step) {
+            SCOPED_TRACE(step);
+            ware = pick(1, 3);
+            const int depot = pick(1, 3);
+            if (pick(0, 99) < 35) {
+                const double price = prices[pick(0, 3)];
+                const double number = pick(1, 8);
+                postNew(102, kBillPosted, {.unit = 7, .depot = depot},
+                        {{.ware = ware, .number = number, .price = price}});
+                model.move(ware, depot, number, price);
+            } else {
+                const int mode = issuing[pick(0, 7)];
+                const int depot2 = depot % 3 + 1;
+                // what a line should take: the model's batch, within what it holds
+                const BatchModel::Row* from = model.issuedFrom(ware, depot);
+                const double cost = from ? from->price : 0;
+                const int batch = from ? from->order : 0;
+                const int lines = pick(1, 2);
+                const int most = from && from->number >= lines ? int(from->number) / lines : 3;
+                std::vector<double> quantities;
+                for (int i = 0; i < lines; ++i)
+                    quantities.push_back(pick(1, most));
+                const std::vector<PickedCost> picked = issue(mode, depot, quantities, depot2);
+                for (size_t i = 0; i < picked.size(); ++i) {
+                    EXPECT_EQ(picked[i].cost, cost) << mode;
+                    EXPECT_EQ(picked[i].batch, batch) << mode;
+                    model.move(ware, depot, -quantities[i], cost);
+                    if (mode == 130 || mode == 131)
+                        model.move(ware, depot2, quantities[i], mode == 130 ? cost : 20);
+                }
+            }
+            ASSERT_EQ(rows("SELECT WareID, DepotID, ifnull(\"Order\", 0), \"Number\", Price, Total FROM WareStock"
+                           " ORDER BY ID"),
+                      model.text());
+        }
+    }
+}
