@@ -61,7 +61,8 @@ TEST_F(UserGuide, TheBuildPlacesAChineseGuideThatHelpOpensInItsOwnWindow)
     const QString guide = guideText(testsupport::ProgramFolder::buildProgramDir());
     ASSERT_FALSE(guide.isEmpty());
     EXPECT_TRUE(guide.contains("<meta charset=\"utf-8\">"));
-    for (const char* topic : {"账套备份", "账套恢复", "升级账套", "压缩帐套", "系统重建", "自定义报表", "导入数据库"})
+    for (const char* topic : {"新建账套", "期初库存修改", "启用账套", "过账", "草稿", "红冲", "打印预览", "PDF", "账套备份",
+                              "账套恢复", "升级账套", "压缩帐套", "系统重建", "自定义报表"})
         EXPECT_TRUE(guide.contains(QString::fromUtf8(topic))) << topic;
 
     ASSERT_TRUE(QFile::copy(QDir(testsupport::ProgramFolder::buildProgramDir()).filePath("Tolvamar.htm"),
