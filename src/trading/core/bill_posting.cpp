@@ -181,6 +181,42 @@ void checkValues(const db::DataSet& header, const std::vector<Line>& lines, cons
     }
 }
 
+// Refuses to save over a stored bill that changed since its data sets were
+// read, or that no save may change: read inside the transaction, under the
+// write lock, so another program's save or reversal cannot come between.
+void checkStoredBill(db::Connection& connection, const BillKind& kind, qint64 billId, int loadedType,
+                     const std::vector<Line>& rows, const QVariantList& deleted)
+{
+    const PostingError changed(QStringLiteral("单据状态已改变，不能保存，请重新打开单据后重试！"));
+    db::Statement header = connection.prepare(
+        QStringLiteral("SELECT \"Type\" FROM %1 WHERE ID = ?1").arg(QLatin1String(kind.headerTable)), db::Dialect::Sqlite,
+        {billId});
+    if (!header.step())
+        throw changed;  // deleted meanwhile
+    const int stored = header.value(0).toInt();
+    header = db::Statement();
+    // posted, reversed and reversing bills are final; orders stay editable
+    const bool final = stored == kBillPosted || stored == kBillReversed || stored == kBillReversing;
+    if (stored != loadedType || (final && !kind.savedAsOrder))
+        throw changed;
+    // every line read with the bill is still one of its lines
+    db::Statement line = connection.prepare(
+        QStringLiteral("SELECT IndexID FROM %1 WHERE ID = ?1").arg(QLatin1String(kind.lineTable)), db::Dialect::Sqlite);
+    auto stillStored = [&](qint64 id) {
+        line.reset();
+        line.bind(1, id);
+        const bool found = line.step() && line.value(0).toLongLong() == billId;
+        line.reset();
+        return found;
+    };
+    for (const Line& row : rows)
+        if (row.id > 0 && !stillStored(row.id))
+            throw changed;
+    for (const QVariant& id : deleted)
+        if (id.toLongLong() > 0 && !stillStored(id.toLongLong()))
+            throw changed;
+}
+
 }  // namespace
 
 bool BillValueFits(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestBillValue; }
@@ -223,6 +259,12 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     std::vector<Line> rows = readLines(lines, columns);
     checkValues(header, rows, *kind);
     const bool newBill = header.state() == db::DataSetState::Insert;
+    const QVariantList deleted = lines.lockType() == db::LockType::Batch && lines.findField(QStringLiteral("ID"))
+                                     ? lines.heldDeletions(QStringLiteral("ID"))
+                                     : QVariantList();
+    if (!newBill)
+        checkStoredBill(connection, *kind, header.fieldByName(QStringLiteral("ID")).asInteger(), intOf(header, "Type"),
+                        rows, deleted);
     if (newBill || header.state() == db::DataSetState::Edit) {
         header.fieldByName(QStringLiteral("Mode")).setValue(mode);
         header.fieldByName(QStringLiteral("Type")).setValue(type);
@@ -265,10 +307,7 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
         }
     }
 
-    storeLines(ledger, lineTable, columns, rows, result.billId, newBill, mode, type,
-               lines.lockType() == db::LockType::Batch && lines.findField(QStringLiteral("ID"))
-                   ? lines.heldDeletions(QStringLiteral("ID"))
-                   : QVariantList());
+    storeLines(ledger, lineTable, columns, rows, result.billId, newBill, mode, type, deleted);
 
     if (posted) {
         const double settled = SettledAmount(*kind, realOf(header, "Total"), billed);
