@@ -2,6 +2,7 @@
 // compaction and the rebuild are refused with their messages and change nothing.
 #include "admin_fixture.h"
 #include "frame/admin/compact_account.h"
+#include "frame/core/account_admin.h"
 #include "frame/admin/sys_reset_form.h"
 #include "support/other_program.h"
 
@@ -22,7 +23,7 @@ TEST_F(SetInUse, CompactionIsRefusedWithItsMessage)
     OtherProgram other({"hold", CurAccountPath});
     ASSERT_EQ(other.line(), "ready");
     EXPECT_FALSE(CompactAccount());
-    EXPECT_EQ(texts.value(1), "压缩账套要操作数据库文件，使用之前请先关闭账套。");
+    EXPECT_EQ(texts.value(1), AccountInUseMessage());
     EXPECT_EQ(QFileInfo(CurAccountPath).size(), size);
     EXPECT_FALSE(QFileInfo::exists(CurAccountPath + ".Back"));
     other.send("save");
