@@ -43,38 +43,32 @@ QString AccountSetPathFor(const QString& Name)
 
 namespace {
 
+enum class CopyOutcome { Done, Failed, Busy };
+
 // Runs the copy into Target under Target's in-use mark, its folder made first.
-// False when Target is empty, is the open set or is in use by another program,
-// or when the copy failed.
-bool copyUnderMark(const QString& Target, const std::function<void()>& copy)
+// Failed when Target is empty, is the open set or is in use by another
+// program, or when the copy failed; Busy when another program kept the
+// source locked beyond the wait.
+CopyOutcome copyUnderMark(const QString& Target, const std::function<void()>& copy)
 {
     if (Target.trimmed().isEmpty() || AccountFileIsOpen(Target))
-        return false;
+        return CopyOutcome::Failed;
     // The folder first: the mark's lock file goes beside the target.
     QDir().mkpath(QFileInfo(Target).absolutePath());
     const db::UseLock mark(Target, db::UseLock::Exclusive);
     if (!mark.held())
-        return false;
+        return CopyOutcome::Failed;
     try {
         copy();
-        return true;
+        return CopyOutcome::Done;
+    } catch (const db::FileInUseError&) {
+        return CopyOutcome::Busy;
     } catch (const db::DbError&) {
-        return false;
+        return CopyOutcome::Failed;
     }
 }
 
-bool passesCheck(const QString& path)
-{
-    try {
-        return db::integrityCheck(path) == QLatin1String("ok");
-    } catch (const db::DbError&) {
-        return false;  // not even readable as a database
-    }
-}
-
-}  // namespace
-
-bool BackupAccountFile(const QString& Source, const QString& Target)
+CopyOutcome checkedCopy(const QString& Source, const QString& Target)
 {
     return copyUnderMark(Target, [&] {
         if (AccountFileIsOpen(Source))
@@ -84,15 +78,62 @@ bool BackupAccountFile(const QString& Source, const QString& Target)
     });
 }
 
+enum class SetCheck { Ok, Damaged, Busy };
+
+// A set that another program is writing is busy, not damaged.
+SetCheck checkSet(const QString& path)
+{
+    try {
+        return db::integrityCheck(path) == QLatin1String("ok") ? SetCheck::Ok : SetCheck::Damaged;
+    } catch (const db::FileInUseError&) {
+        return SetCheck::Busy;
+    } catch (const db::DbError&) {
+        return SetCheck::Damaged;  // not even readable as a database
+    }
+}
+
+}  // namespace
+
+bool BackupAccountFile(const QString& Source, const QString& Target)
+{
+    return checkedCopy(Source, Target) == CopyOutcome::Done;
+}
+
 TBackupResult BackupAccountSet(const QString& Source, const QString& Target)
 {
-    if (BackupAccountFile(Source, Target))
+    switch (checkedCopy(Source, Target)) {
+    case CopyOutcome::Done:
         return TBackupResult::Done;
-    // Only a set that fails its own check is copied as it is.
-    if (!QFileInfo(Source).isFile() || ResolvedFilePath(Source) == ResolvedFilePath(Target) || passesCheck(Source))
+    case CopyOutcome::Busy:
+        return TBackupResult::Busy;
+    case CopyOutcome::Failed:
+        break;
+    }
+    if (!QFileInfo(Source).isFile() || ResolvedFilePath(Source) == ResolvedFilePath(Target))
         return TBackupResult::Failed;
-    return copyUnderMark(Target, [&] { db::copyFileBytes(Source, Target); }) ? TBackupResult::Damaged
-                                                                               : TBackupResult::Failed;
+    // Only a set that fails its own check is copied as it is.
+    switch (checkSet(Source)) {
+    case SetCheck::Ok:
+        return TBackupResult::Failed;
+    case SetCheck::Busy:
+        return TBackupResult::Busy;
+    case SetCheck::Damaged:
+        break;
+    }
+    switch (copyUnderMark(Target, [&] { db::copyFileBytes(Source, Target); })) {
+    case CopyOutcome::Done:
+        return TBackupResult::Damaged;
+    case CopyOutcome::Busy:
+        return TBackupResult::Busy;
+    case CopyOutcome::Failed:
+        break;
+    }
+    return TBackupResult::Failed;
+}
+
+QString BusyBackupMessage()
+{
+    return QStringLiteral("账套正在被其他程序写入数据，备份没有完成，请稍后再试！");
 }
 
 QString DamagedBackupMessage(const QString& Target)
@@ -228,13 +269,24 @@ TDeleteResult DeleteAccountSetFile(const QString& Path, const QString& Name)
     const db::UseLock mark(Path, db::UseLock::Exclusive);
     if (!mark.held())
         return TDeleteResult::InUse;
-    const QString folder = GetAppPath() + QStringLiteral("Backup/");
-    QDir().mkpath(folder);
-    const QString backup = folder + SafeFileName(Name) + DateToText(QDate::currentDate()) + QStringLiteral(".RDB");
-    QFile::remove(backup);
+    const QString backup = GetAppPath() + QStringLiteral("Backup/") + SafeFileName(Name) +
+                           DateToText(QDate::currentDate()) + QStringLiteral(".RDB");
+    // The copy a backup makes: committed data only (a transaction a killed
+    // program left is rolled back first), checked and durable.
+    switch (BackupAccountSet(Path, backup)) {
+    case TBackupResult::Done:
+    case TBackupResult::Damaged:
+        break;
+    case TBackupResult::Busy:
+        return TDeleteResult::InUse;
+    case TBackupResult::Failed:
+        return TDeleteResult::Failed;
+    }
     // The open set's file stays: it cannot be deleted under its connection.
-    const bool deleted = QFile::copy(Path, backup) && !AccountFileIsOpen(Path) && QFile::remove(Path);
-    return deleted ? TDeleteResult::Deleted : TDeleteResult::Failed;
+    if (AccountFileIsOpen(Path) || !QFile::remove(Path))
+        return TDeleteResult::Failed;
+    QFile::remove(Path + QStringLiteral("-journal"));
+    return TDeleteResult::Deleted;  // the lock file goes with the mark
 }
 
 void RemoveLeftoverCopies()

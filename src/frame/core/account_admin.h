@@ -23,9 +23,13 @@ QString AccountSetPathFor(const QString& Name);
 bool BackupAccountFile(const QString& Source, const QString& Target);
 
 // A backup of a set: a checked copy, or, when the set itself fails its check,
-// the file as it is, byte for byte (a backup is the way out of damage).
-enum class TBackupResult { Done, Damaged, Failed };
+// the file as it is, byte for byte (a backup is the way out of damage). Busy
+// when another program kept the set locked beyond the wait: no file is
+// written then, and a busy set is never taken for a damaged one.
+enum class TBackupResult { Done, Damaged, Failed, Busy };
 TBackupResult BackupAccountSet(const QString& Source, const QString& Target);
+// "账套正在被其他程序写入数据，备份没有完成，请稍后再试！"
+QString BusyBackupMessage();
 // "账套数据已损坏，已将账套文件原样备份到" + path + "，请尽快修复账套！"
 QString DamagedBackupMessage(const QString& Target);
 
@@ -64,10 +68,12 @@ QString RestoreAccountSet(const QString& Source, const QString& Target, const QS
 // its own.
 QString UpgradeAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName);
 
-// Deleting a listed set's file: it is copied to program folder + "Backup/" +
-// the name + today + ".RDB" (the folder made when missing), then deleted.
-// InUse when another program has it open (nothing is done); Failed when the
-// copy or the deletion failed (the open set's file is never deleted).
+// Deleting a listed set's file: it is backed up as BackupAccountSet does (a
+// checked, durable copy of its committed data) to program folder + "Backup/" +
+// the name + today + ".RDB" (the folder made when missing), then deleted with
+// its rollback journal; its lock file goes with the mark. InUse when another
+// program has it open or busy (nothing is done); Failed when the copy or the
+// deletion failed (the open set's file is never deleted).
 enum class TDeleteResult { Deleted, InUse, Failed };
 TDeleteResult DeleteAccountSetFile(const QString& Path, const QString& Name);
 
