@@ -289,32 +289,90 @@ TDeleteResult DeleteAccountSetFile(const QString& Path, const QString& Name)
     return TDeleteResult::Deleted;  // the lock file goes with the mark
 }
 
+namespace {
+
+// What the program writes under a leftover's name: a SQLite database (the
+// copies and the template), or nothing yet when it was killed at once.
+bool isOwnDatabaseCopy(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(16);
+    return head.isEmpty() || head == QByteArray("SQLite format 3\0", 16);
+}
+
+// A rollback journal SQLite wrote (its header's magic), or an empty one.
+bool isOwnJournal(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    const QByteArray head = f.read(8);
+    return head.isEmpty() || head == magic || head == QByteArray(8, '\0');
+}
+
+QString journalOf(const QString& file) { return file + QStringLiteral("-journal"); }
+
+}  // namespace
+
 void RemoveLeftoverCopies()
 {
     // A leftover X.tmp or X.Back belongs to the operation that wrote X; such an
     // operation holds X's mark (its lock file made also while X does not exist
     // yet), so a file whose X no program uses is a leftover. The mark is held
-    // while the file goes, so no operation starts on X meanwhile.
+    // while the file goes, so no operation starts on X meanwhile. Only what the
+    // program writes under these names goes: a file of other content stays.
+    static const QStringList suffixes = {QStringLiteral(".tmp"), QStringLiteral(".Back"), QStringLiteral(".tmp.tmp")};
     QStringList candidates;
     for (const auto& [file, name] : listedSetFiles())
-        candidates << file + QStringLiteral(".tmp") << file + QStringLiteral(".Back");
-    for (const char* folder : {"Data", "Backup"}) {
-        const QDir dir(GetAppPath() + QLatin1String(folder));
-        const QStringList patterns = {QStringLiteral("*.RDB.tmp"), QStringLiteral("*.RBAK.tmp"),
-                                      QStringLiteral("*.mdb.tmp"), QStringLiteral("*.RDB.Back")};
-        for (const QString& name : dir.entryList(patterns, QDir::Files))
+        for (const QString& suffix : suffixes)
+            candidates << file + suffix;
+    // the program's own folders are searched; a user's folder only for its listed sets
+    const QStringList folders = {GetAppPath() + QStringLiteral("Data"), GetAppPath() + QStringLiteral("Backup")};
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        QStringList patterns;
+        for (const char* set : {"*.RDB", "*.RBAK", "*.mdb"})
+            for (const QString& suffix : suffixes)
+                patterns << QLatin1String(set) + suffix << QLatin1String(set) + suffix + QStringLiteral("-journal");
+        for (QString name : dir.entryList(patterns, QDir::Files)) {
+            if (name.endsWith(QLatin1String("-journal")))
+                name.chop(8);
             candidates << dir.filePath(name);
+        }
     }
     candidates.removeDuplicates();
     for (const QString& leftover : std::as_const(candidates)) {
-        if (!QFileInfo(leftover).isFile())
+        const bool copy = QFileInfo(leftover).isFile();
+        const bool journal = QFileInfo(journalOf(leftover)).isFile();
+        if ((!copy && !journal) || (copy && !isOwnDatabaseCopy(leftover)))
             continue;
         const QString owner = leftover.left(leftover.lastIndexOf(QLatin1Char('.')));
         if (AccountFileIsOpen(owner) || AccountFileIsOpen(leftover))
             continue;
         const db::UseLock mark(owner, db::UseLock::Exclusive);
-        if (mark.held())
+        if (!mark.held())
+            continue;
+        if (copy)
             QFile::remove(leftover);
+        if (journal && isOwnJournal(journalOf(leftover)))
+            QFile::remove(journalOf(leftover));
+    }
+    // Lock files of the program's marks a killed program left in its folders:
+    // the mark taken and let go removes one that no program holds.
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        const QStringList marks = {QStringLiteral(".*.RDB*.lock"), QStringLiteral(".*.RBAK*.lock"),
+                                   QStringLiteral(".*.mdb*.lock")};
+        for (const QString& name : dir.entryList(marks, QDir::Files | QDir::Hidden)) {
+            if (QFileInfo(dir.filePath(name)).size() != 0)
+                continue;
+            const QString owner = dir.filePath(name.mid(1, name.size() - 6));
+            if (!AccountFileIsOpen(owner))
+                db::UseLock(owner, db::UseLock::Exclusive);
+        }
     }
 }
 

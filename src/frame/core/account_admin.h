@@ -78,8 +78,11 @@ enum class TDeleteResult { Deleted, InUse, Failed };
 TDeleteResult DeleteAccountSetFile(const QString& Path, const QString& Name);
 
 // Removes the temporary files a killed backup, restore, upgrade or compaction
-// left: "<file>.tmp" and "<set>.Back" beside the listed sets and in the program
-// folder's "Data" and "Backup", each only while no program uses its file.
+// left: "<file>.tmp", "<set>.Back" and the upgrade's template copy
+// "<set>.tmp.tmp", when they are database files (or empty), with their
+// rollback journals, beside the listed sets and in the program folder's "Data"
+// and "Backup", each only while no program uses its file; and in those two
+// folders the empty lock files of in-use marks that no program holds.
 void RemoveLeftoverCopies();
 
 // The checks of a chosen set file, in order: empty "新输入账套路径!", not an
