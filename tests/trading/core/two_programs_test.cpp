@@ -95,19 +95,40 @@ TEST_F(TwoPrograms, AStaleEditorCannotBringAReversedBillBack)
     }
 }
 
-TEST_F(TwoPrograms, ABillDeletedOrWithLinesGoneMeanwhileIsRefused)
+// The draft was deleted, or saved again with other lines, since this
+// program's editor read it: refused. Its own changes to the lines are saved.
+TEST_F(TwoPrograms, ABillDeletedOrWhoseLinesChangedMeanwhileIsRefused)
 {
     const qint64 deleted = draft(112);
     loadBill(112, deleted);
     ASSERT_EQ(ask(QString("delete 112 %1").arg(deleted)), "done");
     EXPECT_EQ(billOutcome([&] { post(112, kBillPosted); }), kChanged);
 
+    const char* const otherSaves[] = {
+        "DELETE FROM BillSale WHERE IndexID = %1",                     // without its line
+        "UPDATE BillSale SET \"Number\" = 5 WHERE IndexID = %1",       // another quantity
+        "UPDATE BillSale SET IndexID = IndexID + 100 WHERE IndexID = %1",  // the line moved to another bill
+    };
+    for (const char* save : otherSaves) {
+        SCOPED_TRACE(save);
+        const qint64 id = draft(112);
+        loadBill(112, id);
+        lines->edit();
+        lines->fieldByName("Number").setValue(4);
+        lines->post();
+        sqlite(QString(save).arg(id));
+        EXPECT_EQ(billOutcome([&] { post(112, kBillPosted); }), kChanged);
+        EXPECT_EQ(rows(QString("SELECT \"Type\" FROM BillIndex WHERE ID = %1").arg(id)), QStringList{"3"});
+    }
+    EXPECT_EQ(books(), "1000|0");
+
     const qint64 id = draft(112);
     loadBill(112, id);
-    sqlite(QString("DELETE FROM BillSale WHERE IndexID = %1").arg(id));  // saved again without its line
-    EXPECT_EQ(billOutcome([&] { post(112, kBillPosted); }), kChanged);
-    EXPECT_EQ(rows(QString("SELECT \"Type\" FROM BillIndex WHERE ID = %1").arg(id)), QStringList{"3"});
-    EXPECT_EQ(books(), "1000|0");
+    lines->edit();
+    lines->fieldByName("Number").setValue(4);
+    lines->post();
+    EXPECT_EQ(billOutcome([&] { post(112, kBillPosted); }), "done");
+    EXPECT_EQ(books(), "996|18");
 }
 
 // Each round, both programs reverse one posted bill at once, then one posts a
