@@ -1,11 +1,13 @@
 #include "trading/bill_query_form.h"
 
 #include "frame/core/data_module.h"
+#include "frame/core/login_context.h"
 #include "frame/base/dispatch.h"
 #include "frame/base/forwarders.h"
 #include "frame/base/grid_services.h"
 #include "frame/base/messages.h"
 #include "platform/db/data_set.h"
+#include "platform/db/db_error.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_set_source.h"
@@ -197,15 +199,32 @@ void TfrmBillQuery::bbEditClick()
     reopenAtBill(id);
 }
 
+namespace {
+
+// The copy or reversal of a listed bill; 0 when it failed, after its message:
+// the in-use message when another program kept the set busy beyond the wait.
+qint64 copyListedBill(int mode, int newState, qint64 billId, const QString& failure)
+{
+    db::Connection& connection = frmData->ADOConnet;
+    try {
+        return CopyBillData(connection, mode, newState, billId, CurrentLoginContext(connection));
+    } catch (const db::FileInUseError& busy) {
+        ShowInfo(busy.message());
+    } catch (const std::exception&) {
+        ShowInfo(failure);
+    }
+    return 0;
+}
+
+}  // namespace
+
 void TfrmBillQuery::bbCopyClick()
 {
     if (ADOSetBillQuery->isEmpty())
         return;
     const int recNo = ADOSetBillQuery->recNo();
-    if (CopyBill(rowInt("Mode"), kBillDraft, rowInt("ID")) <= 0) {
-        ShowInfo(QStringLiteral("复制单据出错，请退出后重试！"));
+    if (copyListedBill(rowInt("Mode"), kBillDraft, rowInt("ID"), QStringLiteral("复制单据出错，请退出后重试！")) <= 0)
         return;
-    }
     reopenAt(recNo + 1);
 }
 
@@ -221,10 +240,8 @@ void TfrmBillQuery::bbBlankoutClick()
                 ui::msg::OkCancel) != ui::msg::IdOk)
         return;
     const int recNo = ADOSetBillQuery->recNo();
-    if (CopyBill(rowInt("Mode"), kBillReversing, rowInt("ID")) <= 0) {
-        ShowInfo(QStringLiteral("红冲单据出错，请退出后重试！"));
+    if (copyListedBill(rowInt("Mode"), kBillReversing, rowInt("ID"), QStringLiteral("红冲单据出错，请退出后重试！")) <= 0)
         return;
-    }
     reopenAt(recNo);
 }
 

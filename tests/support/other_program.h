@@ -1,8 +1,8 @@
 #pragma once
 
-// A second program with an account set open (qv_account_child, beside the
-// tests): started with its arguments, answering line by line, told to quit
-// (and killed if it does not) when the object ends.
+// A second program with an account set open (qv_account_child, or another
+// child program beside the tests): started with its arguments, answering line
+// by line, told to quit (and killed if it does not) when the object ends.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QString>
@@ -12,9 +12,10 @@ namespace testsupport {
 
 class OtherProgram {
 public:
-    explicit OtherProgram(const QStringList& arguments)
+    explicit OtherProgram(const QStringList& arguments) : OtherProgram("qv_account_child", arguments) {}
+    OtherProgram(const char* program, const QStringList& arguments)
     {
-        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qv_account_child"), arguments);
+        m_process.start(QCoreApplication::applicationDirPath() + u'/' + QLatin1String(program), arguments);
     }
     ~OtherProgram() { quit(); }
     OtherProgram(const OtherProgram&) = delete;
@@ -34,6 +35,12 @@ public:
             m_process.write(QByteArray(command) + '\n');
             m_process.waitForBytesWritten(5000);
         }
+    }
+    // Kills it (SIGKILL), as a crash would end it, and waits until it is gone.
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
     }
     // Ends the program and waits until it is gone (its marks with it).
     void quit()

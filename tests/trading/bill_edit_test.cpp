@@ -20,6 +20,7 @@
 #include "platform/ui/modal_runner.h"
 #include "platform/report/core/report_render.h"
 #include "platform/report/report_preview.h"
+#include "support/other_program.h"
 #include "support/pdf_text.h"
 #include "trading/bill_edit.h"
 #include "trading/bill_query_form.h"
@@ -1172,6 +1173,42 @@ TEST_F(BillEditWindow, AFailedSaveKeepsTheBillAsTyped)
     EXPECT_TRUE(texts.at(3).contains("磁盘已满")) << texts.at(3).toStdString();
     EXPECT_EQ(rows("SELECT UnitID, Memo, \"Type\" FROM BillIndex"), QStringList{"7|门市|2"});
     EXPECT_EQ(rows("SELECT WareID, \"Number\" FROM BillSale"), QStringList{"1|3"});
+}
+
+// Another program posted the draft this editor shows: pressing OK and
+// answering Yes is refused with the message, the editor keeps what was typed,
+// and nothing of it is written (the draft was posted once, by the other one).
+TEST_F(BillEditWindow, SavingADraftAnotherProgramPostedMeanwhileIsRefusedAndKeepsTheTyping)
+{
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 200)");
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name, UnitID, EmployeID, DepotID, UserCode, BillDate, Memo)"
+         " VALUES (1, 112, 3, '销售单(草稿)', 7, 3, 1, 'XS1', '2006-07-05', '原')");
+    exec("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, ConstPrice, Total)"
+         " VALUES (1, 112, 3, 1, 3, 2.5, 2, 7.5)");
+    testsupport::OtherProgram other("qv_bill_child", {data->ADOConnet.path()});
+    ASSERT_EQ(other.line(), "ready");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(112, 1, [&](TfrmBillEdit& f) {
+        ASSERT_TRUE(f.bbOk->isEnabled());
+        other.send("load 112 1");
+        ASSERT_EQ(other.line(), "loaded");
+        other.send("post 2");
+        ASSERT_EQ(other.line(), "done");
+        f.edtMemo->setFocus();
+        QTest::keyClick(f.edtMemo, Qt::Key_End);
+        QTest::keyClicks(f.edtMemo, "-2");
+        ui::clickButton(&f, "确 定");
+        EXPECT_EQ(f.edtMemo->text(), "原-2");
+        EXPECT_EQ(f.CurBillID, 1);
+        EXPECT_EQ(f.ADOSetList->recordCount(), 1);
+        EXPECT_TRUE(f.isVisible());
+        f.close();
+    });
+    EXPECT_EQ(messageTexts(messages).mid(1),
+              (QStringList{"单据状态已改变，不能保存，请重新打开单据后重试！"}));
+    EXPECT_EQ(rows("SELECT \"Type\", Name, Memo FROM BillIndex"), QStringList{"2|销售单|原"});
+    EXPECT_EQ(rows("SELECT \"Type\" FROM BillSale"), QStringList{"2"});
+    EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"97"});
 }
 
 TEST_F(BillEditWindow, EnterMovesThroughTheHeaderAndKeepsATypedPrice)

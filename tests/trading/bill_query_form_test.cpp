@@ -13,6 +13,7 @@
 
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "support/other_program.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -313,4 +314,42 @@ TEST_F(BillQueryWindow, ViewAndAddNeedOnlyTheRightOfTheList)
     ShowBillQuery(162, 0, false);
     EXPECT_EQ(editors, (QStringList{QString("112:%1").arg(sale), "112:0"}));
     EXPECT_TRUE(messages.shown().empty()) << messages.shown()[0].text.toStdString();
+}
+
+// Another program writes for longer than the wait: reversal and deletion from
+// the list say the set is busy in the program's words and change nothing;
+// once it is done, the reversal runs.
+TEST_F(BillQueryWindow, ReversalAndDeletionWhileAnotherProgramWritesSayTheSetIsBusy)
+{
+    const qint64 sale = bill(112, 2, "销售单");
+    bill(112, 3, "销售单(草稿)");
+    exec(QString("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", ConstPrice, Total)"
+                 " VALUES (%1, 112, 2, 1, 10, 5, 90)")
+             .arg(sale));
+    const QString busy = "数据库文件" + data->ADOConnet.path() + "正在被其他程序使用，请稍后再试！";
+    const QString states = "SELECT group_concat(ID || ':' || \"Type\") FROM BillIndex";
+    const QString before = value(states);
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    ui::ModalDriver driver([&](QDialog& d) {
+        auto& f = static_cast<TfrmBillQuery&>(d);
+        {
+            testsupport::OtherProgram writer({"write", data->ADOConnet.path(), "5000"});
+            ASSERT_EQ(writer.line(), "locked");
+            f.ADOSetBillQuery->setRecNo(1);
+            f.bbBlankout->trigger();
+            EXPECT_EQ(messages.shown().back().text, busy);
+            f.ADOSetBillQuery->setRecNo(2);
+            f.bbDel->trigger();
+            EXPECT_EQ(messages.shown().back().text, busy);
+            EXPECT_EQ(listedIds(f).size(), 2);
+            EXPECT_EQ(writer.line(), "ready");
+        }
+        EXPECT_EQ(value(states), before);
+        f.ADOSetBillQuery->setRecNo(1);
+        f.bbBlankout->trigger();
+        EXPECT_EQ(listedIds(f).size(), 3);
+        f.bbExit->trigger();
+    });
+    ShowBillQuery(162, 0, false);
+    EXPECT_EQ(value(states), QString("%1:4,%2:3,%3:5").arg(sale).arg(sale + 1).arg(sale + 2));
 }

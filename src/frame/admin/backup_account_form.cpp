@@ -181,6 +181,9 @@ bool TfrmBackupAccount::Backup()
     case TBackupResult::Damaged:
         ShowInfo(DamagedBackupMessage(path));
         return true;
+    case TBackupResult::Busy:
+        ShowInfo(BusyBackupMessage());
+        return false;
     case TBackupResult::Failed:
         break;
     }

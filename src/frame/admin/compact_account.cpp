@@ -22,7 +22,7 @@ bool CompactAccount()
     }
     bool inUse = false;
     if (!CompactAccountFile(CurAccountPath, &inUse)) {
-        ShowInfo(inUse ? closeFirst : QStringLiteral("压缩账套失败！"));
+        ShowInfo(inUse ? AccountInUseMessage() : QStringLiteral("压缩账套失败！"));
         return false;
     }
     ShowInfo(QStringLiteral("压缩账套成功！"));

@@ -94,6 +94,9 @@ void TfrmSysReset::bbBakClick()
     case TBackupResult::Damaged:
         ShowInfo(DamagedBackupMessage(path));
         break;
+    case TBackupResult::Busy:
+        ShowInfo(BusyBackupMessage());
+        break;
     case TBackupResult::Failed:
         ShowInfo(QStringLiteral("备份数据失败，建议你备份成功后再做系统重建！"));
         break;

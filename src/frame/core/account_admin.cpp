@@ -43,38 +43,32 @@ QString AccountSetPathFor(const QString& Name)
 
 namespace {
 
+enum class CopyOutcome { Done, Failed, Busy };
+
 // Runs the copy into Target under Target's in-use mark, its folder made first.
-// False when Target is empty, is the open set or is in use by another program,
-// or when the copy failed.
-bool copyUnderMark(const QString& Target, const std::function<void()>& copy)
+// Failed when Target is empty, is the open set or is in use by another
+// program, or when the copy failed; Busy when another program kept the
+// source locked beyond the wait.
+CopyOutcome copyUnderMark(const QString& Target, const std::function<void()>& copy)
 {
     if (Target.trimmed().isEmpty() || AccountFileIsOpen(Target))
-        return false;
+        return CopyOutcome::Failed;
     // The folder first: the mark's lock file goes beside the target.
     QDir().mkpath(QFileInfo(Target).absolutePath());
     const db::UseLock mark(Target, db::UseLock::Exclusive);
     if (!mark.held())
-        return false;
+        return CopyOutcome::Failed;
     try {
         copy();
-        return true;
+        return CopyOutcome::Done;
+    } catch (const db::FileInUseError&) {
+        return CopyOutcome::Busy;
     } catch (const db::DbError&) {
-        return false;
+        return CopyOutcome::Failed;
     }
 }
 
-bool passesCheck(const QString& path)
-{
-    try {
-        return db::integrityCheck(path) == QLatin1String("ok");
-    } catch (const db::DbError&) {
-        return false;  // not even readable as a database
-    }
-}
-
-}  // namespace
-
-bool BackupAccountFile(const QString& Source, const QString& Target)
+CopyOutcome checkedCopy(const QString& Source, const QString& Target)
 {
     return copyUnderMark(Target, [&] {
         if (AccountFileIsOpen(Source))
@@ -84,15 +78,62 @@ bool BackupAccountFile(const QString& Source, const QString& Target)
     });
 }
 
+enum class SetCheck { Ok, Damaged, Busy };
+
+// A set that another program is writing is busy, not damaged.
+SetCheck checkSet(const QString& path)
+{
+    try {
+        return db::integrityCheck(path) == QLatin1String("ok") ? SetCheck::Ok : SetCheck::Damaged;
+    } catch (const db::FileInUseError&) {
+        return SetCheck::Busy;
+    } catch (const db::DbError&) {
+        return SetCheck::Damaged;  // not even readable as a database
+    }
+}
+
+}  // namespace
+
+bool BackupAccountFile(const QString& Source, const QString& Target)
+{
+    return checkedCopy(Source, Target) == CopyOutcome::Done;
+}
+
 TBackupResult BackupAccountSet(const QString& Source, const QString& Target)
 {
-    if (BackupAccountFile(Source, Target))
+    switch (checkedCopy(Source, Target)) {
+    case CopyOutcome::Done:
         return TBackupResult::Done;
-    // Only a set that fails its own check is copied as it is.
-    if (!QFileInfo(Source).isFile() || ResolvedFilePath(Source) == ResolvedFilePath(Target) || passesCheck(Source))
+    case CopyOutcome::Busy:
+        return TBackupResult::Busy;
+    case CopyOutcome::Failed:
+        break;
+    }
+    if (!QFileInfo(Source).isFile() || ResolvedFilePath(Source) == ResolvedFilePath(Target))
         return TBackupResult::Failed;
-    return copyUnderMark(Target, [&] { db::copyFileBytes(Source, Target); }) ? TBackupResult::Damaged
-                                                                               : TBackupResult::Failed;
+    // Only a set that fails its own check is copied as it is.
+    switch (checkSet(Source)) {
+    case SetCheck::Ok:
+        return TBackupResult::Failed;
+    case SetCheck::Busy:
+        return TBackupResult::Busy;
+    case SetCheck::Damaged:
+        break;
+    }
+    switch (copyUnderMark(Target, [&] { db::copyFileBytes(Source, Target); })) {
+    case CopyOutcome::Done:
+        return TBackupResult::Damaged;
+    case CopyOutcome::Busy:
+        return TBackupResult::Busy;
+    case CopyOutcome::Failed:
+        break;
+    }
+    return TBackupResult::Failed;
+}
+
+QString BusyBackupMessage()
+{
+    return QStringLiteral("账套正在被其他程序写入数据，备份没有完成，请稍后再试！");
 }
 
 TMsgText DamagedBackupMessage(const QString& Target)
@@ -227,41 +268,110 @@ TDeleteResult DeleteAccountSetFile(const QString& Path, const QString& Name)
     const db::UseLock mark(Path, db::UseLock::Exclusive);
     if (!mark.held())
         return TDeleteResult::InUse;
-    const QString folder = GetAppPath() + QStringLiteral("Backup/");
-    QDir().mkpath(folder);
-    const QString backup = folder + SafeFileName(Name) + DateToText(QDate::currentDate()) + QStringLiteral(".RDB");
-    QFile::remove(backup);
+    const QString backup = GetAppPath() + QStringLiteral("Backup/") + SafeFileName(Name) +
+                           DateToText(QDate::currentDate()) + QStringLiteral(".RDB");
+    // The copy a backup makes: committed data only (a transaction a killed
+    // program left is rolled back first), checked and durable.
+    switch (BackupAccountSet(Path, backup)) {
+    case TBackupResult::Done:
+    case TBackupResult::Damaged:
+        break;
+    case TBackupResult::Busy:
+        return TDeleteResult::InUse;
+    case TBackupResult::Failed:
+        return TDeleteResult::Failed;
+    }
     // The open set's file stays: it cannot be deleted under its connection.
-    const bool deleted = QFile::copy(Path, backup) && !AccountFileIsOpen(Path) && QFile::remove(Path);
-    return deleted ? TDeleteResult::Deleted : TDeleteResult::Failed;
+    if (AccountFileIsOpen(Path) || !QFile::remove(Path))
+        return TDeleteResult::Failed;
+    QFile::remove(Path + QStringLiteral("-journal"));
+    return TDeleteResult::Deleted;  // the lock file goes with the mark
 }
+
+namespace {
+
+// What the program writes under a leftover's name: a SQLite database (the
+// copies and the template), or nothing yet when it was killed at once.
+bool isOwnDatabaseCopy(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(16);
+    return head.isEmpty() || head == QByteArray("SQLite format 3\0", 16);
+}
+
+// A rollback journal SQLite wrote (its header's magic), or an empty one.
+bool isOwnJournal(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    const QByteArray head = f.read(8);
+    return head.isEmpty() || head == magic || head == QByteArray(8, '\0');
+}
+
+QString journalOf(const QString& file) { return file + QStringLiteral("-journal"); }
+
+}  // namespace
 
 void RemoveLeftoverCopies()
 {
     // A leftover X.tmp or X.Back belongs to the operation that wrote X; such an
     // operation holds X's mark (its lock file made also while X does not exist
     // yet), so a file whose X no program uses is a leftover. The mark is held
-    // while the file goes, so no operation starts on X meanwhile.
+    // while the file goes, so no operation starts on X meanwhile. Only what the
+    // program writes under these names goes: a file of other content stays.
+    static const QStringList suffixes = {QStringLiteral(".tmp"), QStringLiteral(".Back"), QStringLiteral(".tmp.tmp")};
     QStringList candidates;
     for (const auto& [file, name] : listedSetFiles())
-        candidates << file + QStringLiteral(".tmp") << file + QStringLiteral(".Back");
-    for (const char* folder : {"Data", "Backup"}) {
-        const QDir dir(GetAppPath() + QLatin1String(folder));
-        const QStringList patterns = {QStringLiteral("*.RDB.tmp"), QStringLiteral("*.RBAK.tmp"),
-                                      QStringLiteral("*.mdb.tmp"), QStringLiteral("*.RDB.Back")};
-        for (const QString& name : dir.entryList(patterns, QDir::Files))
+        for (const QString& suffix : suffixes)
+            candidates << file + suffix;
+    // the program's own folders are searched; a user's folder only for its listed sets
+    const QStringList folders = {GetAppPath() + QStringLiteral("Data"), GetAppPath() + QStringLiteral("Backup")};
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        QStringList patterns;
+        for (const char* set : {"*.RDB", "*.RBAK", "*.mdb"})
+            for (const QString& suffix : suffixes)
+                patterns << QLatin1String(set) + suffix << QLatin1String(set) + suffix + QStringLiteral("-journal");
+        for (QString name : dir.entryList(patterns, QDir::Files)) {
+            if (name.endsWith(QLatin1String("-journal")))
+                name.chop(8);
             candidates << dir.filePath(name);
+        }
     }
     candidates.removeDuplicates();
     for (const QString& leftover : std::as_const(candidates)) {
-        if (!QFileInfo(leftover).isFile())
+        const bool copy = QFileInfo(leftover).isFile();
+        const bool journal = QFileInfo(journalOf(leftover)).isFile();
+        if ((!copy && !journal) || (copy && !isOwnDatabaseCopy(leftover)))
             continue;
         const QString owner = leftover.left(leftover.lastIndexOf(QLatin1Char('.')));
         if (AccountFileIsOpen(owner) || AccountFileIsOpen(leftover))
             continue;
         const db::UseLock mark(owner, db::UseLock::Exclusive);
-        if (mark.held())
+        if (!mark.held())
+            continue;
+        if (copy)
             QFile::remove(leftover);
+        if (journal && isOwnJournal(journalOf(leftover)))
+            QFile::remove(journalOf(leftover));
+    }
+    // Lock files of the program's marks a killed program left in its folders:
+    // the mark taken and let go removes one that no program holds.
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        const QStringList marks = {QStringLiteral(".*.RDB*.lock"), QStringLiteral(".*.RBAK*.lock"),
+                                   QStringLiteral(".*.mdb*.lock")};
+        for (const QString& name : dir.entryList(marks, QDir::Files | QDir::Hidden)) {
+            if (QFileInfo(dir.filePath(name)).size() != 0)
+                continue;
+            const QString owner = dir.filePath(name.mid(1, name.size() - 6));
+            if (!AccountFileIsOpen(owner))
+                db::UseLock(owner, db::UseLock::Exclusive);
+        }
     }
 }
 

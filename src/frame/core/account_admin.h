@@ -25,9 +25,13 @@ QString AccountSetPathFor(const QString& Name);
 bool BackupAccountFile(const QString& Source, const QString& Target);
 
 // A backup of a set: a checked copy, or, when the set itself fails its check,
-// the file as it is, byte for byte (a backup is the way out of damage).
-enum class TBackupResult { Done, Damaged, Failed };
+// the file as it is, byte for byte (a backup is the way out of damage). Busy
+// when another program kept the set locked beyond the wait: no file is
+// written then, and a busy set is never taken for a damaged one.
+enum class TBackupResult { Done, Damaged, Failed, Busy };
 TBackupResult BackupAccountSet(const QString& Source, const QString& Target);
+// "账套正在被其他程序写入数据，备份没有完成，请稍后再试！"
+QString BusyBackupMessage();
 // "账套数据已损坏，已将账套文件原样备份到" + path + "，请尽快修复账套！", the path an argument.
 TMsgText DamagedBackupMessage(const QString& Target);
 
@@ -66,16 +70,21 @@ TMsgText RestoreAccountSet(const QString& Source, const QString& Target, const Q
 // its own.
 TMsgText UpgradeAccountSet(const QString& Source, const QString& Target, const QString& Name, const QString& CoName);
 
-// Deleting a listed set's file: it is copied to program folder + "Backup/" +
-// the name + today + ".RDB" (the folder made when missing), then deleted.
-// InUse when another program has it open (nothing is done); Failed when the
-// copy or the deletion failed (the open set's file is never deleted).
+// Deleting a listed set's file: it is backed up as BackupAccountSet does (a
+// checked, durable copy of its committed data) to program folder + "Backup/" +
+// the name + today + ".RDB" (the folder made when missing), then deleted with
+// its rollback journal; its lock file goes with the mark. InUse when another
+// program has it open or busy (nothing is done); Failed when the copy or the
+// deletion failed (the open set's file is never deleted).
 enum class TDeleteResult { Deleted, InUse, Failed };
 TDeleteResult DeleteAccountSetFile(const QString& Path, const QString& Name);
 
 // Removes the temporary files a killed backup, restore, upgrade or compaction
-// left: "<file>.tmp" and "<set>.Back" beside the listed sets and in the program
-// folder's "Data" and "Backup", each only while no program uses its file.
+// left: "<file>.tmp", "<set>.Back" and the upgrade's template copy
+// "<set>.tmp.tmp", when they are database files (or empty), with their
+// rollback journals, beside the listed sets and in the program folder's "Data"
+// and "Backup", each only while no program uses its file; and in those two
+// folders the empty lock files of in-use marks that no program holds.
 void RemoveLeftoverCopies();
 
 // The checks of a chosen set file, in order: empty "新输入账套路径!", not an

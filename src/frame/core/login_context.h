@@ -20,5 +20,6 @@ struct LoginContext {
 };
 
 // The context of the current login, with the costing setting and the period
-// read from the given account set.
+// read from the given account set. Throws db::FileInUseError when another
+// program keeps the set busy beyond the wait.
 LoginContext CurrentLoginContext(db::Connection& accountSet);

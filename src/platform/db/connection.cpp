@@ -25,6 +25,15 @@ QString errorText(sqlite3* db)
 
 }  // namespace
 
+void throwSqliteError(sqlite3* db, int rc)
+{
+    if (db && (rc & 0xff) == SQLITE_BUSY) {
+        const char* file = sqlite3_db_filename(db, "main");
+        throw FileInUseError(QString::fromUtf8(file ? file : ""), rc);
+    }
+    throw DbError(errorText(db), rc);
+}
+
 // ---- Statement ----
 
 Statement::Statement(Statement&& other) noexcept : m_stmt(other.m_stmt), m_db(other.m_db)
@@ -99,9 +108,8 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString message = errorText(m_db);
     sqlite3_reset(m_stmt);
-    throw DbError(message, rc);
+    throwSqliteError(m_db, rc);
 }
 
 void Statement::reset()
@@ -277,7 +285,7 @@ Statement Connection::prepare(const QString& sql, Dialect dialect, const QVarian
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     if (const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, &tail); rc != SQLITE_OK)
-        throw DbError(errorText(m_db), rc);
+        throwSqliteError(m_db, rc);
     if (!stmt)
         throw DbError(QStringLiteral("空的SQL语句"));
     Statement statement(stmt, m_db);
@@ -324,8 +332,8 @@ int Connection::exec(const QString& sql, Dialect dialect, const QVariantList& pa
         while (cursor < end) {
             sqlite3_stmt* raw = nullptr;
             const char* tail = nullptr;
-            if (sqlite3_prepare_v2(m_db, cursor, int(end - cursor), &raw, &tail) != SQLITE_OK)
-                throw DbError(errorText(m_db));
+            if (const int rc = sqlite3_prepare_v2(m_db, cursor, int(end - cursor), &raw, &tail); rc != SQLITE_OK)
+                throwSqliteError(m_db, rc);
             cursor = tail;
             if (!raw)
                 continue;  // whitespace or a comment between statements
@@ -365,7 +373,10 @@ void Connection::beginTransaction()
         rolledBack();  // levels left by SQLite's own rollback of a failed statement
     Level level;
     if (sqlite3_get_autocommit(m_db)) {
-        exec(QStringLiteral("BEGIN"), Dialect::Sqlite);
+        // Every transaction here writes: it takes the write lock as it begins,
+        // waiting up to the busy timeout for another program's write, so what
+        // it reads stays true until it commits.
+        exec(QStringLiteral("BEGIN IMMEDIATE"), Dialect::Sqlite);
     } else {
         level.savepoint = QStringLiteral("qv_level_%1").arg(++m_savepointSerial);
         exec(QStringLiteral("SAVEPOINT ") + level.savepoint, Dialect::Sqlite);

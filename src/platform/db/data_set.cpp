@@ -855,6 +855,19 @@ QVariant DataSet::valueAt(int row, int field) const
     return m_store.value(m_view[size_t(row)], field);
 }
 
+QVariant DataSet::originalValueAt(int row, int field) const
+{
+    if (row < 0 || row >= recordCount() || field < 0 || field >= m_dataFieldCount)
+        return QVariant();
+    const int slot = m_view[size_t(row)];
+    if (m_status[size_t(slot)] == Inserted)
+        return QVariant();
+    if (slot == m_editSlot && m_editBackup)
+        return m_editBackup->original.at(field);
+    const auto change = m_changes.find(slot);
+    return change != m_changes.end() ? change->second.original.at(field) : m_store.value(slot, field);
+}
+
 bool DataSet::numberAt(int row, int field, double* value) const
 {
     if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())

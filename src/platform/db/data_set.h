@@ -109,6 +109,9 @@ public:
 
     // Values of any visible row (0-based) without moving to it, for views.
     QVariant valueAt(int row, int field) const;
+    // The value a data field of a visible row had as it was read or last
+    // written, before the changes it holds; invalid for a row not yet stored.
+    QVariant originalValueAt(int row, int field) const;
     QString textAt(int row, int field) const;
     // The value of a visible row as a number without building a QVariant:
     // integers and reals, numeric texts; false for null and anything else.

@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+struct sqlite3;
+
 namespace db {
 
 // An error of the database layer: a statement that cannot be prepared or run,
@@ -20,5 +22,19 @@ private:
     QString m_message;
     int m_code = 0;
 };
+
+// A database file that another program has in use: it holds the file locked
+// beyond the wait (opening, a statement, a transaction that will write), or is
+// replacing it. code is SQLite's busy code when SQLite gave up waiting.
+class FileInUseError : public DbError {
+public:
+    explicit FileInUseError(const QString& path, int code = 0)
+        : DbError(QStringLiteral("数据库文件%1正在被其他程序使用，请稍后再试！").arg(path), code) {}
+};
+
+// Throws the error SQLite reported for rc on db: FileInUseError when another
+// program kept the file locked beyond the wait (SQLITE_BUSY), else DbError
+// with SQLite's message.
+[[noreturn]] void throwSqliteError(::sqlite3* db, int rc);
 
 }  // namespace db

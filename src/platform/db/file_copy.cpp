@@ -5,8 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cstdio>
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 #include <sqlite3.h>
@@ -38,11 +40,19 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
+
+// The first column of the first row, or SQLite's message when the statement
+// fails. A file another program keeps locked beyond the wait is no answer:
+// FileInUseError.
 QString firstRowText(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+    if (const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); rc != SQLITE_OK) {
+        if (isBusy(rc))
+            throwSqliteError(db, rc);
         return QString::fromUtf8(sqlite3_errmsg(db));
+    }
     QString text;
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW)
@@ -50,7 +60,23 @@ QString firstRowText(sqlite3* db, const char* sql)
     else
         text = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(stmt);
+    if (isBusy(rc))
+        throwSqliteError(db, rc);
     return text;
+}
+
+// Makes a rename in the folder durable.
+void syncFolderOf(const QString& file)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(file);
+#endif
 }
 
 QString temporaryFor(const QString& target) { return target + QStringLiteral(".tmp"); }
@@ -68,6 +94,7 @@ void checkAndReplace(const QString& temporary, const QString& target)
         // rename() replaces the target in one step on POSIX systems.
         if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
             throw DbError(QStringLiteral("不能写入文件 %1").arg(target));
+        syncFolderOf(target);
     } catch (...) {
         QFile::remove(temporary);
         throw;
@@ -76,6 +103,19 @@ void checkAndReplace(const QString& temporary, const QString& target)
 
 void backupFrom(sqlite3* source, const QString& target)
 {
+    // The read transaction is begun by a statement, which waits up to the busy
+    // timeout for another program's write (the backup itself would give up at
+    // once once a wait of the connection ran out).
+    const bool ownRead = sqlite3_get_autocommit(source) != 0;
+    const auto endRead = qScopeGuard([&] {
+        if (ownRead && !sqlite3_get_autocommit(source))
+            sqlite3_exec(source, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    if (ownRead) {
+        if (const int rc = sqlite3_exec(source, "BEGIN", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            throwSqliteError(source, rc);
+        firstRowText(source, "SELECT count(*) FROM sqlite_master");
+    }
     const QString temporary = temporaryFor(target);
     QFile::remove(temporary);
     try {
@@ -85,6 +125,8 @@ void backupFrom(sqlite3* source, const QString& target)
             throw DbError(copy.error());
         const int rc = sqlite3_backup_step(backup, -1);
         sqlite3_backup_finish(backup);
+        if (isBusy(rc))
+            throwSqliteError(source, rc);  // another program wrote beyond the wait
         if (rc != SQLITE_DONE)
             throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
     } catch (...) {
@@ -107,7 +149,10 @@ void backupDatabaseFile(const QString& source, const QString& target)
 {
     if (!QFileInfo(source).isFile())
         throw DbError(QStringLiteral("找不到数据库文件: %1").arg(source));
-    Handle from(source, SQLITE_OPEN_READONLY);
+    // Opened for writing (a write-protected file opens read-only), so that a
+    // transaction a killed program left is rolled back first: the copy holds
+    // committed data only.
+    Handle from(source, SQLITE_OPEN_READWRITE);
     // A file that is not a database shows up at the first read.
     const QString probe = firstRowText(from.get(), "SELECT count(*) FROM sqlite_master");
     bool number = false;
@@ -145,13 +190,19 @@ void copyFileBytes(const QString& source, const QString& target)
     QFile from(source);
     if (!from.open(QIODevice::ReadOnly))
         throw DbError(QStringLiteral("找不到数据库文件: %1").arg(source));
-    // A read transaction keeps other writers out while the bytes are read; a
-    // file too damaged for SQLite to read is copied without one.
+    // A read transaction keeps other writers out while the bytes are read (a
+    // transaction a killed program left rolled back first); a file too damaged
+    // for SQLite to read is copied without one, never a file that another
+    // program is writing.
     sqlite3* reader = nullptr;
-    if (sqlite3_open_v2(source.toUtf8().constData(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    const auto closeReader = qScopeGuard([&reader] { sqlite3_close_v2(reader); });
+    if (sqlite3_open_v2(source.toUtf8().constData(), &reader, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(reader, 2000);
-        if (sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        const int rc = sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
             sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (isBusy(rc))
+            throwSqliteError(reader, rc);
     }
     const QString temporary = temporaryFor(target);
     QFile::remove(temporary);
@@ -171,16 +222,16 @@ void copyFileBytes(const QString& source, const QString& target)
             to.close();
         }
     }
-    sqlite3_close_v2(reader);  // ends the read transaction
     if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temporary);
         throw DbError(QStringLiteral("不能写入文件 %1").arg(target));
     }
+    syncFolderOf(target);
 }
 
 QString integrityCheck(const QString& path)
 {
-    Handle file(path, SQLITE_OPEN_READONLY);
+    Handle file(path, SQLITE_OPEN_READWRITE);  // rolls back what a killed program left
     return firstRowText(file.get(), "PRAGMA integrity_check");
 }
 

@@ -6,14 +6,6 @@
 
 namespace db {
 
-// A database file that another program has in use: it holds the file locked
-// beyond the wait (Connection::open), or is replacing it.
-class FileInUseError : public DbError {
-public:
-    explicit FileInUseError(const QString& path)
-        : DbError(QStringLiteral("数据库文件%1正在被其他程序使用，请稍后再试！").arg(path)) {}
-};
-
 // The in-use mark of a database file, shared between programs. Every open
 // connection (db::Connection) holds it shared from open to close, waiting up
 // to its busy timeout for it and for another program's write, else throwing

@@ -41,6 +41,7 @@ struct Line {
     double total = 0;
     double price[3] = {0, 0, 0};  // by MovePrice
     QVariantList stored;          // values of the copied columns
+    QVariantList read;            // the same as they were read (a stored line)
 };
 
 // A column of the line table that the line data set reads, and its field.
@@ -92,8 +93,10 @@ std::vector<Line> readLines(const db::DataSet& lines, const std::vector<CopiedCo
         line.total = value(row, total).toDouble();
         for (int p = 0; p < 3; ++p)
             line.price[p] = value(row, prices[p]).toDouble();
-        for (const CopiedColumn& column : columns)
+        for (const CopiedColumn& column : columns) {
             line.stored << lines.valueAt(row, column.field);
+            line.read << lines.originalValueAt(row, column.field);
+        }
         out.push_back(std::move(line));
     }
     return out;
@@ -181,6 +184,59 @@ void checkValues(const db::DataSet& header, const std::vector<Line>& lines, cons
     }
 }
 
+// Refuses to save over a stored bill that changed since its data sets were
+// read, or that no save may change: read inside the transaction, under the
+// write lock, so another program's save or reversal cannot come between.
+bool sameStoredValue(const QVariant& a, const QVariant& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+    bool aNumber = false, bNumber = false;
+    const double x = a.toDouble(&aNumber), y = b.toDouble(&bNumber);
+    const bool numeric = a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString;
+    return numeric && aNumber && bNumber ? x == y : a.toString() == b.toString();
+}
+
+void checkStoredBill(db::Connection& connection, const BillKind& kind, qint64 billId, int loadedType,
+                     const std::vector<CopiedColumn>& columns, const std::vector<Line>& rows,
+                     const QVariantList& deleted)
+{
+    const PostingError changed(QStringLiteral("单据状态已改变，不能保存，请重新打开单据后重试！"));
+    db::Statement header = connection.prepare(
+        QStringLiteral("SELECT \"Type\" FROM %1 WHERE ID = ?1").arg(QLatin1String(kind.headerTable)), db::Dialect::Sqlite,
+        {billId});
+    if (!header.step())
+        throw changed;  // deleted meanwhile
+    const int stored = header.value(0).toInt();
+    header = db::Statement();
+    // posted, reversed and reversing bills are final; orders stay editable
+    const bool final = stored == kBillPosted || stored == kBillReversed || stored == kBillReversing;
+    if (stored != loadedType || (final && !kind.savedAsOrder))
+        throw changed;
+    // every line read with the bill is still one of its lines, as it was read
+    QStringList names = {QStringLiteral("IndexID")};
+    for (const CopiedColumn& column : columns)
+        names << quotedName(column.column);
+    db::Statement line = connection.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?1")
+                                                .arg(names.join(u','), QLatin1String(kind.lineTable)),
+                                            db::Dialect::Sqlite);
+    auto unchanged = [&](qint64 id, const QVariantList& read) {
+        line.reset();
+        line.bind(1, id);
+        bool same = line.step() && line.value(0).toLongLong() == billId;
+        for (int i = 0; same && i < read.size(); ++i)
+            same = sameStoredValue(line.value(i + 1), read.at(i));
+        line.reset();
+        return same;
+    };
+    for (const Line& row : rows)
+        if (row.id > 0 && !unchanged(row.id, row.read))
+            throw changed;
+    for (const QVariant& id : deleted)
+        if (id.toLongLong() > 0 && !unchanged(id.toLongLong(), {}))
+            throw changed;
+}
+
 }  // namespace
 
 bool BillValueFits(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestBillValue; }
@@ -223,6 +279,12 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     std::vector<Line> rows = readLines(lines, columns);
     checkValues(header, rows, *kind);
     const bool newBill = header.state() == db::DataSetState::Insert;
+    const QVariantList deleted = lines.lockType() == db::LockType::Batch && lines.findField(QStringLiteral("ID"))
+                                     ? lines.heldDeletions(QStringLiteral("ID"))
+                                     : QVariantList();
+    if (!newBill)
+        checkStoredBill(connection, *kind, header.fieldByName(QStringLiteral("ID")).asInteger(), intOf(header, "Type"),
+                        columns, rows, deleted);
     if (newBill || header.state() == db::DataSetState::Edit) {
         header.fieldByName(QStringLiteral("Mode")).setValue(mode);
         header.fieldByName(QStringLiteral("Type")).setValue(type);
@@ -265,10 +327,7 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
         }
     }
 
-    storeLines(ledger, lineTable, columns, rows, result.billId, newBill, mode, type,
-               lines.lockType() == db::LockType::Batch && lines.findField(QStringLiteral("ID"))
-                   ? lines.heldDeletions(QStringLiteral("ID"))
-                   : QVariantList());
+    storeLines(ledger, lineTable, columns, rows, result.billId, newBill, mode, type, deleted);
 
     if (posted) {
         const double settled = SettledAmount(*kind, realOf(header, "Total"), billed);

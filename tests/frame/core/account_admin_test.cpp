@@ -181,29 +181,51 @@ TEST_F(AccountAdmin, ReadingASourceLeavesNothingBesideIt)
 }
 
 // What a killed backup, restore, upgrade or compaction left is removed at the
-// next start; other files stay.
+// next start: the copies, the upgrade's template copy, their journals and the
+// lock files nobody holds. Other files stay, also a user's file of other
+// content under such a name.
 TEST_F(AccountAdmin, LeftoversOfKilledCopiesAreRemovedAtStart)
 {
     const QString elsewhere = folder.newAccountSet("Sets/Shop.RDB");  // a listed set outside Data
     ASSERT_TRUE(AddLoginRow("Shop", "x", elsewhere));
+    enum Content { Empty, Database, Journal, Text };
     const struct {
         QString file;
+        Content content;
         bool removed;
     } cases[] = {
-        {elsewhere + ".tmp", true},
-        {elsewhere + ".Back", true},
-        {folder.file("Data/Test.RDB.Back"), true},
-        {folder.file("Data/Other.RDB.tmp"), true},
-        {folder.file("Backup/Shop2026-12-01.RBAK.tmp"), true},
-        {folder.file("Data/notes.tmp"), false},
-        {folder.file("Sets/notes.tmp"), false},
-        {elsewhere, false},
+        {elsewhere + ".tmp", Empty, true},
+        {elsewhere + ".Back", Database, true},
+        {folder.file("Data/Test.RDB.Back"), Empty, true},
+        {folder.file("Data/Other.RDB.tmp"), Database, true},
+        {folder.file("Data/Other.RDB.tmp-journal"), Journal, true},
+        {folder.file("Data/New.RDB.tmp.tmp"), Database, true},  // the upgrade's template copy
+        {folder.file("Backup/Shop2026-12-01.RBAK.tmp"), Database, true},
+        {folder.file("Backup/Gone.RBAK.tmp-journal"), Journal, true},
+        {folder.file("Data/.Gone.RDB.lock"), Empty, true},  // nobody holds it
+        {folder.file("Data/Notes.RDB.tmp"), Text, false},
+        {folder.file("Data/Plan.RDB.Back"), Text, false},
+        {folder.file("Backup/Letter.RBAK.tmp"), Text, false},
+        {elsewhere + ".tmp.tmp", Text, false},
+        {folder.file("Data/notes.tmp"), Empty, false},
+        {folder.file("Sets/notes.tmp"), Empty, false},
+        {folder.file("Data/.Test.RDB.lock"), Empty, false},  // the open set's mark
+        {elsewhere, Database, false},
     };
     for (const auto& c : cases) {
         QDir().mkpath(QFileInfo(c.file).absolutePath());
+        if (QFile::exists(c.file))
+            continue;
+        if (c.content == Database) {
+            ASSERT_TRUE(QFile::copy(elsewhere, c.file));
+            continue;
+        }
         QFile file(c.file);
-        if (!file.exists())
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        if (c.content == Journal)
+            file.write(QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0'));
+        else if (c.content == Text)
+            file.write("备忘：明天对账\n");
     }
     {
         const TfrmData restarted;  // the data module of the next start

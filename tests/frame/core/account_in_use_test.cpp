@@ -5,10 +5,13 @@
 #include "frame/core/account_admin.h"
 #include "frame/core/account_file.h"
 #include "frame/core/sys_reset.h"
+#include "frame/core/text_convert.h"
+#include "platform/db/file_copy.h"
 #include "platform/db/use_lock.h"
 #include "support/database_file.h"
 #include "support/other_program.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -169,6 +172,52 @@ TEST_F(AccountInUse, ASetLockedLongerThanTheWaitIsReportedAsInUse)
     EXPECT_FALSE(mine.isOpen());
     EXPECT_EQ(writer.line(), "ready");
     ASSERT_NO_THROW(mine.open(set));
+}
+
+// A backup while another program writes waits out the write and completes,
+// or, when the set stays busy beyond the wait, says so and leaves no file; a
+// busy set is never taken for a damaged one. So for the open set and for a
+// set not open here.
+TEST_F(AccountInUse, ABackupWhileAnotherProgramWritesCompletesOrIsBusyNeverDamaged)
+{
+    const QString open = data->ADOConnet.path();
+    for (const QString& source : {set, open}) {
+        SCOPED_TRACE(source.toStdString());
+        const QString target = folder.file("Backup/Busy.RBAK");
+        QFile::remove(target);
+        {
+            OtherProgram writer({"write", source, "3000"});  // longer than the wait
+            ASSERT_EQ(writer.line(), "locked");
+            const TBackupResult result = BackupAccountSet(source, target);
+            EXPECT_NE(result, TBackupResult::Damaged);
+            EXPECT_EQ(QFileInfo::exists(target), result == TBackupResult::Done);
+            EXPECT_FALSE(QFileInfo::exists(target + ".tmp"));
+            EXPECT_EQ(writer.line(), "ready");
+        }
+        OtherProgram writer({"write", source, "500"});  // shorter than the wait
+        ASSERT_EQ(writer.line(), "locked");
+        EXPECT_EQ(BackupAccountSet(source, target), TBackupResult::Done);
+        EXPECT_TRUE(depots(target).endsWith("child write"));
+        EXPECT_EQ(writer.line(), "ready");
+    }
+}
+
+// A set whose writer was killed in the middle of a transaction is deleted
+// after a copy of its committed data only; nothing of it stays in Data.
+TEST_F(AccountInUse, DeletingASetAfterAKilledWriterKeepsOnlyCommittedData)
+{
+    OtherProgram writer({"crash", set, "3000"});
+    ASSERT_EQ(writer.line(), "writing");
+    writer.kill();
+    ASSERT_TRUE(QFileInfo::exists(set + "-journal"));
+
+    EXPECT_EQ(DeleteAccountSetFile(set, "Shop"), TDeleteResult::Deleted);
+    const QString backup = folder.file("Backup/Shop" + DateToText(QDate::currentDate()) + ".RDB");
+    EXPECT_EQ(db::integrityCheck(backup), "ok");
+    EXPECT_EQ(depots(backup), "总仓");
+    EXPECT_FALSE(QFileInfo::exists(backup + "-journal"));
+    for (const QString& gone : {set, set + "-journal", db::useLockPath(set)})
+        EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
 }
 
 }  // namespace

@@ -271,3 +271,43 @@ TEST_F(BillCopyTest, ABillReversedFromTwoConnectionsIsReversedOnce)
     EXPECT_EQ(rows("SELECT \"Type\" FROM BillIndex ORDER BY ID"), (QStringList{"4", "5"}));
     EXPECT_EQ(rows(kLedger), (QStringList{"W|1|1|10|50", "W|9|1|4|120"}));
 }
+
+// Posted, reversed and reversing bills are final: saving one through the
+// posting service, whatever calls it, is refused and writes nothing. A
+// completed order stays an order that may be saved again.
+TEST_F(BillCopyTest, PostBillDataOnAFinalBillIsRefusedWithNothingWritten)
+{
+    const qint64 gain = postNew(124, kBillPosted, {.depot = 1}, {{.number = 3, .constPrice = 5}});  // 报溢单
+    const qint64 red = copy(124, kBillReversing, gain);
+    ASSERT_GT(red, 0);
+    const qint64 sale = postNew(112, kBillPosted, {.unit = 8}, {{.number = 2, .price = 9, .constPrice = 5}});
+    const QString bills = "SELECT 'E', ID, \"Type\", Name FROM ExistIndex UNION ALL SELECT 'B', ID, \"Type\", Name"
+                          " FROM BillIndex UNION ALL SELECT 'L', IndexID, \"Type\", ID FROM ExistList UNION ALL"
+                          " SELECT 'S', IndexID, \"Type\", ID FROM BillSale UNION ALL SELECT 'N', \"Mode\", \"Number\", ''"
+                          " FROM SysDef ORDER BY 1, 2, 4";
+    const QStringList stored = rows(bills);
+    const QStringList ledger = rows(kLedger);
+    const struct {
+        int mode;
+        qint64 id;
+    } finals[] = {{124, gain}, {124, red}, {112, sale}};
+    for (const auto& bill : finals) {
+        SCOPED_TRACE(bill.id);
+        for (const int type : {kBillPosted, kBillDraft}) {
+            loadBill(bill.mode, bill.id);
+            try {
+                post(bill.mode, type);
+                ADD_FAILURE() << "a final bill was saved";
+            } catch (const PostingError& e) {
+                EXPECT_EQ(e.message(), "单据状态已改变，不能保存，请重新打开单据后重试！");
+            }
+        }
+    }
+    EXPECT_EQ(rows(bills), stored);
+    EXPECT_EQ(rows(kLedger), ledger);
+
+    sqlite("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name) VALUES (37, 101, 5, '进货订单(完成)')");
+    loadBill(101, 37);
+    EXPECT_EQ(post(101, kBillOrder).billId, 37);
+    EXPECT_EQ(rows("SELECT \"Type\", Name FROM BillIndex WHERE ID = 37"), QStringList{"1|进货订单"});
+}

@@ -4,6 +4,10 @@
 //   qv_account_child write SET MS    opens the set, writes "locked" inside an
 //                                    exclusive write that lasts MS milliseconds,
 //                                    then "ready" once it is committed
+//   qv_account_child crash SET N     opens the set and, in a transaction it
+//                                    never ends, inserts N rows into Depot
+//                                    (spilled into the file as they go), then
+//                                    writes "writing" and waits to be killed
 //
 // Then, for each line read: "save" inserts a row into Depot and answers
 // "saved" or "failed <error>"; "quit" ends the program.
@@ -68,6 +72,15 @@ int main(int argc, char** argv)
             out << "locked" << Qt::endl;
             QThread::msleep(argc > 3 ? std::stoul(argv[3]) : 500);
             connection.exec("COMMIT", db::Dialect::Sqlite);
+        } else if (mode == "crash") {
+            connection.exec("PRAGMA cache_size=8", db::Dialect::Sqlite);
+            connection.exec("BEGIN IMMEDIATE", db::Dialect::Sqlite);
+            for (unsigned long n = argc > 3 ? std::stoul(argv[3]) : 1000; n > 0; --n)
+                connection.exec("INSERT INTO Depot (Name) VALUES ('uncommitted ' || hex(randomblob(100)))",
+                                db::Dialect::Sqlite);
+            out << "writing" << Qt::endl;
+            for (;;)
+                QThread::sleep(1);
         }
     } catch (const db::DbError& e) {
         out << "failed " << e.message() << Qt::endl;

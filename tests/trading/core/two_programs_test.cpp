@@ -1,0 +1,166 @@
+// Two programs on one account set (the other one a real second process): a
+// draft both save as posted is posted once, a stale editor cannot bring a
+// reversed bill back, and reversals and deletions racing another program's
+// writes either run or are refused by the state check, never by a lock.
+#include "posting_fixture.h"
+
+#include "support/other_program.h"
+#include "trading/core/bill_copy.h"
+#include "trading/core/bill_list.h"
+#include "trading/core/child/bill_outcome.h"
+
+using testsupport::billOutcome;
+using testsupport::OtherProgram;
+
+namespace {
+
+const QString kChanged = QStringLiteral("refused 单据状态已改变，不能保存，请重新打开单据后重试！");
+
+class TwoPrograms : public PostingTest {
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        // 1000 units of ware 1 at 5 in warehouse 1
+        sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total) VALUES (1, 1, 1000, 5, 5000)");
+        other = std::make_unique<OtherProgram>("qv_bill_child", QStringList{connection.path()});
+        ASSERT_EQ(other->line(), "ready");
+    }
+    QString ask(const QString& command)
+    {
+        other->send(command.toUtf8().constData());
+        return other->line();
+    }
+    qint64 draft(int mode) { return postNew(mode, kBillDraft, {.unit = 8}, {{.number = 2, .price = 9, .constPrice = 5}}); }
+    // The stock of ware 1 and the billed sum of unit 8.
+    QString books()
+    {
+        return rows("SELECT printf('%g|%g', (SELECT sum(\"Number\") FROM WareStock WHERE WareID = 1),"
+                    " ifnull((SELECT sum(ARTotal) FROM UnitMoney WHERE UnitID = 8), 0))")
+            .value(0);
+    }
+
+    std::unique_ptr<OtherProgram> other;
+};
+
+TEST_F(TwoPrograms, ADraftBothSaveAsPostedIsPostedOnceAndTheOtherEditorKeepsItsBill)
+{
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const qint64 id = draft(112);
+        ASSERT_EQ(ask(QString("load 112 %1").arg(id)), "loaded");
+        loadBill(112, id);
+        header->fieldByName("Memo").setValue("typed here");
+        // both press OK at once
+        other->send("post 2");
+        const QString mine = billOutcome([&] { post(112, kBillPosted); });
+        const QString theirs = other->line();
+        ASSERT_EQ(QStringList({mine, theirs}).count("done"), 1) << mine.toStdString() << " / " << theirs.toStdString();
+        ASSERT_TRUE(mine == kChanged || theirs == kChanged) << mine.toStdString() << " / " << theirs.toStdString();
+        if (mine == kChanged) {
+            // what was typed stays for the user
+            EXPECT_EQ(header->state(), db::DataSetState::Edit);
+            EXPECT_EQ(header->fieldByName("Memo").asString(), "typed here");
+            EXPECT_EQ(lines->recordCount(), 1);
+        }
+        EXPECT_EQ(books(), QString("%1|%2").arg(1000 - 2 * (round + 1)).arg(18 * (round + 1)));
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM BillIndex WHERE \"Type\" = 2 AND Name = '销售单'"), QStringList{"10"});
+    EXPECT_EQ(rows("SELECT count(*) FROM BillSale WHERE \"Type\" = 2"), QStringList{"10"});
+}
+
+TEST_F(TwoPrograms, AStaleEditorCannotBringAReversedBillBack)
+{
+    for (const int mode : {102, 112, 104}) {
+        SCOPED_TRACE(mode);
+        const qint64 id = draft(mode);
+        loadBill(mode, id);  // this program's editor shows the draft
+        ASSERT_EQ(ask(QString("load %1 %2").arg(mode).arg(id)), "loaded");
+        ASSERT_EQ(ask("post 2"), "done");
+        ASSERT_EQ(ask(QString("reverse %1 %2").arg(mode).arg(id)), "done");
+        const QString bills = rows("SELECT group_concat(ID || ':' || \"Type\" || ':' || Name) FROM BillIndex").value(0);
+        const QString lineStates = rows("SELECT group_concat(IndexID || ':' || \"Type\") FROM (SELECT IndexID, \"Type\""
+                                        " FROM BillStock UNION ALL SELECT IndexID, \"Type\" FROM BillSale)").value(0);
+        const QString stock = books();
+
+        for (const int type : {kBillPosted, kBillDraft}) {
+            EXPECT_EQ(billOutcome([&] { post(mode, type); }), kChanged);
+            EXPECT_EQ(header->state(), db::DataSetState::Edit);
+        }
+        EXPECT_EQ(rows("SELECT group_concat(ID || ':' || \"Type\" || ':' || Name) FROM BillIndex").value(0), bills);
+        EXPECT_EQ(rows("SELECT group_concat(IndexID || ':' || \"Type\") FROM (SELECT IndexID, \"Type\""
+                       " FROM BillStock UNION ALL SELECT IndexID, \"Type\" FROM BillSale)").value(0),
+                  lineStates);
+        EXPECT_EQ(books(), stock);
+    }
+}
+
+// The draft was deleted, or saved again with other lines, since this
+// program's editor read it: refused. Its own changes to the lines are saved.
+TEST_F(TwoPrograms, ABillDeletedOrWhoseLinesChangedMeanwhileIsRefused)
+{
+    const qint64 deleted = draft(112);
+    loadBill(112, deleted);
+    ASSERT_EQ(ask(QString("delete 112 %1").arg(deleted)), "done");
+    EXPECT_EQ(billOutcome([&] { post(112, kBillPosted); }), kChanged);
+
+    const char* const otherSaves[] = {
+        "DELETE FROM BillSale WHERE IndexID = %1",                     // without its line
+        "UPDATE BillSale SET \"Number\" = 5 WHERE IndexID = %1",       // another quantity
+        "UPDATE BillSale SET IndexID = IndexID + 100 WHERE IndexID = %1",  // the line moved to another bill
+    };
+    for (const char* save : otherSaves) {
+        SCOPED_TRACE(save);
+        const qint64 id = draft(112);
+        loadBill(112, id);
+        lines->edit();
+        lines->fieldByName("Number").setValue(4);
+        lines->post();
+        sqlite(QString(save).arg(id));
+        EXPECT_EQ(billOutcome([&] { post(112, kBillPosted); }), kChanged);
+        EXPECT_EQ(rows(QString("SELECT \"Type\" FROM BillIndex WHERE ID = %1").arg(id)), QStringList{"3"});
+    }
+    EXPECT_EQ(books(), "1000|0");
+
+    const qint64 id = draft(112);
+    loadBill(112, id);
+    lines->edit();
+    lines->fieldByName("Number").setValue(4);
+    lines->post();
+    EXPECT_EQ(billOutcome([&] { post(112, kBillPosted); }), "done");
+    EXPECT_EQ(books(), "996|18");
+}
+
+// Each round, both programs reverse one posted bill at once, then one posts a
+// draft while the other deletes it: one of each pair runs, the other is
+// refused by the state check; none fails on the other program's lock.
+TEST_F(TwoPrograms, ReversalsAndDeletionsRacingTheOtherProgramRunOrAreRefused)
+{
+    int postedDrafts = 0;
+    for (int round = 0; round < 25; ++round) {
+        SCOPED_TRACE(round);
+        const qint64 posted = postNew(112, kBillPosted, {.unit = 8}, {{.number = 2, .price = 9, .constPrice = 5}});
+        other->send(QString("reverse 112 %1").arg(posted).toUtf8().constData());
+        QString mine = billOutcome([&] { CopyBillData(connection, 112, kBillReversing, posted, login); });
+        QString theirs = other->line();
+        ASSERT_EQ(QStringList({mine, theirs}).count("done"), 1) << mine.toStdString() << " / " << theirs.toStdString();
+        ASSERT_TRUE(mine.startsWith("refused 单据状态已改变") || theirs.startsWith("refused 单据状态已改变"))
+            << mine.toStdString() << " / " << theirs.toStdString();
+
+        const qint64 id = draft(112);
+        ASSERT_EQ(ask(QString("load 112 %1").arg(id)), "loaded");
+        other->send("post 2");
+        mine = billOutcome([&] { DeleteBill(connection, 112, id); });
+        theirs = other->line();
+        ASSERT_EQ(QStringList({mine, theirs}).count("done"), 1) << mine.toStdString() << " / " << theirs.toStdString();
+        ASSERT_TRUE(mine.startsWith("refused 单据状态已改变") || theirs == kChanged)
+            << mine.toStdString() << " / " << theirs.toStdString();
+        postedDrafts += theirs == "done";
+    }
+    // every posted bill reversed once; the drafts either posted or gone
+    EXPECT_EQ(rows("SELECT \"Type\", count(*) FROM BillIndex GROUP BY \"Type\""),
+              (postedDrafts ? QStringList{QString("2|%1").arg(postedDrafts), "4|25", "5|25"} : QStringList{"4|25", "5|25"}));
+    EXPECT_EQ(books(), QString("%1|%2").arg(1000 - 2 * postedDrafts).arg(18 * postedDrafts));
+}
+
+}  // namespace
