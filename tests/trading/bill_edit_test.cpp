@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -565,6 +566,43 @@ TEST_F(BillEditWindow, ComputedSumsLookReadOnlyAndLinesAlternateTheirColours)
         ASSERT_TRUE(total->color().isValid());  // 金额 is computed: a read-only column
         for (int row : {0, 1})
             EXPECT_EQ(background(row, total->index()), total->color()) << row;
+        f.close();
+    });
+}
+
+TEST_F(BillEditWindow, ANarrowButtonCellsEditorCoversItWithItsButton)
+{
+    // Under a skin whose tool buttons are transparent: the cell's own text must
+    // not show beside or under the editor being typed into.
+    folder.shipSkins();
+    ASSERT_TRUE(LoadSkin(QStringLiteral("Whistler.xskn")));
+    const auto plain = qScopeGuard([] {
+        LoadSkin(QString());
+        QApplication::setPalette(QApplication::style()->standardPalette());
+    });
+    open(102, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        f.PickWareIntoLine();
+        for (const char* field : {"Price", "WareName"}) {
+            SCOPED_TRACE(field);
+            focusCell(f, 0, QString::fromLatin1(field));
+            auto* editor = qobject_cast<ui::ButtonEdit*>(f.gridMain->indexWidget(f.gridMain->currentIndex()));
+            ASSERT_NE(editor, nullptr);
+            const QRect cell = f.gridMain->visualRect(f.gridMain->currentIndex());
+            const QRect button = editor->button()->geometry().translated(editor->pos());
+            EXPECT_TRUE(cell.contains(button)) << button.x() << "," << button.width() << " in " << cell.x() << ","
+                                               << cell.width();
+            EXPECT_GE(button.width(), editor->button()->minimumSizeHint().width());
+            // no pixel of the selected cell beneath shows through the button
+            const QImage shown = f.gridMain->viewport()->grab(button).toImage();
+            const QColor selected = f.gridMain->palette().color(QPalette::Highlight);
+            int through = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    through += shown.pixelColor(x, y) == selected;
+            EXPECT_EQ(through, 0);
+        }
+        f.ADOSetList->cancel();
         f.close();
     });
 }

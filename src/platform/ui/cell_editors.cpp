@@ -68,6 +68,12 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     case EditorKind::Button: {
         auto* e = new ButtonEdit(parent);
         e->setEnterClicksButton(column->enterClicksButton());
+        // In a narrow cell the text gives way, never the button; the editor is
+        // opaque, so the cell's own text does not show through a skin's
+        // transparent button.
+        e->lineEdit()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        e->setBackgroundRole(QPalette::Base);
+        e->setAutoFillBackground(true);
         QPointer<ButtonEdit> guard(e);
         const QPersistentModelIndex at(index);
         connect(e, &ButtonEdit::buttonClicked, this, [this, guard, at, column] {
