@@ -224,6 +224,8 @@ void TfrmBillEdit::LoadBill()
     openBill();
     ShowHeaderNames();
     ApplyBillLock();
+    // the cash received belongs to the bill just typed, never to the one shown now
+    edtReceipt->clear();
     updatePosTotal();
 }
 
@@ -393,12 +395,15 @@ void TfrmBillEdit::edtPosDimeChange()
     else
         edtPosAll2->setText(RoundFloat(QStringLiteral("0.0000"),
                                        PosAmountDue(TextToFloat(edtPosAll1->text()), edtPosDime->text())));
-    // the change follows the amount due as well as the cash
-    edtReceiptChange();
 }
 
+// The change is worked out when the cash received is typed; nothing received, no change.
 void TfrmBillEdit::edtReceiptChange()
 {
+    if (edtReceipt->text().trimmed().isEmpty()) {
+        edtGive->clear();
+        return;
+    }
     edtGive->setText(RoundFloat(QStringLiteral("0.0000"),
                                 PosChange(TextToFloat(edtReceipt->text()), TextToFloat(edtPosAll2->text()))));
 }

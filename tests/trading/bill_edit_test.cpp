@@ -472,23 +472,47 @@ TEST_F(BillEditWindow, PointOfSaleTotalsDueAndChange)
         f.PickWareIntoLine();
         EXPECT_EQ(f.ADOSetList->recordCount(), 3);  // one unit per line and a new line
         EXPECT_EQ(f.edtPosAll1->text(), "5.00");
+        EXPECT_EQ(f.edtGive->text(), "");  // nothing received yet
         f.ADOSetList->first();
         f.ADOSetList->edit();
         f.ADOSetList->fieldByName("Number").setValue(39);
         f.ADOSetList->post();
         EXPECT_EQ(f.edtPosAll1->text(), "100.00");
         EXPECT_EQ(f.edtPosAll2->text(), "100.00");
-        f.edtReceipt->setText("100");
         f.edtPosDime->setText("0.9");
         EXPECT_EQ(f.edtPosAll2->text(), "90");
-        EXPECT_EQ(f.edtGive->text(), "10");  // recomputed with the discount
+        EXPECT_EQ(f.edtGive->text(), "");
+        f.edtReceipt->setText("100");
+        EXPECT_EQ(f.edtGive->text(), "10");
+        f.edtReceipt->clear();
+        EXPECT_EQ(f.edtGive->text(), "");
+        f.edtReceipt->setText("100");
         ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
         ui::clickButton(&f, "确 定");  // no employee needed
         EXPECT_EQ(messages.shown().size(), 1u);
+        // the next bill starts with nothing received
+        EXPECT_EQ(f.edtReceipt->text(), "");
+        EXPECT_EQ(f.edtGive->text(), "");
         f.close();
     });
     EXPECT_EQ(rows("SELECT \"Type\", UnitID, DepotID FROM BillIndex"), QStringList{"2|7|1"});
     EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"-40"});
+
+    // opened again with 查看 from the retail list: its lines' sums, nothing received
+    QStringList panel;
+    ui::ModalDriver driver([&](QDialog& d) {
+        if (auto* list = qobject_cast<TfrmBillQuery*>(&d)) {
+            list->bbEdit->trigger();
+            list->close();
+        } else if (auto* f = qobject_cast<TfrmBillEdit*>(&d)) {
+            for (QLineEdit* edit : {f->edtPosAll1, f->edtPosAll2, f->edtReceipt, f->edtGive})
+                panel << edit->text();
+            f->close();
+        }
+    });
+    QString result;
+    OpenBill(166, 0, false, result);
+    EXPECT_EQ(panel, (QStringList{"100.00", "100.00", "", ""}));
 }
 
 TEST_F(BillEditWindow, RetailBillOnTheDemonstrationSetIsSavedAndListed)
