@@ -4,6 +4,7 @@
 #include "support/accessible_names.h"
 #include "support/database_file.h"
 #include "frame/core/login_state.h"
+#include "frame/core/text_convert.h"
 #include "frame/core/user_limit.h"
 #include "frame/core/window_registry.h"
 #include "frame/base/dispatch.h"
@@ -11,6 +12,7 @@
 #include "frame/base/print_form.h"
 #include "frame/look/sys_style.h"
 #include "frame/base/window_fixture.h"
+#include "platform/text/delphi_format.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/data_aware_edits.h"
 #include "platform/ui/data_grid.h"
@@ -40,6 +42,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
+#include <map>
 #include <QToolButton>
 #include <memory>
 
@@ -993,7 +996,10 @@ TEST_F(BillEditWindow, EnterWalkAppendsALineAndTheNextPickFillsIt)
         }
         EXPECT_EQ((QStringList{f.edtUnit->text(), f.edtEmploye->text(), f.edtDepot->text()}),
                   (QStringList{"甲公司", "李四", "主仓"}));
-        focusCell(f, 0, "WareCode");
+        ASSERT_EQ(QApplication::focusWidget(), f.edtMemo);
+        press(f.edtMemo, Qt::Key_Return);  // on into the lines, past 选择订单
+        ASSERT_EQ(QApplication::focusWidget(), f.gridMain);
+        EXPECT_EQ(focusedField(f), "WareCode");
         gridKey(f, Qt::Key_Return);  // the goods pick of the empty line
         EXPECT_EQ(f.ADOSetList->fieldByName("WareCode").asString(), "A01");
         enterTo(f, "Number");
@@ -1058,7 +1064,8 @@ TEST_F(BillEditWindow, ConfirmClickedWhileTheLastTypedQuantityIsStillOpenStoresB
             press(edit->lineEdit(), 0, edit == f.edtEmploye ? "李" : "主");
             press(edit->lineEdit(), Qt::Key_Return);
         }
-        focusCell(f, 0, "WareCode");
+        press(QApplication::focusWidget(), Qt::Key_Return);  // 备注: on into the lines
+        ASSERT_EQ(QApplication::focusWidget(), f.gridMain);
         for (const char* quantity : {"50", "120"}) {
             SCOPED_TRACE(quantity);
             gridKey(f, Qt::Key_Return);  // the goods pick
@@ -1081,6 +1088,99 @@ TEST_F(BillEditWindow, ConfirmClickedWhileTheLastTypedQuantityIsStillOpenStoresB
                    " ORDER BY bs.ID"),
               (QStringList{"A01|50|2.5|125", "B02|120|6.5|780"}));
     EXPECT_EQ(rows("SELECT WareID, \"Number\" FROM WareStock ORDER BY WareID"), (QStringList{"1|450", "2|380"}));
+}
+
+TEST_F(BillEditWindow, EnterAloneTypesABillFromItsFirstFieldToItsLastLine)
+{
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price, Pos_Purch) VALUES (2, 'B02', '梨', '斤', 6.5, 5)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000), (2, 1, 500, 1000)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    struct Case {
+        int mode;
+        int goodsList;      // the list the goods are picked from
+        const char* table;  // where its lines are stored
+        const char* first;  // the field the window opens in
+    };
+    const Case cases[] = {
+        {102, 44, "BillStock", "edtBillDate"},
+        {112, 112, "BillSale", "edtBillDate"},
+        {116, 44, "BillSale", "edtMemo"},  // the till: the rest of its header is preset
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const bool till = c.mode == 116;
+        pickInTurn(c.goodsList, till ? QStringList{"1", "2", ""} : QStringList{"1", "2"});
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        QStringList onScreen;
+        open(c.mode, 0, [&](TfrmBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            QWidget* first = f.findChild<QWidget*>(QLatin1String(c.first));
+            ASSERT_EQ(QApplication::focusWidget(), first);
+            // the header, field by field: names typed and picked by Enter
+            const std::map<QWidget*, QString> typed = {
+                {f.edtUnit->lineEdit(), "甲"}, {f.edtEmploye->lineEdit(), "李"}, {f.edtDepot->lineEdit(), "主"},
+                {f.edtMemo, "门市"}};
+            for (int i = 0; i < 10 && QApplication::focusWidget() != f.gridMain; ++i) {
+                QWidget* field = QApplication::focusWidget();
+                ASSERT_TRUE(field && f.pnlBillTop->isAncestorOf(field)) << i;
+                if (auto it = typed.find(field); it != typed.end())
+                    press(field, 0, it->second);
+                press(field, Qt::Key_Return);
+            }
+            ASSERT_EQ(QApplication::focusWidget(), f.gridMain);
+            EXPECT_EQ(f.gridMain->currentIndex().row(), 0);
+            EXPECT_EQ(focusedField(f), f.gridMain->columns()->visibleColumns().first()->fieldName());
+            if (till) {
+                // one unit a pick; the list closed on the new line ends the lines
+                for (int pick = 0; pick < 3; ++pick) {
+                    enterTo(f, "WareCode");
+                    gridKey(f, Qt::Key_Return);
+                }
+                ASSERT_EQ(QApplication::focusWidget(), f.edtPosDime);  // past 总金额
+                EXPECT_EQ(f.edtPosAll1->text(), "9.00");
+                EXPECT_EQ(f.edtGive->text(), "");
+                press(f.edtPosDime, Qt::Key_Return);
+                ASSERT_EQ(QApplication::focusWidget(), f.edtReceipt);  // past 应收金额
+                for (QChar digit : QStringLiteral("20"))
+                    press(f.edtReceipt, Qt::Key_0 + (digit.unicode() - '0'), QString(digit));
+                EXPECT_EQ(f.edtGive->text(), "11");
+            } else {
+                for (const char* quantity : {"50", "120"}) {
+                    gridKey(f, Qt::Key_Return);  // the goods pick
+                    enterTo(f, "Number");
+                    typeInGrid(f, QString::fromLatin1(quantity));
+                    gridKey(f, Qt::Key_Return);
+                    enterTo(f, f.gridMain->columns()->visibleColumns().last()->fieldName());
+                    gridKey(f, Qt::Key_Return);  // a new line, its first column
+                    enterTo(f, "WareCode");
+                }
+            }
+            // the lines as the grid shows them, numbers in their shortest form
+            auto shown = [&](int row, const char* field) {
+                return f.gridMain->cellText(row, f.gridMain->columns()->byField(QLatin1String(field))->index());
+            };
+            for (int row = 0; row < f.ADOSetList->recordCount(); ++row) {
+                QStringList cells{shown(row, "WareCode")};
+                for (const char* field : {"Number", "Price", "Total"})
+                    cells << text::FloatToStr(TextToFloat(shown(row, field)));
+                if (!cells.first().isEmpty())
+                    onScreen << cells.join('|');
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+            QTest::qWait(300);  // the button's click follows its animation
+            f.close();
+        });
+        EXPECT_EQ(messageTexts(messages),
+                  QStringList{"你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"});
+        EXPECT_EQ(onScreen.size(), 2);
+        EXPECT_EQ(rows(QStringLiteral("SELECT w.UserCode, bs.\"Number\", bs.Price, bs.Total FROM %1 bs"
+                                      " JOIN Ware w ON w.ID = bs.WareID WHERE bs.\"Mode\" = %2 ORDER BY bs.ID")
+                           .arg(QLatin1String(c.table))
+                           .arg(c.mode)),
+                  onScreen);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Memo FROM BillIndex WHERE \"Mode\" = %1").arg(c.mode)), QStringList{"门市"});
+    }
 }
 
 TEST_F(BillEditWindow, AnUntouchedNewLineIsDroppedOnEveryWayOfLeavingIt)
