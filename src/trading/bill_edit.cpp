@@ -236,9 +236,8 @@ void TfrmBillEdit::fillNewBill()
     db::Connection& connection = frmData->ADOConnet;
     ADOSetMaster->fieldByName(QStringLiteral("UnitID")).setValue(TextToInt(GetSysIni(connection, QStringLiteral("POSUnitID"))));
     ADOSetMaster->fieldByName(QStringLiteral("DepotID")).setValue(TextToInt(GetSysIni(connection, QStringLiteral("POSDepotID"))));
-    // the operator at the till is the bill's employee when one bears that name
-    ADOSetMaster->fieldByName(QStringLiteral("EmployeID"))
-        .setValue(TextToInt(GetFieldByKey(QStringLiteral("Employe"), CurUserName, QStringLiteral("Name"), QStringLiteral("ID"))));
+    // the operator at the till (an employee) is the bill's employee
+    ADOSetMaster->fieldByName(QStringLiteral("EmployeID")).setValue(CurUserID);
 }
 
 void TfrmBillEdit::ShowHeaderNames()

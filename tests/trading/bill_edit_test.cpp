@@ -1383,7 +1383,9 @@ TEST_F(BillEditWindow, AReceiptFooterSumsItsAmountsButNotItsDates)
 
 TEST_F(BillEditWindow, ARetailBillTakesTheOperatorAndSaysWhereTheRetailCustomerIsSet)
 {
-    exec("INSERT INTO Employe (ID, Name) VALUES (9, '张三')");
+    // the operator is the second of two employees of one name
+    exec("INSERT INTO Employe (ID, Name) VALUES (8, '张三'), (9, '张三')");
+    CurUserID = 9;
     exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 200)");
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
     // each account option set in turn: what 确定 then says
