@@ -1183,6 +1183,33 @@ TEST_F(BillEditWindow, EnterAloneTypesABillFromItsFirstFieldToItsLastLine)
     }
 }
 
+TEST_F(BillEditWindow, EnterFromTheLastHeaderFieldReachesTheLinesInEveryBillEditor)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    for (const BillKind& kind : BillKinds()) {
+        SCOPED_TRACE(kind.mode);
+        QStringList walk;
+        ui::ModalDriver driver([&](QDialog& d) {
+            auto& f = static_cast<TfrmBaseBillEdit&>(d);
+            QApplication::setActiveWindow(&f);
+            for (int i = 0; i < 20 && QApplication::focusWidget() && f.pnlBillTop->isAncestorOf(QApplication::focusWidget());
+                 ++i) {
+                walk << QApplication::focusWidget()->accessibleName();
+                press(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            EXPECT_EQ(QApplication::focusWidget(), f.gridMain) << walk.join(" > ").toStdString();
+            EXPECT_FALSE(walk.isEmpty());
+            d.reject();
+        });
+        QString result;
+        if (kind.editor == BillEditor::PurchaseSale)
+            ShowBillEdit(kind.mode, 0, result);
+        else
+            ShowExistBillEdit(kind.mode, 0, result);
+        EXPECT_EQ(driver.shown().size(), 1u);
+    }
+}
+
 TEST_F(BillEditWindow, AnUntouchedNewLineIsDroppedOnEveryWayOfLeavingIt)
 {
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
@@ -1319,34 +1346,37 @@ TEST_F(BillEditWindow, EnterMovesThroughTheHeaderAndKeepsATypedPrice)
     });
 }
 
-TEST_F(BillEditWindow, ARefusedValueKeepsItsCellOpenInTheEnterWalk)
+TEST_F(BillEditWindow, ARefusedValueKeepsItsCellOpenOnEnterAndTab)
 {
-    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
-    open(112, 0, [&](TfrmBillEdit& f) {
-        QApplication::setActiveWindow(&f);
-        fillHeader(f);
-        f.PickWareIntoLine();
-        focusCell(f, 0, "Number");
-        auto* editor = qobject_cast<QLineEdit*>(cellEditor(f));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        typeInGrid(f, ".");
-        gridKey(f, Qt::Key_Return);
-        EXPECT_EQ(messageTexts(messages), QStringList{"'.' 不是有效的数值"});
-        EXPECT_EQ(focusedField(f), "Number");
-        ASSERT_EQ(cellEditor(f), editor);
-        EXPECT_EQ(editor->text(), ".");
-        EXPECT_TRUE(f.ADOSetList->fieldByName("Number").isNull());
-        // corrected, the walk goes on with the value
-        editor->selectAll();
-        typeInGrid(f, "4");
-        gridKey(f, Qt::Key_Return);
-        EXPECT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(f.ADOSetList->fieldByName("Number").asFloat(), 4);
-        EXPECT_NE(focusedField(f), "Number");
-        f.ADOSetList->cancel();
-        f.close();
-    });
+    for (int key : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Enter");
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+        open(112, 0, [&](TfrmBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            fillHeader(f);
+            f.PickWareIntoLine();
+            focusCell(f, 0, "Number");
+            auto* editor = qobject_cast<QLineEdit*>(cellEditor(f));
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            typeInGrid(f, ".");
+            gridKey(f, key);
+            EXPECT_EQ(messageTexts(messages), QStringList{"'.' 不是有效的数值"});
+            EXPECT_EQ(focusedField(f), "Number");
+            ASSERT_EQ(cellEditor(f), editor);
+            EXPECT_EQ(editor->text(), ".");
+            EXPECT_TRUE(f.ADOSetList->fieldByName("Number").isNull());
+            // corrected, the key goes on with the value
+            editor->selectAll();
+            typeInGrid(f, "4");
+            gridKey(f, key);
+            EXPECT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(f.ADOSetList->fieldByName("Number").asFloat(), 4);
+            EXPECT_NE(focusedField(f), "Number");
+            f.ADOSetList->cancel();
+            f.close();
+        });
+    }
 }
 
 TEST_F(BillEditWindow, AReversedBillOpensReadOnlyInBothEditors)
