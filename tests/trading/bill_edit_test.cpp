@@ -27,6 +27,7 @@
 #include "trading/core/bill_kinds.h"
 #include "trading/master/base2_info_form.h"
 #include "trading/core/bill_numbering.h"
+#include "trading/exist_bill_edit.h"
 #include "trading/trading_windows.h"
 
 #include <QApplication>
@@ -149,6 +150,25 @@ protected:
         f.gridMain->setFocus();
         f.gridMain->setCurrentIndex(f.gridMain->model()->index(row, f.gridMain->columns()->byField(field)->index()));
         QApplication::processEvents();
+    }
+    // Puts on the skin a first start puts on; the plain look is back when the result ends.
+    auto wearSkin()
+    {
+        folder.shipSkins();
+        EXPECT_TRUE(LoadSkin(QStringLiteral("Whistler.xskn")));
+        return qScopeGuard([] {
+            LoadSkin(QString());
+            QApplication::setPalette(QApplication::style()->standardPalette());
+        });
+    }
+    // Shows a new bill of the kind in its editor.
+    static void showNewBill(const BillKind& kind)
+    {
+        QString result;
+        if (kind.editor == BillEditor::PurchaseSale)
+            ShowBillEdit(kind.mode, 0, result);
+        else
+            ShowExistBillEdit(kind.mode, 0, result);
     }
     static QString footer(TfrmBaseBillEdit& f, const char* field)
     {
@@ -560,12 +580,7 @@ TEST_F(BillEditWindow, ComputedSumsLookReadOnlyAndLinesAlternateTheirColours)
 {
     exec("INSERT INTO SystemIni (sName, sValue) VALUES ('POSUnitID', '7'), ('POSDepotID', '1'), ('CanMinusWare', '1')");
     // Under the skin a first start puts on, whose sheet paints the edits.
-    folder.shipSkins();
-    ASSERT_TRUE(LoadSkin(QStringLiteral("Whistler.xskn")));
-    const auto plain = qScopeGuard([] {
-        LoadSkin(QString());
-        QApplication::setPalette(QApplication::style()->standardPalette());
-    });
+    const auto plain = wearSkin();
     open(116, 0, [&](TfrmBillEdit& f) {
         f.PickWareIntoLine();
         const struct {
@@ -601,12 +616,7 @@ TEST_F(BillEditWindow, ANarrowButtonCellsEditorCoversItWithItsButton)
 {
     // Under a skin whose tool buttons are transparent: the cell's own text must
     // not show beside or under the editor being typed into.
-    folder.shipSkins();
-    ASSERT_TRUE(LoadSkin(QStringLiteral("Whistler.xskn")));
-    const auto plain = qScopeGuard([] {
-        LoadSkin(QString());
-        QApplication::setPalette(QApplication::style()->standardPalette());
-    });
+    const auto plain = wearSkin();
     open(102, 0, [&](TfrmBillEdit& f) {
         QApplication::setActiveWindow(&f);
         f.PickWareIntoLine();
@@ -671,8 +681,6 @@ TEST_F(BillEditWindow, ClosingUnsavedLinesAsksUntilOkWasPressed)
 }
 
 // The stock and money editor, on the same fixture.
-#include "trading/exist_bill_edit.h"
-
 #include <QGroupBox>
 #include <QRadioButton>
 
@@ -894,11 +902,7 @@ TEST_F(BillEditWindow, EveryModeNamesItsControlsForAssistiveTools)
             EXPECT_EQ(d.windowTitle(), QString::fromUtf8(kind.caption));
             d.reject();
         });
-        QString result;
-        if (kind.editor == BillEditor::PurchaseSale)
-            ShowBillEdit(kind.mode, 0, result);
-        else
-            ShowExistBillEdit(kind.mode, 0, result);
+        showNewBill(kind);
         EXPECT_EQ(driver.shown().size(), 1u);
     }
 }
@@ -1201,11 +1205,7 @@ TEST_F(BillEditWindow, EnterFromTheLastHeaderFieldReachesTheLinesInEveryBillEdit
             EXPECT_FALSE(walk.isEmpty());
             d.reject();
         });
-        QString result;
-        if (kind.editor == BillEditor::PurchaseSale)
-            ShowBillEdit(kind.mode, 0, result);
-        else
-            ShowExistBillEdit(kind.mode, 0, result);
+        showNewBill(kind);
         EXPECT_EQ(driver.shown().size(), 1u);
     }
 }
