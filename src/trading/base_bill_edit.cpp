@@ -25,6 +25,7 @@
 #include "trading/core/bill_numbering.h"
 #include "trading/core/bill_posting.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -345,8 +346,67 @@ void TfrmBaseBillEdit::HookFooterTexts(ui::DataGrid* Grid)
 void TfrmBaseBillEdit::FormShow()
 {
     TfrmBaseForm::FormShow();
+    arrangeTabOrder();
     QString name;
     FocusFirstControl(this, pnlBillTop, name);
+}
+
+void TfrmBaseBillEdit::arrangeTabOrder()
+{
+    // the header fields, the lines, what is typed after them, the buttons
+    const QList<QWidget*> parts = {pnlBillTop, gridMain, pnlBelowGrid, pnlButtons};
+    QList<QList<QWidget*>> stops(parts.size());
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+            continue;
+        for (int i = 0; i < parts.size(); ++i)
+            if (parts[i]->isAncestorOf(w)) {
+                if (i != 1 || w == gridMain)  // an open cell editor is the grid's own
+                    stops[i] << w;
+                break;
+            }
+    }
+    QWidget* previous = nullptr;
+    for (const QList<QWidget*>& part : stops)
+        for (QWidget* w : part) {
+            if (previous)
+                setTabOrder(previous, w);
+            previous = w;
+        }
+}
+
+bool TfrmBaseBillEdit::isEnterStop(QWidget* w) const
+{
+    if (!w->isEnabled() || !w->isVisibleTo(this) || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() ||
+        qobject_cast<QAbstractButton*>(w) || dxBarManager1->isAncestorOf(w))
+        return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return !edit->isReadOnly();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+        return !spin->isReadOnly();
+    return true;
+}
+
+void TfrmBaseBillEdit::enterNext(QWidget* from)
+{
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (w == gridMain) {
+            if (!gridMain->isEnabled() || !gridMain->isVisibleTo(this))
+                continue;
+            // into the lines at their first cell
+            gridMain->setFocus(Qt::TabFocusReason);
+            const QList<ui::GridColumn*> visible = gridMain->columns()->visibleColumns();
+            if (!visible.isEmpty() && gridMain->model()->rowCount() > 0)
+                gridMain->setCurrentIndex(gridMain->model()->index(0, visible.first()->index()));
+            return;
+        }
+        if (gridMain->isAncestorOf(w))
+            continue;
+        if (isEnterStop(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void TfrmBaseBillEdit::FormClose()
@@ -590,8 +650,13 @@ bool TfrmBaseBillEdit::eventFilter(QObject* watched, QEvent* event)
             if (column && column->editorKind() == ui::EditorKind::Button && gridMain->isEnabled() &&
                 (column->fieldName() == QLatin1String("WareCode") || column->fieldName() == QLatin1String("WareName")) &&
                 !ADOSetList->isEmpty() && ADOSetList->fieldByName(QStringLiteral("WareID")).asInteger() <= 0) {
-                // Enter in an unpicked goods cell runs the goods pick
+                // Enter in an unpicked goods cell runs the goods pick; at the till a
+                // pick cancelled on the new line after the goods ends the lines:
+                // the payment is typed next
                 emit column->buttonClicked(current.row());
+                if (IsPOS && ADOSetList->recordCount() > 1 && ADOSetList->recNo() == ADOSetList->recordCount() &&
+                    ADOSetList->fieldByName(QStringLiteral("WareID")).asInteger() <= 0)
+                    enterNext(gridMain);
                 return true;
             }
             ui::runGuarded([this] { gridEnter(); });
@@ -625,7 +690,7 @@ void TfrmBaseBillEdit::keyPressEvent(QKeyEvent* event)
                     if (!headerPicked(pick))
                         return;
                 }
-            focusNextChild();
+            enterNext(focus);
             return;
         }
     }

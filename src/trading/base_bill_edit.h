@@ -149,6 +149,14 @@ protected:
     virtual void calcCurrentLine() {}
     // Enter on the last column: next line, or a new one on the last line.
     void gridEnter();
+    // Enter outside the lines moves to the next field the user types into, in
+    // the tab order; the lines are entered at their first cell. Buttons and
+    // read-only fields are passed over (Tab still reaches them).
+    void enterNext(QWidget* from);
+    bool isEnterStop(QWidget* w) const;
+    // The tab order: the header fields, the lines, the fields under them (the
+    // till's discount and cash), the buttons.
+    void arrangeTabOrder();
     // Prints the window through the print service with an action (1 preview, 2 print, 3 design, 4 rebuild).
     void printBill(int action);
     // False keeps the bill from printing (an editor's own condition, told to the user).

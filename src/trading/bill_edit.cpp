@@ -224,6 +224,8 @@ void TfrmBillEdit::LoadBill()
     openBill();
     ShowHeaderNames();
     ApplyBillLock();
+    // the cash received belongs to the bill just typed, never to the one shown now
+    edtReceipt->clear();
     updatePosTotal();
 }
 
@@ -234,9 +236,8 @@ void TfrmBillEdit::fillNewBill()
     db::Connection& connection = frmData->ADOConnet;
     ADOSetMaster->fieldByName(QStringLiteral("UnitID")).setValue(TextToInt(GetSysIni(connection, QStringLiteral("POSUnitID"))));
     ADOSetMaster->fieldByName(QStringLiteral("DepotID")).setValue(TextToInt(GetSysIni(connection, QStringLiteral("POSDepotID"))));
-    // the operator at the till is the bill's employee when one bears that name
-    ADOSetMaster->fieldByName(QStringLiteral("EmployeID"))
-        .setValue(TextToInt(GetFieldByKey(QStringLiteral("Employe"), CurUserName, QStringLiteral("Name"), QStringLiteral("ID"))));
+    // the operator at the till (an employee) is the bill's employee
+    ADOSetMaster->fieldByName(QStringLiteral("EmployeID")).setValue(CurUserID);
 }
 
 void TfrmBillEdit::ShowHeaderNames()
@@ -393,12 +394,15 @@ void TfrmBillEdit::edtPosDimeChange()
     else
         edtPosAll2->setText(RoundFloat(QStringLiteral("0.0000"),
                                        PosAmountDue(TextToFloat(edtPosAll1->text()), edtPosDime->text())));
-    // the change follows the amount due as well as the cash
-    edtReceiptChange();
 }
 
+// The change is worked out when the cash received is typed; nothing received, no change.
 void TfrmBillEdit::edtReceiptChange()
 {
+    if (edtReceipt->text().trimmed().isEmpty()) {
+        edtGive->clear();
+        return;
+    }
     edtGive->setText(RoundFloat(QStringLiteral("0.0000"),
                                 PosChange(TextToFloat(edtReceipt->text()), TextToFloat(edtPosAll2->text()))));
 }

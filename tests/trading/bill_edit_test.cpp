@@ -4,6 +4,7 @@
 #include "support/accessible_names.h"
 #include "support/database_file.h"
 #include "frame/core/login_state.h"
+#include "frame/core/text_convert.h"
 #include "frame/core/user_limit.h"
 #include "frame/core/window_registry.h"
 #include "frame/base/dispatch.h"
@@ -11,6 +12,7 @@
 #include "frame/base/print_form.h"
 #include "frame/look/sys_style.h"
 #include "frame/base/window_fixture.h"
+#include "platform/text/delphi_format.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/data_aware_edits.h"
 #include "platform/ui/data_grid.h"
@@ -27,6 +29,7 @@
 #include "trading/core/bill_kinds.h"
 #include "trading/master/base2_info_form.h"
 #include "trading/core/bill_numbering.h"
+#include "trading/exist_bill_edit.h"
 #include "trading/trading_windows.h"
 
 #include <QApplication>
@@ -42,6 +45,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
+#include <map>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -147,6 +152,25 @@ protected:
         f.gridMain->setFocus();
         f.gridMain->setCurrentIndex(f.gridMain->model()->index(row, f.gridMain->columns()->byField(field)->index()));
         QApplication::processEvents();
+    }
+    // Puts on the skin a first start puts on; the plain look is back when the result ends.
+    auto wearSkin()
+    {
+        folder.shipSkins();
+        EXPECT_TRUE(LoadSkin(QStringLiteral("Whistler.xskn")));
+        return qScopeGuard([] {
+            LoadSkin(QString());
+            QApplication::setPalette(QApplication::style()->standardPalette());
+        });
+    }
+    // Shows a new bill of the kind in its editor.
+    static void showNewBill(const BillKind& kind)
+    {
+        QString result;
+        if (kind.editor == BillEditor::PurchaseSale)
+            ShowBillEdit(kind.mode, 0, result);
+        else
+            ShowExistBillEdit(kind.mode, 0, result);
     }
     static QString footer(TfrmBaseBillEdit& f, const char* field)
     {
@@ -473,23 +497,47 @@ TEST_F(BillEditWindow, PointOfSaleTotalsDueAndChange)
         f.PickWareIntoLine();
         EXPECT_EQ(f.ADOSetList->recordCount(), 3);  // one unit per line and a new line
         EXPECT_EQ(f.edtPosAll1->text(), "5.00");
+        EXPECT_EQ(f.edtGive->text(), "");  // nothing received yet
         f.ADOSetList->first();
         f.ADOSetList->edit();
         f.ADOSetList->fieldByName("Number").setValue(39);
         f.ADOSetList->post();
         EXPECT_EQ(f.edtPosAll1->text(), "100.00");
         EXPECT_EQ(f.edtPosAll2->text(), "100.00");
-        f.edtReceipt->setText("100");
         f.edtPosDime->setText("0.9");
         EXPECT_EQ(f.edtPosAll2->text(), "90");
-        EXPECT_EQ(f.edtGive->text(), "10");  // recomputed with the discount
+        EXPECT_EQ(f.edtGive->text(), "");
+        f.edtReceipt->setText("100");
+        EXPECT_EQ(f.edtGive->text(), "10");
+        f.edtReceipt->clear();
+        EXPECT_EQ(f.edtGive->text(), "");
+        f.edtReceipt->setText("100");
         ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
         ui::clickButton(&f, "确 定");  // no employee needed
         EXPECT_EQ(messages.shown().size(), 1u);
+        // the next bill starts with nothing received
+        EXPECT_EQ(f.edtReceipt->text(), "");
+        EXPECT_EQ(f.edtGive->text(), "");
         f.close();
     });
     EXPECT_EQ(rows("SELECT \"Type\", UnitID, DepotID FROM BillIndex"), QStringList{"2|7|1"});
     EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"-40"});
+
+    // opened again with 查看 from the retail list: its lines' sums, nothing received
+    QStringList panel;
+    ui::ModalDriver driver([&](QDialog& d) {
+        if (auto* list = qobject_cast<TfrmBillQuery*>(&d)) {
+            list->bbEdit->trigger();
+            list->close();
+        } else if (auto* f = qobject_cast<TfrmBillEdit*>(&d)) {
+            for (QLineEdit* edit : {f->edtPosAll1, f->edtPosAll2, f->edtReceipt, f->edtGive})
+                panel << edit->text();
+            f->close();
+        }
+    });
+    QString result;
+    OpenBill(166, 0, false, result);
+    EXPECT_EQ(panel, (QStringList{"100.00", "100.00", "", ""}));
 }
 
 TEST_F(BillEditWindow, RetailBillOnTheDemonstrationSetIsSavedAndListed)
@@ -534,12 +582,7 @@ TEST_F(BillEditWindow, ComputedSumsLookReadOnlyAndLinesAlternateTheirColours)
 {
     exec("INSERT INTO SystemIni (sName, sValue) VALUES ('POSUnitID', '7'), ('POSDepotID', '1'), ('CanMinusWare', '1')");
     // Under the skin a first start puts on, whose sheet paints the edits.
-    folder.shipSkins();
-    ASSERT_TRUE(LoadSkin(QStringLiteral("Whistler.xskn")));
-    const auto plain = qScopeGuard([] {
-        LoadSkin(QString());
-        QApplication::setPalette(QApplication::style()->standardPalette());
-    });
+    const auto plain = wearSkin();
     open(116, 0, [&](TfrmBillEdit& f) {
         f.PickWareIntoLine();
         const struct {
@@ -567,6 +610,38 @@ TEST_F(BillEditWindow, ComputedSumsLookReadOnlyAndLinesAlternateTheirColours)
         ASSERT_TRUE(total->color().isValid());  // 金额 is computed: a read-only column
         for (int row : {0, 1})
             EXPECT_EQ(background(row, total->index()), total->color()) << row;
+        f.close();
+    });
+}
+
+TEST_F(BillEditWindow, ANarrowButtonCellsEditorCoversItWithItsButton)
+{
+    // Under a skin whose tool buttons are transparent: the cell's own text must
+    // not show beside or under the editor being typed into.
+    const auto plain = wearSkin();
+    open(102, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        f.PickWareIntoLine();
+        for (const char* field : {"Price", "WareName"}) {
+            SCOPED_TRACE(field);
+            focusCell(f, 0, QString::fromLatin1(field));
+            auto* editor = qobject_cast<ui::ButtonEdit*>(f.gridMain->indexWidget(f.gridMain->currentIndex()));
+            ASSERT_NE(editor, nullptr);
+            const QRect cell = f.gridMain->visualRect(f.gridMain->currentIndex());
+            const QRect button = editor->button()->geometry().translated(editor->pos());
+            EXPECT_TRUE(cell.contains(button)) << button.x() << "," << button.width() << " in " << cell.x() << ","
+                                               << cell.width();
+            EXPECT_GE(button.width(), editor->button()->minimumSizeHint().width());
+            // no pixel of the selected cell beneath shows through the button
+            const QImage shown = f.gridMain->viewport()->grab(button).toImage();
+            const QColor selected = f.gridMain->palette().color(QPalette::Highlight);
+            int through = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    through += shown.pixelColor(x, y) == selected;
+            EXPECT_EQ(through, 0);
+        }
+        f.ADOSetList->cancel();
         f.close();
     });
 }
@@ -608,8 +683,6 @@ TEST_F(BillEditWindow, ClosingUnsavedLinesAsksUntilOkWasPressed)
 }
 
 // The stock and money editor, on the same fixture.
-#include "trading/exist_bill_edit.h"
-
 #include <QGroupBox>
 #include <QRadioButton>
 
@@ -886,11 +959,7 @@ TEST_F(BillEditWindow, EveryModeNamesItsControlsForAssistiveTools)
             EXPECT_EQ(d.windowTitle(), QString::fromUtf8(kind.caption));
             d.reject();
         });
-        QString result;
-        if (kind.editor == BillEditor::PurchaseSale)
-            ShowBillEdit(kind.mode, 0, result);
-        else
-            ShowExistBillEdit(kind.mode, 0, result);
+        showNewBill(kind);
         EXPECT_EQ(driver.shown().size(), 1u);
     }
 }
@@ -988,7 +1057,10 @@ TEST_F(BillEditWindow, EnterWalkAppendsALineAndTheNextPickFillsIt)
         }
         EXPECT_EQ((QStringList{f.edtUnit->text(), f.edtEmploye->text(), f.edtDepot->text()}),
                   (QStringList{"甲公司", "李四", "主仓"}));
-        focusCell(f, 0, "WareCode");
+        ASSERT_EQ(QApplication::focusWidget(), f.edtMemo);
+        press(f.edtMemo, Qt::Key_Return);  // on into the lines, past 选择订单
+        ASSERT_EQ(QApplication::focusWidget(), f.gridMain);
+        EXPECT_EQ(focusedField(f), "WareCode");
         gridKey(f, Qt::Key_Return);  // the goods pick of the empty line
         EXPECT_EQ(f.ADOSetList->fieldByName("WareCode").asString(), "A01");
         enterTo(f, "Number");
@@ -1053,7 +1125,8 @@ TEST_F(BillEditWindow, ConfirmClickedWhileTheLastTypedQuantityIsStillOpenStoresB
             press(edit->lineEdit(), 0, edit == f.edtEmploye ? "李" : "主");
             press(edit->lineEdit(), Qt::Key_Return);
         }
-        focusCell(f, 0, "WareCode");
+        press(QApplication::focusWidget(), Qt::Key_Return);  // 备注: on into the lines
+        ASSERT_EQ(QApplication::focusWidget(), f.gridMain);
         for (const char* quantity : {"50", "120"}) {
             SCOPED_TRACE(quantity);
             gridKey(f, Qt::Key_Return);  // the goods pick
@@ -1076,6 +1149,122 @@ TEST_F(BillEditWindow, ConfirmClickedWhileTheLastTypedQuantityIsStillOpenStoresB
                    " ORDER BY bs.ID"),
               (QStringList{"A01|50|2.5|125", "B02|120|6.5|780"}));
     EXPECT_EQ(rows("SELECT WareID, \"Number\" FROM WareStock ORDER BY WareID"), (QStringList{"1|450", "2|380"}));
+}
+
+TEST_F(BillEditWindow, EnterAloneTypesABillFromItsFirstFieldToItsLastLine)
+{
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price, Pos_Purch) VALUES (2, 'B02', '梨', '斤', 6.5, 5)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000), (2, 1, 500, 1000)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    struct Case {
+        int mode;
+        int goodsList;      // the list the goods are picked from
+        const char* table;  // where its lines are stored
+        const char* first;  // the field the window opens in
+    };
+    const Case cases[] = {
+        {102, 44, "BillStock", "edtBillDate"},
+        {112, 112, "BillSale", "edtBillDate"},
+        {116, 44, "BillSale", "edtMemo"},  // the till: the rest of its header is preset
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const bool till = c.mode == 116;
+        pickInTurn(c.goodsList, till ? QStringList{"1", "2", ""} : QStringList{"1", "2"});
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        QStringList onScreen;
+        open(c.mode, 0, [&](TfrmBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            QWidget* first = f.findChild<QWidget*>(QLatin1String(c.first));
+            ASSERT_EQ(QApplication::focusWidget(), first);
+            // the header, field by field: names typed and picked by Enter
+            const std::map<QWidget*, QString> typed = {
+                {f.edtUnit->lineEdit(), "甲"}, {f.edtEmploye->lineEdit(), "李"}, {f.edtDepot->lineEdit(), "主"},
+                {f.edtMemo, "门市"}};
+            for (int i = 0; i < 10 && QApplication::focusWidget() != f.gridMain; ++i) {
+                QWidget* field = QApplication::focusWidget();
+                ASSERT_TRUE(field && f.pnlBillTop->isAncestorOf(field)) << i;
+                if (auto it = typed.find(field); it != typed.end())
+                    press(field, 0, it->second);
+                press(field, Qt::Key_Return);
+            }
+            ASSERT_EQ(QApplication::focusWidget(), f.gridMain);
+            EXPECT_EQ(f.gridMain->currentIndex().row(), 0);
+            EXPECT_EQ(focusedField(f), f.gridMain->columns()->visibleColumns().first()->fieldName());
+            if (till) {
+                // one unit a pick; the list closed on the new line ends the lines
+                for (int pick = 0; pick < 3; ++pick) {
+                    enterTo(f, "WareCode");
+                    gridKey(f, Qt::Key_Return);
+                }
+                ASSERT_EQ(QApplication::focusWidget(), f.edtPosDime);  // past 总金额
+                EXPECT_EQ(f.edtPosAll1->text(), "9.00");
+                EXPECT_EQ(f.edtGive->text(), "");
+                press(f.edtPosDime, Qt::Key_Return);
+                ASSERT_EQ(QApplication::focusWidget(), f.edtReceipt);  // past 应收金额
+                for (QChar digit : QStringLiteral("20"))
+                    press(f.edtReceipt, Qt::Key_0 + (digit.unicode() - '0'), QString(digit));
+                EXPECT_EQ(f.edtGive->text(), "11");
+            } else {
+                for (const char* quantity : {"50", "120"}) {
+                    gridKey(f, Qt::Key_Return);  // the goods pick
+                    enterTo(f, "Number");
+                    typeInGrid(f, QString::fromLatin1(quantity));
+                    gridKey(f, Qt::Key_Return);
+                    enterTo(f, f.gridMain->columns()->visibleColumns().last()->fieldName());
+                    gridKey(f, Qt::Key_Return);  // a new line, its first column
+                    enterTo(f, "WareCode");
+                }
+            }
+            // the lines as the grid shows them, numbers in their shortest form
+            auto shown = [&](int row, const char* field) {
+                return f.gridMain->cellText(row, f.gridMain->columns()->byField(QLatin1String(field))->index());
+            };
+            for (int row = 0; row < f.ADOSetList->recordCount(); ++row) {
+                QStringList cells{shown(row, "WareCode")};
+                for (const char* field : {"Number", "Price", "Total"})
+                    cells << text::FloatToStr(TextToFloat(shown(row, field)));
+                if (!cells.first().isEmpty())
+                    onScreen << cells.join('|');
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+            QTest::qWait(300);  // the button's click follows its animation
+            f.close();
+        });
+        EXPECT_EQ(messageTexts(messages),
+                  QStringList{"你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"});
+        EXPECT_EQ(onScreen.size(), 2);
+        EXPECT_EQ(rows(QStringLiteral("SELECT w.UserCode, bs.\"Number\", bs.Price, bs.Total FROM %1 bs"
+                                      " JOIN Ware w ON w.ID = bs.WareID WHERE bs.\"Mode\" = %2 ORDER BY bs.ID")
+                           .arg(QLatin1String(c.table))
+                           .arg(c.mode)),
+                  onScreen);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Memo FROM BillIndex WHERE \"Mode\" = %1").arg(c.mode)), QStringList{"门市"});
+    }
+}
+
+TEST_F(BillEditWindow, EnterFromTheLastHeaderFieldReachesTheLinesInEveryBillEditor)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    for (const BillKind& kind : BillKinds()) {
+        SCOPED_TRACE(kind.mode);
+        QStringList walk;
+        ui::ModalDriver driver([&](QDialog& d) {
+            auto& f = static_cast<TfrmBaseBillEdit&>(d);
+            QApplication::setActiveWindow(&f);
+            for (int i = 0; i < 20 && QApplication::focusWidget() && f.pnlBillTop->isAncestorOf(QApplication::focusWidget());
+                 ++i) {
+                walk << QApplication::focusWidget()->accessibleName();
+                press(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            EXPECT_EQ(QApplication::focusWidget(), f.gridMain) << walk.join(" > ").toStdString();
+            EXPECT_FALSE(walk.isEmpty());
+            d.reject();
+        });
+        showNewBill(kind);
+        EXPECT_EQ(driver.shown().size(), 1u);
+    }
 }
 
 TEST_F(BillEditWindow, AnUntouchedNewLineIsDroppedOnEveryWayOfLeavingIt)
@@ -1250,34 +1439,37 @@ TEST_F(BillEditWindow, EnterMovesThroughTheHeaderAndKeepsATypedPrice)
     });
 }
 
-TEST_F(BillEditWindow, ARefusedValueKeepsItsCellOpenInTheEnterWalk)
+TEST_F(BillEditWindow, ARefusedValueKeepsItsCellOpenOnEnterAndTab)
 {
-    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
-    open(112, 0, [&](TfrmBillEdit& f) {
-        QApplication::setActiveWindow(&f);
-        fillHeader(f);
-        f.PickWareIntoLine();
-        focusCell(f, 0, "Number");
-        auto* editor = qobject_cast<QLineEdit*>(cellEditor(f));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        typeInGrid(f, ".");
-        gridKey(f, Qt::Key_Return);
-        EXPECT_EQ(messageTexts(messages), QStringList{"'.' 不是有效的数值"});
-        EXPECT_EQ(focusedField(f), "Number");
-        ASSERT_EQ(cellEditor(f), editor);
-        EXPECT_EQ(editor->text(), ".");
-        EXPECT_TRUE(f.ADOSetList->fieldByName("Number").isNull());
-        // corrected, the walk goes on with the value
-        editor->selectAll();
-        typeInGrid(f, "4");
-        gridKey(f, Qt::Key_Return);
-        EXPECT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(f.ADOSetList->fieldByName("Number").asFloat(), 4);
-        EXPECT_NE(focusedField(f), "Number");
-        f.ADOSetList->cancel();
-        f.close();
-    });
+    for (int key : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Enter");
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+        open(112, 0, [&](TfrmBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            fillHeader(f);
+            f.PickWareIntoLine();
+            focusCell(f, 0, "Number");
+            auto* editor = qobject_cast<QLineEdit*>(cellEditor(f));
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            typeInGrid(f, ".");
+            gridKey(f, key);
+            EXPECT_EQ(messageTexts(messages), QStringList{"'.' 不是有效的数值"});
+            EXPECT_EQ(focusedField(f), "Number");
+            ASSERT_EQ(cellEditor(f), editor);
+            EXPECT_EQ(editor->text(), ".");
+            EXPECT_TRUE(f.ADOSetList->fieldByName("Number").isNull());
+            // corrected, the key goes on with the value
+            editor->selectAll();
+            typeInGrid(f, "4");
+            gridKey(f, key);
+            EXPECT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(f.ADOSetList->fieldByName("Number").asFloat(), 4);
+            EXPECT_NE(focusedField(f), "Number");
+            f.ADOSetList->cancel();
+            f.close();
+        });
+    }
 }
 
 TEST_F(BillEditWindow, AReversedBillOpensReadOnlyInBothEditors)
@@ -1314,7 +1506,9 @@ TEST_F(BillEditWindow, AReceiptFooterSumsItsAmountsButNotItsDates)
 
 TEST_F(BillEditWindow, ARetailBillTakesTheOperatorAndSaysWhereTheRetailCustomerIsSet)
 {
-    exec("INSERT INTO Employe (ID, Name) VALUES (9, '张三')");
+    // the operator is the second of two employees of one name
+    exec("INSERT INTO Employe (ID, Name) VALUES (8, '张三'), (9, '张三')");
+    CurUserID = 9;
     exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 200)");
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
     // each account option set in turn: what 确定 then says

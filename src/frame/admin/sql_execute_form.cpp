@@ -54,8 +54,9 @@ const char* const kTables[][2] = {
 const QString kNotQuery = QStringLiteral("请输入正确的SQL语句，DIY报表只能执行查询SQL语句！");
 const QString kSqlError = QStringLiteral("SQL执行出错，请输入正确的SQL语句！");
 
-// The largest text or blob one query of the console may build: a query that
-// would build more stops with a message instead of taking the computer's memory.
+// The longest text or blob one value of a console query may be (the
+// connection's length limit while the query runs): a query that would build a
+// longer value stops with a message. The rows and values together are not bounded.
 constexpr int kConsoleLengthLimit = 100 * 1000 * 1000;
 const QString kTooBig = QStringLiteral("SQL执行出错：查询中的一个值超过了 100 MB，请缩小查询的范围！");
 

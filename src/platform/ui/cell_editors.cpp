@@ -1,7 +1,9 @@
 #include "platform/ui/cell_editors.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -10,6 +12,23 @@
 #include <QToolButton>
 
 namespace ui {
+
+namespace {
+
+// A date editor opened on an empty cell shows today's date to start from; it
+// stores nothing unless the user types, changes or picks a date. The date it
+// started from is kept on it while none was chosen.
+const char* const kStartDate = "qvEmptyCellStart";
+
+void markDateChosen(QObject* editor) { editor->setProperty(kStartDate, QDate()); }
+
+bool leftEmpty(const QDateEdit* editor)
+{
+    const QDate start = editor->property(kStartDate).toDate();
+    return start.isValid() && editor->date() == start;
+}
+
+}  // namespace
 
 ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent)
 {
@@ -63,11 +82,19 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         auto* e = new QDateEdit(parent);
         e->setCalendarPopup(true);
         e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        connect(e->calendarWidget(), &QCalendarWidget::clicked, e, [e] { markDateChosen(e); });
+        connect(e->calendarWidget(), &QCalendarWidget::activated, e, [e] { markDateChosen(e); });
         return e;
     }
     case EditorKind::Button: {
         auto* e = new ButtonEdit(parent);
         e->setEnterClicksButton(column->enterClicksButton());
+        // In a narrow cell the text gives way, never the button; the editor is
+        // opaque, so the cell's own text does not show through a skin's
+        // transparent button.
+        e->lineEdit()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        e->setBackgroundRole(QPalette::Base);
+        e->setAutoFillBackground(true);
         QPointer<ButtonEdit> guard(e);
         const QPersistentModelIndex at(index);
         connect(e, &ButtonEdit::buttonClicked, this, [this, guard, at, column] {
@@ -94,8 +121,9 @@ void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index
 {
     const QVariant v = index.data(Qt::EditRole);
     if (auto* e = qobject_cast<QDateEdit*>(editor)) {
-        QDate d = v.toDate();
+        const QDate d = v.toDate();
         e->setDate(d.isValid() ? d : QDate::currentDate());
+        e->setProperty(kStartDate, d.isValid() ? QDate() : e->date());
     } else if (auto* e = qobject_cast<ButtonEdit*>(editor)) {
         e->setText(v.toString());
     } else if (auto* e = qobject_cast<QComboBox*>(editor)) {
@@ -114,11 +142,22 @@ void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index
 
 void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    if (auto* e = qobject_cast<QDateEdit*>(editor)) model->setData(index, e->date(), Qt::EditRole);
+    if (auto* e = qobject_cast<QDateEdit*>(editor)) {
+        if (!leftEmpty(e)) model->setData(index, e->date(), Qt::EditRole);
+    }
     else if (auto* e = qobject_cast<ButtonEdit*>(editor)) model->setData(index, e->text(), Qt::EditRole);
     else if (auto* e = qobject_cast<QComboBox*>(editor)) model->setData(index, e->currentText(), Qt::EditRole);
     else if (auto* e = qobject_cast<QLineEdit*>(editor)) model->setData(index, e->text(), Qt::EditRole);
     else QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool CellEditorDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    // a date typed over the one shown is chosen, even when it is that same date
+    if (event->type() == QEvent::KeyPress && qobject_cast<QDateEdit*>(editor) &&
+        !static_cast<QKeyEvent*>(event)->text().trimmed().isEmpty())
+        markDateChosen(editor);
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 void CellEditorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

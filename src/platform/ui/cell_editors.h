@@ -42,6 +42,8 @@ private:
 // handler changed it, else keeps what was typed; Enter clicks it too unless the
 // column says otherwise, then it commits the text like any other cell); a
 // drop-down list of the column's items. Check-box cells toggle without an editor.
+// A date editor opened on an empty cell starts from today and stores nothing
+// unless a date is typed, changed or picked.
 class CellEditorDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -54,6 +56,9 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     GridColumns* m_columns;

@@ -24,6 +24,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     setModel(m_model);
     m_delegate = new CellEditorDelegate(m_columns, this);
     setItemDelegate(m_delegate);
+    m_keeper = std::make_unique<RefusedEditKeeper>(this);
+    connect(this, &DataGrid::editFailed, this, [this](const QString& message) { m_keeper->noteRefusal(message); });
     m_sync = new ColumnHeaderSync(m_columns, m_header, this);
     m_link = new CurrentRowLink(
         this, m_columns, [this](int row, int column) { return model()->index(viewRow(row), column); },
@@ -192,6 +194,16 @@ QString DataGrid::cellText(int row, int column) const
 }
 
 QList<QVariantList> DataGrid::exportRows() const { return ui::exportRows(*m_columns, source()); }
+
+void DataGrid::commitData(QWidget* editor)
+{
+    m_keeper->commit([&] { QTableView::commitData(editor); });
+}
+
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (!m_keeper->keeps(editor, hint)) QTableView::closeEditor(editor, hint);
+}
 
 void DataGrid::updateGeometries()
 {

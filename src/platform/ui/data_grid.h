@@ -6,10 +6,12 @@
 #include "platform/ui/grid_footer.h"
 
 #include <QTableView>
+#include <memory>
 
 namespace ui {
 
 class CellEditorDelegate;
+class RefusedEditKeeper;
 class ColumnHeaderSync;
 class CurrentRowLink;
 class GroupRowsModel;
@@ -80,6 +82,8 @@ signals:
     void editorOpened();
 
 protected:
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void updateGeometries() override;
     void paintEvent(QPaintEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -99,6 +103,7 @@ private:
     IndicatorHeader* m_indicator = nullptr;
     FooterBar* m_footer = nullptr;
     CellEditorDelegate* m_delegate = nullptr;
+    std::unique_ptr<RefusedEditKeeper> m_keeper;
     ColumnHeaderSync* m_sync = nullptr;
     CurrentRowLink* m_link = nullptr;
     bool m_footerVisible = false;

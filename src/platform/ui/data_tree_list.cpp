@@ -85,6 +85,8 @@ DataTreeList::DataTreeList(QWidget* parent) : QTreeView(parent)
     setModel(m_model);
     m_delegate = new TreeCellDelegate(m_columns, this);
     setItemDelegate(m_delegate);
+    m_keeper = std::make_unique<RefusedEditKeeper>(this);
+    connect(this, &DataTreeList::editFailed, this, [this](const QString& message) { m_keeper->noteRefusal(message); });
     m_sync = new ColumnHeaderSync(m_columns, m_header, this);
     m_link = new CurrentRowLink(
         this, m_columns,
@@ -227,6 +229,16 @@ QString DataTreeList::cellText(int sourceRow, int column) const
 }
 
 QList<QVariantList> DataTreeList::exportRows() const { return ui::exportRows(*m_columns, source()); }
+
+void DataTreeList::commitData(QWidget* editor)
+{
+    m_keeper->commit([&] { QTreeView::commitData(editor); });
+}
+
+void DataTreeList::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (!m_keeper->keeps(editor, hint)) QTreeView::closeEditor(editor, hint);
+}
 
 void DataTreeList::updateGeometries()
 {

@@ -6,10 +6,12 @@
 #include "platform/ui/tree_model.h"
 
 #include <QTreeView>
+#include <memory>
 
 namespace ui {
 
 class CellEditorDelegate;
+class RefusedEditKeeper;
 class ColumnHeaderSync;
 class CurrentRowLink;
 
@@ -67,6 +69,8 @@ signals:
     void editFailed(const QString& message);
 
 protected:
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void updateGeometries() override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -96,6 +100,7 @@ private:
     BandHeader* m_header = nullptr;
     FooterBar* m_footer = nullptr;
     CellEditorDelegate* m_delegate = nullptr;
+    std::unique_ptr<RefusedEditKeeper> m_keeper;
     ColumnHeaderSync* m_sync = nullptr;
     CurrentRowLink* m_link = nullptr;
     bool m_footerVisible = false;

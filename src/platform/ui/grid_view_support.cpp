@@ -2,11 +2,64 @@
 
 #include "platform/ui/cell_values.h"
 #include "platform/ui/header_paint.h"
+#include "platform/ui/message_service.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QPainter>
+#include <QScopeGuard>
 
 namespace ui {
+
+void RefusedEditKeeper::commit(const std::function<void()>& viewCommit)
+{
+    m_refused = false;
+    m_message.clear();
+    m_committing = true;
+    viewCommit();
+    m_committing = false;
+}
+
+void RefusedEditKeeper::noteRefusal(const QString& message)
+{
+    if (!m_committing) return;
+    m_refused = true;
+    m_message = message;
+}
+
+bool RefusedEditKeeper::keeps(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // the message box takes the focus from the editor, which would close it
+    if (m_telling) return true;
+    const bool refused = m_refused;
+    m_refused = false;
+    if (!refused || !editor) return false;
+    switch (hint) {
+    case QAbstractItemDelegate::EditNextItem:
+    case QAbstractItemDelegate::EditPreviousItem:
+    case QAbstractItemDelegate::SubmitModelCache: {  // Tab, Shift+Tab, Enter
+        const QPointer<QWidget> kept(editor);
+        if (!m_message.isEmpty()) {
+            m_telling = true;
+            const auto told = qScopeGuard([this] { m_telling = false; });
+            showMessage(m_message, QStringLiteral("提示"), msg::Ok);
+        }
+        if (kept) kept->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    case QAbstractItemDelegate::NoHint: {
+        // the focus went to another window (a message box telling of the
+        // refusal): the editor stays, and has the focus when the window is back
+        if (QApplication::activeWindow() == m_view->window()) return false;
+        const QPointer<QWidget> kept(editor);
+        QMetaObject::invokeMethod(
+            editor, [kept] { if (kept) kept->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 
 ColumnHeaderSync::ColumnHeaderSync(GridColumns* columns, QHeaderView* header, QObject* parent)
     : QObject(parent), m_columns(columns), m_header(header)

@@ -4,6 +4,7 @@
 #include "platform/ui/grid_column.h"
 #include "platform/ui/xls_writer.h"
 
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QPointer>
 #include <functional>
@@ -53,6 +54,29 @@ private:
     QPointer<DataSource> m_source;
     QList<QMetaObject::Connection> m_links;
     bool m_syncing = false;
+};
+
+// Keeps a view's cell editor open when the model refuses the value it hands
+// over on Enter or Tab: the message is shown ("提示") and the editor keeps what
+// was typed and the focus. The view runs its commitData through commit() and
+// asks keeps() before it closes an editor. A refused editor also stays while
+// another window (the message box) has taken the focus from it.
+class RefusedEditKeeper {
+public:
+    explicit RefusedEditKeeper(QAbstractItemView* view) : m_view(view) {}
+    // Runs the view's own commit of an editor, noting a refusal reported meanwhile.
+    void commit(const std::function<void()>& viewCommit);
+    // The model refused a value (the view's editFailed); counts inside commit() only.
+    void noteRefusal(const QString& message);
+    // Whether the editor closing with the hint must stay open.
+    bool keeps(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
+
+private:
+    QAbstractItemView* m_view;
+    bool m_committing = false;
+    bool m_refused = false;
+    bool m_telling = false;  // the message of a refusal is being shown
+    QString m_message;
 };
 
 // The narrow indicator column at the left of a grid: a triangle on the current

@@ -399,7 +399,8 @@ TEST_F(BatchPostingTest, FirstInTakesTheLowestBatchThatStillHoldsStock)
         sell(1, 1, sold[i]);
         EXPECT_EQ(batches(), after[i]);
     }
-    // last in takes the highest batch holding stock; with none left, the Part's choice
+    // last in takes the highest batch holding stock; once no batch holds any,
+    // first in names the ware's lowest batch and last in its highest
     sell(2, 1, 3);
     EXPECT_EQ(batches(), (QStringList{"1|1|0|10", "1|2|0|12"}));
     EXPECT_EQ(AutomaticStockBatch(connection, 1, 1, 1), 1);
