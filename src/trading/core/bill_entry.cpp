@@ -341,12 +341,14 @@ PickedCost IssuedLineCost(db::Connection& connection, int wareId, int depotId, i
     } else if (costing != 0) {
         // manual: the chosen batch, the warehouse's before any other's;
         // without a choice the warehouse's first row, else the ware's first
-        db::Statement s = connection.prepare(
+        db::Statement& s = connection.cachedStatement(
             QStringLiteral("SELECT Price FROM WareStock WHERE WareID = ?1 AND (?3 < 1 OR ifnull(\"Order\", 0) = ?3)"
                            " ORDER BY (?2 >= 1 AND DepotID <> ?2), ID LIMIT 1"),
-            db::Dialect::Sqlite, {wareId, depotId, chosenBatch});
-        if (s.step()) {
-            picked.cost = s.value(0).toDouble();
+            {wareId, depotId, chosenBatch});
+        const bool found = s.step();
+        picked.cost = found ? s.value(0).toDouble() : 0.0;
+        s.reset();
+        if (found) {
             picked.batch = std::max(0, chosenBatch);
             return picked;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/db/data_set.h"
 #include "platform/db/transaction.h"
+#include "trading/core/bill_entry.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/core/stock_posting.h"
@@ -34,12 +35,16 @@ void setIfPresent(db::DataSet& set, const char* name, const QVariant& value)
         field->setValue(value);
 }
 
+// The line columns of the prices, by MovePrice.
+const char* const kPriceColumns[3] = {"Price", "ConstPrice", "Price1"};
+
 struct Line {
     qint64 id = 0;
     int wareId = 0;
     double number = 0;
     double total = 0;
     double price[3] = {0, 0, 0};  // by MovePrice
+    int batch = 0;                // PeiCi: the batch a sales line issues from
     QVariantList stored;          // values of the copied columns
     QVariantList read;            // the same as they were read (a stored line)
 };
@@ -81,7 +86,10 @@ std::vector<Line> readLines(const db::DataSet& lines, const std::vector<CopiedCo
         return field ? field->index() : -1;
     };
     const int id = index("ID"), ware = index("WareID"), number = index("Number"), total = index("Total");
-    const int prices[3] = {index("Price"), index("ConstPrice"), index("Price1")};
+    const int batch = index("PeiCi");
+    int prices[3];
+    for (int p = 0; p < 3; ++p)
+        prices[p] = index(kPriceColumns[p]);
     auto value = [&](int row, int field) { return field < 0 ? QVariant() : lines.valueAt(row, field); };
 
     std::vector<Line> out;
@@ -93,6 +101,7 @@ std::vector<Line> readLines(const db::DataSet& lines, const std::vector<CopiedCo
         line.total = value(row, total).toDouble();
         for (int p = 0; p < 3; ++p)
             line.price[p] = value(row, prices[p]).toDouble();
+        line.batch = value(row, batch).toInt();
         for (const CopiedColumn& column : columns) {
             line.stored << lines.valueAt(row, column.field);
             line.read << lines.originalValueAt(row, column.field);
@@ -163,6 +172,66 @@ void storeLines(StockLedger& ledger, const QString& table, const std::vector<Cop
             ledger.statement(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID = ?1"), {gone}).step();
     }
 }
+
+// Costs a line that a move of a posted bill takes out of the bill's warehouse
+// under batches, by the rule the editors pick with (IssuedLineCost, under
+// manual choice the line's own batch), on the stock as it stands now: the
+// earlier lines of the bill have moved theirs, and what the pick read may be
+// stale (the warehouse changed after it, another program sold the batch). The
+// line keeps the cost (ConstPrice, and the price the move takes), its batch
+// and, when the move takes the line's own price (an assembly's parts), the
+// value that follows. A revaluation names the batch it revalues by its old
+// price and keeps it.
+class IssueCosting {
+public:
+    IssueCosting(db::Connection& connection, int mode, int costing, const std::vector<CopiedColumn>& columns)
+        : m_connection(connection), m_costing(costing)
+    {
+        const StockMoneyEntry* entry = FindStockMoneyEntry(mode);
+        m_issues = costing != 0 && LineIssuesStock(mode) && !(entry && entry->calc == ExistLineCalc::Revaluation);
+        auto indexOf = [&](const char* name) {
+            for (size_t i = 0; i < columns.size(); ++i)
+                if (columns[i].column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    return int(i);
+            return -1;
+        };
+        for (int p = 0; p < 3; ++p)
+            m_price[p] = indexOf(kPriceColumns[p]);
+        m_batch = indexOf("PeiCi");
+        m_total = indexOf("Total");
+    }
+
+    // Before the move: costs the line when the move issues from the header's warehouse.
+    void beforeMove(Line& line, const StockMove& move, int sign, int depot)
+    {
+        if (!m_issues || sign >= 0 || move.depot != MoveDepot::Header || move.checkTable)
+            return;
+        const PickedCost picked = IssuedLineCost(m_connection, line.wareId, depot, m_costing, line.batch);
+        line.batch = picked.batch;
+        store(line, m_batch, picked.batch);
+        for (MovePrice price : {MovePrice::ConstPrice, move.price}) {
+            line.price[int(price)] = picked.cost;
+            store(line, m_price[int(price)], picked.cost);
+        }
+        if (move.price == MovePrice::Price) {
+            line.total = line.number * picked.cost;
+            store(line, m_total, line.total);
+        }
+    }
+
+private:
+    static void store(Line& line, int column, const QVariant& value)
+    {
+        if (column >= 0)
+            line.stored[column] = value;
+    }
+
+    db::Connection& m_connection;
+    int m_costing;
+    bool m_issues;
+    int m_price[3];
+    int m_batch, m_total;
+};
 
 // Refuses values a bill cannot store, before anything is written.
 void checkValues(const db::DataSet& header, const std::vector<Line>& lines, const BillKind& kind)
@@ -309,10 +378,14 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
 
     double billed = 0;
     if (posted) {
-        for (const Line& line : rows) {
-            for (const StockMove& move : kind->moves)
-                ledger.moveLine(move, MoveSign(move, options.assembly, options.changeDirection), line.wareId,
-                                line.number, line.price, depot, depot2, kind->recomputesAverage);
+        IssueCosting costing(connection, mode, login.costing, columns);
+        for (Line& line : rows) {
+            for (const StockMove& move : kind->moves) {
+                const int sign = MoveSign(move, options.assembly, options.changeDirection);
+                costing.beforeMove(line, move, sign, depot);
+                ledger.moveLine(move, sign, line.wareId, line.number, line.price, depot, depot2,
+                                kind->recomputesAverage);
+            }
             billed += kind->billedSign * line.total;
         }
         // the order the bill was taken from is done once the bill has lines

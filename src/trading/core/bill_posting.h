@@ -41,16 +41,19 @@ QString LineValuesProblem(int row, double number, const double (&prices)[3], dou
 // the billed and settled sums of its unit, and the kind's number counter.
 //
 // header: positioned on the bill, in insert or edit state for a new or a loaded
-// bill. lines: the bill's lines; only read. A line the user deleted from a
-// loaded bill (held by the batch data set) is deleted; stored lines the line
-// query did not show stay. Quantities, prices and amounts that cannot be stored
-// are refused (PostingError with LineValuesProblem's message) before anything
-// is written. A loaded bill is read again inside the transaction, which holds
-// the write lock from its start: one deleted meanwhile, whose stored Type is
-// no longer the header's Type as read, one of whose lines read with it is gone
-// or holds other values than it was read with (in the columns the save
-// writes), or a stored posted, reversed or reversing bill (orders excepted:
-// they stay editable) is refused with
+// bill. lines: the bill's lines; only read. Under batches a posted line that
+// takes stock out of the bill's warehouse is stored with the cost and batch
+// IssuedLineCost gives as it moves, after the bill's earlier lines (under
+// manual choice for its own PeiCi), whatever the pick put there. A line the
+// user deleted from a loaded bill (held by the batch data set) is deleted;
+// stored lines the line query did not show stay. Quantities, prices and amounts
+// that cannot be stored are refused (PostingError with LineValuesProblem's
+// message) before anything is written. A loaded bill is read again inside the
+// transaction, which holds the write lock from its start: one deleted
+// meanwhile, whose stored Type is no longer the header's Type as read, one of
+// whose lines read with it is gone or holds other values than it was read with
+// (in the columns the save writes), or a stored posted, reversed or reversing
+// bill (orders excepted: they stay editable) is refused with
 // "单据状态已改变，不能保存，请重新打开单据后重试！".
 // Throws PostingError or db::DbError (db::FileInUseError when another program
 // keeps the set locked beyond the wait); then nothing is stored (the

@@ -56,20 +56,24 @@ IssuedStockRow AutomaticStockRow(db::Connection& accountSet, qlonglong wareId, i
     IssuedStockRow row;
     if (outOrder != 1 && outOrder != 2)
         return row;
-    // the warehouse's rows before all others when it has any, then the rows
-    // that hold stock, then the batch order
-    db::Statement s = accountSet.prepare(
-        QStringLiteral("SELECT ifnull(\"Order\", 0), Price FROM WareStock WHERE WareID = ?1 ORDER BY"
-                       " (?2 >= 1 AND DepotID <> ?2"
-                       "  AND EXISTS (SELECT 1 FROM WareStock WHERE WareID = ?1 AND DepotID = ?2)),"
-                       " ifnull(\"Number\", 0) <= 0, ifnull(\"Order\", 0)") +
-            (outOrder == 1 ? QString() : QStringLiteral(" DESC")) + QStringLiteral(", ID LIMIT 1"),
-        db::Dialect::Sqlite, {wareId, depotId});
-    if (s.step()) {
-        row.found = true;
-        row.batch = s.value(0).toInt();
-        row.price = s.value(1).toDouble();
-    }
+    // the warehouse's rows when it has any, else every warehouse's; of them the
+    // rows that hold stock first, then the batch order. Kept prepared: posting
+    // asks for every line it issues.
+    const QString order = QStringLiteral(" ORDER BY ifnull(\"Number\", 0) <= 0, ifnull(\"Order\", 0)") +
+                          (outOrder == 1 ? QString() : QStringLiteral(" DESC")) + QStringLiteral(", ID LIMIT 1");
+    const QString select = QStringLiteral("SELECT ifnull(\"Order\", 0), Price FROM WareStock WHERE WareID = ?1");
+    auto first = [&](db::Statement& s) {
+        if (s.step()) {
+            row.found = true;
+            row.batch = s.value(0).toInt();
+            row.price = s.value(1).toDouble();
+        }
+        s.reset();
+    };
+    if (depotId >= 1)
+        first(accountSet.cachedStatement(select + QStringLiteral(" AND DepotID = ?2") + order, {wareId, depotId}));
+    if (!row.found)
+        first(accountSet.cachedStatement(select + order, {wareId}));
     return row;
 }
 

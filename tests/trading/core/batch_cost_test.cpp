@@ -16,15 +16,17 @@
 class IssueCostTest : public PostingTest {
 protected:
     int ware = 1;  // the ware the bills pick
-    // A bill of the mode with one line of the ware per quantity, each picked as
-    // the editors pick it before the bill is saved: the sales take the batch of
+    std::vector<PickedCost> picked;  // what the last pick gave each line
+    qint64 lastBill = 0;
+    // Lines of the mode with the ware, one per quantity, each picked as the
+    // editors pick it from the warehouse depot: the sales take the batch of
     // their goods list (the warehouse's goods for 112, all goods otherwise); a
-    // stock bill's list takes none. The picked costs, in line order.
-    std::vector<PickedCost> issue(int mode, int depot, const std::vector<double>& quantities, int depot2 = 3)
+    // stock bill's list takes none.
+    std::vector<TestLine> pick(int mode, int depot, const std::vector<double>& quantities)
     {
         const PurchaseSaleEntry* sale = FindPurchaseSaleEntry(mode);
-        std::vector<PickedCost> picked;
         std::vector<TestLine> lines;
+        picked.clear();
         for (double number : quantities) {
             int batch = 0;
             if (sale && sale->useBatch)
@@ -35,15 +37,38 @@ protected:
             picked.push_back(cost);
             // 121 and 132 take the cost as their price too, 132 issues at it
             const bool atCost = mode == 121 || mode == 132;
-            lines.push_back(
-                {.ware = ware, .number = number, .price = atCost ? cost.cost : 20, .constPrice = cost.cost});
+            lines.push_back({.ware = ware,
+                             .number = number,
+                             .price = atCost ? cost.cost : 20,
+                             .constPrice = cost.cost,
+                             .batch = sale && sale->useBatch ? cost.batch : 0});
         }
+        return lines;
+    }
+    // Posts the lines as a bill of the mode from the warehouse depot.
+    void postLines(int mode, int depot, const std::vector<TestLine>& lines, int depot2 = 3, int type = kBillPosted)
+    {
         BillPostOptions options;
         options.changeDirection = QStringLiteral("出库类");
         // transfers receive into depot2; an assembly receives ware 2
-        postNew(mode, kBillPosted, {.unit = 8, .depot = depot, .depot2 = depot2, .ware = 2, .number = 1, .price = 1},
-                lines, options);
+        lastBill = postNew(mode, type,
+                           {.unit = 8, .depot = depot, .depot2 = depot2, .ware = 2, .number = 1, .price = 1}, lines,
+                           options);
+    }
+    // A bill of the mode picked and posted from the warehouse depot; the picked costs, in line order.
+    std::vector<PickedCost> issue(int mode, int depot, const std::vector<double>& quantities, int depot2 = 3)
+    {
+        postLines(mode, depot, pick(mode, depot, quantities), depot2);
         return picked;
+    }
+    // The stored lines of the last bill: "ConstPrice|PeiCi|Price|Total" (PeiCi 0 for stock bills).
+    QStringList storedCosts(int mode)
+    {
+        const bool sale = QLatin1String(FindBillKind(mode)->lineTable) == QLatin1String("BillSale");
+        return rows(QStringLiteral("SELECT ConstPrice, %1, Price, Total FROM %2 WHERE IndexID = %3 ORDER BY ID")
+                        .arg(sale ? QStringLiteral("PeiCi") : QStringLiteral("0"),
+                             QLatin1String(FindBillKind(mode)->lineTable))
+                        .arg(lastBill));
     }
     QStringList stockOf(int wareId, const char* depots)
     {
@@ -51,6 +76,12 @@ protected:
                                    " WHERE WareID = %1 AND DepotID IN (%2) ORDER BY ID")
                         .arg(wareId)
                         .arg(QLatin1String(depots)));
+    }
+    // Warehouses where a batch of a ware is below zero while another holds stock.
+    QStringList overdrawnBatches()
+    {
+        return rows("SELECT WareID, DepotID FROM WareStock GROUP BY WareID, DepotID"
+                    " HAVING min(\"Number\") < 0 AND max(\"Number\") > 0");
     }
 };
 
@@ -110,6 +141,80 @@ TEST_F(IssueCostTest, EveryIssueTakesItsBatchAndCostInTheBillsWarehouse)
             EXPECT_EQ(stockOf(1, "1, 2"), expected);
         }
     }
+}
+
+// What a pick read can be stale when the bill is posted: posting costs each
+// issuing line again from the batch it leaves then, after the bill's earlier lines.
+TEST_F(IssueCostTest, PostingCostsEachLineByTheBatchItLeavesThen)
+{
+    // 5 units in each batch: 1号仓 batches 1, 2 at 10, 12; 2号仓 batches 1-3 at 7, 8, 9
+    const char* stock = "INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+                        " (1, 1, 5, 10, 50, 1), (1, 1, 5, 12, 60, 2),"
+                        " (1, 2, 5, 7, 35, 1), (1, 2, 5, 8, 40, 2), (1, 2, 5, 9, 45, 3)";
+    struct Case {
+        const char* what;
+        int mode;
+        int pickedIn, postedIn;
+        std::vector<double> quantities;
+        bool soldBetween;        // another bill empties the batch the lines picked before they are posted
+        QStringList costs[2];    // stored lines, first in and last in: ConstPrice|PeiCi|Price|Total
+        QStringList left[2];     // the posting warehouse's batches after it
+        QStringList received[2];  // 3号仓 (transfers receive there)
+    };
+    const Case cases[] = {
+        {"warehouse changed after the pick", 112, 1, 2, {2}, false,
+         {{"7|1|20|40"}, {"9|3|20|40"}},
+         {{"2|1|3|7|21", "2|2|5|8|40", "2|3|5|9|45"}, {"2|1|5|7|35", "2|2|5|8|40", "2|3|3|9|27"}}},
+        {"assembly from a warehouse changed after the pick", 132, 2, 1, {2}, false,
+         {{"10|0|10|20"}, {"12|0|12|24"}},
+         {{"1|1|3|10|30", "1|2|5|12|60"}, {"1|1|5|10|50", "1|2|3|12|36"}}},
+        {"batch sold by another bill meanwhile", 114, 1, 1, {2}, true,
+         {{"12|2|20|40"}, {"10|1|20|40"}},
+         {{"1|1|0|10|0", "1|2|3|12|36"}, {"1|1|3|10|30", "1|2|0|12|0"}}},
+        {"the first line of the ware empties the batch", 121, 2, 2, {5, 2}, false,
+         {{"7|0|7|35", "8|0|7|14"}, {"9|0|9|45", "8|0|9|18"}},
+         {{"2|1|0|7|0", "2|2|3|8|24", "2|3|5|9|45"}, {"2|1|5|7|35", "2|2|3|8|24", "2|3|0|9|0"}}},
+        {"a transfer whose first line empties the batch", 130, 2, 2, {5, 2}, false,
+         {{"7|0|20|100", "8|0|20|40"}, {"9|0|20|100", "8|0|20|40"}},
+         {{"2|1|0|7|0", "2|2|3|8|24", "2|3|5|9|45"}, {"2|1|5|7|35", "2|2|3|8|24", "2|3|0|9|0"}},
+         {{"3|1|5|7|35", "3|2|2|8|16"}, {"3|1|5|9|45", "3|2|2|8|16"}}},
+    };
+    for (const Case& c : cases) {
+        for (int costing : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << c.what << " OutOrder " << costing);
+            sqlite("DELETE FROM WareStock");
+            sqlite(stock);
+            login.costing = costing;
+            const std::vector<TestLine> lines = pick(c.mode, c.pickedIn, c.quantities);
+            if (c.soldBetween)
+                issue(112, c.postedIn, {5});
+            postLines(c.mode, c.postedIn, lines);
+            EXPECT_EQ(storedCosts(c.mode), c.costs[costing - 1]);
+            EXPECT_EQ(stockOf(1, c.postedIn == 1 ? "1" : "2"), c.left[costing - 1]);
+            EXPECT_EQ(stockOf(1, "3"), c.received[costing - 1]);
+            EXPECT_EQ(overdrawnBatches(), QStringList());
+        }
+    }
+}
+
+// Under manual choice the line's own batch is taken in the warehouse the bill
+// is posted from; a draft keeps what was picked until it is posted.
+TEST_F(IssueCostTest, AManualBatchIsTakenInTheWarehouseTheBillIsPostedFrom)
+{
+    sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+           " (1, 1, 5, 10, 50, 1), (1, 1, 5, 12, 60, 2), (1, 2, 5, 7, 35, 1), (1, 2, 5, 8, 40, 2)");
+    login.costing = 3;
+    // batch 2 chosen while the bill named 2号仓
+    const PickedCost picked = PickedLineCost(connection, 112, 1, 2, 3, 2);
+    ASSERT_EQ(picked.cost, 8);
+    postLines(112, 2, {{.number = 2, .price = 20, .constPrice = picked.cost, .batch = picked.batch}}, 3, kBillDraft);
+    EXPECT_EQ(storedCosts(112), QStringList{"8|2|20|40"});
+    // the draft is opened again, its warehouse changed to 1号仓, and posted
+    loadBill(112, lastBill);
+    header->fieldByName("DepotID").setValue(1);
+    post(112, kBillPosted);
+    EXPECT_EQ(storedCosts(112), QStringList{"12|2|20|40"});
+    EXPECT_EQ(stockOf(1, "1, 2"), (QStringList{"1|1|5|10|50", "1|2|3|12|36", "2|1|5|7|35", "2|2|5|8|40"}));
 }
 
 TEST_F(IssueCostTest, OpeningStockIsABatchOfItsOwnWarehouse)
@@ -273,23 +378,28 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
             } else {
                 const int mode = issuing[pick(0, 7)];
                 const int depot2 = depot % 3 + 1;
-                // what a line should take: the model's batch, within what it holds
-                const BatchModel::Row* from = model.issuedFrom(ware, depot);
-                const double cost = from ? from->price : 0;
-                const int batch = from ? from->order : 0;
-                const int lines = pick(1, 2);
-                const int most = from && from->number >= lines ? int(from->number) / lines : 3;
+                // one bill in four changes its warehouse after the goods were picked
+                const int pickedIn = pick(0, 3) == 0 ? pick(1, 3) : depot;
                 std::vector<double> quantities;
-                for (int i = 0; i < lines; ++i)
-                    quantities.push_back(pick(1, most));
-                const std::vector<PickedCost> picked = issue(mode, depot, quantities, depot2);
-                for (size_t i = 0; i < picked.size(); ++i) {
-                    EXPECT_EQ(picked[i].cost, cost) << mode;
-                    EXPECT_EQ(picked[i].batch, batch) << mode;
-                    model.move(ware, depot, -quantities[i], cost);
+                for (int i = pick(1, 2); i > 0; --i)
+                    quantities.push_back(pick(1, 6));
+                postLines(mode, depot, this->pick(mode, pickedIn, quantities), depot2);
+                // each line leaves the model's batch as the earlier lines left the stock
+                const bool sale = FindPurchaseSaleEntry(mode) != nullptr;
+                QStringList costs;
+                for (double number : quantities) {
+                    const BatchModel::Row* from = model.issuedFrom(ware, depot);
+                    const double cost = from ? from->price : 0;
+                    const int batch = from && sale ? from->order : 0;
+                    costs << QStringLiteral("%1|%2").arg(QVariant(cost).toString()).arg(batch);
+                    model.move(ware, depot, -number, cost);
                     if (mode == 130 || mode == 131)
-                        model.move(ware, depot2, quantities[i], mode == 130 ? cost : 20);
+                        model.move(ware, depot2, number, mode == 130 ? cost : 20);
                 }
+                QStringList stored;
+                for (const QString& line : storedCosts(mode))
+                    stored << line.section('|', 0, 1);
+                EXPECT_EQ(stored, costs) << mode;
             }
             ASSERT_EQ(rows("SELECT WareID, DepotID, ifnull(\"Order\", 0), \"Number\", Price, Total FROM WareStock"
                            " ORDER BY ID"),

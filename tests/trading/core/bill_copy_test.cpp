@@ -194,11 +194,13 @@ TEST_F(BillCopyTest, CopiesKeepPricesAssemblyAndStockDirection)
 
 TEST_F(BillCopyTest, BatchedSaleReturnsToTheBatchOfItsCost)
 {
-    login.costing = 1;
+    // the second batch chosen by hand, so that first in would take another
+    login.costing = 3;
     sqlite("DELETE FROM WareStock");
     postNew(102, kBillPosted, {.unit = 7}, {{.number = 5, .price = 10}});
     postNew(102, kBillPosted, {.unit = 7}, {{.number = 5, .price = 12}});
-    const qint64 sale = postNew(112, kBillPosted, {.unit = 8}, {{.number = 3, .price = 20, .constPrice = 12}});
+    const qint64 sale =
+        postNew(112, kBillPosted, {.unit = 8}, {{.number = 3, .price = 20, .constPrice = 12, .batch = 2}});
     EXPECT_EQ(rows("SELECT \"Number\", Price FROM WareStock ORDER BY ID"), (QStringList{"5|10", "2|12"}));
     ASSERT_GT(copy(112, kBillReversing, sale), 0);
     EXPECT_EQ(rows("SELECT \"Number\", Price FROM WareStock ORDER BY ID"), (QStringList{"5|10", "5|12"}));

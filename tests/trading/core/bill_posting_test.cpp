@@ -47,9 +47,10 @@ TEST_F(PostingTest, BatchesKeepOneRowPerRoundedPrice)
     postNew(102, kBillPosted, {.unit = 7}, {{.number = 5, .price = 12}});
     EXPECT_EQ(rows(kStock), (QStringList{"1|5|10|50|1|0", "1|5|12|60|2|0"}));
 
-    // 10/3 is stored as 3.3333 and found again by the same price
+    // 10/3 is stored as 3.3333 and found again by the same price, by a return
+    // (a sale is costed by the batch it leaves)
     postNew(102, kBillPosted, {.unit = 7}, {{.number = 3, .price = 10.0 / 3, .total = 10}});
-    postNew(112, kBillPosted, {.unit = 8}, {{.number = 3, .price = 4, .constPrice = 10.0 / 3}});
+    postNew(104, kBillPosted, {.unit = 7}, {{.number = 3, .price = 10.0 / 3}});
     EXPECT_EQ(rows("SELECT \"Number\", Price, \"Order\" FROM WareStock WHERE \"Order\" = 3"),
               QStringList{"0|3.3333|3"});
     EXPECT_EQ(rows("SELECT count(*) FROM WareStock"), QStringList{"3"});

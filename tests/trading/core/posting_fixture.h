@@ -20,6 +20,7 @@ struct TestLine {
     double constPrice = 0;
     double price1 = 0;
     double total = 0;
+    int batch = 0;  // PeiCi of sales lines
 };
 
 struct TestHeader {
@@ -85,6 +86,8 @@ protected:
         lines->fieldByName("Total").setValue(l.total ? l.total : l.number * l.price);
         if (db::Field* f = lines->findField("Price1"))
             f->setValue(l.price1);
+        if (db::Field* f = lines->findField("PeiCi"))
+            f->setValue(l.batch);
         lines->post();
     }
 
