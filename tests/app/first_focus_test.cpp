@@ -31,6 +31,7 @@
 #include "frame/look/agent_dialog.h"
 #include "frame/look/set_form_style.h"
 #include "frame/main_window/frame_wiring.h"
+#include "frame/main_window/main_window.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
@@ -173,6 +174,15 @@ TEST_F(FirstFocus, EveryWindowOpensWithTheFocusInItsFirstField)
     for (const auto& [what, show] : windows) {
         SCOPED_TRACE(what.toStdString());
         show();
+    }
+    // The main window is no dialog: shown as it is at start-up.
+    {
+        TfrmMainWindow main;
+        main.show();
+        shown << QLatin1String(main.metaObject()->className());
+        const QString fault = testsupport::firstFocusFault(main);
+        if (!fault.isEmpty())
+            faults << fault;
     }
     // Every kind of window was reached, the editors through their lists.
     for (const char* window :

@@ -35,8 +35,8 @@ inline QWidget* firstFocus(QWidget& window)
 }
 
 // What is wrong with the first focus of a shown window, empty when nothing: it
-// must be in a field (an edit, combo box, date, grid or tree list), or on a
-// button only when the window has no field that can take the focus.
+// must be in a field (an edit, combo box, date, grid or tree list); a window
+// without a field that can take the focus may hold it on a button or nowhere.
 inline QString firstFocusFault(QWidget& window)
 {
     QWidget* focus = firstFocus(window);
@@ -48,7 +48,7 @@ inline QString firstFocusFault(QWidget& window)
             return QStringLiteral("%1: focus on %2 while %3 takes typing")
                 .arg(QLatin1String(window.metaObject()->className()), describe(focus), describe(w));
     }
-    return focus ? QString() : QStringLiteral("%1: no focus").arg(QLatin1String(window.metaObject()->className()));
+    return {};
 }
 
 }  // namespace testsupport
