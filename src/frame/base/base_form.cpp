@@ -8,12 +8,15 @@
 #include "platform/ui/pending_edits.h"
 #include "platform/db/connection.h"
 
+#include <QButtonGroup>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QToolButton>
 
 TfrmBaseForm::TfrmBaseForm(QWidget* parent) : QDialog(parent)
@@ -45,8 +48,10 @@ std::function<void(QWidget*)>& TfrmBaseForm::convertFormTextHook()
 void TfrmBaseForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormShow();
+        FocusFirstField(this);
+    }
 }
 
 void TfrmBaseForm::keyPressEvent(QKeyEvent* event)
@@ -104,6 +109,50 @@ bool PressFocusedButton(QWidget* window, int key)
         return false;
     button->click();
     return true;
+}
+
+namespace {
+
+// Push and tool buttons take no typing and Enter presses them; a tab bar only
+// turns pages.
+bool isField(const QWidget* w)
+{
+    return !qobject_cast<const QPushButton*>(w) && !qobject_cast<const QToolButton*>(w) &&
+           !qobject_cast<const QTabBar*>(w);
+}
+
+bool takesTabFocus(const QWidget* window, const QWidget* w)
+{
+    return w->window() == window && w->isEnabled() && w->isVisibleTo(window) && (w->focusPolicy() & Qt::TabFocus) &&
+           !w->focusProxy();
+}
+
+// The first control of the window's tab chain that can take the focus and,
+// when fieldsOnly, is a field.
+QWidget* firstInTabChain(QWidget* window, bool fieldsOnly)
+{
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (takesTabFocus(window, w) && (!fieldsOnly || isField(w)))
+            return w;
+    return nullptr;
+}
+
+}  // namespace
+
+void FocusFirstField(QWidget* window)
+{
+    QWidget* first = window->focusWidget();
+    if (!first || !takesTabFocus(window, first))
+        first = firstInTabChain(window, false);
+    if (first && isField(first))
+        return;
+    QWidget* field = firstInTabChain(window, true);
+    // Tab enters an exclusive radio group at its checked button.
+    if (auto* radio = qobject_cast<QRadioButton*>(field))
+        if (QButtonGroup* group = radio->group(); group && group->exclusive() && group->checkedButton())
+            field = group->checkedButton();
+    if (field)
+        field->setFocus(Qt::TabFocusReason);
 }
 
 QPushButton* dialogButton(QWidget* parent, const QString& caption, const char* name)

@@ -72,6 +72,13 @@ void LoadFormPos(TfrmBaseForm* form);
 // when it did. Between fields Enter moves on; on a button it presses it.
 bool PressFocusedButton(QWidget* window, int key);
 
+// Where typing starts when a window opens: when what would take the focus
+// first is a push or tool button, a tab bar or nothing, the first field of the
+// tab chain (an edit, combo box, date, grid, tree list, check or radio box)
+// takes it. A window without a field keeps the focus on its button. The base
+// window does this after its show handlers, so a first focus they chose stays.
+void FocusFirstField(QWidget* window);
+
 // A push button of these windows: named, and never the dialog's default
 // button (Enter in a field does not press it; Enter on the button itself does).
 QPushButton* dialogButton(QWidget* parent, const QString& caption, const char* name);

@@ -120,6 +120,13 @@ TfrmLoginForm::TfrmLoginForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gridMain, 1);
     layout->addLayout(buttons);
+    // The grid comes first, so Enter at the start opens the chosen set; the
+    // buttons follow as they stand.
+    setTabOrder(gridMain, sbOpenFile);
+    setTabOrder(sbOpenFile, bbAdd);
+    setTabOrder(bbAdd, bbDel);
+    setTabOrder(bbDel, bbOk);
+    setTabOrder(bbOk, bbExit);
 
     connect(bbOk, &QPushButton::clicked, this, ui::guardedSlot(this, &TfrmLoginForm::bbOkClick));
     connect(bbExit, &QPushButton::clicked, this, &TfrmLoginForm::bbExitClick);

@@ -6,6 +6,7 @@
 #include "login_fixture.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/data_grid.h"
+#include "support/first_focus.h"
 #include "support/other_program.h"
 #include "support/stored_positions.h"
 
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace logintest;
 
@@ -439,4 +441,41 @@ TEST_F(LoginForm, DamagedSetFileIsReportedAndThePreviousSetComesBack)
     EXPECT_EQ(CurAccountID, idA);
     EXPECT_EQ(data->ADOConnet.path(), a);
     EXPECT_NO_THROW(data->ADOConnet.exec("SELECT count(*) FROM Employe"));
+}
+
+TEST_F(LoginForm, OpensInTheGridSoEnterLogsInAndTabReachesTheFileButton)
+{
+    int fileDialogs = 0;
+    TfrmLoginForm::openFileDialogHook() = [&](QWidget*, const QString&) {
+        ++fileDialogs;
+        return QString();
+    };
+    QStringList tabWalk;
+    on("TfrmLoginForm", [&](QDialog& d) {
+        auto& form = static_cast<TfrmLoginForm&>(d);
+        EXPECT_EQ(testsupport::firstFocus(d), form.gridMain);
+        for (int i = 0; i < 8 && QApplication::focusWidget() != form.sbOpenFile; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            tabWalk << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), form.sbOpenFile) << tabWalk.join(" > ").toStdString();
+    });
+    EXPECT_FALSE(ShowLoginForm("OPEN"));
+
+    // As a user at start-up: Enter in the chooser, then Enter on through the
+    // operator login until it logs in.
+    QStringList passWalk;
+    on("TfrmLoginForm", [](QDialog& d) { QTest::keyClick(testsupport::firstFocus(d), Qt::Key_Return); });
+    on("TfrmLoginFromPass", [&](QDialog& d) {
+        testsupport::firstFocus(d);
+        for (int i = 0; i < 6 && d.isVisible(); ++i) {
+            passWalk << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+    });
+    EXPECT_TRUE(ShowLoginForm("OPEN"));
+    EXPECT_EQ(fileDialogs, 0);
+    EXPECT_EQ(passWalk, (QStringList{"edtName", "edtPass", "edtDate", "bbOk"}));
+    EXPECT_EQ(CurAccountName, "演示帐套");
+    EXPECT_EQ(CurUserName, "系统管理员");
 }
