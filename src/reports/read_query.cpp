@@ -27,6 +27,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -162,6 +163,8 @@ TfrmReadQuery::TfrmReadQuery(QWidget* parent) : TfrmListForm(parent)
     connect(bbExit, &QAction::triggered, this, &TfrmReadQuery::bbExitClick);
     connect(MainGrid, &QAbstractItemView::doubleClicked, this, &TfrmReadQuery::MainGridDblClick);
     connect(TreeMain, &QAbstractItemView::doubleClicked, this, &TfrmReadQuery::MainGridDblClick);
+    MainGrid->installEventFilter(this);
+    TreeMain->installEventFilter(this);
     connect(TreeMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TfrmReadQuery::TreeMainChangeNodeEx);
     linkGridCurrent();
@@ -491,13 +494,39 @@ void TfrmReadQuery::bbDetaledClick()
     }
 }
 
+bool TfrmReadQuery::drillsOnDoubleClick() const
+{
+    return Kind == 2 || MainGrid->selectionBehavior() == QAbstractItemView::SelectRows || MainGrid->isReadOnly() ||
+           DataSetQuery->isReadOnly();
+}
+
 void TfrmReadQuery::MainGridDblClick()
 {
-    if (Kind == 2 || MainGrid->selectionBehavior() == QAbstractItemView::SelectRows || MainGrid->isReadOnly() ||
-        DataSetQuery->isReadOnly())
+    if (drillsOnDoubleClick())
         bbDetaledClick();
     else
         ShowGridRowEdit(MainGrid);
+}
+
+bool TfrmReadQuery::drillsOnEnter(const QAbstractItemView* view) const
+{
+    const QModelIndex current = view->currentIndex();
+    return view == VisibleView() && current.isValid() && !view->indexWidget(current) && drillsOnDoubleClick();
+}
+
+bool TfrmReadQuery::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on a row does what a double click does where that drills down;
+    // an editable report keeps Enter for its cells.
+    if ((watched == MainGrid || watched == TreeMain) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            drillsOnEnter(static_cast<QAbstractItemView*>(watched))) {
+            ui::runGuarded([this] { bbDetaledClick(); });
+            return true;
+        }
+    }
+    return TfrmListForm::eventFilter(watched, event);
 }
 
 void TfrmReadQuery::bbDepotClick()

@@ -98,8 +98,15 @@ public slots:
 
 protected:
     void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether a double click on a row drills down rather than edits it: the
+    // tree display, or a grid or data set that cannot be edited.
+    bool drillsOnDoubleClick() const;
+    // Whether Enter in the view drills down from its current row: where a
+    // double click would, while no cell is being edited.
+    bool drillsOnEnter(const QAbstractItemView* view) const;
     void rowOrColumnChanged();
     void TreeMainChangeNodeEx();
     void linkGridCurrent();

@@ -25,12 +25,14 @@
 
 #include "support/pdf_text.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QToolButton>
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QTest>
 
 TEST_F(ReadQueryTest, FirstDatePromptProposesTheLoginRangeAndCancelOpensNothing)
 {
@@ -433,4 +435,65 @@ TEST_F(ReadQueryTest, PayslipPrintRepeatsTheColumnHeadersAboveEveryEmployee)
     const QString text = testsupport::pdfText(pdf);
     EXPECT_EQ(text.count(QStringLiteral("职员编号")), 3) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("基本工资")), 3);
+}
+
+// Enter on a row drills down where a double click does, in the grid and in the
+// tree: a 301 row opens 305 for its goods, a 305 row opens its bill. An
+// editable report keeps Enter for its cells.
+TEST_F(ReadQueryTest, EnterOnARowDrillsDownLikeADoubleClick)
+{
+    auto enter = [](QWidget* view) {
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Return);
+    };
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind == 2 ? "tree" : "grid");
+        openedBills.clear();
+        std::vector<QString> windows;
+        QStringList detailGoods;
+        ui::ModalDriver driver([&](QDialog& dialog) {
+            auto& form = static_cast<TfrmReadQuery&>(dialog);
+            windows.push_back(form.windowTitle());
+            QApplication::setActiveWindow(&form);
+            if (windows.size() == 1) {
+                ASSERT_TRUE(form.DataSetQuery->locate(QStringLiteral("ID"), Apple));
+                enter(form.VisibleView());
+                return;
+            }
+            detailGoods = column(form, QStringLiteral("ID"));
+            ASSERT_TRUE(form.DataSetQuery->locate(QStringLiteral("BillMode"), 102));
+            enter(form.MainGrid);
+        });
+        QString result;
+        ShowReadQuery(301, kind, QString(), result);
+        ASSERT_EQ(windows.size(), 2u);
+        EXPECT_EQ(windows[1], FindReportEntry(305)->caption);
+        EXPECT_EQ(detailGoods, QStringList(12, QString::number(Apple)));
+        EXPECT_EQ(openedBills, QStringList{QStringLiteral("102:1")});
+    }
+
+    // opening stock before the start, a warehouse chosen: Enter takes the typed quantity
+    std::vector<QString> windows;
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        windows.push_back(QString::fromLatin1(dialog.metaObject()->className()));
+        auto& form = static_cast<TfrmReadQuery&>(dialog);
+        QApplication::setActiveWindow(&form);
+        depotAnswer = QString::number(MainDepot);
+        form.bbDepotClick();
+        ASSERT_TRUE(form.DataSetQuery->locate(QStringLiteral("ID"), Pear));
+        const QModelIndex number = form.MainGrid->model()->index(
+            form.MainGrid->currentIndex().row(), form.MainGrid->columns()->byField(QStringLiteral("Number"))->index());
+        form.MainGrid->setFocus();
+        form.MainGrid->setCurrentIndex(number);
+        QTest::keyClick(form.MainGrid, Qt::Key_5);
+        auto* editor = qobject_cast<QLineEdit*>(form.MainGrid->indexWidget(number));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(form.MainGrid->indexWidget(number), nullptr);
+        EXPECT_EQ(form.DataSetQuery->fieldByName(QStringLiteral("Number")).asFloat(), 5);
+        form.DataSetQuery->cancel();
+    });
+    OpenReport(304, 1);
+    EXPECT_EQ(windows, std::vector<QString>{QStringLiteral("TfrmReadQuery")});
 }

@@ -9,6 +9,7 @@
 #include "frame/core/window_registry.h"
 #include "frame/base/dispatch.h"
 #include "frame/base/forwarders.h"
+#include "frame/base/list_box_form.h"
 #include "frame/base/print_form.h"
 #include "frame/look/sys_style.h"
 #include "frame/base/window_fixture.h"
@@ -42,6 +43,7 @@
 #include <QTest>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
@@ -1437,6 +1439,86 @@ TEST_F(BillEditWindow, EnterMovesThroughTheHeaderAndKeepsATypedPrice)
         f.ADOSetList->cancel();
         f.close();
     });
+}
+
+// Ctrl+Enter in the price cell opens the goods' preset prices: the price chosen
+// is what the cell shows (also one equal to the price before a typed one),
+// Enter takes it on along the line, and 确定 stores it.
+TEST_F(BillEditWindow, CtrlEnterInThePriceCellPicksAPresetPriceThatIsStored)
+{
+    exec("UPDATE Ware SET Price1 = 3, Price2 = 3.2 WHERE ID = 1");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 200)");
+    struct Case {
+        const char* name;
+        const char* typed;  // typed over the price first
+        int chosen;         // the list's row; -1: the list is left with Esc
+        const char* price;  // shown, then stored
+    };
+    const Case cases[] = {
+        {"a preset price", "", 1, "3"},
+        {"the reference price over a typed one", "9", 0, "2.5"},  // the price the goods pick put in
+        {"the list left", "9", -1, "9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM BillSale");
+        exec("DELETE FROM BillIndex");
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        QStringList lists;
+        ui::ModalDriver driver([&](QDialog& d) {
+            if (auto* list = qobject_cast<TfrmListBoxForm*>(&d)) {
+                QApplication::setActiveWindow(list);
+                lists << list->windowTitle() + ":" + list->ListBox->currentItem()->text();
+                list->ListBox->setFocus();
+                if (c.chosen < 0) {
+                    QTest::keyClick(list->ListBox, Qt::Key_Escape);
+                    return;
+                }
+                for (int i = 0; i < c.chosen; ++i)
+                    QTest::keyClick(list->ListBox, Qt::Key_Down);
+                // Enter walks to 确  定 and presses it
+                for (int i = 0; i < 5 && list->isVisible(); ++i)
+                    QTest::keyClick(list->focusWidget(), Qt::Key_Return);
+                EXPECT_EQ(list->result(), QDialog::Accepted);
+                return;
+            }
+            auto* f = qobject_cast<TfrmBillEdit*>(&d);
+            ASSERT_NE(f, nullptr);
+            QApplication::setActiveWindow(f);
+            fillHeader(*f);
+            focusCell(*f, 0, "WareCode");
+            gridKey(*f, Qt::Key_Return);  // the goods pick
+            enterTo(*f, "Number");
+            typeInGrid(*f, "4");
+            gridKey(*f, Qt::Key_Return);
+            enterTo(*f, "Price");
+            auto* price = qobject_cast<QLineEdit*>(cellEditor(*f));
+            ASSERT_NE(price, nullptr);
+            EXPECT_EQ(price->text(), "2.5");
+            if (*c.typed) {
+                price->selectAll();
+                typeInGrid(*f, QString::fromLatin1(c.typed));
+            }
+            QTest::keyClick(price, Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_EQ(lists, QStringList{"选择商品预设售价:参考售价 ：2.5"});
+            ASSERT_EQ(cellEditor(*f), price);
+            EXPECT_EQ(price->text(), c.price);
+            EXPECT_EQ(focusedField(*f), "Price");
+            const QList<ui::GridColumn*> visible = f->gridMain->columns()->visibleColumns();
+            const QString next = visible.at(visible.indexOf(f->gridMain->columns()->byField("Price")) + 1)->fieldName();
+            gridKey(*f, Qt::Key_Return);
+            EXPECT_EQ(focusedField(*f), next);
+            EXPECT_EQ(text::FloatToStr(f->ADOSetList->fieldByName("Price").asFloat()), c.price);
+            QApplication::setActiveWindow(f);  // back from the list
+            QTest::keyClick(f->focusWidget(), Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+            QTest::qWait(300);  // the button's click follows its animation
+            f->close();
+        });
+        QString result;
+        OpenBill(112, 0, false, result);
+        EXPECT_EQ(rows("SELECT WareID, \"Number\", Price FROM BillSale"),
+                  QStringList{QStringLiteral("1|4|%1").arg(QLatin1String(c.price))});
+    }
 }
 
 TEST_F(BillEditWindow, ARefusedValueKeepsItsCellOpenOnEnterAndTab)

@@ -207,14 +207,14 @@ TEST_F(MasterEditors, ProcessRequiredFieldsInOrder)
 
 namespace {
 
-void pressIn(QWidget* widget, QEvent::Type type, int key = 0)
+void pressIn(QWidget* widget, QEvent::Type type, int key = 0, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     if (type == QEvent::MouseButtonDblClick) {
         QMouseEvent event(type, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &event);
         return;
     }
-    QKeyEvent event(type, key, Qt::NoModifier);
+    QKeyEvent event(type, key, modifiers);
     QCoreApplication::sendEvent(widget, &event);
 }
 
@@ -243,6 +243,40 @@ TEST_F(MasterEditors, PickersByButtonEnterAndDoubleClick)
     on("TfrmBaseInfo", [](QDialog& d) { QMetaObject::invokeMethod(&d, "bbSelectClick"); });
     OpenBaseInfo(43);
     EXPECT_EQ(rows("SELECT Name, Dept, Learning FROM Employe"), QStringList({"王五|销售部|本科"}));
+}
+
+// A picker whose list opens by its button only: Enter moves on, Ctrl+Enter
+// presses the button.
+TEST_F(MasterEditors, CtrlEnterPressesThePickerButtonThatEnterLeaves)
+{
+    sqlite("INSERT INTO Subject (ID, TreeParent, Name, ClassID, RootID) VALUES (1, 0, '应付账款', 2, 5)");
+    sqlite("INSERT INTO BaseInfo (TreeParent, Name1, Mode) VALUES (-1, '美元', 19)");
+    on("TfrmBase2Info", [](QDialog& d) {
+        auto& list = listOf(d);
+        list.tabCtrl->setCurrentIndex(1);
+        list.bbSub->trigger();
+    });
+    int lists = 0;
+    on("TfrmBase2InfoSubject", [&](QDialog& d) {
+        typeInto(d, "edtName", QStringLiteral("短期借款"));
+        auto* currency = d.findChild<ui::DbButtonEdit*>(QStringLiteral("edtCurrency"));
+        currency->lineEdit()->setFocus();
+        pressIn(currency->lineEdit(), QEvent::KeyPress, Qt::Key_Return);
+        EXPECT_NE(d.focusWidget(), currency->lineEdit());
+        EXPECT_EQ(lists, 0);
+        currency->lineEdit()->setFocus();
+        pressIn(currency->lineEdit(), QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(lists, 1);
+        EXPECT_EQ(currency->text(), QStringLiteral("美元"));
+        EXPECT_EQ(d.focusWidget(), currency->lineEdit());
+        editorOf(d).bbOk->click();
+    });
+    on("TfrmBaseInfo", [&](QDialog& d) {
+        ++lists;
+        QMetaObject::invokeMethod(&d, "bbSelectClick");
+    });
+    OpenBaseInfo(46);
+    EXPECT_EQ(rows("SELECT Name, CurrencyName FROM Subject WHERE ID>1"), QStringList({"短期借款|美元"}));
 }
 
 TEST_F(MasterEditors, CustomerAndSupplierNamesAndAddressesTakeTheWholeRow)

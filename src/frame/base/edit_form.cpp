@@ -7,6 +7,7 @@
 
 #include "frame/base/messages.h"
 #include "platform/db/data_set.h"
+#include "platform/ui/cell_editors.h"
 #include "platform/ui/message_service.h"
 
 namespace {
@@ -61,7 +62,9 @@ bool TfrmEditForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this && FormKeyDown(key->key(), key->modifiers()))
+        // Ctrl+Enter in a button edit is the edit's own: it presses its button
+        if (widget && widget->window() == this && !ui::ButtonEdit::pressesButton(watched, *key) &&
+            FormKeyDown(key->key(), key->modifiers()))
             return true;
     }
     return TfrmBaseForm::eventFilter(watched, event);

@@ -28,6 +28,12 @@ bool leftEmpty(const QDateEdit* editor)
     return start.isValid() && editor->date() == start;
 }
 
+bool isButtonKey(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
 }  // namespace
 
 ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent)
@@ -45,6 +51,7 @@ ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_button);
     setFocusProxy(m_edit);
+    m_edit->installEventFilter(this);
     connect(m_button, &QToolButton::clicked, this, &ButtonEdit::buttonClicked);
     connect(m_edit, &QLineEdit::returnPressed, this, [this] {
         if (m_enterClicks) emit buttonClicked();
@@ -53,6 +60,26 @@ ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent)
 }
 
 void ButtonEdit::setEnterClicksButton(bool on) { m_enterClicks = on; }
+
+bool ButtonEdit::pressesButton(const QObject* receiver, const QKeyEvent& key)
+{
+    if (!isButtonKey(key)) return false;
+    const auto* edit = qobject_cast<const QLineEdit*>(receiver);
+    const auto* owner = edit ? qobject_cast<const ButtonEdit*>(edit->parentWidget()) : nullptr;
+    return owner && owner->lineEdit() == edit;
+}
+
+bool ButtonEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        isButtonKey(*static_cast<QKeyEvent*>(event))) {
+        // the key is the edit's, not a shortcut of the window
+        event->accept();
+        if (event->type() == QEvent::KeyPress) m_button->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 QString ButtonEdit::text() const { return m_edit->text(); }
 void ButtonEdit::setText(const QString& text) { m_edit->setText(text); }

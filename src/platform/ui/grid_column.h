@@ -20,7 +20,7 @@ enum class EditorKind {
     Number,    // a number in its shortest form
     Money,     // a number shown as "0.00": no currency symbol, no grouping
     Date,      // a date with a calendar
-    Button,    // text with an ellipsis button (click, and Enter unless switched off, raises buttonClicked)
+    Button,    // text with an ellipsis button (click, Ctrl+Enter, and Enter unless switched off, raise buttonClicked)
     PickList,  // a drop-down list of fixed items
     CheckBox,  // a check box storing custom checked / unchecked values
 };
@@ -94,7 +94,8 @@ public:
 
 signals:
     void changed();
-    // The ellipsis button of the cell editor was clicked, or Enter pressed in it (when it clicks), on that row.
+    // The ellipsis button of the cell editor was clicked (or pressed by Ctrl+Enter, or by Enter when
+    // Enter clicks it), on that row.
     void buttonClicked(int row);
 
 private:

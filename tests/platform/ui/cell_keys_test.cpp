@@ -1,8 +1,10 @@
 // Leaving a cell editor with Enter or Tab in any grid or tree list: a value the
 // data set refuses is told and its cell stays open with what was typed; a date
-// cell left without a date typed keeps its emptiness.
+// cell left without a date typed keeps its emptiness. Ctrl+Enter in a button
+// cell presses its button.
 #include "memory_source.h"
 
+#include "platform/ui/cell_editors.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_tree_list.h"
 #include "platform/ui/message_service.h"
@@ -127,6 +129,49 @@ void refusedValueStaysOpen()
     }
 }
 
+// Ctrl+Enter in a button cell presses the button once, whether or not Enter
+// clicks it too, and the cell stays open: it then shows what the handler wrote
+// into the row, even the value that was there before the typing, and keeps
+// the typing when the handler wrote nothing.
+template <typename View>
+void ctrlEnterPressesTheCellButton()
+{
+    struct Case {
+        const char* name;
+        bool enterClicks;
+        QVariant written;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a new value", false, "丙", "丙"},
+        {"the value before the typing", false, "甲", "甲"},
+        {"nothing written", false, QVariant(), "typed"},
+        {"Enter clicks too", true, "丙", "丙"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewWindow<View> w;
+        GridColumn* name = w.view->columns()->byField("Name");
+        name->setEditorKind(EditorKind::Button);
+        name->setEnterClicksButton(c.enterClicks);
+        QList<int> pressed;
+        QObject::connect(name, &GridColumn::buttonClicked, &w.window, [&](int row) {
+            pressed << row;
+            if (c.written.isValid())
+                w.source->setFieldValue("Name", c.written);
+        });
+        auto* editor = qobject_cast<ButtonEdit*>(w.open(0, "Name"));  // 甲
+        ASSERT_NE(editor, nullptr);
+        editor->lineEdit()->selectAll();
+        QTest::keyClicks(editor->lineEdit(), "typed");
+        QTest::keyClick(editor->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(pressed, QList<int>{0});
+        ASSERT_EQ(w.view->indexWidget(w.cell(0, "Name")), editor);
+        EXPECT_EQ(editor->text(), QString::fromUtf8(c.shown));
+    }
+}
+
 }  // namespace
 
 TEST(CellKeys, ARefusedValueIsToldAndItsGridCellStaysOpen) { refusedValueStaysOpen<DataGrid>(); }
@@ -170,3 +215,7 @@ TEST(CellKeys, ADateCellLeftWithoutADateStaysEmpty)
     }
     EXPECT_TRUE(messages.shown().empty());
 }
+
+TEST(CellKeys, CtrlEnterPressesTheButtonOfAGridCell) { ctrlEnterPressesTheCellButton<DataGrid>(); }
+
+TEST(CellKeys, CtrlEnterPressesTheButtonOfATreeCell) { ctrlEnterPressesTheCellButton<DataTreeList>(); }
