@@ -39,6 +39,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -366,6 +369,9 @@ void TfrmBaseBillEdit::arrangeTabOrder()
                 break;
             }
     }
+    // the header fields in reading order: row by row, left to right
+    std::stable_sort(stops[0].begin(), stops[0].end(),
+                     [this](QWidget* a, QWidget* b) { return headerPlace(a) < headerPlace(b); });
     QWidget* previous = nullptr;
     for (const QList<QWidget*>& part : stops)
         for (QWidget* w : part) {
@@ -373,6 +379,18 @@ void TfrmBaseBillEdit::arrangeTabOrder()
                 setTabOrder(previous, w);
             previous = w;
         }
+}
+
+std::pair<int, int> TfrmBaseBillEdit::headerPlace(QWidget* w) const
+{
+    // a button editor's inner line edit stands where its editor stands
+    for (QWidget* p = w; p && p != pnlBillTop; p = p->parentWidget())
+        if (const int index = topLayout->indexOf(p); index >= 0) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            topLayout->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+            return {row, column};
+        }
+    return {std::numeric_limits<int>::max(), 0};
 }
 
 bool TfrmBaseBillEdit::isEnterStop(QWidget* w) const

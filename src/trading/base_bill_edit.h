@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -154,6 +155,8 @@ protected:
     // read-only fields are passed over (Tab still reaches them).
     void enterNext(QWidget* from);
     bool isEnterStop(QWidget* w) const;
+    // Row and column of the header field holding w.
+    std::pair<int, int> headerPlace(QWidget* w) const;
     // The tab order: the header fields, the lines, the fields under them (the
     // till's discount and cash), the buttons.
     void arrangeTabOrder();

@@ -1255,13 +1255,23 @@ TEST_F(BillEditWindow, EnterFromTheLastHeaderFieldReachesTheLinesInEveryBillEdit
         ui::ModalDriver driver([&](QDialog& d) {
             auto& f = static_cast<TfrmBaseBillEdit&>(d);
             QApplication::setActiveWindow(&f);
+            QList<QPoint> places;  // where each stop stands on the window
             for (int i = 0; i < 20 && QApplication::focusWidget() && f.pnlBillTop->isAncestorOf(QApplication::focusWidget());
                  ++i) {
-                walk << QApplication::focusWidget()->accessibleName();
-                press(QApplication::focusWidget(), Qt::Key_Return);
+                QWidget* field = QApplication::focusWidget();
+                walk << field->accessibleName();
+                places << field->mapTo(&f, field->rect().center());
+                press(field, Qt::Key_Return);
             }
             EXPECT_EQ(QApplication::focusWidget(), f.gridMain) << walk.join(" > ").toStdString();
             EXPECT_FALSE(walk.isEmpty());
+            // the header is walked as it reads: row by row, left to right
+            for (int i = 1; i < places.size(); ++i) {
+                const QPoint before = places[i - 1], after = places[i];
+                const bool nextRow = after.y() > before.y() + 3;
+                const bool sameRowOnTheRight = std::abs(after.y() - before.y()) <= 3 && after.x() > before.x();
+                EXPECT_TRUE(nextRow || sameRowOnTheRight) << walk.join(" > ").toStdString() << " at " << i;
+            }
             d.reject();
         });
         showNewBill(kind);
