@@ -90,6 +90,8 @@ TfrmBillEdit::TfrmBillEdit(int mode, qint64 billId, QWidget* parent) : TfrmBaseB
     edtMemo = fieldEdit<ui::DbLineEdit>("edtMemo");
     bbSelect = dialogButton(pnlButtons, QStringLiteral("选择订单"), "bbSelect");
     static_cast<QHBoxLayout*>(pnlButtons->layout())->insertWidget(0, bbSelect);
+    setTabOrder(bbSelect, bbOk);  // Tab takes the buttons as they stand, left to right
+    setTabOrder(bbOk, bbExit);
 
     edtBillDate->bind(dsMaster, QStringLiteral("BillDate"));
     edtUserCode->bind(dsMaster, QStringLiteral("UserCode"));

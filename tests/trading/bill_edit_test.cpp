@@ -1246,6 +1246,22 @@ TEST_F(BillEditWindow, EnterAloneTypesABillFromItsFirstFieldToItsLastLine)
     }
 }
 
+TEST_F(BillEditWindow, TabTakesTheButtonsLeftToRight)
+{
+    open(102, 0, [&](TfrmBillEdit& f) {
+        QStringList chain;
+        int lastX = -1;
+        for (QWidget* w = f.bbSelect; f.pnlButtons->isAncestorOf(w); w = w->nextInFocusChain()) {
+            const int x = w->mapTo(&f, QPoint(0, 0)).x();
+            chain << w->objectName();
+            EXPECT_GT(x, lastX) << chain.join(" > ").toStdString();
+            lastX = x;
+        }
+        EXPECT_EQ(chain, QStringList({"bbSelect", "bbOk", "bbExit"}));
+        f.reject();
+    });
+}
+
 TEST_F(BillEditWindow, EnterFromTheLastHeaderFieldReachesTheLinesInEveryBillEditor)
 {
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
