@@ -17,6 +17,7 @@
 #include "trading/core/bill_copy.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_list.h"
+#include "trading/core/stock_posting.h"
 #include "trading/exist_bill_edit.h"
 
 #include <QKeyEvent>
@@ -210,6 +211,8 @@ qint64 copyListedBill(int mode, int newState, qint64 billId, const QString& fail
         return CopyBillData(connection, mode, newState, billId, CurrentLoginContext(connection));
     } catch (const db::FileInUseError& busy) {
         ShowInfo(busy.message());
+    } catch (const BillStateChangedError& changed) {
+        ShowInfo(changed.message());
     } catch (const std::exception&) {
         ShowInfo(failure);
     }

@@ -316,6 +316,38 @@ TEST_F(BillQueryWindow, ViewAndAddNeedOnlyTheRightOfTheList)
     EXPECT_TRUE(messages.shown().empty()) << messages.shown()[0].text.toStdString();
 }
 
+// Another program reverses the posted bill and posts the draft the list still
+// shows: 红冲 and 删除 say the bill's state changed and write nothing.
+TEST_F(BillQueryWindow, ReversalAndDeletionOfBillsAnotherProgramChangedSaySo)
+{
+    const qint64 sale = bill(112, 2, "销售单");
+    const qint64 draft = bill(112, 3, "销售单(草稿)");
+    const QString states = "SELECT group_concat(ID || ':' || \"Type\") FROM BillIndex";
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    ui::ModalDriver driver([&](QDialog& d) {
+        auto& f = static_cast<TfrmBillQuery&>(d);
+        testsupport::OtherProgram other("qv_bill_child", {data->ADOConnet.path()});
+        ASSERT_EQ(other.line(), "ready");
+        other.send(QString("reverse 112 %1").arg(sale).toUtf8().constData());
+        ASSERT_EQ(other.line(), "done");
+        other.send(QString("load 112 %1").arg(draft).toUtf8().constData());
+        ASSERT_EQ(other.line(), "loaded");
+        other.send("post 2");
+        ASSERT_EQ(other.line(), "done");
+        const QString after = value(states);
+
+        f.ADOSetBillQuery->setRecNo(1);
+        f.bbBlankout->trigger();
+        EXPECT_EQ(messages.shown().back().text, "单据状态已改变，不能红冲，请刷新后重试！");
+        f.ADOSetBillQuery->setRecNo(2);
+        f.bbDel->trigger();
+        EXPECT_EQ(messages.shown().back().text, "单据状态已改变，不能删除，请刷新后重试！");
+        EXPECT_EQ(value(states), after);
+        f.bbExit->trigger();
+    });
+    ShowBillQuery(162, 0, false);
+}
+
 // Another program writes for longer than the wait: reversal and deletion from
 // the list say the set is busy in the program's words and change nothing;
 // once it is done, the reversal runs.

@@ -161,7 +161,7 @@ qint64 CopyBillData(db::Connection& connection, int mode, int newState, qint64 b
     // The state is read again inside the transaction: another connection may
     // have reversed the bill since the caller looked at it.
     if (reversal && !BillMayBeReversed(source.type))
-        throw PostingError(QStringLiteral("单据状态已改变，不能红冲: %1").arg(billId));
+        throw BillStateChangedError(QStringLiteral("单据状态已改变，不能红冲，请刷新后重试！"));
 
     // a draft copy of an order or a posted bill is named a draft; other names stay
     QString suffix;

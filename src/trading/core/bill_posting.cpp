@@ -270,7 +270,7 @@ void checkStoredBill(db::Connection& connection, const BillKind& kind, qint64 bi
                      const std::vector<CopiedColumn>& columns, const std::vector<Line>& rows,
                      const QVariantList& deleted)
 {
-    const PostingError changed(QStringLiteral("单据状态已改变，不能保存，请重新打开单据后重试！"));
+    const BillStateChangedError changed(QStringLiteral("单据状态已改变，不能保存，请重新打开单据后重试！"));
     db::Statement header = connection.prepare(
         QStringLiteral("SELECT \"Type\" FROM %1 WHERE ID = ?1").arg(QLatin1String(kind.headerTable)), db::Dialect::Sqlite,
         {billId});

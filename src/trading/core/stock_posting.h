@@ -23,6 +23,13 @@ private:
     QString m_message;
 };
 
+// A bill whose stored state another program changed since it was read: the
+// write is refused and the user is told so in these words.
+class BillStateChangedError : public PostingError {
+public:
+    using PostingError::PostingError;
+};
+
 // Moves stock (WareStock, CheckWareStock) and unit balances (UnitMoney) on one
 // connection, inside the caller's transaction. Keeps its statements prepared
 // for as long as it lives (one bill).
