@@ -24,6 +24,7 @@
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/core/bill_posting.h"
+#include "trading/core/stock_posting.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -482,9 +483,14 @@ void TfrmBaseBillEdit::stepBill(bool forward)
 {
     if (!leaveNewBill())
         return;
-    if (ADOSetMaster->state() == db::DataSetState::Edit && keepsHeaderChanges())
-        ADOSetMaster->post();
-    else if (ADOSetMaster->state() != db::DataSetState::Browse)
+    if (ADOSetMaster->state() == db::DataSetState::Edit && keepsHeaderChanges()) {
+        try {
+            SaveLoadedBillHeader(*ADOSetMaster, CurMode);
+        } catch (const BillStateChangedError& changed) {
+            ShowInfo(changed.message());  // the bill stays as typed
+            return;
+        }
+    } else if (ADOSetMaster->state() != db::DataSetState::Browse)
         ADOSetMaster->cancel();
     if (CurBillID == 0) {
         // a new bill comes after the last stored one

@@ -1393,39 +1393,48 @@ TEST_F(BillEditWindow, AFailedSaveKeepsTheBillAsTyped)
 }
 
 // Another program posted the draft this editor shows: pressing OK and
-// answering Yes is refused with the message, the editor keeps what was typed,
-// and nothing of it is written (the draft was posted once, by the other one).
+// answering Yes, or stepping to the bill before with the header changed, is
+// refused with the message, the editor keeps what was typed, and nothing of it
+// is written (the draft was posted once, by the other one).
 TEST_F(BillEditWindow, SavingADraftAnotherProgramPostedMeanwhileIsRefusedAndKeepsTheTyping)
 {
-    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 200)");
-    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name, UnitID, EmployeID, DepotID, UserCode, BillDate, Memo)"
-         " VALUES (1, 112, 3, '销售单(草稿)', 7, 3, 1, 'XS1', '2006-07-05', '原')");
-    exec("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, ConstPrice, Total)"
-         " VALUES (1, 112, 3, 1, 3, 2.5, 2, 7.5)");
     testsupport::OtherProgram other("qv_bill_child", {data->ADOConnet.path()});
     ASSERT_EQ(other.line(), "ready");
-    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
-    open(112, 1, [&](TfrmBillEdit& f) {
-        ASSERT_TRUE(f.bbOk->isEnabled());
-        other.send("load 112 1");
-        ASSERT_EQ(other.line(), "loaded");
-        other.send("post 2");
-        ASSERT_EQ(other.line(), "done");
-        f.edtMemo->setFocus();
-        QTest::keyClick(f.edtMemo, Qt::Key_End);
-        QTest::keyClicks(f.edtMemo, "-2");
-        ui::clickButton(&f, "确 定");
-        EXPECT_EQ(f.edtMemo->text(), "原-2");
-        EXPECT_EQ(f.CurBillID, 1);
-        EXPECT_EQ(f.ADOSetList->recordCount(), 1);
-        EXPECT_TRUE(f.isVisible());
-        f.close();
-    });
-    EXPECT_EQ(messageTexts(messages).mid(1),
-              (QStringList{"单据状态已改变，不能保存，请重新打开单据后重试！"}));
-    EXPECT_EQ(rows("SELECT \"Type\", Name, Memo FROM BillIndex"), QStringList{"2|销售单|原"});
-    EXPECT_EQ(rows("SELECT \"Type\" FROM BillSale"), QStringList{"2"});
-    EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"97"});
+    const std::vector<std::pair<const char*, std::function<void(TfrmBillEdit&)>>> ways = {
+        {"确 定", [](TfrmBillEdit& f) { ui::clickButton(&f, "确 定"); }},
+        {"前单", [](TfrmBillEdit& f) { f.bbPrev->trigger(); }},
+    };
+    for (const auto& [name, save] : ways) {
+        SCOPED_TRACE(name);
+        exec("DELETE FROM WareStock; DELETE FROM BillSale; DELETE FROM BillIndex; DELETE FROM UnitMoney");
+        exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 200)");
+        exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name, UnitID, EmployeID, DepotID, UserCode, BillDate, Memo)"
+             " VALUES (1, 112, 3, '销售单(草稿)', 7, 3, 1, 'XS1', '2006-07-05', '原')");
+        exec("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, ConstPrice, Total)"
+             " VALUES (1, 112, 3, 1, 3, 2.5, 2, 7.5)");
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        open(112, 1, [&](TfrmBillEdit& f) {
+            ASSERT_TRUE(f.bbOk->isEnabled());
+            other.send("load 112 1");
+            ASSERT_EQ(other.line(), "loaded");
+            other.send("post 2");
+            ASSERT_EQ(other.line(), "done");
+            f.edtMemo->setFocus();
+            QTest::keyClick(f.edtMemo, Qt::Key_End);
+            QTest::keyClicks(f.edtMemo, "-2");
+            save(f);
+            EXPECT_EQ(f.edtMemo->text(), "原-2");
+            EXPECT_EQ(f.CurBillID, 1);
+            EXPECT_EQ(f.ADOSetList->recordCount(), 1);
+            EXPECT_TRUE(f.isVisible());
+            f.close();
+        });
+        ASSERT_FALSE(messageTexts(messages).isEmpty());
+        EXPECT_EQ(messageTexts(messages).constLast(), "单据状态已改变，不能保存，请重新打开单据后重试！");
+        EXPECT_EQ(rows("SELECT \"Type\", Name, Memo FROM BillIndex"), QStringList{"2|销售单|原"});
+        EXPECT_EQ(rows("SELECT \"Type\" FROM BillSale"), QStringList{"2"});
+        EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"97"});
+    }
 }
 
 TEST_F(BillEditWindow, EnterMovesThroughTheHeaderAndKeepsATypedPrice)

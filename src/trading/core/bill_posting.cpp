@@ -266,11 +266,16 @@ bool sameStoredValue(const QVariant& a, const QVariant& b)
     return numeric && aNumber && bNumber ? x == y : a.toString() == b.toString();
 }
 
-void checkStoredBill(db::Connection& connection, const BillKind& kind, qint64 billId, int loadedType,
-                     const std::vector<CopiedColumn>& columns, const std::vector<Line>& rows,
-                     const QVariantList& deleted)
+const BillStateChangedError& storedBillChanged()
 {
-    const BillStateChangedError changed(QStringLiteral("单据状态已改变，不能保存，请重新打开单据后重试！"));
+    static const BillStateChangedError changed(QStringLiteral("单据状态已改变，不能保存，请重新打开单据后重试！"));
+    return changed;
+}
+
+// The stored header: still there, of the Type it was read with, and not final.
+void checkStoredHeader(db::Connection& connection, const BillKind& kind, qint64 billId, int loadedType)
+{
+    const BillStateChangedError& changed = storedBillChanged();
     db::Statement header = connection.prepare(
         QStringLiteral("SELECT \"Type\" FROM %1 WHERE ID = ?1").arg(QLatin1String(kind.headerTable)), db::Dialect::Sqlite,
         {billId});
@@ -282,6 +287,14 @@ void checkStoredBill(db::Connection& connection, const BillKind& kind, qint64 bi
     const bool final = stored == kBillPosted || stored == kBillReversed || stored == kBillReversing;
     if (stored != loadedType || (final && !kind.savedAsOrder))
         throw changed;
+}
+
+void checkStoredBill(db::Connection& connection, const BillKind& kind, qint64 billId, int loadedType,
+                     const std::vector<CopiedColumn>& columns, const std::vector<Line>& rows,
+                     const QVariantList& deleted)
+{
+    checkStoredHeader(connection, kind, billId, loadedType);
+    const BillStateChangedError& changed = storedBillChanged();
     // every line read with the bill is still one of its lines, as it was read
     QStringList names = {QStringLiteral("IndexID")};
     for (const CopiedColumn& column : columns)
@@ -411,4 +424,20 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     NextSerial(connection, mode, 1, ReadCounterPattern(connection));
     transaction.commit();
     return result;
+}
+
+void SaveLoadedBillHeader(db::DataSet& header, int mode)
+{
+    const BillKind* kind = FindBillKind(mode);
+    if (!kind)
+        throw PostingError(QStringLiteral("未知的单据类型: %1").arg(mode));
+    if (header.state() != db::DataSetState::Edit || !header.isModified()) {
+        header.post();  // nothing to write
+        return;
+    }
+    db::Transaction transaction(header.connection());
+    checkStoredHeader(header.connection(), *kind, header.fieldByName(QStringLiteral("ID")).asInteger(),
+                      intOf(header, "Type"));
+    header.post();
+    transaction.commit();
 }
