@@ -23,14 +23,32 @@ QString errorText(sqlite3* db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database is not open");
 }
 
+// The program's words for SQLite's errors of the file itself (the disk, a
+// damaged or foreign file); '' for the errors of a statement, which keep
+// SQLite's text (the SQL console shows them as they are).
+QString fileErrorText(int rc, const QString& path)
+{
+    switch (rc & 0xff) {
+    case SQLITE_IOERR: return QStringLiteral("读写数据库文件%1出错，请检查磁盘后再试！").arg(path);
+    case SQLITE_FULL: return QStringLiteral("磁盘空间不足，数据库文件%1不能写入！").arg(path);
+    case SQLITE_READONLY: return QStringLiteral("数据库文件%1不能写入！").arg(path);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return QStringLiteral("数据库文件%1已损坏或不是数据库文件！").arg(path);
+    case SQLITE_CANTOPEN: return QStringLiteral("不能打开数据库文件%1！").arg(path);
+    default: return {};
+    }
+}
+
 }  // namespace
 
 void throwSqliteError(sqlite3* db, int rc)
 {
-    if (db && (rc & 0xff) == SQLITE_BUSY) {
-        const char* file = sqlite3_db_filename(db, "main");
-        throw FileInUseError(QString::fromUtf8(file ? file : ""), rc);
-    }
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    const QString path = QString::fromUtf8(file ? file : "");
+    if (db && (rc & 0xff) == SQLITE_BUSY)
+        throw FileInUseError(path, rc);
+    if (const QString words = fileErrorText(rc, path); !words.isEmpty())
+        throw DbError(words, rc);
     throw DbError(errorText(db), rc);
 }
 
@@ -190,7 +208,8 @@ void Connection::open(const QString& path)
     if (rc != SQLITE_OK) {
         const QString message = errorText(handle);
         sqlite3_close_v2(handle);
-        throw DbError(QStringLiteral("不能打开数据库 %1: %2").arg(path, message));
+        const QString words = fileErrorText(rc, path);
+        throw DbError(words.isEmpty() ? QStringLiteral("不能打开数据库 %1: %2").arg(path, message) : words, rc);
     }
     // The wait for another program's lock is set before the first read, so a
     // set that another program is writing opens once that write ends.
@@ -208,7 +227,8 @@ void Connection::open(const QString& path)
         sqlite3_close_v2(handle);
         if ((setup & 0xff) == SQLITE_BUSY || (setup & 0xff) == SQLITE_LOCKED)
             throw FileInUseError(path);
-        throw DbError(QStringLiteral("不能打开数据库 %1: %2").arg(path, message));
+        const QString words = fileErrorText(setup, path);
+        throw DbError(words.isEmpty() ? QStringLiteral("不能打开数据库 %1: %2").arg(path, message) : words, setup);
     }
     // "name" is always a name: an unknown one is an error, never a text
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);

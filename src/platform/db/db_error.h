@@ -33,8 +33,10 @@ public:
 };
 
 // Throws the error SQLite reported for rc on db: FileInUseError when another
-// program kept the file locked beyond the wait (SQLITE_BUSY), else DbError
-// with SQLite's message.
+// program kept the file locked beyond the wait (SQLITE_BUSY); DbError in the
+// program's words for an error of the file itself (the disk failed or is full,
+// the file is read-only, damaged or no database); else DbError with SQLite's
+// message (an error of the statement).
 [[noreturn]] void throwSqliteError(::sqlite3* db, int rc);
 
 }  // namespace db

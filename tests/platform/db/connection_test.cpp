@@ -31,6 +31,45 @@ TEST(Connection, OpensExistingFilesOnly)
     EXPECT_EQ(s.value(0).toString(), "delete");
 }
 
+// Errors of the file itself reach the user in the program's words, naming the
+// file; a statement's own error keeps SQLite's text.
+TEST(Connection, FileErrorsAreToldInTheProgramsWords)
+{
+    testsupport::ProgramFolder folder;
+    const QString junkPath = folder.file("junk.mdb");
+    QFile junk(junkPath);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    Connection c;
+    try {
+        c.open(junkPath);
+        ADD_FAILURE() << "a file that is no database opened";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "数据库文件" + junkPath + "已损坏或不是数据库文件！");
+    }
+
+    c.open(folder.file("LoginDB.mdb"));
+    c.exec("CREATE TABLE Big (Data BLOB)", Dialect::Sqlite);
+    db::Statement pages = c.prepare("PRAGMA page_count", Dialect::Sqlite);
+    ASSERT_TRUE(pages.step());
+    c.exec(QString("PRAGMA max_page_count = %1").arg(pages.value(0).toInt()), Dialect::Sqlite);
+    pages = db::Statement();
+    try {
+        c.exec("INSERT INTO Big VALUES (zeroblob(1000000))", Dialect::Sqlite);
+        ADD_FAILURE() << "a full file took a megabyte";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "磁盘空间不足，数据库文件" + c.path() + "不能写入！");
+        EXPECT_EQ(e.code() & 0xff, 13);  // SQLITE_FULL
+    }
+    try {
+        c.exec("SELECT * FROM NoSuchTable", Dialect::Sqlite);
+        ADD_FAILURE();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "no such table: NoSuchTable");
+    }
+}
+
 TEST(Connection, ReadsDataSourceFromConnectionString)
 {
     EXPECT_EQ(Connection::dataSourceOf("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;"
