@@ -174,6 +174,35 @@ TEST_F(EditForm, EnterOnAFocusedButtonPressesItInEveryWindow)
     }
 }
 
+// A small button beside a field ("..." of a path) is a stop of Tab but not of
+// the Enter walk: Enter from the field reaches 确 定, and the next Enter
+// confirms without opening what the small button opens.
+TEST_F(EditForm, TheEnterWalkPassesTheSmallButtonBesideAField)
+{
+    TfrmEditForm form;
+    auto* path = new QLineEdit(&form);
+    auto* browse = new QToolButton(&form);
+    browse->setText(QStringLiteral("..."));
+    browse->move(0, 30);
+    int browsed = 0;
+    QObject::connect(browse, &QToolButton::clicked, [&] { ++browsed; });
+    QPushButton* ok = dialogButton(&form, QStringLiteral("确 定(&Y)"), "bbOk");
+    ok->move(0, 60);
+    QObject::connect(ok, &QPushButton::clicked, &form, &QDialog::accept);
+    ModalDriver runner([&](QDialog& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        path->setFocus();
+        QTest::keyClick(path, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), browse);
+        path->setFocus();
+        QTest::keyClick(path, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), ok);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(ui::runModal(&form), QDialog::Accepted);
+    EXPECT_EQ(browsed, 0);
+}
+
 TEST_F(EditForm, NavigatingFromAnUnsavedNewRowAsksFirst)
 {
     addGoods(data->ADOConnet);
