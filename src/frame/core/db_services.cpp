@@ -130,6 +130,22 @@ QString GetSysIni(db::Connection& Connection, const QString& Name)
     return firstValue(Connection, settingQuery(Name), QStringLiteral("sValue"));
 }
 
+QString ReadSysIni(db::Connection& Connection, const QString& Name)
+{
+    if (Name.isEmpty())
+        return {};
+    try {
+        // plain SQLite, so that a busy set is told apart from a missing table
+        db::Statement s = Connection.prepare(QStringLiteral("SELECT sValue FROM SystemIni WHERE sName = ?1"),
+                                             db::Dialect::Sqlite, {Name});
+        return s.step() ? s.value(0).toString() : QString();
+    } catch (const db::FileInUseError&) {
+        throw;
+    } catch (const db::DbError&) {
+        return {};
+    }
+}
+
 bool SetSysIni(db::Connection& Connection, const QString& Name, const QString& Value)
 {
     if (Name.isEmpty())

@@ -27,6 +27,9 @@ int CountByValue(const QString& Table, const QString& Field, const QString& Valu
 
 // Settings: rows (sName, sValue) of SystemIni. A missing key reads empty.
 QString GetSysIni(db::Connection& Connection, const QString& Name);
+// The same for a setting a write depends on: a set another program keeps busy
+// beyond the wait is an error (db::FileInUseError), never an empty setting.
+QString ReadSysIni(db::Connection& Connection, const QString& Name);
 // Inserts the key or updates it; false for an empty name or a failed statement.
 bool SetSysIni(db::Connection& Connection, const QString& Name, const QString& Value);
 // The account setting "Period" as an integer, 0 when missing.
