@@ -253,9 +253,6 @@ void checkValues(const db::DataSet& header, const std::vector<Line>& lines, cons
     }
 }
 
-// Refuses to save over a stored bill that changed since its data sets were
-// read, or that no save may change: read inside the transaction, under the
-// write lock, so another program's save or reversal cannot come between.
 bool sameStoredValue(const QVariant& a, const QVariant& b)
 {
     if (!a.isValid() || !b.isValid())
@@ -266,27 +263,30 @@ bool sameStoredValue(const QVariant& a, const QVariant& b)
     return numeric && aNumber && bNumber ? x == y : a.toString() == b.toString();
 }
 
-const BillStateChangedError& storedBillChanged()
+BillStateChangedError storedBillChanged()
 {
-    static const BillStateChangedError changed(QStringLiteral("单据状态已改变，不能保存，请重新打开单据后重试！"));
-    return changed;
+    return BillStateChangedError(QStringLiteral("单据状态已改变，不能保存，请重新打开单据后重试！"));
 }
+
+// The checks below refuse to save over a stored bill that changed since its
+// data sets were read, or that no save may change. They run inside the
+// transaction, under the write lock, so another program's save or reversal
+// cannot come between.
 
 // The stored header: still there, of the Type it was read with, and not final.
 void checkStoredHeader(db::Connection& connection, const BillKind& kind, qint64 billId, int loadedType)
 {
-    const BillStateChangedError& changed = storedBillChanged();
     db::Statement header = connection.prepare(
         QStringLiteral("SELECT \"Type\" FROM %1 WHERE ID = ?1").arg(QLatin1String(kind.headerTable)), db::Dialect::Sqlite,
         {billId});
     if (!header.step())
-        throw changed;  // deleted meanwhile
+        throw storedBillChanged();  // deleted meanwhile
     const int stored = header.value(0).toInt();
     header = db::Statement();
     // posted, reversed and reversing bills are final; orders stay editable
     const bool final = stored == kBillPosted || stored == kBillReversed || stored == kBillReversing;
     if (stored != loadedType || (final && !kind.savedAsOrder))
-        throw changed;
+        throw storedBillChanged();
 }
 
 void checkStoredBill(db::Connection& connection, const BillKind& kind, qint64 billId, int loadedType,
@@ -294,7 +294,6 @@ void checkStoredBill(db::Connection& connection, const BillKind& kind, qint64 bi
                      const QVariantList& deleted)
 {
     checkStoredHeader(connection, kind, billId, loadedType);
-    const BillStateChangedError& changed = storedBillChanged();
     // every line read with the bill is still one of its lines, as it was read
     QStringList names = {QStringLiteral("IndexID")};
     for (const CopiedColumn& column : columns)
@@ -313,10 +312,10 @@ void checkStoredBill(db::Connection& connection, const BillKind& kind, qint64 bi
     };
     for (const Line& row : rows)
         if (row.id > 0 && !unchanged(row.id, row.read))
-            throw changed;
+            throw storedBillChanged();
     for (const QVariant& id : deleted)
         if (id.toLongLong() > 0 && !unchanged(id.toLongLong(), {}))
-            throw changed;
+            throw storedBillChanged();
 }
 
 }  // namespace
