@@ -156,20 +156,6 @@ ui::DbButtonEdit* TfrmMasterEditForm::picker(QWidget* page, int row, int column,
     return edit;
 }
 
-void TfrmMasterEditForm::FormShow()
-{
-    TfrmEditForm::FormShow();
-    // The tab bar comes first in the tab chain; typing starts in the first field.
-    PageControl->setCurrentIndex(0);
-    QWidget* page = PageControl->currentWidget();
-    for (QWidget* w = page ? page->nextInFocusChain() : nullptr; w && w != page; w = w->nextInFocusChain()) {
-        if (page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            break;
-        }
-    }
-}
-
 void TfrmMasterEditForm::require(const char* labelName, const char* editName)
 {
     m_requiredLabels << QLatin1String(labelName);

@@ -102,9 +102,6 @@ protected:
     // Runs after 保存新增 inserted the next row.
     virtual void AfterNewRow() {}
 
-    // Opens on the first page with the focus in its first field.
-    void FormShow() override;
-
     bool Validate();
     // Sets a field of the current row (edit state as needed).
     void setField(const QString& field, const QVariant& value);
