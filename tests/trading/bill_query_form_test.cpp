@@ -71,6 +71,16 @@ protected:
         return data->ADOConnet.lastInsertId();
     }
     QString value(const QString& sql) { return accountValue(sql).toString(); }
+    // A posted sale of 10 of ware 1, then a draft sale; the sale's ID.
+    qint64 postedSaleAndDraft()
+    {
+        const qint64 sale = bill(112, 2, "销售单");
+        bill(112, 3, "销售单(草稿)");
+        exec(QString("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", ConstPrice, Total)"
+                     " VALUES (%1, 112, 2, 1, 10, 5, 90)")
+                 .arg(sale));
+        return sale;
+    }
 };
 
 TEST_F(BillQueryWindow, GroupCodesAskForTheKindAndCancellingShowsNothing)
@@ -243,11 +253,7 @@ TEST_F(BillQueryWindow, DeleteRefusesPostedBillsAndKeepsTheCursorNearby)
 
 TEST_F(BillQueryWindow, CopyAndReversalFromTheList)
 {
-    const qint64 sale = bill(112, 2, "销售单");
-    bill(112, 3, "销售单(草稿)");
-    exec(QString("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", ConstPrice, Total)"
-                 " VALUES (%1, 112, 2, 1, 10, 5, 90)")
-             .arg(sale));
+    const qint64 sale = postedSaleAndDraft();
     exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 0, 0, 0)");
     int answer = ui::msg::IdCancel;
     ui::MessageDriver messages(
@@ -353,11 +359,7 @@ TEST_F(BillQueryWindow, ReversalAndDeletionOfBillsAnotherProgramChangedSaySo)
 // once it is done, the reversal runs.
 TEST_F(BillQueryWindow, ReversalAndDeletionWhileAnotherProgramWritesSayTheSetIsBusy)
 {
-    const qint64 sale = bill(112, 2, "销售单");
-    bill(112, 3, "销售单(草稿)");
-    exec(QString("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", ConstPrice, Total)"
-                 " VALUES (%1, 112, 2, 1, 10, 5, 90)")
-             .arg(sale));
+    const qint64 sale = postedSaleAndDraft();
     const QString busy = "数据库文件" + data->ADOConnet.path() + "正在被其他程序使用，请稍后再试！";
     const QString states = "SELECT group_concat(ID || ':' || \"Type\") FROM BillIndex";
     const QString before = value(states);
