@@ -12,6 +12,7 @@
 #include "frame/base/grid_services.h"
 #include "frame/base/messages.h"
 #include "platform/db/data_set.h"
+#include "platform/db/transaction.h"
 #include "platform/text/delphi_format.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/data_grid.h"
@@ -321,22 +322,24 @@ void TfrmBaseBillEdit::SaveBillColumnWidths()
 {
     if (!frmData)
         return;
-    QStringList ids;
-    db::Statement s = frmData->ADOConnet.prepare(
-        QStringLiteral("SELECT ID, Field FROM BillSetup WHERE \"Mode\" = ?1 ORDER BY UserID"), db::Dialect::Sqlite);
-    s.bind(1, CurMode);
-    std::vector<std::pair<qint64, int>> widths;
-    while (s.step()) {
-        const ui::GridColumn* column = gridMain->columns()->byField(s.value(1).toString());
-        if (column)
-            widths.push_back({s.value(0).toLongLong(), column->width()});
-    }
+    // The widths are a convenience: they never hold the user up, and while
+    // another program writes the stored ones stay.
     try {
+        db::Transaction transaction(frmData->ADOConnet, db::Transaction::NoWait);
+        db::Statement s = frmData->ADOConnet.prepare(
+            QStringLiteral("SELECT ID, Field FROM BillSetup WHERE \"Mode\" = ?1 ORDER BY UserID"), db::Dialect::Sqlite);
+        s.bind(1, CurMode);
+        std::vector<std::pair<qint64, int>> widths;
+        while (s.step()) {
+            const ui::GridColumn* column = gridMain->columns()->byField(s.value(1).toString());
+            if (column)
+                widths.push_back({s.value(0).toLongLong(), column->width()});
+        }
         for (const auto& [id, width] : widths)
             frmData->ADOConnet.exec(QStringLiteral("UPDATE BillSetup SET Width = ?1 WHERE ID = ?2"), db::Dialect::Sqlite,
                                     {width, id});
+        transaction.commit();
     } catch (const std::exception&) {
-        // the widths are a convenience; a locked file keeps the old ones
     }
 }
 

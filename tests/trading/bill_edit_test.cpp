@@ -35,6 +35,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -682,6 +683,37 @@ TEST_F(BillEditWindow, ClosingUnsavedLinesAsksUntilOkWasPressed)
         f.close();
         EXPECT_FALSE(f.isVisible());
     });
+}
+
+// Closing an editor while another program writes longer than the busy
+// timeout: it closes at once and says nothing; its column widths, a
+// convenience, stay as stored until a later close.
+TEST_F(BillEditWindow, ClosingWhileAnotherProgramWritesKeepsTheOldWidthsWithoutWaiting)
+{
+    ui::MessageDriver messages;
+    const QString width = "SELECT Width FROM BillSetup WHERE \"Mode\" = 112 AND Field = 'WareName'";
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "busy" : "quiet");
+        std::unique_ptr<testsupport::OtherProgram> writer;
+        QElapsedTimer clock;
+        open(112, 0, [&](TfrmBillEdit& f) {
+            f.gridMain->columns()->byField("WareName")->setWidth(177);
+            if (busy) {
+                writer = std::make_unique<testsupport::OtherProgram>(
+                    QStringList{"write", data->ADOConnet.path(), "3000"});
+                ASSERT_EQ(writer->line(), "locked");
+            }
+            clock.start();
+            f.close();
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_LT(clock.elapsed(), 1000);  // the busy timeout is 2 s
+        EXPECT_TRUE(messages.shown().empty()) << messageTexts(messages).join(' ').toStdString();
+        if (writer) {
+            EXPECT_EQ(writer->line(), "ready");
+        }
+        EXPECT_EQ(rows(width), QStringList{busy ? "125" : "177"});
+    }
 }
 
 // The stock and money editor, on the same fixture.
