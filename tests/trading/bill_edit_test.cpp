@@ -34,6 +34,7 @@
 #include "trading/trading_windows.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -1262,6 +1263,120 @@ TEST_F(BillEditWindow, TabTakesTheButtonsLeftToRight)
     });
 }
 
+// Tab walks every bill editor once round: each header field (a blank date too),
+// the lines cell by cell, the fields under them and the buttons; Shift+Tab
+// walks the same stops back.
+TEST_F(BillEditWindow, TabWalksEveryBillEditorOnceRoundBothWays)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    // where the focus is: a field by its name, a line's cell by its row and column
+    auto stop = [](TfrmBaseBillEdit& f) {
+        QWidget* w = QApplication::focusWidget();
+        if (!w)
+            return QStringLiteral("(none)");
+        if (w == f.gridMain || f.gridMain->isAncestorOf(w))
+            return QStringLiteral("%1 %2,%3")
+                .arg(f.gridMain->accessibleName())
+                .arg(f.gridMain->currentIndex().row())
+                .arg(f.gridMain->columns()->at(f.gridMain->currentIndex().column())->fieldName());
+        return w->accessibleName();
+    };
+    for (const BillKind& kind : BillKinds()) {
+        for (const bool blankBillDate : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1%2").arg(kind.mode).arg(blankBillDate ? " blank 录单日期" : "").toStdString());
+            std::map<bool, QStringList> walks;
+            for (const bool forward : {true, false}) {
+                ui::ModalDriver driver([&](QDialog& d) {
+                    auto& f = static_cast<TfrmBaseBillEdit&>(d);
+                    QApplication::setActiveWindow(&f);
+                    if (blankBillDate) {
+                        f.ADOSetMaster->fieldByName("BillDate").setValue(QVariant());
+                        ASSERT_TRUE(f.findChild<ui::DbDateEdit*>("edtBillDate")->isNull());
+                    }
+                    QWidget* first = QApplication::focusWidget();
+                    ASSERT_TRUE(first && f.pnlBillTop->isAncestorOf(first));
+                    QStringList& walk = walks[forward];
+                    for (int i = 0; i < 60; ++i) {
+                        walk << stop(f);
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                                        forward ? Qt::NoModifier : Qt::ShiftModifier);
+                        if (QApplication::focusWidget() == first)
+                            break;
+                    }
+                    EXPECT_EQ(QApplication::focusWidget(), first) << walk.join(" > ").toStdString();
+                    // every labelled field of the header that takes typing, the lines and both buttons
+                    QStringList expected;
+                    for (QLabel* label : f.pnlBillTop->findChildren<QLabel*>())
+                        if (label->isVisibleTo(&f) && label->buddy() && label->buddy()->isEnabled())
+                            expected << label->buddy()->accessibleName();
+                    expected << f.gridMain->accessibleName() + " 0," +
+                                    f.gridMain->columns()->visibleColumns().first()->fieldName()
+                             << "确 定" << "退 出";
+                    for (const QString& name : expected)
+                        EXPECT_TRUE(walk.contains(name)) << name.toStdString() << " not in "
+                                                         << walk.join(" > ").toStdString();
+                    EXPECT_EQ(walk.removeDuplicates(), 0) << walk.join(" > ").toStdString();
+                    d.reject();
+                });
+                showNewBill(kind);
+                ASSERT_EQ(driver.shown().size(), 1u);
+            }
+            // back is the same round the other way
+            QStringList back = walks[false];
+            std::reverse(back.begin() + 1, back.end());
+            EXPECT_EQ(back, walks[true]);
+        }
+    }
+}
+
+TEST_F(BillEditWindow, TabWalksTheLinesCellByCellLineByLineAndOnOut)
+{
+    open(112, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        QWidget* first = QApplication::focusWidget();
+        fillHeader(f);
+        typeLine(f, 2, 3);
+        f.bbInsClick();
+        typeLine(f, 4, 5);
+        first->setFocus();  // where the window opened
+        auto cell = [&] {
+            return QStringLiteral("%1,%2").arg(f.gridMain->currentIndex().row()).arg(focusedField(f));
+        };
+        auto inLines = [&] {
+            QWidget* w = QApplication::focusWidget();
+            return w && (w == f.gridMain || f.gridMain->isAncestorOf(w));
+        };
+        QStringList expected;
+        for (int row : {0, 1})
+            for (const ui::GridColumn* column : f.gridMain->columns()->visibleColumns())
+                expected << QStringLiteral("%1,%2").arg(row).arg(column->fieldName());
+        for (const bool forward : {true, false}) {
+            SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+            const Qt::KeyboardModifier shift = forward ? Qt::NoModifier : Qt::ShiftModifier;
+            for (int i = 0; i < 20 && !inLines(); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, shift);
+            QStringList walked;
+            for (int i = 0; i < 40 && inLines(); ++i) {
+                walked << cell();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, shift);
+            }
+            QStringList lines = expected;
+            if (!forward)
+                std::reverse(lines.begin(), lines.end());
+            EXPECT_EQ(walked.join(" ").toStdString(), lines.join(" ").toStdString());
+            // out past the last cell: the button after the lines, going back the field before them
+            EXPECT_EQ(QApplication::focusWidget(), forward ? static_cast<QWidget*>(f.bbSelect) : f.edtMemo);
+        }
+        EXPECT_EQ(f.ADOSetList->recordCount(), 2);
+        f.ADOSetList->first();
+        EXPECT_EQ(f.ADOSetList->fieldByName("Total").asFloat(), 6);
+        f.ADOSetList->last();
+        EXPECT_EQ(f.ADOSetList->fieldByName("Total").asFloat(), 20);
+        f.ADOSetList->cancelUpdates();
+        f.close();
+    });
+}
+
 TEST_F(BillEditWindow, EnterFromTheLastHeaderFieldReachesTheLinesInEveryBillEditor)
 {
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
@@ -1711,3 +1826,4 @@ TEST_F(BillEditWindow, ConfirmPostsTheQuantityStillBeingTyped)
     }
     EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"6"});
 }
+
