@@ -775,10 +775,13 @@ bool TfrmBaseBillEdit::eventFilter(QObject* watched, QEvent* event)
                 !ADOSetList->isEmpty() && ADOSetList->fieldByName(QStringLiteral("WareID")).asInteger() <= 0) {
                 // Enter in an unpicked goods cell runs the goods pick; at the till a
                 // pick cancelled on the new line after the goods ends the lines:
-                // the payment is typed next
+                // the payment is typed next. A ware picked there moves on to a
+                // new line, whose goods cell takes the next ware.
+                const int line = ADOSetList->recNo();
                 emit column->buttonClicked(current.row());
-                if (IsPOS && ADOSetList->recordCount() > 1 && ADOSetList->recNo() == ADOSetList->recordCount() &&
-                    ADOSetList->fieldByName(QStringLiteral("WareID")).asInteger() <= 0)
+                const bool picked =
+                    ADOSetList->recNo() != line || ADOSetList->fieldByName(QStringLiteral("WareID")).asInteger() > 0;
+                if (IsPOS && !picked && ADOSetList->recordCount() > 1 && line == ADOSetList->recordCount())
                     enterNext(gridMain);
                 return true;
             }
@@ -883,13 +886,17 @@ void TfrmBaseBillEdit::PickWareIntoLine()
                 gridMain->model()->index(ADOSetList->recNo() - 1, visible.at(position + 1)->index()));
         return;
     }
-    // point of sale: one unit per scanned ware, each on its own line
+    // point of sale: one unit per scanned ware, each on its own line; the
+    // next line's goods cell waits for the next ware
+    const QModelIndex goodsCell = gridMain->currentIndex();
     ADOSetList->fieldByName(QStringLiteral("Number")).setValue(1);
     ADOSetList->post();
     if (ADOSetList->recNo() >= ADOSetList->recordCount())
         appendLine();
     else
         ADOSetList->next();
+    if (goodsCell.isValid())
+        gridMain->setCurrentIndex(gridMain->model()->index(ADOSetList->recNo() - 1, goodsCell.column()));
 }
 
 void TfrmBaseBillEdit::fillPickedPrices(int wareId, int batch)

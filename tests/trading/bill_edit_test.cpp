@@ -1247,6 +1247,53 @@ TEST_F(BillEditWindow, EnterAloneTypesABillFromItsFirstFieldToItsLastLine)
     }
 }
 
+// At the till every ware is picked by Enter in the goods cell of a new line;
+// Enter on the empty line after them goes on to the payment.
+TEST_F(BillEditWindow, TheTillTakesWareAfterWareByEnterAlone)
+{
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price) VALUES (2, 'B02', '梨', '斤', 6.5)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000), (2, 1, 500, 1000)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    pickInTurn(44, {"1", "2", "1", ""});
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(116, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        auto key = [](int code, const QString& text = {}) { press(QApplication::focusWidget(), code, text); };
+        auto inLines = [&] {
+            QWidget* w = QApplication::focusWidget();
+            return w && (w == f.gridMain || f.gridMain->isAncestorOf(w));
+        };
+        ASSERT_EQ(QApplication::focusWidget(), f.edtMemo);
+        key(Qt::Key_Return);
+        for (int i = 0; i < 20 && inLines() && focusedField(f) != "WareCode"; ++i)
+            key(Qt::Key_Return);
+        for (int ware = 1; ware <= 3; ++ware) {
+            SCOPED_TRACE(ware);
+            ASSERT_TRUE(inLines());
+            ASSERT_EQ(focusedField(f), "WareCode");
+            key(Qt::Key_Return);  // the goods list answers
+            EXPECT_EQ(f.ADOSetList->recordCount(), ware + 1);
+            EXPECT_EQ(f.gridMain->currentIndex().row(), ware);  // the new line
+        }
+        key(Qt::Key_Return);  // the list closed on the new line: the payment follows
+        ASSERT_EQ(QApplication::focusWidget(), f.edtPosDime);
+        EXPECT_EQ(f.edtPosAll1->text(), "11.50");
+        key(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.edtReceipt);
+        key(Qt::Key_2, "2");
+        key(Qt::Key_0, "0");
+        EXPECT_EQ(f.edtGive->text(), "8.5");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+        QTest::qWait(300);  // the button's click follows its animation
+        f.close();
+    });
+    EXPECT_EQ(messageTexts(messages),
+              QStringList{"你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"});
+    EXPECT_EQ(rows("SELECT WareID, \"Number\", Total FROM BillSale WHERE \"Mode\" = 116 ORDER BY ID"),
+              (QStringList{"1|1|2.5", "2|1|6.5", "1|1|2.5"}));
+}
+
 TEST_F(BillEditWindow, TabTakesTheButtonsLeftToRight)
 {
     open(102, 0, [&](TfrmBillEdit& f) {
