@@ -1294,6 +1294,45 @@ TEST_F(BillEditWindow, TheTillTakesWareAfterWareByEnterAlone)
               (QStringList{"1|1|2.5", "2|1|6.5", "1|1|2.5"}));
 }
 
+// The change at the till follows the amount due when the discount changes
+// after the cash was typed.
+TEST_F(BillEditWindow, TheChangeFollowsTheDiscountTypedAfterTheCash)
+{
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price) VALUES (2, 'B02', '梨', '斤', 28)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (2, 1, 500, 1000)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    pickInTurn(44, {"2", ""});
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));  // leaving unsaved
+    open(116, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        auto key = [](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(code), modifiers);
+        };
+        auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text)); };
+        key(Qt::Key_Return);  // 备注: into the lines
+        for (int i = 0; i < 20 && focusedField(f) != "WareCode"; ++i)
+            key(Qt::Key_Return);
+        key(Qt::Key_Return);  // the ware
+        key(Qt::Key_Return);  // the list closed: on to 打折
+        ASSERT_EQ(QApplication::focusWidget(), f.edtPosDime);
+        EXPECT_EQ(f.edtPosAll1->text(), "28.00");
+        type("0.5");
+        key(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.edtReceipt);
+        type("100");
+        EXPECT_EQ(f.edtPosAll2->text(), "14");
+        EXPECT_EQ(f.edtGive->text(), "86");
+        key(Qt::Key_Tab, Qt::ShiftModifier);  // 应收金额
+        key(Qt::Key_Tab, Qt::ShiftModifier);  // 打折, its text selected
+        ASSERT_EQ(QApplication::focusWidget(), f.edtPosDime);
+        type("0.9");
+        EXPECT_EQ(f.edtPosAll2->text(), "25.2");
+        EXPECT_EQ(f.edtGive->text(), "74.8");
+        f.close();
+    });
+}
+
 TEST_F(BillEditWindow, TabTakesTheButtonsLeftToRight)
 {
     open(102, 0, [&](TfrmBillEdit& f) {
