@@ -618,7 +618,11 @@ qint64 TfrmBaseBillEdit::saveBill(int type, bool assembly, const QString& change
     } catch (const std::exception& error) {
         // the rollback took the header row away: the bill stays as typed
         restoreHeader(typed);
-        ui::showErrorBox(error);
+        // the bill changed meanwhile: refused in the program's words, as 前单 and 后单 refuse it
+        if (const auto* changed = dynamic_cast<const BillStateChangedError*>(&error))
+            ShowInfo(changed->message());
+        else
+            ui::showErrorBox(error);
         return 0;
     }
     CurBillID = 0;  // a new blank bill follows

@@ -2,7 +2,9 @@
 // the post-or-draft question, stored bills, stepping, orders, payments and the
 // point of sale. The master-data pickers are windows registered for their codes.
 #include "support/accessible_names.h"
+#include "charset/chinese_convert.h"
 #include "support/database_file.h"
+#include "frame/core/interface_state.h"
 #include "frame/core/login_state.h"
 #include "frame/core/text_convert.h"
 #include "frame/core/user_limit.h"
@@ -1635,6 +1637,44 @@ TEST_F(BillEditWindow, SavingADraftAnotherProgramPostedMeanwhileIsRefusedAndKeep
         EXPECT_EQ(rows("SELECT \"Type\", Name, Memo FROM BillIndex"), QStringList{"2|销售单|原"});
         EXPECT_EQ(rows("SELECT \"Type\" FROM BillSale"), QStringList{"2"});
         EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"97"});
+    }
+}
+
+// The refusal to save a bill another program posted meanwhile is one message,
+// from 确 定 and from 前单 alike: the program's refusal box ("提示"), in the
+// characters of the interface.
+TEST_F(BillEditWindow, ARefusedSaveOfABillChangedMeanwhileIsToldInTheInterfacesCharacters)
+{
+    Big5Mode = 1;  // the traditional interface; restored with the frame's state
+    const std::vector<std::pair<const char*, std::function<void(TfrmBillEdit&)>>> ways = {
+        {"确 定", [](TfrmBillEdit& f) { QTest::mouseClick(f.bbOk, Qt::LeftButton); }},
+        {"前单", [](TfrmBillEdit& f) { f.bbPrev->trigger(); }},
+    };
+    for (const auto& [name, save] : ways) {
+        SCOPED_TRACE(name);
+        exec("DELETE FROM BillSale; DELETE FROM BillIndex");
+        exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name, UnitID, EmployeID, DepotID, UserCode, BillDate, Memo)"
+             " VALUES (1, 112, 3, '销售单(草稿)', 7, 3, 1, 'XS1', '2006-07-05', '原')");
+        exec("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, ConstPrice, Total)"
+             " VALUES (1, 112, 3, 1, 3, 2.5, 2, 7.5)");
+        exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 200)");
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        open(112, 1, [&](TfrmBillEdit& f) {
+            exec("UPDATE BillIndex SET \"Type\" = 2 WHERE ID = 1");  // posted by another program
+            f.edtMemo->setFocus();
+            QTest::keyClick(f.edtMemo, Qt::Key_End);
+            QTest::keyClicks(f.edtMemo, "-2");
+            save(f);
+            EXPECT_EQ(f.CurBillID, 1);
+            f.close();
+        });
+        ASSERT_FALSE(messages.shown().empty());
+        const ui::ShownMessage& refusal = messages.shown().back();
+        EXPECT_EQ(refusal.text.toStdString(), ToTraditional("单据状态已改变，不能保存，请重新打开单据后重试！").toStdString());
+        EXPECT_NE(refusal.text, "单据状态已改变，不能保存，请重新打开单据后重试！");
+        EXPECT_EQ(refusal.caption.toStdString(), ToTraditional("提示").toStdString());
+        EXPECT_EQ(refusal.icon, ui::msg::IconInformation);
+        EXPECT_EQ(rows("SELECT Memo FROM BillIndex"), QStringList{"原"});
     }
 }
 
