@@ -433,15 +433,16 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
             }
             billed += kind->billedSign * line.total;
         }
-        // the order the bill was taken from is done once the bill has lines
+        // the order the bill was taken from is done once the bill has lines;
+        // one another program's bill completed meanwhile stays as it is
         bool isNumber = false;
         const qint64 order = options.orderId.trimmed().toLongLong(&isNumber);
         if (kind->completesOrder && !rows.empty() && isNumber && order > 0) {
             ledger.statement(QStringLiteral("UPDATE BillIndex SET \"Type\" = 5, Name = ifnull(Name, '') || '(完成)'"
-                                            " WHERE ID = ?1"),
+                                            " WHERE ID = ?1 AND \"Type\" = 1"),
                              {order})
                 .step();
-            result.orderCompleted = true;
+            result.orderCompleted = sqlite3_changes(connection.handle()) > 0;
         }
     }
 

@@ -14,7 +14,8 @@ struct BillPostOptions {
     // direction text ("入库类" receives, anything else issues).
     bool assembly = true;
     QString changeDirection;
-    // Purchase editor: the ID of the order the bill was filled from ('' = none).
+    // Purchase and sales editor: the ID of the order the bill was filled from
+    // ('' = none); posting a 102 or 112 completes it while it is still open.
     QString orderId;
 };
 
