@@ -24,6 +24,7 @@
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/core/bill_posting.h"
+#include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
 #include <QAbstractButton>
@@ -526,6 +527,11 @@ qint64 TfrmBaseBillEdit::saveBill(int type, bool assembly, const QString& change
         options.orderId = orderId;
         saved = PostBillData(*ADOSetMaster, *ADOSetList, CurMode, type, CurrentLoginContext(frmData->ADOConnet), options)
                     .billId;
+    } catch (const StockShortageError& shortage) {
+        // another program took the stock since the check: told as the check tells it
+        restoreHeader(typed);
+        ShowInfo(shortage.message());
+        return 0;
     } catch (const std::exception& error) {
         // the rollback took the header row away: the bill stays as typed
         restoreHeader(typed);
