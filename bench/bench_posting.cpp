@@ -1,6 +1,6 @@
 // Posting bills against the bare SQLite statements the same postings need:
 // 10,000 purchase and sales bills of 20 lines each, under moving average and
-// under batches, posted through the posting service (data sets filled as the
+// under batches, the sales checked against the stock the set holds, posted through the posting service (data sets filled as the
 // editors fill them; only the posting is timed) and then through hand-written
 // prepared statements on a fresh copy of the same set. Counters: bills per
 // second of the service and of the floor, and "posting/floor", the ratio of
@@ -67,6 +67,13 @@ public:
         QFile::copy(testsupport::ProgramFolder::templateDir() + QStringLiteral("/MainDB.mdb"), m_path);
         QFile(m_path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         connection.open(m_path);
+        // every ware in stock in every warehouse, so that no sale is short
+        connection.exec(QStringLiteral(
+                            "WITH RECURSIVE w(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM w WHERE id < 500)"
+                            " INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\", \"Initial\")"
+                            " SELECT id, d, 1000000, 5, 5000000, 0, 1 FROM w,"
+                            " (SELECT 1 AS d UNION ALL SELECT 2 UNION ALL SELECT 3)"),
+                        db::Dialect::Sqlite);
     }
     db::Connection connection;
 
@@ -164,6 +171,8 @@ double postThroughStatements(const std::vector<Bill>& bills, int costing)
     sqlite3_stmt* insertMoney = f.prepare(
         "INSERT INTO UnitMoney (UnitID, \"Period\", \"Date\", ARTotal, DoARTotal) VALUES (?1, 0, '2006-07-05', ?2, 0)");
     sqlite3_stmt* updateMoney = f.prepare("UPDATE UnitMoney SET ARTotal = ARTotal + ?1 WHERE rowid = ?2");
+    sqlite3_stmt* minusAllowed = f.prepare("SELECT sValue FROM SystemIni WHERE sName = 'CanMinusWare'");
+    sqlite3_stmt* onHand = f.prepare("SELECT sum(\"Number\") FROM WareStock WHERE WareID = ?1");
     sqlite3_stmt* findCounter = f.prepare("SELECT rowid FROM SysDef WHERE \"Mode\" = ?1");
     sqlite3_stmt* insertCounter = f.prepare("INSERT INTO SysDef (\"Mode\", \"Number\") VALUES (?1, 1)");
     sqlite3_stmt* updateCounter = f.prepare("UPDATE SysDef SET \"Number\" = \"Number\" + 1 WHERE rowid = ?1");
@@ -177,6 +186,21 @@ double postThroughStatements(const std::vector<Bill>& bills, int costing)
         sqlite3_bind_int(header, 4, bill.depot);
         Floor::run(header);
         const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
+        if (bill.mode == 112) {
+            // the stock check: the option, then each ware's stock once
+            Floor::run(minusAllowed);
+            std::vector<int> checked;
+            for (const BillLine& l : bill.lines) {
+                if (std::find(checked.begin(), checked.end(), l.ware) != checked.end())
+                    continue;
+                checked.push_back(l.ware);
+                sqlite3_bind_int(onHand, 1, l.ware);
+                sqlite3_step(onHand);
+                if (sqlite3_column_double(onHand, 0) < l.number)
+                    throw std::runtime_error("short of stock");
+                sqlite3_reset(onHand);
+            }
+        }
         double billed = 0;
         for (const BillLine& l : bill.lines) {
             const double qty = bill.mode == 102 ? l.number : -l.number;

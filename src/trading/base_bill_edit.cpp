@@ -25,6 +25,7 @@
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/core/bill_posting.h"
+#include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
 #include <QAbstractButton>
@@ -621,9 +622,10 @@ qint64 TfrmBaseBillEdit::saveBill(int type, bool assembly, const QString& change
     } catch (const std::exception& error) {
         // the rollback took the header row away: the bill stays as typed
         restoreHeader(typed);
-        // the bill changed meanwhile: refused in the program's words, as 前单 and 后单 refuse it
-        if (const auto* changed = dynamic_cast<const BillStateChangedError*>(&error))
-            ShowInfo(changed->message());
+        // another program changed the bill or took the stock since the checks:
+        // refused in the program's words, as 前单, 后单 and the stock check refuse
+        if (dynamic_cast<const BillStateChangedError*>(&error) || dynamic_cast<const StockShortageError*>(&error))
+            ShowInfo(static_cast<const PostingError&>(error).message());
         else
             ui::showErrorBox(error);
         return 0;

@@ -344,6 +344,47 @@ TEST_F(Base2Info, DeletingAnAssetDecreaseMakesTheAssetActiveAgain)
 
 namespace {
 
+// Another program names the row in a bill while the deletion is being
+// confirmed: the deletion checks again as it deletes, and the row stays.
+TEST_F(Base2InfoPick, ARowABillNamedWhileItsDeletionWasAskedStays)
+{
+    sqlite("INSERT INTO Unit (ID, TreeParent, Mode, Name) VALUES (5, 0, 41, '甲公司')");
+    sqlite("INSERT INTO Employe (ID, TreeParent, Name) VALUES (6, 0, '李四')");
+    sqlite("INSERT INTO Depot (ID, TreeParent, Name) VALUES (7, 0, '主仓')");
+    struct Case {
+        int code;
+        int id;
+        const char* bill;   // the other program's bill naming the row
+        const char* table;  // where the row is kept
+    };
+    const Case cases[] = {
+        {44, 2, "INSERT INTO BillSale (WareID) VALUES (2)", "Ware"},
+        {41, 5, "INSERT INTO BillIndex (UnitID) VALUES (5)", "Unit"},
+        {43, 6, "INSERT INTO BillIndex (EmployeID) VALUES (6)", "Employe"},
+        {45, 7, "INSERT INTO BillIndex (DepotID) VALUES (7)", "Depot"},
+    };
+    db::Connection other;
+    other.open(data->ADOConnet.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        messages.reset();  // one driver at a time
+        messages = std::make_unique<ui::MessageDriver>([&](const ui::ShownMessage& m) {
+            if (m.text == "数据删除后不可恢复，确认要删除？")
+                other.exec(QString::fromUtf8(c.bill), db::Dialect::Sqlite);
+            return ui::msg::IdOk;
+        });
+        on("TfrmBase2Info", [&](QDialog& d) {
+            auto& list = static_cast<TfrmBase2Info&>(d);
+            ASSERT_TRUE(list.ADOSetBase2Info->locate(QStringLiteral("ID"), c.id));
+            list.bbDel->trigger();
+        });
+        OpenBaseInfo(c.code);
+        EXPECT_EQ(rows(QString("SELECT count(*) FROM %1 WHERE ID = %2").arg(c.table).arg(c.id)), QStringList{"1"});
+        EXPECT_EQ(messageTexts(), QStringList({"数据删除后不可恢复，确认要删除？",
+                                               "该基础资料在单据或凭证中有使用，不能删除，请先删除相应单据！"}));
+    }
+}
+
 TEST_F(Base2InfoPick, GoodsInSalesBillsStayAndOthersAreDeletedThroughTheStockList)
 {
     sqlite("INSERT INTO BillSale (WareID) VALUES (1)");

@@ -1710,6 +1710,41 @@ TEST_F(BillEditWindow, ARefusedSaveOfABillChangedMeanwhileIsToldInTheInterfacesC
     }
 }
 
+// The last units pass the editor's check, then another program sells them
+// while the post-or-draft question is open: the posting refuses the bill as
+// the check would have, in the same box, and the bill stays as typed.
+TEST_F(BillEditWindow, StockAnotherProgramSoldAfterTheCheckIsRefusedAsTheCheckRefusesIt)
+{
+    testsupport::OtherProgram other("qv_bill_child", {data->ADOConnet.path()});
+    ASSERT_EQ(other.line(), "ready");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 5, 10)");
+    ui::MessageDriver messages([&](const ui::ShownMessage& m) {
+        if (m.text.startsWith("你可以将单据保存为过账单据")) {
+            for (const char* command : {"new 112", "line 1 5 3", "post 2"}) {
+                other.send(command);
+                EXPECT_NE(other.line(), "") << command;
+            }
+            return ui::msg::IdYes;
+        }
+        return ui::msg::IdOk;
+    });
+    open(112, 0, [&](TfrmBillEdit& f) {
+        fillHeader(f);
+        typeLine(f, 5, 2.5);
+        ui::clickButton(&f, "确 定");
+        EXPECT_EQ(f.ADOSetMaster->state(), db::DataSetState::Insert);
+        EXPECT_EQ(f.edtUnit->text(), "甲公司");
+        EXPECT_EQ(f.ADOSetList->recordCount(), 1);
+        EXPECT_EQ(f.ADOSetList->fieldByName("Number").asFloat(), 5);
+        f.close();
+    });
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown().back().text, "表格第1行商品数量大于库存数量或已经没有库存！");
+    EXPECT_EQ(messages.shown().back().caption, "提示");
+    EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT UnitID FROM BillIndex"), QStringList{"8"});  // the other program's sale alone
+}
+
 TEST_F(BillEditWindow, EnterMovesThroughTheHeaderAndKeepsATypedPrice)
 {
     const std::shared_ptr<int> supplierPicks = pickInTurn(42, {"", "7"});

@@ -62,6 +62,9 @@ public:
     void close();
     bool isOpen() const { return m_state != DataSetState::Inactive; }
     QString sql() const { return m_sql; }
+    // The dialect and parameters of the last query, to run it again elsewhere.
+    Dialect dialect() const { return m_dialect; }
+    const QVariantList& params() const { return m_params; }
 
     LockType lockType() const { return m_lockType; }
     void setLockType(LockType lockType);

@@ -7,6 +7,7 @@
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_posting.h"
 #include "trading/core/master_rules.h"
+#include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
 #include <QRegularExpression>
@@ -194,7 +195,7 @@ QString CheckBillLines(db::DataSet& lines, const LineChecks& checks)
             return QStringLiteral("表格第%1行单价不能为0！").arg(row);
     if (checks.stock)
         if (int row = FindStockShortage(lines, QStringLiteral("WareID")))
-            return QStringLiteral("表格第%1行商品数量大于库存数量或已经没有库存！").arg(row);
+            return StockShortageMessage(row);
     return {};
 }
 

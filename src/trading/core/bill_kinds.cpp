@@ -58,8 +58,10 @@ std::vector<BillKind> makeKinds()
     BillKind saleOrder = kind(111, "销售订单", "销售订单", BI, "BillSale", "XSD", PS, none);
     saleOrder.savedAsOrder = true;
     kinds.push_back(saleOrder);
-    kinds.push_back(withBalance(kind(112, "销售单", "销售单", BI, "BillSale", "XS", PS, {{-1, P::ConstPrice}}), +1,
-                                Settled::None));
+    BillKind sale = withBalance(kind(112, "销售单", "销售单", BI, "BillSale", "XS", PS, {{-1, P::ConstPrice}}), +1,
+                                Settled::None);
+    sale.completesOrder = true;
+    kinds.push_back(sale);
     kinds.push_back(withBalance(kind(113, "销售收款单", "销售收款", BI, "BillSale", "XSF", PS, none), 0,
                                 Settled::HeaderTotal));
     kinds.push_back(withBalance(kind(114, "现款销售单", "现款销售", BI, "BillSale", "XSX", PS, {{-1, P::ConstPrice}}),

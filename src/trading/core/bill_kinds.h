@@ -61,7 +61,7 @@ struct BillKind {
     int billedSign = 0;            // sign of the lines' Total in S
     Settled settled = Settled::None;
     bool recomputesAverage = false;    // the stock row's Price := Total / Number after the move
-    bool completesOrder = false;       // posting completes the purchase order it was filled from
+    bool completesOrder = false;       // posting completes the order it was filled from (102, 112)
     bool movesHeaderWare = false;      // 132: the header's assembled ware moves too
     bool savedAsOrder = false;         // always saved with Type 1
     int listCode = 0;                  // the bill list of this kind

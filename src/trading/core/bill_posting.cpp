@@ -5,6 +5,7 @@
 #include "trading/core/bill_entry.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
+#include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
 #include <QSet>
@@ -289,11 +290,37 @@ void checkStoredHeader(db::Connection& connection, const BillKind& kind, qint64 
         throw storedBillChanged();
 }
 
+// No line came into the bill since its lines were read: their query shows no
+// line now that it did not show then. Lines the query never shows (allocation
+// lines for reversed bills) are no lines of the editor's and stay out of it.
+void checkNoLineAdded(db::Connection& connection, const BillKind& kind, const db::DataSet& lines,
+                      const std::vector<Line>& rows, const QVariantList& deleted)
+{
+    QSet<qint64> read;
+    for (const Line& row : rows)
+        if (row.id > 0)
+            read.insert(row.id);
+    for (const QVariant& id : deleted)
+        read.insert(id.toLongLong());
+    db::Statement again = connection.prepare(lines.sql(), lines.dialect(), lines.params());
+    int key = -1;
+    for (int i = 0; i < again.columnCount() && key < 0; ++i)
+        if (again.originColumn(i).compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 &&
+            again.originTable(i).compare(QLatin1String(kind.lineTable), Qt::CaseInsensitive) == 0)
+            key = i;
+    if (key < 0)
+        throw PostingError(QStringLiteral("单据明细的查询没有ID"));
+    while (again.step())
+        if (!read.contains(again.value(key).toLongLong()))
+            throw storedBillChanged();
+}
+
 void checkStoredBill(db::Connection& connection, const BillKind& kind, qint64 billId, int loadedType,
                      const std::vector<CopiedColumn>& columns, const std::vector<Line>& rows,
-                     const QVariantList& deleted)
+                     const QVariantList& deleted, const db::DataSet& lines)
 {
     checkStoredHeader(connection, kind, billId, loadedType);
+    checkNoLineAdded(connection, kind, lines, rows, deleted);
     // every line read with the bill is still one of its lines, as it was read
     QStringList names = {QStringLiteral("IndexID")};
     for (const CopiedColumn& column : columns)
@@ -365,7 +392,13 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
                                      : QVariantList();
     if (!newBill)
         checkStoredBill(connection, *kind, header.fieldByName(QStringLiteral("ID")).asInteger(), intOf(header, "Type"),
-                        columns, rows, deleted);
+                        columns, rows, deleted, lines);
+    if (posted) {
+        std::vector<WantedStock> wanted;
+        for (const Line& line : rows)
+            wanted.push_back({line.wareId, line.number});
+        CheckPostedStock(connection, mode, wanted);
+    }
     if (newBill || header.state() == db::DataSetState::Edit) {
         header.fieldByName(QStringLiteral("Mode")).setValue(mode);
         header.fieldByName(QStringLiteral("Type")).setValue(type);
@@ -400,15 +433,16 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
             }
             billed += kind->billedSign * line.total;
         }
-        // the order the bill was taken from is done once the bill has lines
+        // the order the bill was taken from is done once the bill has lines;
+        // one another program's bill completed meanwhile stays as it is
         bool isNumber = false;
         const qint64 order = options.orderId.trimmed().toLongLong(&isNumber);
         if (kind->completesOrder && !rows.empty() && isNumber && order > 0) {
             ledger.statement(QStringLiteral("UPDATE BillIndex SET \"Type\" = 5, Name = ifnull(Name, '') || '(完成)'"
-                                            " WHERE ID = ?1"),
+                                            " WHERE ID = ?1 AND \"Type\" = 1"),
                              {order})
                 .step();
-            result.orderCompleted = true;
+            result.orderCompleted = sqlite3_changes(connection.handle()) > 0;
         }
     }
 

@@ -14,7 +14,8 @@ struct BillPostOptions {
     // direction text ("入库类" receives, anything else issues).
     bool assembly = true;
     QString changeDirection;
-    // Purchase editor: the ID of the order the bill was filled from ('' = none).
+    // Purchase and sales editor: the ID of the order the bill was filled from
+    // ('' = none); posting a 102 or 112 completes it while it is still open.
     QString orderId;
 };
 
@@ -48,12 +49,16 @@ QString LineValuesProblem(int row, double number, const double (&prices)[3], dou
 // user deleted from a loaded bill (held by the batch data set) is deleted;
 // stored lines the line query did not show stay. Quantities, prices and amounts
 // that cannot be stored are refused (PostingError with LineValuesProblem's
-// message) before anything is written. A loaded bill is read again inside the
+// message) before anything is written. A posted bill of a kind whose editor
+// checks stock is checked again inside the transaction (CheckPostedStock): a
+// line short of stock is refused (StockShortageError, in the editors' words).
+// A loaded bill is read again inside the
 // transaction, which holds the write lock from its start: one deleted
 // meanwhile, whose stored Type is no longer the header's Type as read, one of
 // whose lines read with it is gone or holds other values than it was read with
-// (in the columns the save writes), or a stored posted, reversed or reversing
-// bill (orders excepted: they stay editable) is refused with
+// (in the columns the save writes), one whose line query, run again, shows a
+// line it did not read (another program added it), or a stored posted,
+// reversed or reversing bill (orders excepted: they stay editable) is refused with
 // "单据状态已改变，不能保存，请重新打开单据后重试！".
 // Throws PostingError or db::DbError (db::FileInUseError when another program
 // keeps the set locked beyond the wait); then nothing is stored (the

@@ -294,8 +294,9 @@ void TfrmBase2Info::bbDelClick()
     if (!hasRow() || rowHasChildren())
         return;
     const int id = currentInt(QStringLiteral("ID"));
+    const QString inUse = QStringLiteral("该基础资料在单据或凭证中有使用，不能删除，请先删除相应单据！");
     if (checksUsage(Mode) && IsBaseInfoUsed(ADOSetBase2Info->connection(), Mode, id)) {
-        ShowInfo(QStringLiteral("该基础资料在单据或凭证中有使用，不能删除，请先删除相应单据！"));
+        ShowInfo(inUse);
         return;
     }
     if (ShowMsg(QStringLiteral("数据删除后不可恢复，确认要删除？"), QStringLiteral("提示"), ui::msg::OkCancel)
@@ -303,6 +304,12 @@ void TfrmBase2Info::bbDelClick()
         return;
     db::Connection& account = ADOSetBase2Info->connection();
     db::Transaction transaction(account);
+    // another program may have named the row in a bill while the question was open
+    if (checksUsage(Mode) && IsBaseInfoUsed(account, Mode, id)) {
+        transaction.rollback();  // the write lock is not held while the message shows
+        ShowInfo(inUse);
+        return;
+    }
     if (Mode == 52)
         // The decreased asset is active again.
         account.exec(QStringLiteral("UPDATE FixedAssets SET [Delete]=False WHERE ID=?"), db::Dialect::Jet,

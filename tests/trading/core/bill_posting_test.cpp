@@ -6,6 +6,7 @@
 #include "frame/core/db_services.h"
 #include "platform/db/db_error.h"
 #include "trading/core/bill_entry.h"
+#include "trading/core/bill_list.h"
 #include "trading/core/master_rules.h"
 #include "trading/core/stock_posting.h"
 
@@ -172,6 +173,41 @@ TEST_F(PostingTest, PurchaseFilledFromAnOrderCompletesItOnce)
     sqlite("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name) VALUES (60, 101, 1, '进货订单')");
     EXPECT_FALSE(post(102, kBillDraft, {.orderId = "60"}).orderCompleted);
     EXPECT_EQ(rows("SELECT \"Type\" FROM BillIndex WHERE ID = 60"), QStringList{"1"});
+}
+
+// A sales bill filled from a sales order completes it as a purchase bill
+// completes its order: it leaves the open orders (the list 选择订单 shows,
+// and the order statistics, which read open orders only), once.
+TEST_F(PostingTest, SaleFilledFromAnOrderCompletesItAndItLeavesTheOpenOrders)
+{
+    sqlite("INSERT INTO Unit (ID, Name) VALUES (7, '甲公司')");
+    sqlite("INSERT INTO Employe (ID, Name) VALUES (3, '李四')");
+    sqlite("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name, UnitID, EmployeID) VALUES"
+           " (37, 111, 1, '销售订单', 7, 3), (38, 111, 1, '销售订单', 7, 3)");
+    sqlite("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total) VALUES"
+           " (37, 111, 1, 1, 2, 9, 18), (38, 111, 1, 1, 1, 9, 9)");
+    auto openOrders = [&] {
+        db::DataSet list(connection);
+        list.open(BillListSql(kOpenSalesOrderList));
+        QStringList ids;
+        for (list.first(); !list.eof(); list.next())
+            ids << list.fieldByName("ID").asString();
+        return ids;
+    };
+    ASSERT_EQ(openOrders(), (QStringList{"37", "38"}));
+
+    newBill(112, {.unit = 7}, {{.number = 2, .price = 9, .constPrice = 5}, {.number = 1, .price = 9, .constPrice = 5}});
+    EXPECT_TRUE(post(112, kBillPosted, {.orderId = "37"}).orderCompleted);
+    EXPECT_EQ(rows("SELECT \"Type\", Name FROM BillIndex WHERE ID = 37"), QStringList{"5|销售订单(完成)"});
+    EXPECT_EQ(openOrders(), QStringList{"38"});
+    // a second bill from the same order completes nothing more
+    newBill(112, {.unit = 7}, {{.number = 2, .price = 9, .constPrice = 5}});
+    EXPECT_FALSE(post(112, kBillPosted, {.orderId = "37"}).orderCompleted);
+    EXPECT_EQ(rows("SELECT \"Type\", Name FROM BillIndex WHERE ID = 37"), QStringList{"5|销售订单(完成)"});
+    // a draft completes nothing
+    newBill(112, {.unit = 7}, {{.number = 1, .price = 9, .constPrice = 5}});
+    EXPECT_FALSE(post(112, kBillDraft, {.orderId = "38"}).orderCompleted);
+    EXPECT_EQ(openOrders(), QStringList{"38"});
 }
 
 TEST_F(PostingTest, FailureAtAnyStepStoresNothing)

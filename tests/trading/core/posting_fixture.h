@@ -40,6 +40,16 @@ protected:
         connection.open(folder.newAccountSet());
         login.date = QDate(2006, 7, 5);
         login.period = 3;
+        // most cases issue what no purchase brought in; the stock check has cases of its own
+        allowNegativeStock(true);
+    }
+
+    // The account option "CanMinusWare" that the posting's stock check reads.
+    void allowNegativeStock(bool allowed)
+    {
+        sqlite("DELETE FROM SystemIni WHERE sName = 'CanMinusWare'");
+        sqlite(QStringLiteral("INSERT INTO SystemIni (sName, sValue) VALUES ('CanMinusWare', '%1')")
+                   .arg(allowed ? QStringLiteral("-1") : QStringLiteral("0")));
     }
 
     // The header and line data sets of a new bill of the mode, filled.

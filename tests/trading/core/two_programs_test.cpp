@@ -1,11 +1,13 @@
 // Two programs on one account set (the other one a real second process): a
 // draft both save as posted is posted once, a stale editor cannot bring a
-// reversed bill back, and reversals and deletions racing another program's
+// reversed bill back or post a line it never read, two programs cannot both
+// sell the last units, and reversals and deletions racing another program's
 // writes either run or are refused by the state check, never by a lock.
 #include "posting_fixture.h"
 
 #include "support/other_program.h"
 #include "trading/core/bill_copy.h"
+#include "trading/core/bill_entry.h"
 #include "trading/core/bill_list.h"
 #include "trading/core/child/bill_outcome.h"
 
@@ -129,6 +131,93 @@ TEST_F(TwoPrograms, ABillDeletedOrWhoseLinesChangedMeanwhileIsRefused)
     lines->post();
     EXPECT_EQ(billOutcome([&] { post(112, kBillPosted); }), "done");
     EXPECT_EQ(books(), "996|18");
+}
+
+// Another program added a line to the draft this program shows and kept it a
+// draft: saving the bill as read, posted or as a draft, is refused, the
+// editor keeps what was typed, and nothing of it is written.
+TEST_F(TwoPrograms, ALineAnotherProgramAddedToTheDraftIsRefusedAndNothingIsWritten)
+{
+    for (const int type : {kBillPosted, kBillDraft}) {
+        SCOPED_TRACE(type);
+        const qint64 id = draft(112);
+        loadBill(112, id);
+        header->fieldByName("Memo").setValue("typed here");
+        ASSERT_EQ(ask(QString("load 112 %1").arg(id)), "loaded");
+        ASSERT_EQ(ask("line 1 3 9"), "added");
+        ASSERT_EQ(ask("post 3"), "done");
+        const QString stored = QString("SELECT \"Type\", ifnull(Memo, '') FROM BillIndex WHERE ID = %1").arg(id);
+        const QString storedLines =
+            QString("SELECT \"Type\", \"Number\" FROM BillSale WHERE IndexID = %1 ORDER BY ID").arg(id);
+
+        EXPECT_EQ(billOutcome([&] { post(112, type); }), kChanged);
+        EXPECT_EQ(header->state(), db::DataSetState::Edit);
+        EXPECT_EQ(header->fieldByName("Memo").asString(), "typed here");
+        EXPECT_EQ(lines->recordCount(), 1);
+        EXPECT_EQ(rows(stored), QStringList{"3|"});
+        EXPECT_EQ(rows(storedLines), (QStringList{"3|2", "3|3"}));
+        EXPECT_EQ(books(), "1000|0");
+    }
+}
+
+// Both programs sell the last 5 units of a ware with negative stock off, each
+// after its editor found them in stock: one bill is posted, the other refused
+// in the editors' words, and the stock never falls below zero.
+TEST_F(TwoPrograms, BothSellingTheLastUnitsPostOneAndRefuseTheOtherInTheEditorsWords)
+{
+    allowNegativeStock(false);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        sqlite("DELETE FROM WareStock WHERE WareID = 2");
+        sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total) VALUES (2, 1, 5, 5, 25)");
+        ASSERT_EQ(ask("new 112"), "new");
+        ASSERT_EQ(ask("line 2 5 9"), "added");
+        newBill(112, {.unit = 8}, {{.ware = 2, .number = 5, .price = 9, .constPrice = 5}});
+        ASSERT_EQ(CheckBillLines(*lines, {.stock = true}), "");
+
+        other->send("post 2");
+        const QString mine = billOutcome([&] { post(112, kBillPosted); });
+        const QString theirs = other->line();
+        ASSERT_EQ(QStringList({mine, theirs}).count("done"), 1) << mine.toStdString() << " / " << theirs.toStdString();
+        EXPECT_EQ(mine == "done" ? theirs : mine, "refused 表格第1行商品数量大于库存数量或已经没有库存！");
+        EXPECT_EQ(rows("SELECT printf('%g', sum(\"Number\")) FROM WareStock WHERE WareID = 2"), QStringList{"0"});
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM BillSale WHERE WareID = 2 AND \"Type\" = 2"), QStringList{"10"});
+    EXPECT_EQ(rows("SELECT count(*) FROM BillIndex WHERE \"Type\" = 2"), QStringList{"10"});
+}
+
+// The other program posts a stored draft as the editor would: with the
+// direction and the assembly switch the draft shows and in the set's period.
+TEST_F(TwoPrograms, TheOtherProgramPostsADraftAsTheEditorDoes)
+{
+    sqlite("INSERT INTO SystemIni (sName, sValue) VALUES ('Period', '7')");
+    newBill(133, {}, {{.number = 4, .constPrice = 5}});
+    header->fieldByName("ChangeType").setValue("入库类");
+    const qint64 receipt = post(133, kBillDraft, {.changeDirection = "入库类"}).billId;
+    // a disassembly of one unit of ware 3 into two of ware 1
+    newBill(132, {.ware = 3, .number = 1, .price = 8}, {{.number = 2, .price = 4}});
+    const qint64 disassembly = post(132, kBillDraft, {.assembly = false}).billId;
+    const qint64 sale = draft(112);
+
+    struct Case {
+        int mode;
+        qint64 id;
+        const char* books;  // stock of ware 1, of ware 3, billed sum of unit 8 in period 7
+    };
+    const Case cases[] = {
+        {133, receipt, "1004|0|0"},
+        {132, disassembly, "1006|-1|0"},
+        {112, sale, "1004|-1|18"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(ask(QString("load %1 %2").arg(c.mode).arg(c.id)), "loaded");
+        ASSERT_EQ(ask("post 2"), "done");
+        EXPECT_EQ(rows("SELECT printf('%g|%g|%g', (SELECT sum(\"Number\") FROM WareStock WHERE WareID = 1),"
+                       " (SELECT ifnull(sum(\"Number\"), 0) FROM WareStock WHERE WareID = 3),"
+                       " (SELECT ifnull(sum(ARTotal), 0) FROM UnitMoney WHERE UnitID = 8 AND \"Period\" = 7))"),
+                  QStringList{c.books});
+    }
 }
 
 // Each round, both programs reverse one posted bill at once, then one posts a

@@ -1,9 +1,11 @@
 #pragma once
 
 // What became of a save, reversal or deletion, in one word and its message:
-// "done", "refused" (the stored state changed: "单据状态已改变…"), "busy"
+// "done", "refused" (the stored state changed: "单据状态已改变…", or a line
+// is short of stock: "表格第1行商品数量大于库存数量…"), "busy"
 // (another program kept the set locked beyond the wait) or "failed".
 #include "platform/db/db_error.h"
+#include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
 #include <QString>
@@ -24,6 +26,8 @@ QString billOutcome(Action&& action)
         return QStringLiteral("done");
     } catch (const db::FileInUseError& e) {
         return QStringLiteral("busy ") + e.message();
+    } catch (const StockShortageError& e) {
+        return QStringLiteral("refused ") + e.message();
     } catch (const db::DbError& e) {
         return named(e.message());
     } catch (const PostingError& e) {

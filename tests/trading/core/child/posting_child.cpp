@@ -22,6 +22,10 @@ int main(int argc, char** argv)
         return 2;
     db::Connection connection;
     connection.open(QString::fromLocal8Bit(argv[1]));
+    // the random issues need no stock: negative stock is allowed
+    connection.exec(QStringLiteral("DELETE FROM SystemIni WHERE sName = 'CanMinusWare';"
+                                   " INSERT INTO SystemIni (sName, sValue) VALUES ('CanMinusWare', '-1')"),
+                    db::Dialect::Sqlite);
     std::mt19937 random(std::stoul(argv[2]));
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     const int modes[] = {102, 102, 102, 103, 104, 112, 112, 113, 114, 115, 116, 121, 122, 127,
