@@ -384,3 +384,63 @@ TEST_F(MasterEditors, EveryEditorCarriesItsLabel)
 }
 
 }  // namespace
+
+namespace {
+
+// Tab from the first field of a new row through every editor with a memo: a
+// memo takes the typed note and Tab leaves it like any other field, on to
+// 确 定, whose Enter stores the note without a tab character. (The employee's
+// birth date is filled: a blank date's Tab is the date edit's own matter.)
+TEST_F(MasterEditors, TabLeavesTheMemoAndReachesOkInEveryEditor)
+{
+    sqlite("INSERT INTO Subject (ID, TreeParent, Name, ClassID, RootID) VALUES (1, 0, '应付账款', 2, 5)");
+    const struct {
+        int code;
+        const char* memoQuery;
+        std::map<const char*, QString> required;
+        const char* date = nullptr;
+    } editors[] = {
+        {41, "SELECT Memo FROM Unit WHERE Mode=41", {{"edtName", "客户甲"}}},
+        {42, "SELECT Memo FROM Unit WHERE Mode=42", {{"edtName", "供应商乙"}}},
+        {43, "SELECT Memo FROM Employe", {{"edtName", "王五"}}, "edtComeDate"},
+        {44, "SELECT Memo FROM Ware", {{"edtName", "梨"}}},
+        {45, "SELECT Memo FROM Depot", {{"edtName", "北仓"}}},
+        {46, "SELECT Memo FROM Subject WHERE ID>1", {{"edtName", "短期借款"}}},
+        {57, "SELECT Memo FROM WageOrder", {{"edtName", "车削"}, {"edtGZ", "车工"}, {"edtGJ", "1.5"}}},
+        {58, "SELECT Memo FROM WageItem", {{"edtName", "奖金"}}},
+    };
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.code);
+        QStringList walk;
+        modal->setHandler([&](QDialog& d) {
+            if (auto* list = qobject_cast<TfrmBase2Info*>(&d)) {
+                list->bbAdd->trigger();
+                return;
+            }
+            for (const auto& [name, text] : e.required)
+                typeInto(d, name, text);
+            if (e.date)
+                d.findChild<ui::DbDateEdit*>(QLatin1String(e.date))->setDate(QDate(1990, 1, 2));
+            QApplication::setActiveWindow(&d);
+            auto& editor = editorOf(d);
+            int memos = 0;
+            for (int i = 0; i < 60 && QApplication::focusWidget() != editor.bbOk; ++i) {
+                QWidget* focus = QApplication::focusWidget();
+                walk << focus->objectName();
+                if (qobject_cast<QPlainTextEdit*>(focus)) {
+                    ++memos;
+                    QTest::keyClicks(focus, "note");
+                }
+                QTest::keyClick(focus, Qt::Key_Tab);
+            }
+            EXPECT_EQ(memos, 1) << walk.join(" > ").toStdString();
+            ASSERT_EQ(QApplication::focusWidget(), editor.bbOk) << walk.join(" > ").toStdString();
+            QTest::keyClick(editor.bbOk, Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible());
+        });
+        ShowBase2Info(e.code, 0, QString(), 0, 0, QString());
+        EXPECT_EQ(rows(QString::fromUtf8(e.memoQuery)), QStringList{"note"});
+    }
+}
+
+}  // namespace

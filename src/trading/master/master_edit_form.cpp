@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -50,6 +51,9 @@ QWidget* TfrmMasterEditForm::addPage(const QString& caption)
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     PageControl->addTab(page, caption);
+    // The tab bar of a single page is hidden, yet as the page control's focus
+    // proxy it would still hold the Tab after the last field.
+    PageControl->tabBar()->setFocusPolicy(PageControl->count() > 1 ? Qt::TabFocus : Qt::NoFocus);
     return page;
 }
 
