@@ -422,19 +422,10 @@ TEST_F(MasterEditors, TabLeavesTheMemoAndReachesOkInEveryEditor)
                 typeInto(d, name, text);
             if (e.date)
                 d.findChild<ui::DbDateEdit*>(QLatin1String(e.date))->setDate(QDate(1990, 1, 2));
-            QApplication::setActiveWindow(&d);
+            testsupport::firstFocus(d);
             auto& editor = editorOf(d);
-            int memos = 0;
-            for (int i = 0; i < 60 && QApplication::focusWidget() != editor.bbOk; ++i) {
-                QWidget* focus = QApplication::focusWidget();
-                walk << focus->objectName();
-                if (qobject_cast<QPlainTextEdit*>(focus)) {
-                    ++memos;
-                    QTest::keyClicks(focus, "note");
-                }
-                QTest::keyClick(focus, Qt::Key_Tab);
-            }
-            EXPECT_EQ(memos, 1) << walk.join(" > ").toStdString();
+            walk = testsupport::tabToTypingInMemos(editor.bbOk, "note");
+            EXPECT_EQ(walk.filter(QStringLiteral("(memo)")).size(), 1) << walk.join(" > ").toStdString();
             ASSERT_EQ(QApplication::focusWidget(), editor.bbOk) << walk.join(" > ").toStdString();
             QTest::keyClick(editor.bbOk, Qt::Key_Return);
             EXPECT_FALSE(d.isVisible());

@@ -7,6 +7,7 @@
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "support/first_focus.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -107,18 +108,9 @@ TEST_F(AccountInfo, TabLeavesTheMemoAndReachesOk)
     QStringList walk;
     ui::ModalDriver modal([&](QDialog& d) {
         auto& form = static_cast<TfrmAccountInfo&>(d);
-        QApplication::setActiveWindow(&d);
-        int memos = 0;
-        for (int i = 0; i < 40 && QApplication::focusWidget() != form.bbOk; ++i) {
-            QWidget* focus = QApplication::focusWidget();
-            walk << focus->objectName();
-            if (qobject_cast<QPlainTextEdit*>(focus)) {
-                ++memos;
-                QTest::keyClicks(focus, "note");
-            }
-            QTest::keyClick(focus, Qt::Key_Tab);
-        }
-        EXPECT_EQ(memos, 1) << walk.join(" > ").toStdString();
+        testsupport::firstFocus(d);
+        walk = testsupport::tabToTypingInMemos(form.bbOk, "note");
+        EXPECT_EQ(walk.filter(QStringLiteral("(memo)")).size(), 1) << walk.join(" > ").toStdString();
         ASSERT_EQ(QApplication::focusWidget(), form.bbOk) << walk.join(" > ").toStdString();
         QTest::keyClick(form.bbOk, Qt::Key_Return);
     });
