@@ -12,6 +12,7 @@
 #include "frame/base/grid_services.h"
 #include "frame/base/messages.h"
 #include "platform/db/data_set.h"
+#include "platform/db/transaction.h"
 #include "platform/text/delphi_format.h"
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/data_grid.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QToolBar>
@@ -56,6 +58,15 @@ QStringList items(const QString& list)
         if (!item.trimmed().isEmpty())
             out << item.trimmed();
     return out;
+}
+
+// The place in the tab stops of the stop that is or holds w; -1 for none.
+int stopHolding(const QList<QWidget*>& stops, const QWidget* w)
+{
+    for (int i = 0; w && i < stops.size(); ++i)
+        if (stops[i] == w || stops[i]->isAncestorOf(w))
+            return i;
+    return -1;
 }
 
 QAction* toolAction(QWidget* owner, const QString& caption, const char* name)
@@ -150,6 +161,14 @@ TfrmBaseBillEdit::TfrmBaseBillEdit(QWidget* parent) : TfrmBaseForm(parent)
     gridMain->setContextMenuPolicy(Qt::CustomContextMenu);
     gridMain->installEventFilter(this);
     gridMain->viewport()->installEventFilter(this);
+    // Tab in a cell editor walks the lines as Tab in the grid does
+    connect(gridMain, &ui::DataGrid::editorOpened, this, [this] {
+        if (QWidget* editor = gridMain->indexWidget(gridMain->currentIndex())) {
+            editor->installEventFilter(this);
+            for (QWidget* part : editor->findChildren<QWidget*>())
+                part->installEventFilter(this);
+        }
+    });
 
     pnlBelowGrid = new QWidget(this);
     pnlBelowGrid->setObjectName(QStringLiteral("pnlBelowGrid"));
@@ -321,22 +340,24 @@ void TfrmBaseBillEdit::SaveBillColumnWidths()
 {
     if (!frmData)
         return;
-    QStringList ids;
-    db::Statement s = frmData->ADOConnet.prepare(
-        QStringLiteral("SELECT ID, Field FROM BillSetup WHERE \"Mode\" = ?1 ORDER BY UserID"), db::Dialect::Sqlite);
-    s.bind(1, CurMode);
-    std::vector<std::pair<qint64, int>> widths;
-    while (s.step()) {
-        const ui::GridColumn* column = gridMain->columns()->byField(s.value(1).toString());
-        if (column)
-            widths.push_back({s.value(0).toLongLong(), column->width()});
-    }
+    // The widths are a convenience: they never hold the user up, and while
+    // another program writes the stored ones stay.
     try {
+        db::Transaction transaction(frmData->ADOConnet, db::Transaction::NoWait);
+        db::Statement s = frmData->ADOConnet.prepare(
+            QStringLiteral("SELECT ID, Field FROM BillSetup WHERE \"Mode\" = ?1 ORDER BY UserID"), db::Dialect::Sqlite);
+        s.bind(1, CurMode);
+        std::vector<std::pair<qint64, int>> widths;
+        while (s.step()) {
+            const ui::GridColumn* column = gridMain->columns()->byField(s.value(1).toString());
+            if (column)
+                widths.push_back({s.value(0).toLongLong(), column->width()});
+        }
         for (const auto& [id, width] : widths)
             frmData->ADOConnet.exec(QStringLiteral("UPDATE BillSetup SET Width = ?1 WHERE ID = ?2"), db::Dialect::Sqlite,
                                     {width, id});
+        transaction.commit();
     } catch (const std::exception&) {
-        // the widths are a convenience; a locked file keeps the old ones
     }
 }
 
@@ -357,29 +378,109 @@ void TfrmBaseBillEdit::FormShow()
 
 void TfrmBaseBillEdit::arrangeTabOrder()
 {
-    // the header fields, the lines, what is typed after them, the buttons
-    const QList<QWidget*> parts = {pnlBillTop, gridMain, pnlBelowGrid, pnlButtons};
-    QList<QList<QWidget*>> stops(parts.size());
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
-            continue;
-        for (int i = 0; i < parts.size(); ++i)
-            if (parts[i]->isAncestorOf(w)) {
-                if (i != 1 || w == gridMain)  // an open cell editor is the grid's own
-                    stops[i] << w;
-                break;
-            }
-    }
-    // the header fields in reading order: row by row, left to right
-    std::stable_sort(stops[0].begin(), stops[0].end(),
-                     [this](QWidget* a, QWidget* b) { return headerPlace(a) < headerPlace(b); });
     QWidget* previous = nullptr;
-    for (const QList<QWidget*>& part : stops)
-        for (QWidget* w : part) {
-            if (previous)
-                setTabOrder(previous, w);
-            previous = w;
-        }
+    for (QWidget* w : tabStops(false)) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+QList<QWidget*> TfrmBaseBillEdit::tabStops(bool takingFocusNow) const
+{
+    auto stop = [&](QWidget* w) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+            return false;
+        if (!takingFocusNow)
+            return true;
+        if (auto* radio = qobject_cast<QRadioButton*>(w); radio && radio->autoExclusive() && !radio->isChecked())
+            return false;
+        return w->isEnabled() && w->isVisibleTo(this);
+    };
+    auto controls = [&](QWidget* part) {
+        QList<QWidget*> found;
+        for (QWidget* w : part->findChildren<QWidget*>())
+            if (stop(w))
+                found << w;
+        return found;
+    };
+    // the header fields in reading order: row by row, left to right
+    QList<QWidget*> stops = controls(pnlBillTop);
+    std::stable_sort(stops.begin(), stops.end(),
+                     [this](QWidget* a, QWidget* b) { return headerPlace(a) < headerPlace(b); });
+    // the lines (an open cell editor is the grid's own), what is typed after
+    // them, the buttons as they stand
+    if (stop(gridMain))
+        stops << gridMain;
+    stops << controls(pnlBelowGrid);
+    QList<QWidget*> buttons = controls(pnlButtons);
+    std::stable_sort(buttons.begin(), buttons.end(), [this](QWidget* a, QWidget* b) {
+        return pnlButtons->layout()->indexOf(a) < pnlButtons->layout()->indexOf(b);
+    });
+    return stops << buttons;
+}
+
+bool TfrmBaseBillEdit::focusNextPrevChild(bool next)
+{
+    tabFrom(focusWidget(), next);
+    return true;
+}
+
+void TfrmBaseBillEdit::tabFrom(QWidget* from, bool forward)
+{
+    const QList<QWidget*> stops = tabStops();
+    if (stops.isEmpty())
+        return;
+    const int at = stopHolding(stops, from);
+    const int count = int(stops.size());
+    focusStop(at < 0 ? stops[forward ? 0 : count - 1] : stops[(at + (forward ? 1 : count - 1)) % count], forward);
+}
+
+void TfrmBaseBillEdit::focusStop(QWidget* to, bool forward)
+{
+    to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (to != gridMain)
+        return;
+    // into the lines at their first cell, going back at their last
+    const QList<ui::GridColumn*> visible = gridMain->columns()->visibleColumns();
+    const int rows = gridMain->model()->rowCount();
+    if (!visible.isEmpty() && rows > 0)
+        gridMain->setCurrentIndex(forward ? gridMain->model()->index(0, visible.first()->index())
+                                          : gridMain->model()->index(rows - 1, visible.last()->index()));
+}
+
+void TfrmBaseBillEdit::gridTab(bool forward)
+{
+    // the typed value goes into the line first; a refused one keeps its cell open
+    if (!ui::commitCellEditor(gridMain))
+        return;
+    const QList<ui::GridColumn*> visible = gridMain->columns()->visibleColumns();
+    const QModelIndex current = gridMain->currentIndex();
+    int position = current.isValid() ? int(visible.indexOf(gridMain->columns()->at(current.column()))) : -1;
+    int row = current.isValid() ? current.row() : 0;
+    if (position < 0)
+        position = forward ? -1 : int(visible.size());
+    position += forward ? 1 : -1;
+    if (position >= visible.size()) {
+        position = 0;
+        ++row;
+    } else if (position < 0) {
+        position = int(visible.size()) - 1;
+        --row;
+    }
+    if (visible.isEmpty() || row < 0 || row >= gridMain->model()->rowCount()) {
+        tabFrom(gridMain, forward);  // out of the lines
+        return;
+    }
+    if (row != current.row()) {
+        leaveLine();  // an untouched new line at the end goes
+        row = qMin(row, gridMain->model()->rowCount() - 1);
+    } else if (ADOSetList->state() == db::DataSetState::Edit ||
+               (ADOSetList->state() == db::DataSetState::Insert && ADOSetList->isModified())) {
+        ADOSetList->post();  // the column change values the line
+    }
+    // the cell's editor opens as the cell becomes current
+    gridMain->setCurrentIndex(gridMain->model()->index(row, visible.at(position)->index()));
 }
 
 std::pair<int, int> TfrmBaseBillEdit::headerPlace(QWidget* w) const
@@ -408,21 +509,12 @@ bool TfrmBaseBillEdit::isEnterStop(QWidget* w) const
 
 void TfrmBaseBillEdit::enterNext(QWidget* from)
 {
-    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
-        if (w == gridMain) {
-            if (!gridMain->isEnabled() || !gridMain->isVisibleTo(this))
-                continue;
-            // into the lines at their first cell
-            gridMain->setFocus(Qt::TabFocusReason);
-            const QList<ui::GridColumn*> visible = gridMain->columns()->visibleColumns();
-            if (!visible.isEmpty() && gridMain->model()->rowCount() > 0)
-                gridMain->setCurrentIndex(gridMain->model()->index(0, visible.first()->index()));
-            return;
-        }
-        if (gridMain->isAncestorOf(w))
-            continue;
-        if (isEnterStop(w)) {
-            w->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> stops = tabStops();
+    const int at = stopHolding(stops, from);
+    for (int step = 1; step <= stops.size(); ++step) {
+        QWidget* w = stops[(at + step) % stops.size()];
+        if (w == gridMain || isEnterStop(w)) {
+            focusStop(w, true);
             return;
         }
     }
@@ -529,7 +621,11 @@ qint64 TfrmBaseBillEdit::saveBill(int type, bool assembly, const QString& change
     } catch (const std::exception& error) {
         // the rollback took the header row away: the bill stays as typed
         restoreHeader(typed);
-        ui::showErrorBox(error);
+        // the bill changed meanwhile: refused in the program's words, as 前单 and 后单 refuse it
+        if (const auto* changed = dynamic_cast<const BillStateChangedError*>(&error))
+            ShowInfo(changed->message());
+        else
+            ui::showErrorBox(error);
         return 0;
     }
     CurBillID = 0;  // a new blank bill follows
@@ -666,6 +762,16 @@ void TfrmBaseBillEdit::gridEnter()
 
 bool TfrmBaseBillEdit::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && (watched == gridMain || gridMain->viewport()->isAncestorOf(
+                                                                          qobject_cast<QWidget*>(watched)))) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            ui::runGuarded([this, forward] { gridTab(forward); });
+            return true;
+        }
+    }
     if (watched == gridMain && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -676,10 +782,13 @@ bool TfrmBaseBillEdit::eventFilter(QObject* watched, QEvent* event)
                 !ADOSetList->isEmpty() && ADOSetList->fieldByName(QStringLiteral("WareID")).asInteger() <= 0) {
                 // Enter in an unpicked goods cell runs the goods pick; at the till a
                 // pick cancelled on the new line after the goods ends the lines:
-                // the payment is typed next
+                // the payment is typed next. A ware picked there moves on to a
+                // new line, whose goods cell takes the next ware.
+                const int line = ADOSetList->recNo();
                 emit column->buttonClicked(current.row());
-                if (IsPOS && ADOSetList->recordCount() > 1 && ADOSetList->recNo() == ADOSetList->recordCount() &&
-                    ADOSetList->fieldByName(QStringLiteral("WareID")).asInteger() <= 0)
+                const bool picked =
+                    ADOSetList->recNo() != line || ADOSetList->fieldByName(QStringLiteral("WareID")).asInteger() > 0;
+                if (IsPOS && !picked && ADOSetList->recordCount() > 1 && line == ADOSetList->recordCount())
                     enterNext(gridMain);
                 return true;
             }
@@ -784,13 +893,17 @@ void TfrmBaseBillEdit::PickWareIntoLine()
                 gridMain->model()->index(ADOSetList->recNo() - 1, visible.at(position + 1)->index()));
         return;
     }
-    // point of sale: one unit per scanned ware, each on its own line
+    // point of sale: one unit per scanned ware, each on its own line; the
+    // next line's goods cell waits for the next ware
+    const QModelIndex goodsCell = gridMain->currentIndex();
     ADOSetList->fieldByName(QStringLiteral("Number")).setValue(1);
     ADOSetList->post();
     if (ADOSetList->recNo() >= ADOSetList->recordCount())
         appendLine();
     else
         ADOSetList->next();
+    if (goodsCell.isValid())
+        gridMain->setCurrentIndex(gridMain->model()->index(ADOSetList->recNo() - 1, goodsCell.column()));
 }
 
 void TfrmBaseBillEdit::fillPickedPrices(int wareId, int batch)

@@ -160,6 +160,19 @@ protected:
     // The tab order: the header fields, the lines, the fields under them (the
     // till's discount and cash), the buttons.
     void arrangeTabOrder();
+    // The controls of that order; with takingFocusNow those that take the focus
+    // now (shown, enabled; of an exclusive radio group the checked button).
+    QList<QWidget*> tabStops(bool takingFocusNow = true) const;
+    // Tab and Shift+Tab move through tabStops, after the last stop to the
+    // first; the lines are entered at their first cell (their last with
+    // Shift+Tab).
+    bool focusNextPrevChild(bool next) override;
+    void tabFrom(QWidget* from, bool forward);
+    void focusStop(QWidget* to, bool forward);
+    // Tab in the lines: cell by cell, line by line; after the last cell of the
+    // last line (before the first of the first) on out of the grid. The value
+    // of an open cell editor is taken first; a refused one keeps the cell.
+    void gridTab(bool forward);
     // Prints the window through the print service with an action (1 preview, 2 print, 3 design, 4 rebuild).
     void printBill(int action);
     // False keeps the bill from printing (an editor's own condition, told to the user).

@@ -131,6 +131,7 @@ TfrmBillEdit::TfrmBillEdit(int mode, qint64 billId, QWidget* parent) : TfrmBaseB
     connect(edtPosDime, &QLineEdit::textChanged, this, &TfrmBillEdit::edtPosDimeChange);
     connect(edtReceipt, &QLineEdit::textChanged, this, &TfrmBillEdit::edtReceiptChange);
     connect(edtPosAll1, &QLineEdit::textChanged, this, &TfrmBillEdit::edtPosAll1Change);
+    connect(edtPosAll2, &QLineEdit::textChanged, this, &TfrmBillEdit::edtReceiptChange);
     ADOSetList->afterPost = [this](db::DataSet&) { updatePosTotal(); };
 }
 
@@ -398,7 +399,8 @@ void TfrmBillEdit::edtPosDimeChange()
                                        PosAmountDue(TextToFloat(edtPosAll1->text()), edtPosDime->text())));
 }
 
-// The change is worked out when the cash received is typed; nothing received, no change.
+// The change follows the cash received and the amount due (a discount or a
+// line changed after the cash was typed); nothing received, no change.
 void TfrmBillEdit::edtReceiptChange()
 {
     if (edtReceipt->text().trimmed().isEmpty()) {

@@ -10,12 +10,15 @@
 #include "trading/master/base2_info_form.h"
 #include "trading/master/master_edit_form.h"
 #include "trading/master/unit_edit_form.h"
+#include "support/other_program.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QElapsedTimer>
 #include <QTabBar>
+#include <memory>
 
 namespace {
 
@@ -221,6 +224,38 @@ TEST_F(Base2InfoPick, GoodsOfOneWarehouseTakeTheirBatchThere)
         });
         EXPECT_EQ(pick(112, QString::fromLatin1(depot), 1), QString::fromLatin1(result));
     }
+}
+
+// 选择 pressed while another program writes longer than the busy timeout:
+// the pick returns the ware at once and says nothing; storing the list's
+// column widths, a convenience, is left for a later close.
+TEST_F(Base2InfoPick, GoodsPickedWhileAnotherProgramWritesReturnTheWareAtOnce)
+{
+    std::unique_ptr<testsupport::OtherProgram> writer;
+    QElapsedTimer clock;
+    on("TfrmBase2Info", [&](QDialog& d) {
+        auto& list = static_cast<TfrmBase2Info&>(d);
+        list.gridMain->columns()->at(2)->setWidth(133);
+        writer = std::make_unique<testsupport::OtherProgram>(QStringList{"write", data->ADOConnet.path(), "3000"});
+        ASSERT_EQ(writer->line(), "locked");
+        list.ADOSetBase2Info->locate(QStringLiteral("ID"), 2);
+        clock.start();
+        list.bbSelect->trigger();
+    });
+    EXPECT_EQ(pick(44, QString()), QStringLiteral("2"));
+    EXPECT_LT(clock.elapsed(), 1000);  // the busy timeout is 2 s
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(' ').toStdString();
+    ASSERT_TRUE(writer);
+    EXPECT_EQ(writer->line(), "ready");
+    EXPECT_EQ(rows("SELECT count(*) FROM ColSetup WHERE Width = 133"), QStringList{"0"});
+
+    on("TfrmBase2Info", [](QDialog& d) {
+        auto& list = static_cast<TfrmBase2Info&>(d);
+        list.gridMain->columns()->at(2)->setWidth(133);
+        list.bbSelect->trigger();
+    });
+    EXPECT_EQ(pick(44, QString()), QStringLiteral("1"));
+    EXPECT_EQ(rows("SELECT count(*) FROM ColSetup WHERE Width = 133"), QStringList{"1"});
 }
 
 }  // namespace

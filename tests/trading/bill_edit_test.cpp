@@ -2,7 +2,9 @@
 // the post-or-draft question, stored bills, stepping, orders, payments and the
 // point of sale. The master-data pickers are windows registered for their codes.
 #include "support/accessible_names.h"
+#include "charset/chinese_convert.h"
 #include "support/database_file.h"
+#include "frame/core/interface_state.h"
 #include "frame/core/login_state.h"
 #include "frame/core/text_convert.h"
 #include "frame/core/user_limit.h"
@@ -34,7 +36,9 @@
 #include "trading/trading_windows.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -684,6 +688,37 @@ TEST_F(BillEditWindow, ClosingUnsavedLinesAsksUntilOkWasPressed)
     });
 }
 
+// Closing an editor while another program writes longer than the busy
+// timeout: it closes at once and says nothing; its column widths, a
+// convenience, stay as stored until a later close.
+TEST_F(BillEditWindow, ClosingWhileAnotherProgramWritesKeepsTheOldWidthsWithoutWaiting)
+{
+    ui::MessageDriver messages;
+    const QString width = "SELECT Width FROM BillSetup WHERE \"Mode\" = 112 AND Field = 'WareName'";
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "busy" : "quiet");
+        std::unique_ptr<testsupport::OtherProgram> writer;
+        QElapsedTimer clock;
+        open(112, 0, [&](TfrmBillEdit& f) {
+            f.gridMain->columns()->byField("WareName")->setWidth(177);
+            if (busy) {
+                writer = std::make_unique<testsupport::OtherProgram>(
+                    QStringList{"write", data->ADOConnet.path(), "3000"});
+                ASSERT_EQ(writer->line(), "locked");
+            }
+            clock.start();
+            f.close();
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_LT(clock.elapsed(), 1000);  // the busy timeout is 2 s
+        EXPECT_TRUE(messages.shown().empty()) << messageTexts(messages).join(' ').toStdString();
+        if (writer) {
+            EXPECT_EQ(writer->line(), "ready");
+        }
+        EXPECT_EQ(rows(width), QStringList{busy ? "125" : "177"});
+    }
+}
+
 // The stock and money editor, on the same fixture.
 #include <QGroupBox>
 #include <QRadioButton>
@@ -1246,6 +1281,92 @@ TEST_F(BillEditWindow, EnterAloneTypesABillFromItsFirstFieldToItsLastLine)
     }
 }
 
+// At the till every ware is picked by Enter in the goods cell of a new line;
+// Enter on the empty line after them goes on to the payment.
+TEST_F(BillEditWindow, TheTillTakesWareAfterWareByEnterAlone)
+{
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price) VALUES (2, 'B02', '梨', '斤', 6.5)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000), (2, 1, 500, 1000)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    pickInTurn(44, {"1", "2", "1", ""});
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(116, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        auto key = [](int code, const QString& text = {}) { press(QApplication::focusWidget(), code, text); };
+        auto inLines = [&] {
+            QWidget* w = QApplication::focusWidget();
+            return w && (w == f.gridMain || f.gridMain->isAncestorOf(w));
+        };
+        ASSERT_EQ(QApplication::focusWidget(), f.edtMemo);
+        key(Qt::Key_Return);
+        for (int i = 0; i < 20 && inLines() && focusedField(f) != "WareCode"; ++i)
+            key(Qt::Key_Return);
+        for (int ware = 1; ware <= 3; ++ware) {
+            SCOPED_TRACE(ware);
+            ASSERT_TRUE(inLines());
+            ASSERT_EQ(focusedField(f), "WareCode");
+            key(Qt::Key_Return);  // the goods list answers
+            EXPECT_EQ(f.ADOSetList->recordCount(), ware + 1);
+            EXPECT_EQ(f.gridMain->currentIndex().row(), ware);  // the new line
+        }
+        key(Qt::Key_Return);  // the list closed on the new line: the payment follows
+        ASSERT_EQ(QApplication::focusWidget(), f.edtPosDime);
+        EXPECT_EQ(f.edtPosAll1->text(), "11.50");
+        key(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.edtReceipt);
+        key(Qt::Key_2, "2");
+        key(Qt::Key_0, "0");
+        EXPECT_EQ(f.edtGive->text(), "8.5");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+        QTest::qWait(300);  // the button's click follows its animation
+        f.close();
+    });
+    EXPECT_EQ(messageTexts(messages),
+              QStringList{"你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"});
+    EXPECT_EQ(rows("SELECT WareID, \"Number\", Total FROM BillSale WHERE \"Mode\" = 116 ORDER BY ID"),
+              (QStringList{"1|1|2.5", "2|1|6.5", "1|1|2.5"}));
+}
+
+// The change at the till follows the amount due when the discount changes
+// after the cash was typed.
+TEST_F(BillEditWindow, TheChangeFollowsTheDiscountTypedAfterTheCash)
+{
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price) VALUES (2, 'B02', '梨', '斤', 28)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (2, 1, 500, 1000)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    pickInTurn(44, {"2", ""});
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));  // leaving unsaved
+    open(116, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        auto key = [](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(code), modifiers);
+        };
+        auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text)); };
+        key(Qt::Key_Return);  // 备注: into the lines
+        for (int i = 0; i < 20 && focusedField(f) != "WareCode"; ++i)
+            key(Qt::Key_Return);
+        key(Qt::Key_Return);  // the ware
+        key(Qt::Key_Return);  // the list closed: on to 打折
+        ASSERT_EQ(QApplication::focusWidget(), f.edtPosDime);
+        EXPECT_EQ(f.edtPosAll1->text(), "28.00");
+        type("0.5");
+        key(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.edtReceipt);
+        type("100");
+        EXPECT_EQ(f.edtPosAll2->text(), "14");
+        EXPECT_EQ(f.edtGive->text(), "86");
+        key(Qt::Key_Tab, Qt::ShiftModifier);  // 应收金额
+        key(Qt::Key_Tab, Qt::ShiftModifier);  // 打折, its text selected
+        ASSERT_EQ(QApplication::focusWidget(), f.edtPosDime);
+        type("0.9");
+        EXPECT_EQ(f.edtPosAll2->text(), "25.2");
+        EXPECT_EQ(f.edtGive->text(), "74.8");
+        f.close();
+    });
+}
+
 TEST_F(BillEditWindow, TabTakesTheButtonsLeftToRight)
 {
     open(102, 0, [&](TfrmBillEdit& f) {
@@ -1259,6 +1380,120 @@ TEST_F(BillEditWindow, TabTakesTheButtonsLeftToRight)
         }
         EXPECT_EQ(chain, QStringList({"bbSelect", "bbOk", "bbExit"}));
         f.reject();
+    });
+}
+
+// Tab walks every bill editor once round: each header field (a blank date too),
+// the lines cell by cell, the fields under them and the buttons; Shift+Tab
+// walks the same stops back.
+TEST_F(BillEditWindow, TabWalksEveryBillEditorOnceRoundBothWays)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    // where the focus is: a field by its name, a line's cell by its row and column
+    auto stop = [](TfrmBaseBillEdit& f) {
+        QWidget* w = QApplication::focusWidget();
+        if (!w)
+            return QStringLiteral("(none)");
+        if (w == f.gridMain || f.gridMain->isAncestorOf(w))
+            return QStringLiteral("%1 %2,%3")
+                .arg(f.gridMain->accessibleName())
+                .arg(f.gridMain->currentIndex().row())
+                .arg(f.gridMain->columns()->at(f.gridMain->currentIndex().column())->fieldName());
+        return w->accessibleName();
+    };
+    for (const BillKind& kind : BillKinds()) {
+        for (const bool blankBillDate : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1%2").arg(kind.mode).arg(blankBillDate ? " blank 录单日期" : "").toStdString());
+            std::map<bool, QStringList> walks;
+            for (const bool forward : {true, false}) {
+                ui::ModalDriver driver([&](QDialog& d) {
+                    auto& f = static_cast<TfrmBaseBillEdit&>(d);
+                    QApplication::setActiveWindow(&f);
+                    if (blankBillDate) {
+                        f.ADOSetMaster->fieldByName("BillDate").setValue(QVariant());
+                        ASSERT_TRUE(f.findChild<ui::DbDateEdit*>("edtBillDate")->isNull());
+                    }
+                    QWidget* first = QApplication::focusWidget();
+                    ASSERT_TRUE(first && f.pnlBillTop->isAncestorOf(first));
+                    QStringList& walk = walks[forward];
+                    for (int i = 0; i < 60; ++i) {
+                        walk << stop(f);
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                                        forward ? Qt::NoModifier : Qt::ShiftModifier);
+                        if (QApplication::focusWidget() == first)
+                            break;
+                    }
+                    EXPECT_EQ(QApplication::focusWidget(), first) << walk.join(" > ").toStdString();
+                    // every labelled field of the header that takes typing, the lines and both buttons
+                    QStringList expected;
+                    for (QLabel* label : f.pnlBillTop->findChildren<QLabel*>())
+                        if (label->isVisibleTo(&f) && label->buddy() && label->buddy()->isEnabled())
+                            expected << label->buddy()->accessibleName();
+                    expected << f.gridMain->accessibleName() + " 0," +
+                                    f.gridMain->columns()->visibleColumns().first()->fieldName()
+                             << "确 定" << "退 出";
+                    for (const QString& name : expected)
+                        EXPECT_TRUE(walk.contains(name)) << name.toStdString() << " not in "
+                                                         << walk.join(" > ").toStdString();
+                    EXPECT_EQ(walk.removeDuplicates(), 0) << walk.join(" > ").toStdString();
+                    d.reject();
+                });
+                showNewBill(kind);
+                ASSERT_EQ(driver.shown().size(), 1u);
+            }
+            // back is the same round the other way
+            QStringList back = walks[false];
+            std::reverse(back.begin() + 1, back.end());
+            EXPECT_EQ(back, walks[true]);
+        }
+    }
+}
+
+TEST_F(BillEditWindow, TabWalksTheLinesCellByCellLineByLineAndOnOut)
+{
+    open(112, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        QWidget* first = QApplication::focusWidget();
+        fillHeader(f);
+        typeLine(f, 2, 3);
+        f.bbInsClick();
+        typeLine(f, 4, 5);
+        first->setFocus();  // where the window opened
+        auto cell = [&] {
+            return QStringLiteral("%1,%2").arg(f.gridMain->currentIndex().row()).arg(focusedField(f));
+        };
+        auto inLines = [&] {
+            QWidget* w = QApplication::focusWidget();
+            return w && (w == f.gridMain || f.gridMain->isAncestorOf(w));
+        };
+        QStringList expected;
+        for (int row : {0, 1})
+            for (const ui::GridColumn* column : f.gridMain->columns()->visibleColumns())
+                expected << QStringLiteral("%1,%2").arg(row).arg(column->fieldName());
+        for (const bool forward : {true, false}) {
+            SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+            const Qt::KeyboardModifier shift = forward ? Qt::NoModifier : Qt::ShiftModifier;
+            for (int i = 0; i < 20 && !inLines(); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, shift);
+            QStringList walked;
+            for (int i = 0; i < 40 && inLines(); ++i) {
+                walked << cell();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, shift);
+            }
+            QStringList lines = expected;
+            if (!forward)
+                std::reverse(lines.begin(), lines.end());
+            EXPECT_EQ(walked.join(" ").toStdString(), lines.join(" ").toStdString());
+            // out past the last cell: the button after the lines, going back the field before them
+            EXPECT_EQ(QApplication::focusWidget(), forward ? static_cast<QWidget*>(f.bbSelect) : f.edtMemo);
+        }
+        EXPECT_EQ(f.ADOSetList->recordCount(), 2);
+        f.ADOSetList->first();
+        EXPECT_EQ(f.ADOSetList->fieldByName("Total").asFloat(), 6);
+        f.ADOSetList->last();
+        EXPECT_EQ(f.ADOSetList->fieldByName("Total").asFloat(), 20);
+        f.ADOSetList->cancelUpdates();
+        f.close();
     });
 }
 
@@ -1434,6 +1669,44 @@ TEST_F(BillEditWindow, SavingADraftAnotherProgramPostedMeanwhileIsRefusedAndKeep
         EXPECT_EQ(rows("SELECT \"Type\", Name, Memo FROM BillIndex"), QStringList{"2|销售单|原"});
         EXPECT_EQ(rows("SELECT \"Type\" FROM BillSale"), QStringList{"2"});
         EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"97"});
+    }
+}
+
+// The refusal to save a bill another program posted meanwhile is one message,
+// from 确 定 and from 前单 alike: the program's refusal box ("提示"), in the
+// characters of the interface.
+TEST_F(BillEditWindow, ARefusedSaveOfABillChangedMeanwhileIsToldInTheInterfacesCharacters)
+{
+    Big5Mode = 1;  // the traditional interface; restored with the frame's state
+    const std::vector<std::pair<const char*, std::function<void(TfrmBillEdit&)>>> ways = {
+        {"确 定", [](TfrmBillEdit& f) { QTest::mouseClick(f.bbOk, Qt::LeftButton); }},
+        {"前单", [](TfrmBillEdit& f) { f.bbPrev->trigger(); }},
+    };
+    for (const auto& [name, save] : ways) {
+        SCOPED_TRACE(name);
+        exec("DELETE FROM BillSale; DELETE FROM BillIndex");
+        exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name, UnitID, EmployeID, DepotID, UserCode, BillDate, Memo)"
+             " VALUES (1, 112, 3, '销售单(草稿)', 7, 3, 1, 'XS1', '2006-07-05', '原')");
+        exec("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, ConstPrice, Total)"
+             " VALUES (1, 112, 3, 1, 3, 2.5, 2, 7.5)");
+        exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 200)");
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        open(112, 1, [&](TfrmBillEdit& f) {
+            exec("UPDATE BillIndex SET \"Type\" = 2 WHERE ID = 1");  // posted by another program
+            f.edtMemo->setFocus();
+            QTest::keyClick(f.edtMemo, Qt::Key_End);
+            QTest::keyClicks(f.edtMemo, "-2");
+            save(f);
+            EXPECT_EQ(f.CurBillID, 1);
+            f.close();
+        });
+        ASSERT_FALSE(messages.shown().empty());
+        const ui::ShownMessage& refusal = messages.shown().back();
+        EXPECT_EQ(refusal.text.toStdString(), ToTraditional("单据状态已改变，不能保存，请重新打开单据后重试！").toStdString());
+        EXPECT_NE(refusal.text, "单据状态已改变，不能保存，请重新打开单据后重试！");
+        EXPECT_EQ(refusal.caption.toStdString(), ToTraditional("提示").toStdString());
+        EXPECT_EQ(refusal.icon, ui::msg::IconInformation);
+        EXPECT_EQ(rows("SELECT Memo FROM BillIndex"), QStringList{"原"});
     }
 }
 
@@ -1711,3 +1984,4 @@ TEST_F(BillEditWindow, ConfirmPostsTheQuantityStillBeingTyped)
     }
     EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"6"});
 }
+

@@ -7,6 +7,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/pending_edits.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 
 #include <QButtonGroup>
 #include <QGuiApplication>
@@ -223,6 +224,7 @@ void SaveFormPos(TfrmBaseForm* form)
     const QString caption = form->windowTitle();
     const QString state = stateText(form);
     try {
+        db::Transaction transaction(login, db::Transaction::NoWait);  // never waits for another program
         db::Statement query = login.prepare(kSelect, db::Dialect::Sqlite, {caption});
         const bool found = query.step();
         query = db::Statement();
@@ -241,6 +243,7 @@ void SaveFormPos(TfrmBaseForm* form)
                        db::Dialect::Sqlite,
                        {form->y(), form->x(), form->width(), form->height(), form->GridVBand, state, caption});
         }
+        transaction.commit();
     } catch (const std::exception&) {
         // The position is a convenience: a failure to store it is ignored.
     }

@@ -296,20 +296,16 @@ int SaveColSetupWidths(const QString& caption, const ui::GridColumns* columns)
 {
     if (!frmData || !columns)
         return 1;
-    db::Transaction transaction(frmData->ADOConnet);
-    for (const ui::GridColumn* column : columns->all()) {
-        try {
-            frmData->ADOConnet.exec(
-                QStringLiteral("UPDATE ColSetup SET Width = ? WHERE Caption = ? AND FieldName = ?"),
-                db::Dialect::Sqlite, {column->width(), caption.trimmed(), column->fieldName().trimmed()});
-        } catch (const std::exception&) {
-            // A width that cannot be stored keeps the old one.
-        }
-    }
+    // The widths are a convenience: they never hold the user up. While another
+    // program writes (or the file fails) the stored widths stay as they were.
     try {
+        db::Transaction transaction(frmData->ADOConnet, db::Transaction::NoWait);
+        for (const ui::GridColumn* column : columns->all())
+            frmData->ADOConnet.exec(QStringLiteral("UPDATE ColSetup SET Width = ? WHERE Caption = ? AND FieldName = ?"),
+                                    db::Dialect::Sqlite,
+                                    {column->width(), caption.trimmed(), column->fieldName().trimmed()});
         transaction.commit();
     } catch (const std::exception&) {
-        // The widths stay as they were.
     }
     return 1;
 }

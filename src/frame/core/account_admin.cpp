@@ -290,16 +290,7 @@ TDeleteResult DeleteAccountSetFile(const QString& Path, const QString& Name)
 
 namespace {
 
-// What the program writes under a leftover's name: a SQLite database (the
-// copies and the template), or nothing yet when it was killed at once.
-bool isOwnDatabaseCopy(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = f.read(16);
-    return head.isEmpty() || head == QByteArray("SQLite format 3\0", 16);
-}
+QString journalOf(const QString& file) { return file + QStringLiteral("-journal"); }
 
 // A rollback journal SQLite wrote (its header's magic), or an empty one.
 bool isOwnJournal(const QString& file)
@@ -312,7 +303,23 @@ bool isOwnJournal(const QString& file)
     return head.isEmpty() || head == magic || head == QByteArray(8, '\0');
 }
 
-QString journalOf(const QString& file) { return file + QStringLiteral("-journal"); }
+// What the program writes under a leftover's name: a SQLite database (the
+// copies and the template), nothing yet when it was killed at once, or a copy
+// killed before its end. SQLite writes a new file's page 1 last, so such a
+// copy's first page (512 bytes at least) is still zeros, and the journal of
+// its unfinished transaction lies beside it.
+bool isOwnDatabaseCopy(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    constexpr int kSmallestPage = 512;
+    const QByteArray head = f.read(kSmallestPage);
+    if (head.isEmpty() || head.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return true;
+    return head == QByteArray(kSmallestPage, '\0') && QFileInfo(journalOf(file)).isFile() &&
+           isOwnJournal(journalOf(file));
+}
 
 }  // namespace
 

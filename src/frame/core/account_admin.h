@@ -81,7 +81,8 @@ TDeleteResult DeleteAccountSetFile(const QString& Path, const QString& Name);
 
 // Removes the temporary files a killed backup, restore, upgrade or compaction
 // left: "<file>.tmp", "<set>.Back" and the upgrade's template copy
-// "<set>.tmp.tmp", when they are database files (or empty), with their
+// "<set>.tmp.tmp", when they are database files (or empty, or a copy killed
+// before its end: its first page still zeros beside its journal), with their
 // rollback journals, beside the listed sets and in the program folder's "Data"
 // and "Backup", each only while no program uses its file; and in those two
 // folders the empty lock files of in-use marks that no program holds.

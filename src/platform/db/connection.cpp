@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include <map>
+#include <utility>
 
 #include "platform/db/db_error.h"
 #include "platform/db/jet_functions.h"
@@ -215,6 +216,7 @@ void Connection::open(const QString& path)
     // The wait for another program's lock is set before the first read, so a
     // set that another program is writing opens once that write ends.
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    m_busyTimeoutMs = kBusyTimeoutMs;
     // A file that is not a database shows up at the first read. The page cache
     // holds up to 64 MiB (taken as pages are read), so a year's stock and bills
     // stay in memory while bills are posted.
@@ -278,6 +280,14 @@ int Connection::setLengthLimit(int bytes)
     if (!m_db)
         throw DbError(QStringLiteral("数据库连接没有打开"));
     return sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, bytes);
+}
+
+int Connection::setBusyTimeout(int milliseconds)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("数据库连接没有打开"));
+    sqlite3_busy_timeout(m_db, milliseconds);
+    return std::exchange(m_busyTimeoutMs, milliseconds);
 }
 
 LengthLimit::LengthLimit(Connection& connection, int bytes)

@@ -113,6 +113,9 @@ public:
     // length limit); a statement that would build a larger one fails with
     // SQLITE_TOOBIG. Returns the limit before. Throws DbError when not open.
     int setLengthLimit(int bytes);
+    // How long a statement waits for another program's lock on the file before
+    // it fails with FileInUseError; 0 fails at once. Returns the wait before.
+    int setBusyTimeout(int milliseconds);
 
     QString lastError() const;
     sqlite3* handle() const { return m_db; }
@@ -127,6 +130,7 @@ private:
     void rolledBack();  // forgets every level and runs their rollback actions
     std::vector<Level> m_levels;
     int m_savepointSerial = 0;
+    int m_busyTimeoutMs = 0;
     sqlite3* m_db = nullptr;
     QString m_path;
     std::unique_ptr<Cache> m_cache;

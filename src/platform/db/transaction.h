@@ -10,7 +10,13 @@ class Connection;
 // work part of the enclosing level; only the outermost commit makes it durable.
 class Transaction {
 public:
-    explicit Transaction(Connection& connection);
+    // How an outermost level waits for another program's lock on the file:
+    // up to the connection's busy timeout, or not at all, for best-effort work
+    // that must never hold the user up (its begin, statements and commit then
+    // fail at once with FileInUseError while another program writes).
+    enum Waiting { WaitForOtherPrograms, NoWait };
+
+    explicit Transaction(Connection& connection, Waiting waiting = WaitForOtherPrograms);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -23,9 +29,12 @@ public:
     bool isNested() const { return m_depth > 1; }
 
 private:
+    void restoreWaiting();
+
     Connection& m_connection;
     int m_depth = 0;
     bool m_active = false;
+    int m_busyTimeoutBefore = -1;  // the connection's wait, while a NoWait level replaced it
 };
 
 }  // namespace db

@@ -76,6 +76,11 @@ public:
     FieldLink* link() const { return m_link; }
     bool isNull() const { return date() == minimumDate(); }
 
+protected:
+    // Tab moves to the next field, blank or not; the parts of a date are
+    // reached by the arrow keys and the separators typed.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
 private:
     FieldLink* m_link;
     bool m_showing = false;

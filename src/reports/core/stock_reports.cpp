@@ -82,6 +82,11 @@ TReportQuery StockMovements(const TReportParams&)
     parts << lines.arg(goods, bill, QStringLiteral("''"),
                        QStringLiteral("IIf(i.Mode=121 OR i.Mode=123 OR i.Mode=125 OR (i.Mode=132 AND i.isUnite=1),-1,1)"),
                        stock, QStringLiteral("121,122,123,124,125,126,127,132"));
+    // 库存变动 moves in for 入库类 and out for any other direction, at the line's cost.
+    parts << QStringLiteral(
+                 "SELECT %1, %2, '' AS UnitName, i.BillDate AS Billdate, s.ConstPrice AS Price, %3*s.Number AS SumNumber,"
+                 " %3*s.Number*s.ConstPrice AS Total FROM %4 WHERE i.[Type]=2 AND s.[Type]=2 AND i.Mode=133")
+                 .arg(goods, bill, QStringLiteral("IIf(i.ChangeType='入库类',1,-1)"), stock);
     parts << QStringLiteral(
                  "SELECT %1, %2, '' AS UnitName, i.BillDate AS Billdate, i.Price AS Price,"
                  " IIf(i.isUnite=1,1,-1)*i.Number AS SumNumber, IIf(i.isUnite=1,1,-1)*i.Number*i.Price AS Total"

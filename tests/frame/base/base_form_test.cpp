@@ -12,6 +12,7 @@
 #include "platform/ui/modal_runner.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -79,6 +80,34 @@ TEST_F(BaseForm, PositionIsStoredPerCaptionWithItsState)
     });
     EXPECT_EQ(loginValue(size).toString(), QStringLiteral("60,70,420,260,wsMinimized,1"));
     EXPECT_EQ(loginValue(QStringLiteral("SELECT COUNT(*) FROM SaveForm")).toInt(), 1);
+}
+
+// The position is a convenience: while another program writes the login
+// database, a window closes at once and the stored position stays.
+TEST_F(BaseForm, PositionIsLeftAtOnceWhileAnotherProgramWritesTheLoginDatabase)
+{
+    const QString caption = QStringLiteral("商品列表");
+    const QString size = QStringLiteral("SELECT \"Top\"||','||\"Left\"||','||Width||','||Height||','||State||','||"
+                                        "GridVBand FROM SaveForm WHERE Caption='商品列表'");
+    const auto place = [](int x) {
+        return [x](TfrmBaseForm& form) {
+            form.setWindowState(Qt::WindowNoState);
+            form.move(x, 60);
+            form.resize(420, 260);
+        };
+    };
+    runWindow(caption, place(70));
+    EXPECT_EQ(loginValue(size).toString(), QStringLiteral("60,70,420,260,wWsNormal,1"));
+
+    db::Connection other;  // another program's connection to the login database
+    other.open(data->ADOConnetLogin.path());
+    other.exec(QStringLiteral("BEGIN IMMEDIATE"), db::Dialect::Sqlite);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_NO_THROW(runWindow(caption, place(90)));
+    EXPECT_LT(clock.elapsed(), 1000);  // the busy timeout is 2 s
+    other.exec(QStringLiteral("ROLLBACK"), db::Dialect::Sqlite);
+    EXPECT_EQ(loginValue(size).toString(), QStringLiteral("60,70,420,260,wWsNormal,1"));
 }
 
 TEST_F(BaseForm, OperationLogOnlyForAListedSetWithTheOptionOn)

@@ -8,6 +8,9 @@
 #include "platform/ui/grid_column.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "support/other_program.h"
+
+#include <QElapsedTimer>
 
 class ColSetup : public WindowFixture {
 protected:
@@ -93,6 +96,27 @@ TEST_F(ColSetup, FirstApplyCreatesTheRowsAndDialogEditsApplyOnOk)
     columns.at(2)->setWidth(99);
     EXPECT_EQ(SaveColSetupWidths(caption, &columns), 1);
     EXPECT_EQ(stored(QStringLiteral("SELECT Width FROM ColSetup WHERE FieldName='Price'")), QStringLiteral("99"));
+}
+
+// Widths stored at close while another program writes longer than the busy
+// timeout: nothing is thrown, the call does not wait for the other program,
+// and the old widths stay until a later close stores them.
+TEST_F(ColSetup, WidthsStoredWhileAnotherProgramWritesKeepTheOldOnesWithoutWaiting)
+{
+    ShowColSetupForm(caption, &columns, 1);
+    columns.at(2)->setWidth(99);
+    {
+        testsupport::OtherProgram writer({"write", data->ADOConnet.path(), "3000"});
+        ASSERT_EQ(writer.line(), "locked");
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_NO_THROW(EXPECT_EQ(SaveColSetupWidths(caption, &columns), 1));
+        EXPECT_LT(clock.elapsed(), 1000);  // the busy timeout is 2 s
+        EXPECT_EQ(writer.line(), "ready");
+    }
+    EXPECT_EQ(stored(QStringLiteral("SELECT Width FROM ColSetup WHERE FieldName='Name'")), QStringLiteral("70"));
+    SaveColSetupWidths(caption, &columns);
+    EXPECT_EQ(stored(QStringLiteral("SELECT Width FROM ColSetup WHERE FieldName='Name'")), QStringLiteral("99"));
 }
 
 TEST_F(ColSetup, MovesAreStoredAtOnceCancelDropsTheRestAndEdgesChangeNothing)

@@ -188,7 +188,9 @@ TEST_F(AccountAdmin, LeftoversOfKilledCopiesAreRemovedAtStart)
 {
     const QString elsewhere = folder.newAccountSet("Sets/Shop.RDB");  // a listed set outside Data
     ASSERT_TRUE(AddLoginRow("Shop", "x", elsewhere));
-    enum Content { Empty, Database, Journal, Text };
+    // Unfinished: a copy killed before its end, its first page still zeros;
+    // Zeros: a file of zeros alone.
+    enum Content { Empty, Database, Journal, Text, Unfinished, Zeros };
     const struct {
         QString file;
         Content content;
@@ -202,6 +204,9 @@ TEST_F(AccountAdmin, LeftoversOfKilledCopiesAreRemovedAtStart)
         {folder.file("Data/New.RDB.tmp.tmp"), Database, true},  // the upgrade's template copy
         {folder.file("Backup/Shop2026-12-01.RBAK.tmp"), Database, true},
         {folder.file("Backup/Gone.RBAK.tmp-journal"), Journal, true},
+        {folder.file("Backup/Shop2026-12-02.RBAK.tmp"), Unfinished, true},
+        {folder.file("Backup/Shop2026-12-02.RBAK.tmp-journal"), Journal, true},
+        {folder.file("Data/Blank.RDB.tmp"), Zeros, false},  // no journal: not a copy of the program
         {folder.file("Data/.Gone.RDB.lock"), Empty, true},  // nobody holds it
         {folder.file("Data/Notes.RDB.tmp"), Text, false},
         {folder.file("Data/Plan.RDB.Back"), Text, false},
@@ -226,6 +231,13 @@ TEST_F(AccountAdmin, LeftoversOfKilledCopiesAreRemovedAtStart)
             file.write(QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0'));
         else if (c.content == Text)
             file.write("备忘：明天对账\n");
+        else if (c.content == Zeros)
+            file.write(QByteArray(8192, '\0'));
+        else if (c.content == Unfinished) {
+            QFile database(elsewhere);
+            ASSERT_TRUE(database.open(QIODevice::ReadOnly));
+            file.write(QByteArray(4096, '\0') + database.readAll().mid(4096));
+        }
     }
     {
         const TfrmData restarted;  // the data module of the next start

@@ -202,6 +202,41 @@ TEST_F(AccountInUse, ABackupWhileAnotherProgramWritesCompletesOrIsBusyNeverDamag
     }
 }
 
+// A backup killed before its end leaves its copy, whose first page is still
+// zeros (SQLite writes page 1 last), and the journal of its transaction.
+// While the backup holds the target's mark they stay; at the next start
+// after the kill both go, and the mark's lock file with them.
+TEST_F(AccountInUse, ABackupKilledBeforeItsEndIsRemovedAtTheNextStart)
+{
+    execOn(set, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                " INSERT INTO Depot (Name) SELECT hex(randomblob(100)) FROM n");
+    QDir().mkpath(folder.file("Backup"));
+    const QString target = folder.file("Backup/Shop2026-12-13.RBAK");
+    const QString copy = target + ".tmp";
+    OtherProgram backup({"unfinished", set, target});
+    ASSERT_EQ(backup.line(), "copying");
+    {
+        const TfrmData started;  // a second copy of the program starting meanwhile
+    }
+    frmData = data.get();
+    EXPECT_TRUE(QFileInfo::exists(copy));
+
+    backup.kill();
+    ASSERT_TRUE(QFileInfo::exists(copy + "-journal"));
+    QFile written(copy);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    ASSERT_EQ(written.read(512), QByteArray(512, '\0'));
+    ASSERT_GT(written.size(), 512);
+    written.close();
+    {
+        const TfrmData restarted;
+    }
+    frmData = data.get();
+    for (const QString& gone : {copy, copy + "-journal", db::useLockPath(target)})
+        EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
 // A set whose writer was killed in the middle of a transaction is deleted
 // after a copy of its committed data only; nothing of it stays in Data.
 TEST_F(AccountInUse, DeletingASetAfterAKilledWriterKeepsOnlyCommittedData)

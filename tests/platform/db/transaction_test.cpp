@@ -4,8 +4,11 @@
 #include "platform/db/transaction.h"
 #include "support/program_folder.h"
 
+#include <QElapsedTimer>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
 
 using db::Connection;
 using db::DataSet;
@@ -185,6 +188,73 @@ TEST_F(TransactionTest, RowsEditedAgainBeforeTheCommitStayPending)
     ds.applyUpdates();
     EXPECT_EQ(names(), "y");
     EXPECT_FALSE(ds.hasPendingUpdates());
+}
+
+}  // namespace
+
+namespace {
+
+// Best-effort work never waits for another program: a NoWait level fails at
+// once while another connection holds the write lock, and its commit fails
+// at once, rolled back, while another connection reads. Afterwards the
+// connection waits again as before.
+TEST_F(TransactionTest, ANoWaitLevelFailsAtOnceWhileAnotherProgramHoldsTheFile)
+{
+    Connection other;
+    other.open(conn.path());
+    QElapsedTimer clock;
+
+    other.exec("BEGIN IMMEDIATE", Dialect::Sqlite);
+    clock.start();
+    EXPECT_THROW(Transaction(conn, Transaction::NoWait), db::FileInUseError);
+    EXPECT_LT(clock.elapsed(), 1000);  // the busy timeout is 2 s
+    EXPECT_FALSE(conn.inTransaction());
+    other.exec("ROLLBACK", Dialect::Sqlite);
+
+    other.exec("BEGIN; SELECT count(*) FROM T;", Dialect::Sqlite);  // a reader keeps its read lock
+    clock.restart();
+    {
+        Transaction t(conn, Transaction::NoWait);
+        insert("b");
+        EXPECT_THROW(t.commit(), db::FileInUseError);
+    }
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(conn.inTransaction());
+    other.exec("ROLLBACK", Dialect::Sqlite);
+    EXPECT_EQ(names(), "a");
+
+    // The wait is back: a write that ends within the busy timeout is waited for.
+    other.exec("BEGIN IMMEDIATE", Dialect::Sqlite);
+    std::thread writer([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.exec("INSERT INTO T (Name) VALUES ('other'); COMMIT;", Dialect::Sqlite);
+    });
+    try {
+        Transaction t(conn);
+        insert("c");
+        t.commit();
+    } catch (const DbError& e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    writer.join();
+    EXPECT_EQ(names(), "a,other,c");
+
+    // Without another program it stores as any level does; inside an open
+    // level it is a savepoint of it.
+    {
+        Transaction t(conn, Transaction::NoWait);
+        insert("d");
+        t.commit();
+    }
+    Transaction outer(conn);
+    {
+        Transaction inner(conn, Transaction::NoWait);
+        EXPECT_TRUE(inner.isNested());
+        insert("e");
+        inner.commit();
+    }
+    outer.commit();
+    EXPECT_EQ(names(), "a,other,c,d,e");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "frame/core/comma_list.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -231,6 +232,43 @@ TEST_F(ReportCatalogue, StockReportsFollowDisplayKindWarehouseAndCosting)
     EXPECT_EQ(openingRows, QStringList({"2|1|3|1", "3|null|null|1", "4|null|null|1"}));
     p.accountStarted = true;
     EXPECT_EQ(open(304, p)->recordCount(), 1);
+}
+
+// 库存变动 (133) moves stock in when its direction is 入库类 and out
+// otherwise, at the line's cost: report 305 lists its lines so signed, so
+// that per goods the movements of posted bills add up to the stock.
+TEST_F(ReportCatalogue, StockMovementsFollowStockChangesByTheirDirection)
+{
+    const struct {
+        int type;
+        int ware;
+        double number;
+        int depot;
+        const char* direction;
+    } changes[] = {
+        {2, Apple, 4, MainDepot, "入库类"},
+        {2, Pear, 1, MainDepot, "出库类"},
+        {2, Apple, 1, SideDepot, ""},     // no direction: an issue
+        {3, Peach, 7, MainDepot, "入库类"},  // a draft moves nothing
+    };
+    for (const auto& c : changes)
+        data.bill(133, c.type, "2006-07-13", 0, Zhang, {{c.ware, c.number, 9, c.ware == Pear ? 3.0 : 5.0}}, 0,
+                  c.depot, true, 0, 0, 0, QString::fromUtf8(c.direction));
+    auto movements = open(305, params());
+    QStringList stockChanges = rows(*movements, "ID,SumNumber,Price,Total", "BillMode", 133);
+    stockChanges.sort();
+    EXPECT_EQ(stockChanges, QStringList({"2|-1|5|-5", "2|4|5|20", "3|-1|3|-3"}));
+
+    // The opening rows of the fixture are not in the stock: they are left out.
+    std::map<qint64, double> moved;
+    for (movements->first(); !movements->eof(); movements->next())
+        if (movements->fieldByName("BillType").asString() != QStringLiteral("期初库存"))
+            moved[movements->fieldByName("ID").asInteger()] += movements->fieldByName("SumNumber").asFloat();
+    std::map<qint64, double> stock;
+    db::Statement s = account.prepare("SELECT WareID, Sum(\"Number\") FROM WareStock GROUP BY WareID", db::Dialect::Sqlite);
+    while (s.step())
+        stock[s.value(0).toLongLong()] = s.value(1).toDouble();
+    EXPECT_EQ(moved, stock);
 }
 
 TEST_F(ReportCatalogue, WageReportsTakeTheirItemColumnsFromTheItemsInUse)

@@ -47,7 +47,7 @@ public:
     // its stock and balance movements), as the bill editors save it.
     qint64 bill(int mode, int type, const QString& date, int unit, int employe, const std::vector<FixtureLine>& lines,
                 double total = 0, int depot = 1, bool assembly = true, int headerWare = 0, double headerNumber = 0,
-                double headerPrice = 0)
+                double headerPrice = 0, const QString& changeType = {})
     {
         const BillKind* kind = FindBillKind(mode);
         EXPECT_NE(kind, nullptr) << mode;
@@ -60,6 +60,8 @@ public:
         header.fieldByName("EmployeID").setValue(employe);
         header.fieldByName("DepotID").setValue(depot);
         header.fieldByName("Total").setValue(total);
+        if (mode == 133)
+            header.fieldByName("ChangeType").setValue(changeType);
         if (headerWare) {
             header.fieldByName("WareID").setValue(headerWare);
             header.fieldByName("Number").setValue(headerNumber);
@@ -83,6 +85,7 @@ public:
         login.operatorId = employe;
         BillPostOptions options;
         options.assembly = assembly;
+        options.changeDirection = changeType;
         return PostBillData(header, rows, mode, type, login, options).billId;
     }
 

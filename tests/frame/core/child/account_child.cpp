@@ -17,6 +17,15 @@
 //                                    written TARGET.tmp and writes "ready";
 //                                    "finish" renames it over TARGET, lets go
 //                                    of the mark and answers "done"
+//
+//   qv_account_child unfinished SET TARGET
+//                                    a backup of SET killed before its end:
+//                                    holds TARGET's mark as a backup does,
+//                                    copies half of SET's pages into
+//                                    TARGET.tmp through SQLite's backup in a
+//                                    transaction it never ends (pages spilled
+//                                    into the file as they go, page 1 last),
+//                                    writes "copying" and waits to be killed
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/use_lock.h"
@@ -25,6 +34,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <QThread>
+#include <sqlite3.h>
 #include <iostream>
 #include <string>
 
@@ -52,6 +62,28 @@ int copyInProgress(const QString& set, const QString& target)
     return 0;
 }
 
+int unfinishedCopy(const QString& set, const QString& target)
+{
+    QTextStream out(stdout);
+    db::UseLock mark(target, db::UseLock::Exclusive);
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    sqlite3_backup* backup = nullptr;
+    if (mark.held() && sqlite3_open_v2(set.toUtf8().constData(), &from, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_open_v2((target + QStringLiteral(".tmp")).toUtf8().constData(), &to,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(to, "PRAGMA cache_size=8", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        (backup = sqlite3_backup_init(to, "main", from, "main")) != nullptr &&
+        sqlite3_backup_step(backup, 1) == SQLITE_OK &&
+        sqlite3_backup_step(backup, sqlite3_backup_pagecount(backup) / 2) == SQLITE_OK) {
+        out << "copying" << Qt::endl;
+        for (;;)
+            QThread::sleep(1);
+    }
+    out << "failed" << Qt::endl;
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -63,6 +95,8 @@ int main(int argc, char** argv)
     const std::string mode = argv[1];
     if (mode == "copy")
         return argc > 3 ? copyInProgress(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) : 2;
+    if (mode == "unfinished")
+        return argc > 3 ? unfinishedCopy(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) : 2;
     db::Connection connection;
     try {
         connection.open(QString::fromLocal8Bit(argv[2]));
