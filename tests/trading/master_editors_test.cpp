@@ -390,8 +390,8 @@ namespace {
 
 // Tab from the first field of a new row through every editor with a memo: a
 // memo takes the typed note and Tab leaves it like any other field, on to
-// 确 定, whose Enter stores the note without a tab character. (The employee's
-// birth date is filled: a blank date's Tab is the date edit's own matter.)
+// 确 定, whose Enter stores the note without a tab character. Blank dates
+// (the employee's) are passed too.
 TEST_F(MasterEditors, TabLeavesTheMemoAndReachesOkInEveryEditor)
 {
     sqlite("INSERT INTO Subject (ID, TreeParent, Name, ClassID, RootID) VALUES (1, 0, '应付账款', 2, 5)");
@@ -399,11 +399,10 @@ TEST_F(MasterEditors, TabLeavesTheMemoAndReachesOkInEveryEditor)
         int code;
         const char* memoQuery;
         std::map<const char*, QString> required;
-        const char* date = nullptr;
     } editors[] = {
         {41, "SELECT Memo FROM Unit WHERE Mode=41", {{"edtName", "客户甲"}}},
         {42, "SELECT Memo FROM Unit WHERE Mode=42", {{"edtName", "供应商乙"}}},
-        {43, "SELECT Memo FROM Employe", {{"edtName", "王五"}}, "edtComeDate"},
+        {43, "SELECT Memo FROM Employe", {{"edtName", "王五"}}},
         {44, "SELECT Memo FROM Ware", {{"edtName", "梨"}}},
         {45, "SELECT Memo FROM Depot", {{"edtName", "北仓"}}},
         {46, "SELECT Memo FROM Subject WHERE ID>1", {{"edtName", "短期借款"}}},
@@ -420,8 +419,6 @@ TEST_F(MasterEditors, TabLeavesTheMemoAndReachesOkInEveryEditor)
             }
             for (const auto& [name, text] : e.required)
                 typeInto(d, name, text);
-            if (e.date)
-                d.findChild<ui::DbDateEdit*>(QLatin1String(e.date))->setDate(QDate(1990, 1, 2));
             testsupport::firstFocus(d);
             auto& editor = editorOf(d);
             walk = testsupport::tabToTypingInMemos(editor.bbOk, "note");
