@@ -170,6 +170,20 @@ TEST_F(GuideKeys, EveryKeyboardClaimOfTheGuideHoldsInItsWindow)
                               return QString();
                           }}});
          }},
+        {"或用 <kbd>Tab</kbd> 移到“确 定”后按 <kbd>Enter</kbd>",
+         [&] {
+             QString result;
+             return run([&] { OpenBill(112, 0, false, result); },
+                        {{"TfrmBillEdit", [&](QDialog& d) {
+                              auto& bill = static_cast<TfrmBaseBillEdit&>(d);
+                              testsupport::firstFocus(d);
+                              for (int i = 0; i < 80 && QApplication::focusWidget() != bill.bbOk; ++i)
+                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                              if (QApplication::focusWidget() != bill.bbOk)
+                                  return QStringLiteral("Tab never reaches 确 定 in a new sale");
+                              return QString();
+                          }}});
+         }},
         {"<tr><td>用户权限设置</td>",
          [&] {
              return run([] { ShowUserLimit(); },
