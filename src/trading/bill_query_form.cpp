@@ -210,7 +210,7 @@ qint64 copyListedBill(int mode, int newState, qint64 billId, const QString& fail
     try {
         return CopyBillData(connection, mode, newState, billId, CurrentLoginContext(connection));
     } catch (const db::FileInUseError& busy) {
-        ShowInfo(busy.message());
+        ShowInfo(DbErrorText(busy));
     } catch (const BillStateChangedError& changed) {
         ShowInfo(changed.message());
     } catch (const std::exception&) {

@@ -43,8 +43,13 @@ TfrmBillSetup::TfrmBillSetup(int code, QWidget* parent) : TfrmBaseForm(parent), 
     Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
     Label1 = new QLabel(QStringLiteral("单据格式配置"), pnlTop);
     Label1->setObjectName(QStringLiteral("Label1"));
+    // The heading is 6 points larger than the window's font, which the base
+    // window sizes in pixels (8 pixels at 96 dpi).
     QFont title = Label1->font();
-    title.setPointSize(title.pointSize() + 6);
+    if (title.pixelSize() > 0)
+        title.setPixelSize(title.pixelSize() + 8);
+    else
+        title.setPointSizeF(title.pointSizeF() + 6);
     title.setBold(true);
     Label1->setFont(title);
     auto* top = new QHBoxLayout(pnlTop);

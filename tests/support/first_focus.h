@@ -5,8 +5,11 @@
 
 #include <QPushButton>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QString>
+#include <QStringList>
 #include <QTabBar>
+#include <QTest>
 #include <QToolButton>
 #include <QWidget>
 
@@ -49,6 +52,24 @@ inline QString firstFocusFault(QWidget& window)
                 .arg(QLatin1String(window.metaObject()->className()), describe(focus), describe(w));
     }
     return {};
+}
+
+// Tabs from where the focus is, as a user does, until target holds the focus
+// (at most limit keys), typing text into each memo on the way. The names of
+// the fields passed, in order; a memo is marked "(memo)".
+inline QStringList tabToTypingInMemos(QWidget* target, const char* text, int limit = 60)
+{
+    QStringList walk;
+    for (int i = 0; i < limit && QApplication::focusWidget() && QApplication::focusWidget() != target; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        walk << focus->objectName();
+        if (qobject_cast<QPlainTextEdit*>(focus)) {
+            walk.last() += QStringLiteral("(memo)");
+            QTest::keyClicks(focus, text);
+        }
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return walk;
 }
 
 }  // namespace testsupport

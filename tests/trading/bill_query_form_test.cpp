@@ -1,5 +1,7 @@
 // The bill list as a user drives it: the kind chooser, the rows it shows, and
 // delete, copy and red reversal from the list.
+#include "charset/chinese_convert.h"
+#include "frame/core/interface_state.h"
 #include "frame/core/login_state.h"
 #include "frame/core/main_menu_items.h"
 #include "frame/core/user_limit.h"
@@ -386,4 +388,32 @@ TEST_F(BillQueryWindow, ReversalAndDeletionWhileAnotherProgramWritesSayTheSetIsB
     });
     ShowBillQuery(162, 0, false);
     EXPECT_EQ(value(states), QString("%1:4,%2:3,%3:5").arg(sale).arg(sale + 1).arg(sale + 2));
+}
+
+// In the traditional interface the busy message of the list speaks traditional
+// characters while the set's path, in simplified characters, stays as it is.
+TEST_F(BillQueryWindow, TraditionalBusyMessageKeepsThePathAsItIs)
+{
+    data->ADOConnet.open(folder.newAccountSet("Data/旧店.RDB"));
+    exec("INSERT INTO Employe (ID, Name) VALUES (1, '张三')");
+    exec("INSERT INTO Unit (ID, Name) VALUES (7, '客户甲')");
+    postedSaleAndDraft();
+    const QString path = data->ADOConnet.path();
+    ASSERT_NE(ToTraditional(path), path);  // converted, the path would name another file
+    const QString busy = ToTraditional("数据库文件") + path + ToTraditional("正在被其他程序使用，请稍后再试！");
+    Big5Mode = 1;  // restored with the frame's state
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    ui::ModalDriver driver([&](QDialog& d) {
+        auto& f = static_cast<TfrmBillQuery&>(d);
+        testsupport::OtherProgram writer({"write", path, "5000"});
+        ASSERT_EQ(writer.line(), "locked");
+        f.ADOSetBillQuery->setRecNo(1);
+        for (QAction* command : {f.bbBlankout, f.bbCopy}) {
+            command->trigger();
+            EXPECT_EQ(messages.shown().back().text, busy) << command->text().toStdString();
+        }
+        EXPECT_EQ(writer.line(), "ready");
+        f.bbExit->trigger();
+    });
+    ShowBillQuery(162, 0, false);
 }

@@ -11,6 +11,8 @@
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 
+#include <QFontInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -74,6 +76,19 @@ TEST_F(BillSetupWindow, AllKindsListsTheTreeAndWritesDefaultsWhenAKindIsChosen)
               "101:12 102:12");
     ASSERT_EQ(driver.shown().size(), 1u);
     EXPECT_EQ(driver.shown().front().className, "TfrmBillSetup");
+}
+
+// The heading stands out from the window's font, which is sized in pixels
+// (12), by 6 points: 8 pixels on the screen.
+TEST_F(BillSetupWindow, HeadingIsSixPointsLargerThanTheWindowsFont)
+{
+    for (int code : {200, 112}) {
+        SCOPED_TRACE(code);
+        TfrmBillSetup f(code);
+        EXPECT_EQ(QFontInfo(f.font()).pixelSize(), 12);
+        EXPECT_EQ(QFontInfo(f.Label1->font()).pixelSize(), 20);
+        EXPECT_TRUE(f.Label1->font().bold());
+    }
 }
 
 TEST_F(BillSetupWindow, EditDialogRenamesAndOnlyItMakesTheResultTrue)

@@ -6,6 +6,7 @@
 #include "frame/core/py_code.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/data_aware_edits.h"
+#include "support/first_focus.h"
 #include "trading/master/base2_info_form.h"
 #include "trading/master/base_info_form.h"
 #include "trading/master/subject_edit_form.h"
@@ -381,6 +382,157 @@ TEST_F(MasterEditors, EveryEditorCarriesItsLabel)
     for (int code : {41, 43, 44, 45, 46, 57, 58})
         ShowBase2Info(code, 0, QString(), 0, 0, QString());
     EXPECT_EQ(shown.size(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// Tab from the first field of a new row through every editor with a memo: a
+// memo takes the typed note and Tab leaves it like any other field, on to
+// 确 定, whose Enter stores the note without a tab character. Blank dates
+// (the employee's) are passed too.
+TEST_F(MasterEditors, TabLeavesTheMemoAndReachesOkInEveryEditor)
+{
+    sqlite("INSERT INTO Subject (ID, TreeParent, Name, ClassID, RootID) VALUES (1, 0, '应付账款', 2, 5)");
+    const struct {
+        int code;
+        const char* memoQuery;
+        std::map<const char*, QString> required;
+    } editors[] = {
+        {41, "SELECT Memo FROM Unit WHERE Mode=41", {{"edtName", "客户甲"}}},
+        {42, "SELECT Memo FROM Unit WHERE Mode=42", {{"edtName", "供应商乙"}}},
+        {43, "SELECT Memo FROM Employe", {{"edtName", "王五"}}},
+        {44, "SELECT Memo FROM Ware", {{"edtName", "梨"}}},
+        {45, "SELECT Memo FROM Depot", {{"edtName", "北仓"}}},
+        {46, "SELECT Memo FROM Subject WHERE ID>1", {{"edtName", "短期借款"}}},
+        {57, "SELECT Memo FROM WageOrder", {{"edtName", "车削"}, {"edtGZ", "车工"}, {"edtGJ", "1.5"}}},
+        {58, "SELECT Memo FROM WageItem", {{"edtName", "奖金"}}},
+    };
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.code);
+        QStringList walk;
+        modal->setHandler([&](QDialog& d) {
+            if (auto* list = qobject_cast<TfrmBase2Info*>(&d)) {
+                list->bbAdd->trigger();
+                return;
+            }
+            for (const auto& [name, text] : e.required)
+                typeInto(d, name, text);
+            testsupport::firstFocus(d);
+            auto& editor = editorOf(d);
+            walk = testsupport::tabToTypingInMemos(editor.bbOk, "note");
+            EXPECT_EQ(walk.filter(QStringLiteral("(memo)")).size(), 1) << walk.join(" > ").toStdString();
+            ASSERT_EQ(QApplication::focusWidget(), editor.bbOk) << walk.join(" > ").toStdString();
+            QTest::keyClick(editor.bbOk, Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible());
+        });
+        ShowBase2Info(e.code, 0, QString(), 0, 0, QString());
+        EXPECT_EQ(rows(QString::fromUtf8(e.memoQuery)), QStringList{"note"});
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The name of the field holding the focus: a button editor's, not its inner line edit's.
+QString focusedField()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return {};
+    if (auto* owner = qobject_cast<ui::ButtonEdit*>(focus->parentWidget()))
+        return owner->objectName();
+    return focus->objectName();
+}
+
+// A new customer by Enter alone: the region's list opens once, the pick moves
+// on, and the walk goes on through the fields to the buttons.
+TEST_F(MasterEditors, CustomerEnterWalkGoesPastAPickedRegion)
+{
+    sqlite("INSERT INTO BaseInfo (TreeParent, Name1, Mode) VALUES (-1, '华东', 11)");
+    int lists = 0;
+    QStringList walk;
+    on("TfrmBase2Info", [](QDialog& d) { listOf(d).bbAdd->trigger(); });
+    on("TfrmBase2InfoUnit", [&](QDialog& d) {
+        typeInto(d, "edtName", QStringLiteral("客户甲"));
+        testsupport::firstFocus(d);
+        for (int i = 0; i < 30 && !qobject_cast<QPushButton*>(QApplication::focusWidget()); ++i) {
+            walk << focusedField();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), editorOf(d).bbAdd);
+        editorOf(d).bbOk->click();
+    });
+    on("TfrmBaseInfo", [&](QDialog& d) {
+        ++lists;
+        QMetaObject::invokeMethod(&d, "bbSelectClick");
+    });
+    OpenBaseInfo(41);
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(walk, (QStringList{"edtUserCode", "edtName", "edtShortName", "edtPinYin", "edtAreaName", "edtLinkMan",
+                                 "edtPhone", "edtPhoneMove", "edtPhoneFax", "edtARTotal", "edtAddress", "edtMemo",
+                                 "qt_tabwidget_tabbar"}));
+    EXPECT_EQ(rows("SELECT Name, AreaName FROM Unit"), QStringList({"客户甲|华东"}));
+}
+
+// One Enter in the region: only an empty or typed name opens the list; a name
+// stored or picked moves on, and so does a list declined on an empty field,
+// while a typed name whose list was declined stays to be corrected.
+TEST_F(MasterEditors, EnterInTheRegionOpensItsListOnlyForAnEmptyOrTypedName)
+{
+    sqlite("INSERT INTO BaseInfo (TreeParent, Name1, Mode) VALUES (-1, '华东', 11)");
+    sqlite("INSERT INTO Unit (ID, TreeParent, Mode, Name, AreaName) VALUES (7, -1, 41, '老客户', '华南')");
+    const struct {
+        const char* what;
+        bool stored;        // the stored customer, else a new one
+        const char* typed;  // typed into the region first; null: nothing typed
+        bool pick;          // the list picks 华东, else it is left without a choice
+        int lists;
+        const char* region;
+        const char* focus;
+    } cases[] = {
+        {"stored name", true, nullptr, true, 0, "华南", "edtLinkMan"},
+        {"empty, picked", false, nullptr, true, 1, "华东", "edtLinkMan"},
+        {"empty, declined", false, nullptr, false, 1, "", "edtLinkMan"},
+        {"typed, picked", false, "华", true, 1, "华东", "edtLinkMan"},
+        {"typed, declined", false, "华", false, 1, "华", "edtAreaName"},
+        {"stored name typed over, declined", true, "华北", false, 1, "华北", "edtAreaName"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int lists = 0;
+        on("TfrmBase2Info", [&](QDialog& d) {
+            if (c.stored) {
+                ASSERT_TRUE(listOf(d).ADOSetBase2Info->locate("ID", 7));
+                listOf(d).bbEdit->trigger();
+            } else {
+                listOf(d).bbAdd->trigger();
+            }
+        });
+        on("TfrmBase2InfoUnit", [&](QDialog& d) {
+            auto* region = d.findChild<ui::DbButtonEdit*>(QStringLiteral("edtAreaName"));
+            if (c.typed)
+                typeInto(d, "edtAreaName", QString::fromUtf8(c.typed));
+            QApplication::setActiveWindow(&d);
+            region->lineEdit()->setFocus();
+            QTest::keyClick(region->lineEdit(), Qt::Key_Return);
+            EXPECT_EQ(lists, c.lists);
+            EXPECT_EQ(region->text(), QString::fromUtf8(c.region));
+            EXPECT_EQ(focusedField(), c.focus);
+            editorOf(d).bbNo->click();
+        });
+        if (c.lists > 0)
+            on("TfrmBaseInfo", [&](QDialog& d) {
+                ++lists;
+                if (c.pick)
+                    QMetaObject::invokeMethod(&d, "bbSelectClick");
+                else
+                    d.reject();
+            });
+        OpenBaseInfo(41);
+    }
 }
 
 }  // namespace

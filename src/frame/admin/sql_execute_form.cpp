@@ -297,7 +297,7 @@ void TfrmSQLExecuteForm::bbDelClick()
     try {
         DeleteDiyReport(frmData->ADOConnet, name);
     } catch (const db::DbError& e) {
-        ShowInfo(e.message());
+        ShowInfo(DbErrorText(e));
         return;
     }
     edtCaption->clear();

@@ -1,5 +1,7 @@
 #include "frame/core/msg_text.h"
 
+#include "platform/db/db_error.h"
+
 QString TMsgText::Text(const std::function<QString(const QString&)>& convertWords) const
 {
     const QString words = convertWords ? convertWords(Words) : Words;
@@ -17,4 +19,11 @@ QString TMsgText::Text(const std::function<QString(const QString&)>& convertWord
         }
     }
     return text;
+}
+
+TMsgText DbErrorText(const db::DbError& error)
+{
+    if (error.file().isEmpty())
+        return TMsgText(error.message());
+    return {error.words(), {error.file()}};
 }

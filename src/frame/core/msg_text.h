@@ -24,5 +24,13 @@ struct TMsgText {
     QString Text(const std::function<QString(const QString&)>& convertWords = {}) const;
 };
 
+namespace db {
+class DbError;
+}
+
+// The message of an error of the database layer: its words, with the file it
+// names (a busy or damaged set) as an argument shown as it is.
+TMsgText DbErrorText(const db::DbError& error);
+
 // Compares the message as shown without conversion.
 inline bool operator==(const TMsgText& message, const QString& text) { return message.Text() == text; }

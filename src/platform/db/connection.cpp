@@ -25,17 +25,17 @@ QString errorText(sqlite3* db)
 }
 
 // The program's words for SQLite's errors of the file itself (the disk, a
-// damaged or foreign file); '' for the errors of a statement, which keep
-// SQLite's text (the SQL console shows them as they are).
-QString fileErrorText(int rc, const QString& path)
+// damaged or foreign file), "%1" standing for the file; '' for the errors of a
+// statement, which keep SQLite's text (the SQL console shows them as they are).
+QString fileErrorWords(int rc)
 {
     switch (rc & 0xff) {
-    case SQLITE_IOERR: return QStringLiteral("读写数据库文件%1出错，请检查磁盘后再试！").arg(path);
-    case SQLITE_FULL: return QStringLiteral("磁盘空间不足，数据库文件%1不能写入！").arg(path);
-    case SQLITE_READONLY: return QStringLiteral("数据库文件%1不能写入！").arg(path);
+    case SQLITE_IOERR: return QStringLiteral("读写数据库文件%1出错，请检查磁盘后再试！");
+    case SQLITE_FULL: return QStringLiteral("磁盘空间不足，数据库文件%1不能写入！");
+    case SQLITE_READONLY: return QStringLiteral("数据库文件%1不能写入！");
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return QStringLiteral("数据库文件%1已损坏或不是数据库文件！").arg(path);
-    case SQLITE_CANTOPEN: return QStringLiteral("不能打开数据库文件%1！").arg(path);
+    case SQLITE_NOTADB: return QStringLiteral("数据库文件%1已损坏或不是数据库文件！");
+    case SQLITE_CANTOPEN: return QStringLiteral("不能打开数据库文件%1！");
     default: return {};
     }
 }
@@ -48,8 +48,8 @@ void throwSqliteError(sqlite3* db, int rc)
     const QString path = QString::fromUtf8(file ? file : "");
     if (db && (rc & 0xff) == SQLITE_BUSY)
         throw FileInUseError(path, rc);
-    if (const QString words = fileErrorText(rc, path); !words.isEmpty())
-        throw DbError(words, rc);
+    if (const QString words = fileErrorWords(rc); !words.isEmpty())
+        throw DbError(words, path, rc);
     throw DbError(errorText(db), rc);
 }
 
@@ -209,8 +209,9 @@ void Connection::open(const QString& path)
     if (rc != SQLITE_OK) {
         const QString message = errorText(handle);
         sqlite3_close_v2(handle);
-        const QString words = fileErrorText(rc, path);
-        throw DbError(words.isEmpty() ? QStringLiteral("不能打开数据库 %1: %2").arg(path, message) : words, rc);
+        if (const QString words = fileErrorWords(rc); !words.isEmpty())
+            throw DbError(words, path, rc);
+        throw DbError(QStringLiteral("不能打开数据库 %1: %2").arg(path, message), rc);
     }
     // The wait for another program's lock is set before the first read, so a
     // set that another program is writing opens once that write ends.
@@ -229,8 +230,9 @@ void Connection::open(const QString& path)
         sqlite3_close_v2(handle);
         if ((setup & 0xff) == SQLITE_BUSY || (setup & 0xff) == SQLITE_LOCKED)
             throw FileInUseError(path);
-        const QString words = fileErrorText(setup, path);
-        throw DbError(words.isEmpty() ? QStringLiteral("不能打开数据库 %1: %2").arg(path, message) : words, setup);
+        if (const QString words = fileErrorWords(setup); !words.isEmpty())
+            throw DbError(words, path, setup);
+        throw DbError(QStringLiteral("不能打开数据库 %1: %2").arg(path, message), setup);
     }
     // "name" is always a name: an unknown one is an error, never a text
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);

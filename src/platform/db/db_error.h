@@ -14,12 +14,26 @@ namespace db {
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message, int code = 0)
-        : std::runtime_error(message.toStdString()), m_message(message), m_code(code) {}
+        : std::runtime_error(message.toStdString()), m_message(message), m_words(message), m_code(code) {}
+    // An error of a database file in the program's words, in which "%1" stands
+    // for the file's path. The path stays apart from the words, so a message
+    // box converts the words to the interface's characters and shows the path
+    // as it is.
+    DbError(const QString& words, const QString& file, int code) : DbError(words.arg(file), code)
+    {
+        m_words = words;
+        m_file = file;
+    }
     const QString& message() const { return m_message; }
+    // The words of the message ("%1" for file()); the message itself when it names no file.
+    const QString& words() const { return m_words; }
+    const QString& file() const { return m_file; }
     int code() const { return m_code; }
 
 private:
     QString m_message;
+    QString m_words;
+    QString m_file;
     int m_code = 0;
 };
 
@@ -29,7 +43,7 @@ private:
 class FileInUseError : public DbError {
 public:
     explicit FileInUseError(const QString& path, int code = 0)
-        : DbError(QStringLiteral("数据库文件%1正在被其他程序使用，请稍后再试！").arg(path), code) {}
+        : DbError(QStringLiteral("数据库文件%1正在被其他程序使用，请稍后再试！"), path, code) {}
 };
 
 // Throws the error SQLite reported for rc on db: FileInUseError when another

@@ -139,6 +139,8 @@ DbLineEdit::DbLineEdit(QWidget* parent) : QLineEdit(parent)
 
 DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
+    // Tab moves on as in every other field; a memo never holds a typed tab.
+    setTabChangesFocus(true);
     m_link = new FieldLink(this, [this](const QVariant& v) {
         m_showing = true;
         setPlainText(v.toString());

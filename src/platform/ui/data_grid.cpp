@@ -163,7 +163,13 @@ void DataGrid::setSortOnHeaderClick(bool on)
     m_header->setSortIndicatorShown(on);
 }
 
-void DataGrid::setReadOnly(bool readOnly) { m_model->setReadOnly(readOnly); }
+void DataGrid::setReadOnly(bool readOnly)
+{
+    m_model->setReadOnly(readOnly);
+    // Rows are chosen here, not typed: Tab leaves the grid, never walking its
+    // cells into another row that Enter or a button would then act on.
+    setTabKeyNavigation(!readOnly);
+}
 
 void DataGrid::setRowStyleHook(RowStyleHook hook)
 {

@@ -59,7 +59,9 @@ public:
     int groupColumn() const;
     // The group rows shown over the data model; null while not grouped.
     GroupRowsModel* groupModel() const { return m_groups; }
-    // No cell can be edited (check boxes included).
+    // No cell can be edited (check boxes included). A read-only grid is a
+    // list to choose a row from: Tab and Shift+Tab leave it and keep its
+    // current row.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_model->isReadOnly(); }
 

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -41,6 +42,9 @@ TfrmMasterEditForm::TfrmMasterEditForm(ui::DataSetSource* source, int mode, QWid
     connect(bbOk, &QPushButton::clicked, this, ui::guardedSlot(this, &TfrmMasterEditForm::bbOkClick));
     connect(bbNo, &QPushButton::clicked, this, &TfrmMasterEditForm::bbNoClick);
     connect(bbAdd, &QPushButton::clicked, this, ui::guardedSlot(this, &TfrmMasterEditForm::bbAddClick));
+    // Another row shows its own names: none of them typed.
+    connect(daBase2Info, &ui::DataSource::currentRowChanged, this, [this] { m_typedPicks.clear(); });
+    connect(daBase2Info, &ui::DataSource::dataReset, this, [this] { m_typedPicks.clear(); });
 }
 
 QWidget* TfrmMasterEditForm::addPage(const QString& caption)
@@ -50,6 +54,9 @@ QWidget* TfrmMasterEditForm::addPage(const QString& caption)
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     PageControl->addTab(page, caption);
+    // The tab bar of a single page is hidden, yet as the page control's focus
+    // proxy it would still hold the Tab after the last field.
+    PageControl->tabBar()->setFocusPolicy(PageControl->count() > 1 ? Qt::TabFocus : Qt::NoFocus);
     return page;
 }
 
@@ -144,16 +151,25 @@ ui::DbButtonEdit* TfrmMasterEditForm::picker(QWidget* page, int row, int column,
         if (nonBlank ? !IsBlank(result) : !result.isEmpty()) {
             setField(field, result);
             edit->link()->refresh();
+            m_typedPicks.remove(edit->lineEdit());
         }
     };
     connect(edit, &ui::ButtonEdit::buttonClicked, this, [pick] { ui::runGuarded(pick); });
     if (keys != PickKeys::Button) {
         edit->lineEdit()->installEventFilter(this);
         m_pickers.insert(edit->lineEdit(), pick);
-        if (keys == PickKeys::EnterAndDoubleClick)
+        if (keys == PickKeys::EnterAndDoubleClick) {
             m_enterPickers.insert(edit->lineEdit());
+            connect(edit, &ui::ButtonEdit::textEdited, this, [this, edit] { m_typedPicks.insert(edit->lineEdit()); });
+        }
     }
     return edit;
+}
+
+bool TfrmMasterEditForm::holdsPick(QWidget* editor) const
+{
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    return line && !IsBlank(line->text()) && !m_typedPicks.contains(editor);
 }
 
 void TfrmMasterEditForm::require(const char* labelName, const char* editName)
@@ -226,10 +242,13 @@ void TfrmMasterEditForm::edtNameExit()
 bool TfrmMasterEditForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     QWidget* focus = focusWidget();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_enterPickers.contains(focus)) {
-        const auto pick = m_pickers.value(focus);
-        ui::runGuarded(pick);
-        return true;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_enterPickers.contains(focus) && !holdsPick(focus)) {
+        // An empty or typed name opens its list; a picked one moves on, as
+        // does a pick declined on an empty field. A typed name whose pick was
+        // declined stays to be corrected.
+        ui::runGuarded(m_pickers.value(focus));
+        if (!holdsPick(focus) && !IsBlank(static_cast<QLineEdit*>(focus)->text()))
+            return true;
     }
     if (key == Qt::Key_Down) {
         for (QWidget* w = focus; w && w != this; w = w->parentWidget())

@@ -124,6 +124,10 @@ private:
     // Editors whose Enter and double click pick, with their pick.
     QHash<QWidget*, std::function<void()>> m_pickers;
     QSet<QWidget*> m_enterPickers;
+    // Enter pickers whose text was typed since the row was shown or picked.
+    QSet<QWidget*> m_typedPicks;
+    // Holds a name shown from the row or picked, not typed and not empty.
+    bool holdsPick(QWidget* editor) const;
     QStringList m_requiredLabels;
     QStringList m_requiredEdits;
 };

@@ -1,9 +1,12 @@
 // The SQL console: what runs, the grid it fills, and the DIY reports it keeps.
 #include "admin_fixture.h"
+#include "charset/chinese_convert.h"
+#include "frame/core/interface_state.h"
 #include "frame/admin/sql_execute_form.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/grid_column.h"
+#include "support/other_program.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -185,6 +188,35 @@ TEST_F(SQLConsole, TableListAndFieldDrops)
         f.DropField(f.edtSumField, "Total");
         EXPECT_EQ(f.edtSumField->text(), "Number,Total");
     });
+}
+
+}  // namespace
+
+namespace {
+
+// Deleting a DIY report while another program writes to the set says the set
+// is busy; in the traditional interface in traditional words, with the set's
+// path (simplified characters) as it is. The report stays.
+TEST_F(SQLConsole, ATraditionalBusyMessageKeepsThePathAsItIs)
+{
+    data->ADOConnet.open(folder.newAccountSet("Data/旧店.RDB"));
+    const QString path = data->ADOConnet.path();
+    ASSERT_NE(ToTraditional(path), path);
+    data->ADOConnet.exec("INSERT INTO SQLExecute (Name, SQLText) VALUES ('月报', 'SELECT Name FROM Ware')",
+                         db::Dialect::Sqlite);
+    Big5Mode = 1;  // restored with the frame's state
+    listChoice = "月报";
+    console([&](TfrmSQLExecuteForm& f) {
+        f.bbSelect->trigger();
+        testsupport::OtherProgram writer({"write", path, "5000"});
+        ASSERT_EQ(writer.line(), "locked");
+        texts.clear();
+        f.bbDel->trigger();
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_EQ(texts[1], ToTraditional("数据库文件") + path + ToTraditional("正在被其他程序使用，请稍后再试！"));
+        EXPECT_EQ(writer.line(), "ready");
+    });
+    EXPECT_EQ(reports(), 1);
 }
 
 }  // namespace

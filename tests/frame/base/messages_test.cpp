@@ -2,11 +2,16 @@
 #include "frame/core/account_admin.h"
 #include "frame/core/interface_state.h"
 #include "frame/base/messages.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 #include "support/frame_state.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
@@ -113,4 +118,52 @@ TEST(ShowMsg, TraditionalBoxConvertsItsWordsAndButtonsButNotAPathOrName)
     ASSERT_EQ(driver.shown().size(), 2u);
     EXPECT_EQ(driver.shown()[0].text, ToTraditional("账套") + "旧店" + ToTraditional("恢复成功！"));
     EXPECT_EQ(driver.shown()[1].text, ToTraditional("已完成100%，文件") + "旧%1店%2");
+}
+
+// An error of a set's file from the database layer (another program keeps it
+// busy, it is no database) keeps its path apart: the traditional interface
+// converts the words and shows the path as it is; the simplified one shows the
+// layer's own text.
+TEST(ShowMsg, DatabaseFileErrorsKeepTheirPathAsItIs)
+{
+    testsupport::FrameStateScope restore;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Data/旧店.RDB"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Data"))));
+    QFile foreign(path);
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write(QByteArray(4096, 'x'));
+    foreign.close();
+    ASSERT_NE(ToTraditional(path), path);
+
+    db::DbError notADatabase(QString{});
+    try {
+        db::Connection connection;
+        connection.open(path);
+        FAIL() << "a file that is no database opened";
+    } catch (const db::DbError& e) {
+        notADatabase = e;
+    }
+    const struct {
+        const char* what;
+        db::DbError error;
+        const char* words;
+    } cases[] = {
+        {"busy", db::FileInUseError(path), "数据库文件%1正在被其他程序使用，请稍后再试！"},
+        {"no database", notADatabase, "数据库文件%1已损坏或不是数据库文件！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString words = QString::fromUtf8(c.words);
+        MessageDriver driver(MessageDriver::answer(msg::IdOk));
+        Big5Mode = 0;
+        ShowInfo(DbErrorText(c.error));
+        Big5Mode = 1;
+        ShowInfo(DbErrorText(c.error));
+        ASSERT_EQ(driver.shown().size(), 2u);
+        EXPECT_EQ(driver.shown()[0].text, c.error.message());
+        EXPECT_EQ(driver.shown()[0].text, words.arg(path));
+        EXPECT_EQ(driver.shown()[1].text, ToTraditional(words).arg(path));
+    }
 }

@@ -7,13 +7,16 @@
 #include "platform/ui/cell_editors.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "support/first_focus.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -96,6 +99,24 @@ TEST_F(AccountInfo, EmptyTextsStayEmptyAndQuotesStayIntact)
     EXPECT_EQ(ini("UseTwoUnit"), "-1");
     EXPECT_TRUE(TwoUnitMode);
     EXPECT_EQ(accountValue("SELECT group_concat(Name) FROM CoAccountInfo").toString(), QStringLiteral("测试公司"));
+}
+
+// Tab from the first field through the company page: the memo takes the
+// note and Tab leaves it, on over the page tabs to 确 定, whose Enter saves.
+TEST_F(AccountInfo, TabLeavesTheMemoAndReachesOk)
+{
+    QStringList walk;
+    ui::ModalDriver modal([&](QDialog& d) {
+        auto& form = static_cast<TfrmAccountInfo&>(d);
+        testsupport::firstFocus(d);
+        walk = testsupport::tabToTypingInMemos(form.bbOk, "note");
+        EXPECT_EQ(walk.filter(QStringLiteral("(memo)")).size(), 1) << walk.join(" > ").toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), form.bbOk) << walk.join(" > ").toStdString();
+        QTest::keyClick(form.bbOk, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ShowAccountInfo());
+    EXPECT_EQ(walk.value(0), QStringLiteral("edtName"));
+    EXPECT_EQ(accountValue("SELECT group_concat(Memo) FROM CoAccountInfo").toString(), QStringLiteral("note"));
 }
 
 TEST_F(AccountInfo, CounterResetOfTheChosenKindAndTheFormatEditor)

@@ -479,3 +479,52 @@ TEST_F(LoginForm, OpensInTheGridSoEnterLogsInAndTabReachesTheFileButton)
     EXPECT_EQ(CurAccountName, "演示帐套");
     EXPECT_EQ(CurUserName, "系统管理员");
 }
+
+// As a user at the chooser with three sets: Down highlights the second, Tabs
+// lead to a button; what the button (or Enter back in the list) does is done
+// to the highlighted set, never to one the Tabs walked to.
+TEST_F(LoginForm, TabLeavesTheListSoTheButtonsActOnTheHighlightedSet)
+{
+    QDir().mkpath(folder.file("Backup"));
+    const QStringList names = {"甲店账套", "小店账套", "第四账套"};
+    QStringList files;
+    for (const QString& name : names) {
+        files << folder.newAccountSet("Data/" + name + ".RDB");
+        listSet(name, files.last());
+    }
+    const QString backup = folder.file("Backup/小店账套" + QDate::currentDate().toString("yyyy-MM-dd") + ".RDB");
+    const struct {
+        const char* what;
+        QList<QPair<Qt::Key, Qt::KeyboardModifiers>> keys;  // after Down in the list
+        const char* focused;                             // where the last key goes
+    } cases[] = {
+        {"Tab to 确 定, Enter", {{Qt::Key_Tab, {}}, {Qt::Key_Tab, {}}, {Qt::Key_Tab, {}}, {Qt::Key_Tab, {}}}, "bbOk"},
+        {"Tab, Shift+Tab back to the list, Enter", {{Qt::Key_Tab, {}}, {Qt::Key_Tab, Qt::ShiftModifier}}, "gridMain"},
+        {"Tab to 删 除, Enter", {{Qt::Key_Tab, {}}, {Qt::Key_Tab, {}}, {Qt::Key_Tab, {}}}, "bbDel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool deletes = QString(c.focused) == "bbDel";
+        on("TfrmLoginForm", [&](QDialog& d) {
+            QTest::keyClick(testsupport::firstFocus(d), Qt::Key_Down);
+            for (const auto& [key, modifiers] : c.keys)
+                QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            ASSERT_EQ(QApplication::focusWidget()->objectName(), c.focused);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (deletes)
+                ui::clickButton(&d, "退 出");
+        });
+        if (!deletes)
+            on("TfrmLoginFromPass", press("确 定"));
+        EXPECT_EQ(ShowLoginForm("OPEN"), !deletes);
+        if (!deletes)
+            EXPECT_EQ(CurAccountName, "小店账套");
+        data->ADOConnet.close();  // the set is deleted only while it is not open
+    }
+    EXPECT_EQ(messageTexts(), QStringList{"数据删除后不可恢复，请先做好备份。确认要删除？"});
+    EXPECT_EQ(valueOn(loginDb(), "SELECT group_concat(Name) FROM Login").toString(), "甲店账套,第四账套");
+    EXPECT_TRUE(QFile::exists(files[0]));
+    EXPECT_FALSE(QFile::exists(files[1]));
+    EXPECT_TRUE(QFile::exists(files[2]));
+    EXPECT_TRUE(QFile::exists(backup));
+}

@@ -4,9 +4,11 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/fonts.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -93,6 +95,32 @@ TEST(DataAwareEdits, ShowTheCurrentRowAndWriteToItsEditBuffer)
     emit name->textEdited("x");
     EXPECT_EQ(failures, QStringList{"rejected"});
     EXPECT_EQ(name->text(), "甲公司");
+}
+
+// Tab in a memo moves on like in every other field, Shift+Tab back; the memo
+// keeps what was typed and no tab character.
+TEST(DataAwareEdits, TabLeavesAMemoWithoutTypingATab)
+{
+    QWidget dialog;
+    MemorySource* s = customer(&dialog);
+    auto* name = new DbLineEdit(&dialog);
+    auto* memo = new DbMemo(&dialog);
+    auto* next = new DbLineEdit(&dialog);
+    name->bind(s, "Name");
+    memo->bind(s, "Memo");
+    next->bind(s, "Sort");
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    s->setCurrentRow(1);
+    memo->setFocus();
+    QTest::keyClicks(memo, "ab");
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    QTest::keyClick(next, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    QTest::keyClick(memo, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(s->value(1, "Memo").toString(), "ab");
 }
 
 TEST(Accessibility, LabelsNameTheirControlsAndButtonsTheirCaptions)

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -483,4 +484,36 @@ TEST(DataGrid, GridsAreBuiltWithTheirFooterInPlace)
     tree.setFooterVisible(true);
     EXPECT_EQ(grid.footer()->geometry().top(), grid.viewport()->geometry().bottom() + 1);
     EXPECT_EQ(tree.footer()->geometry().top(), tree.viewport()->geometry().bottom() + 1);
+}
+
+// A read-only grid is a list to choose a row from: Tab and Shift+Tab leave it
+// and come back to the same row and cell. A grid that is typed into walks its
+// cells with Tab.
+TEST(DataGrid, TabLeavesAReadOnlyGridAndKeepsItsRow)
+{
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "typed into");
+        GridFixture f;
+        auto* next = new QLineEdit(&f.window);
+        next->setObjectName("next");
+        next->show();
+        f.grid->setReadOnly(readOnly);
+        QApplication::setActiveWindow(&f.window);
+        f.grid->setFocus();
+        QTest::keyClick(f.grid, Qt::Key_Down);
+        QTest::keyClick(f.grid, Qt::Key_Down);
+        const QModelIndex cell = f.grid->currentIndex();
+        ASSERT_EQ(f.source->currentRow(), 2);
+        QTest::keyClick(f.grid, Qt::Key_Tab);
+        if (!readOnly) {
+            EXPECT_EQ(QApplication::focusWidget(), f.grid);
+            EXPECT_NE(f.grid->currentIndex(), cell);
+            continue;
+        }
+        EXPECT_EQ(QApplication::focusWidget(), next);
+        QTest::keyClick(next, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), f.grid);
+        EXPECT_EQ(f.grid->currentIndex(), cell);
+        EXPECT_EQ(f.source->currentRow(), 2);
+    }
 }
