@@ -172,7 +172,7 @@ TEST_F(IssueCostTest, PostingCostsEachLineByTheBatchItLeavesThen)
          {{"12|2|20|40"}, {"10|1|20|40"}},
          {{"1|1|0|10|0", "1|2|3|12|36"}, {"1|1|3|10|30", "1|2|0|12|0"}}},
         {"the first line of the ware empties the batch", 121, 2, 2, {5, 2}, false,
-         {{"7|0|7|35", "8|0|7|14"}, {"9|0|9|45", "8|0|9|18"}},
+         {{"7|0|7|35", "8|0|8|16"}, {"9|0|9|45", "8|0|8|16"}},
          {{"2|1|0|7|0", "2|2|3|8|24", "2|3|5|9|45"}, {"2|1|5|7|35", "2|2|3|8|24", "2|3|0|9|0"}}},
         {"a transfer whose first line empties the batch", 130, 2, 2, {5, 2}, false,
          {{"7|0|20|100", "8|0|20|40"}, {"9|0|20|100", "8|0|20|40"}},
@@ -316,6 +316,41 @@ struct BatchModel {
         }
         return nullptr;
     }
+    struct Piece {
+        double number, price;
+        int order;
+    };
+    // What a line of number units takes out of the warehouse: the warehouse's
+    // batches that hold stock in batch order, each as far as it goes, the last
+    // one taken also what none holds; without stock there, all of it from the
+    // row issuedFrom gives (no row: at 0). The batches are left as taken.
+    std::vector<Piece> issue(int ware, int depot, double number)
+    {
+        std::vector<const Row*> holding;
+        for (const Row& row : rows)
+            if (row.ware == ware && row.depot == depot && row.number > 0)
+                holding.push_back(&row);
+        std::stable_sort(holding.begin(), holding.end(), [&](const Row* a, const Row* b) {
+            return costing == 1 ? a->order < b->order : a->order > b->order;
+        });
+        std::vector<Piece> pieces;
+        double left = number;
+        for (const Row* row : holding) {
+            if (left <= 1e-9)
+                break;
+            pieces.push_back({std::min(left, row->number), row->price, row->order});
+            left -= pieces.back().number;
+        }
+        if (pieces.empty()) {
+            const Row* from = issuedFrom(ware, depot);
+            pieces.push_back({number, from ? from->price : 0, from ? from->order : 0});
+        } else if (left > 1e-9) {
+            pieces.back().number += left;
+        }
+        for (const Piece& piece : pieces)
+            move(ware, depot, -piece.number, piece.price);
+        return pieces;
+    }
     // Qty units at price into the warehouse's batch of that price, or a new batch after its last.
     void move(int ware, int depot, double qty, double price)
     {
@@ -380,26 +415,46 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                 const int depot2 = depot % 3 + 1;
                 // one bill in four changes its warehouse after the goods were picked
                 const int pickedIn = pick(0, 3) == 0 ? pick(1, 3) : depot;
+                // one line in three is larger than any single batch
                 std::vector<double> quantities;
                 for (int i = pick(1, 2); i > 0; --i)
-                    quantities.push_back(pick(1, 6));
+                    quantities.push_back(pick(0, 2) == 0 ? pick(7, 14) : pick(1, 6));
                 postLines(mode, depot, this->pick(mode, pickedIn, quantities), depot2);
-                // each line leaves the model's batch as the earlier lines left the stock
+                // each line leaves the model's batches as the earlier lines left the
+                // stock: one stored line per batch taken, with its quantity
                 const bool sale = FindPurchaseSaleEntry(mode) != nullptr;
                 QStringList costs;
+                double amounts = 0;
                 for (double number : quantities) {
-                    const BatchModel::Row* from = model.issuedFrom(ware, depot);
-                    const double cost = from ? from->price : 0;
-                    const int batch = from && sale ? from->order : 0;
-                    costs << QStringLiteral("%1|%2").arg(QVariant(cost).toString()).arg(batch);
-                    model.move(ware, depot, -number, cost);
-                    if (mode == 130 || mode == 131)
-                        model.move(ware, depot2, number, mode == 130 ? cost : 20);
+                    for (const BatchModel::Piece& piece : model.issue(ware, depot, number)) {
+                        costs << QStringLiteral("%1|%2|%3")
+                                     .arg(QVariant(piece.price).toString())
+                                     .arg(sale ? piece.order : 0)
+                                     .arg(QVariant(piece.number).toString());
+                        if (mode == 130 || mode == 131)
+                            model.move(ware, depot2, piece.number, mode == 130 ? piece.price : 20);
+                    }
+                    // sales keep their price of 20; a 领料单's amount is what left
+                    amounts += mode == 121 ? 0 : number * 20;
                 }
                 QStringList stored;
-                for (const QString& line : storedCosts(mode))
-                    stored << line.section('|', 0, 1);
+                for (const QString& line :
+                     rows(QStringLiteral("SELECT ConstPrice, %1, \"Number\" FROM %2 WHERE IndexID = %3 ORDER BY ID")
+                              .arg(sale ? QStringLiteral("PeiCi") : QStringLiteral("0"),
+                                   QLatin1String(FindBillKind(mode)->lineTable))
+                              .arg(lastBill)))
+                    stored << line;
                 EXPECT_EQ(stored, costs) << mode;
+                // the pieces' amounts add up to the amounts typed; a 领料单's are quantity × cost
+                const double storedAmounts =
+                    rows(QStringLiteral("SELECT sum(CASE WHEN %1 THEN Total - \"Number\" * ConstPrice ELSE Total END)"
+                                        " FROM %2 WHERE IndexID = %3")
+                             .arg(mode == 121 ? QStringLiteral("1") : QStringLiteral("0"),
+                                  QLatin1String(FindBillKind(mode)->lineTable))
+                             .arg(lastBill))
+                        .value(0)
+                        .toDouble();
+                EXPECT_NEAR(storedAmounts, amounts, 1e-6) << mode;
             }
             ASSERT_EQ(rows("SELECT WareID, DepotID, ifnull(\"Order\", 0), \"Number\", Price, Total FROM WareStock"
                            " ORDER BY ID"),
