@@ -155,15 +155,16 @@ QString ChosenBatchShortage(db::Connection& connection, const db::DataSet& lines
         const int chosen = lines.valueAt(row, batch->index()).toInt();
         if (wareId <= 0 || chosen <= 0)
             continue;
-        double& sum = taken[{wareId, chosen}];
-        sum += lines.valueAt(row, number->index()).toDouble();
+        double& earlier = taken[{wareId, chosen}];
+        const double wanted = lines.valueAt(row, number->index()).toDouble();
         for (const StockRow& stock : readRows<StockRow>(connection, wareId, depotId)) {
             if (stock.batch != chosen)
                 continue;
-            if (sum > stock.number + kNoQuantity)
-                return ChosenBatchMessage(row + 1, stock.number);
+            if (wanted > stock.number - earlier + kNoQuantity)
+                return ChosenBatchMessage(row + 1, stock.number - earlier);
             break;
         }
+        earlier += wanted;
     }
     return {};
 }

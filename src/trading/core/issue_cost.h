@@ -59,9 +59,10 @@ PickedCost IssuedLineCost(db::Connection& connection, int wareId, int depotId, i
 
 // "表格第%1行商品数量大于所选批次的库存数量%2！": a line larger than the batch chosen for it.
 QString ChosenBatchMessage(int row, double batchQuantity);
-// Under manual choice: the message for the first line (row from 1) whose
-// chosen batch (PeiCi above 0) in the warehouse depotId holds less than the
-// line and the earlier lines of that ware and batch take; '' when none. A
+// Under manual choice: the message for the first line (row from 1) larger
+// than what its chosen batch (PeiCi above 0) in the warehouse depotId holds
+// after the earlier lines of that ware and batch, naming what it holds for
+// the line; '' when none. A
 // batch the warehouse does not have is no choice (the line is issued as first
 // in issues it). Lines without a PeiCi column have chosen none.
 QString ChosenBatchShortage(db::Connection& connection, const db::DataSet& lines, int depotId);

@@ -4,10 +4,13 @@
 #include "posting_fixture.h"
 
 #include "frame/core/account_start_data.h"
+#include "frame/core/db_services.h"
+#include "trading/core/bill_copy.h"
 #include "trading/core/bill_entry.h"
 #include "trading/core/master_rules.h"
 #include "trading/core/stock_posting.h"
 
+#include <QRegularExpression>
 #include <random>
 
 // Every line that takes stock out of a warehouse leaves from a batch of that
@@ -282,6 +285,194 @@ TEST_F(IssueCostTest, ABatchThatIsUsedUpHoldsNoValue)
             postNew(102, kBillPosted, {.unit = 7}, {{.number = number, .price = 10.0 / 3}});
         issue(112, 1, {c.sold});
         EXPECT_EQ(stockOf(1, "1"), QStringList{"1|1|0|3.3333|0"});
+    }
+}
+
+// Under first and last in a line larger than the batch it starts from takes
+// the rest from the warehouse's next batches: one stored line per batch, the
+// sale price kept, the amounts adding up to the line's (the last piece takes
+// the rounding); only what no batch holds overdraws the last batch taken. The
+// red reversal returns each piece to its own batch.
+TEST_F(IssueCostTest, ALineLargerThanItsBatchTakesTheNextBatches)
+{
+    struct Case {
+        int costing;
+        double number, total;
+        QStringList lines;    // ConstPrice|PeiCi|Number|Price|Total
+        QStringList batches;  // 1号仓 after the sale: batch|Number|Total
+    };
+    const Case cases[] = {
+        {1, 3, 60, {"10|1|2|20|40", "12|2|1|20|20"}, {"1|0|0", "2|9|108"}},
+        {2, 11, 220, {"12|2|10|20|200", "10|1|1|20|20"}, {"1|1|10", "2|0|0"}},
+        {1, 14, 280, {"10|1|2|20|40", "12|2|12|20|240"}, {"1|0|0", "2|-2|-24"}},  // 2 more than both hold
+        {2, 14, 280, {"12|2|10|20|200", "10|1|4|20|80"}, {"1|-2|-20", "2|0|0"}},
+        {1, 3, 10, {"10|1|2|20|6.67", "12|2|1|20|3.33"}, {"1|0|0", "2|9|108"}},  // an amount typed by hand
+        {1, 2, 40, {"10|1|2|20|40"}, {"1|0|0", "2|10|120"}},                      // exactly the first batch
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "OutOrder " << c.costing << " sale of " << c.number);
+        sqlite("DELETE FROM WareStock; DELETE FROM UnitMoney");
+        login.costing = c.costing;
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 2, .price = 10}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 10, .price = 12}});
+        sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES (1, 2, 5, 7, 35, 1)");
+        const QStringList before = stockOf(1, "1, 2");
+        const PickedCost cost = PickedLineCost(connection, 112, ware, 1, c.costing, 0);
+        postLines(112, 1, {{.number = c.number, .price = 20, .constPrice = cost.cost, .total = c.total, .batch = cost.batch}});
+        EXPECT_EQ(rows(QStringLiteral("SELECT ConstPrice, PeiCi, \"Number\", Price, Total, \"Type\" FROM BillSale"
+                                      " WHERE IndexID = %1 ORDER BY ID")
+                           .arg(lastBill))
+                      .replaceInStrings(QRegularExpression("\\|2$"), QString()),
+                  c.lines);
+        EXPECT_EQ(rows("SELECT \"Order\", \"Number\", Total FROM WareStock WHERE DepotID = 1 ORDER BY ID"), c.batches);
+        EXPECT_EQ(rows("SELECT DepotID, \"Number\" FROM WareStock WHERE DepotID = 2"), QStringList{"2|5"});
+        // the customer owes what was typed
+        EXPECT_EQ(rows("SELECT ARTotal FROM UnitMoney WHERE UnitID = 8"), QStringList{QString::number(c.total)});
+
+        CopyBillData(connection, 112, kBillReversing, lastBill, login);
+        EXPECT_EQ(stockOf(1, "1, 2"), before);
+        EXPECT_EQ(rows("SELECT ARTotal FROM UnitMoney WHERE UnitID = 8"), QStringList{"0"});
+    }
+}
+
+// A draft is stored as typed and split only when it is posted.
+TEST_F(IssueCostTest, ADraftIsSplitWhenItIsPosted)
+{
+    login.costing = 1;
+    postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 2, .price = 10}});
+    postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 10, .price = 12}});
+    postLines(112, 1, {{.number = 3, .price = 20, .constPrice = 10, .batch = 1}}, 3, kBillDraft);
+    EXPECT_EQ(storedCosts(112), QStringList{"10|1|20|60"});
+    loadBill(112, lastBill);
+    post(112, kBillPosted);
+    EXPECT_EQ(storedCosts(112), (QStringList{"10|1|20|40", "12|2|20|20"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT \"Type\" FROM BillSale WHERE IndexID = %1").arg(lastBill)),
+              QStringList{"2"});
+}
+
+// Manual batches: the chosen batch is one of the bill's warehouse; without a
+// choice of that warehouse the line is taken as first in takes it, from a
+// batch that holds stock; a line larger than its chosen batch is refused while
+// stock may not go negative.
+TEST_F(IssueCostTest, AManualBatchIsAlwaysOneOfTheBillsWarehouse)
+{
+    login.costing = 3;
+    // 1号仓: an emptied batch 1 @ 8 and 10 @ 10 as batch 2; 2号仓: 5 @ 5 and 5 @ 7
+    sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+           " (1, 1, 0, 8, 0, 1), (1, 1, 10, 10, 100, 2), (1, 2, 5, 5, 25, 1), (1, 2, 5, 7, 35, 2)");
+    struct Case {
+        const char* what;
+        int depot, chosen;
+        double number;
+        QStringList lines;  // ConstPrice|PeiCi|Price|Total
+        QStringList stock;  // the bill's warehouse after it
+    };
+    const Case cases[] = {
+        {"batch 2 of 1号仓, not of 2号仓", 1, 2, 3, {"10|2|20|60"}, {"1|1|0|8|0", "1|2|7|10|70"}},
+        {"no choice: the batch that holds stock", 1, 0, 3, {"10|2|20|60"}, {"1|1|0|8|0", "1|2|7|10|70"}},
+        {"a batch the warehouse lacks: as first in", 1, 3, 3, {"10|2|20|60"}, {"1|1|0|8|0", "1|2|7|10|70"}},
+        {"no choice, larger than the batch: split", 2, 0, 7, {"5|1|20|100", "7|2|20|40"},
+         {"2|1|0|5|0", "2|2|3|7|21"}},
+        {"chosen and within the batch", 2, 2, 5, {"7|2|20|100"}, {"2|1|5|5|25", "2|2|0|7|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList all = stockOf(1, "1, 2");
+        const PickedCost picked = PickedLineCost(connection, 112, ware, c.depot, 3, c.chosen);
+        EXPECT_EQ(QString::number(picked.cost), c.lines.front().section('|', 0, 0));
+        postLines(112, c.depot, {{.number = c.number, .price = 20, .constPrice = picked.cost, .batch = c.chosen}});
+        EXPECT_EQ(storedCosts(112), c.lines);
+        EXPECT_EQ(stockOf(1, c.depot == 1 ? "1" : "2"), c.stock);
+        EXPECT_EQ(stockOf(1, c.depot == 1 ? "2" : "1"), all.filter(QRegularExpression(c.depot == 1 ? "^2" : "^1")));
+        sqlite("DELETE FROM WareStock; INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+               " (1, 1, 0, 8, 0, 1), (1, 1, 10, 10, 100, 2), (1, 2, 5, 5, 25, 1), (1, 2, 5, 7, 35, 2)");
+    }
+}
+
+TEST_F(IssueCostTest, ALineLargerThanItsChosenBatchIsRefusedUnlessStockMayGoNegative)
+{
+    login.costing = 3;
+    sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+           " (1, 1, 5, 5, 25, 1), (1, 1, 5, 7, 35, 2)");
+    const QString refused = QStringLiteral("表格第2行商品数量大于所选批次的库存数量5！");
+    // the second line of batch 2 takes more than the 5 it holds after the first
+    const std::vector<TestLine> lines = {{.number = 3, .price = 20, .constPrice = 7, .batch = 2},
+                                         {.number = 3, .price = 20, .constPrice = 7, .batch = 1},
+                                         {.number = 3, .price = 20, .constPrice = 7, .batch = 2}};
+    // the editors' check names the line before the save question
+    newBill(112, {.unit = 8, .depot = 1}, {lines[0], {.number = 6, .price = 20, .constPrice = 5, .batch = 1}});
+    EXPECT_EQ(CheckBillLines(*this->lines, {.stock = true, .costing = 3, .depot = 1}), refused);
+    EXPECT_EQ(CheckBillLines(*this->lines, {.stock = true, .costing = 1, .depot = 1}), QString());
+    newBill(112, {.unit = 8, .depot = 1}, lines);
+    EXPECT_EQ(CheckBillLines(*this->lines, {.stock = true, .costing = 3, .depot = 1}),
+              QStringLiteral("表格第3行商品数量大于所选批次的库存数量2！"));
+    // the posting refuses as well, and writes nothing
+    try {
+        post(112, kBillPosted);
+        ADD_FAILURE() << "posted";
+    } catch (const PostingError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("表格第3行商品数量大于所选批次的库存数量2！"));
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"0"});
+    EXPECT_EQ(stockOf(1, "1"), (QStringList{"1|1|5|5|25", "1|2|5|7|35"}));
+
+    // with negative stock allowed the batch is overdrawn
+    ASSERT_TRUE(SetSysIni(connection, QStringLiteral("CanMinusWare"), QStringLiteral("-1")));
+    postLines(112, 1, lines);
+    EXPECT_EQ(storedCosts(112), (QStringList{"7|2|20|60", "5|1|20|60", "7|2|20|60"}));
+    EXPECT_EQ(stockOf(1, "1"), (QStringList{"1|1|2|5|10", "1|2|-1|7|-7"}));
+}
+
+// The header ware of 132 enters and leaves the bill's warehouse; a
+// disassembly takes it from the batch that holds it, at that batch's cost.
+TEST_F(IssueCostTest, AnAssemblyMovesItsHeaderWareInItsWarehouse)
+{
+    for (int costing : {1, 2}) {
+        SCOPED_TRACE(costing);
+        sqlite("DELETE FROM WareStock; DELETE FROM ExistIndex");
+        login.costing = costing;
+        // 商品2 bought 1 @ 50 into 2号仓, sold, bought 1 @ 60
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.ware = 2, .number = 1, .price = 50}});
+        postNew(112, kBillPosted, {.unit = 8, .depot = 2}, {{.ware = 2, .number = 1, .price = 80, .constPrice = 50}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.ware = 2, .number = 1, .price = 60}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.ware = 1, .number = 4, .price = 5}});
+        // disassembly of 1 (picked at 50) into 2 parts of ware 1 at 5
+        const qint64 bill = postNew(132, kBillPosted, {.depot = 2, .ware = 2, .number = 1, .price = 50},
+                                    {{.ware = 1, .number = 2, .price = 5}}, {.assembly = false});
+        EXPECT_EQ(stockOf(2, "0, 1, 2, 3"), (QStringList{"2|1|0|50|0", "2|2|0|60|0"}));
+        EXPECT_EQ(rows(QStringLiteral("SELECT Price, Total FROM ExistIndex WHERE ID = %1").arg(bill)),
+                  QStringList{"60|60"});
+        // reversed, it returns to its batch
+        CopyBillData(connection, 132, kBillReversing, bill, login);
+        EXPECT_EQ(stockOf(2, "0, 1, 2, 3"), (QStringList{"2|1|0|50|0", "2|2|1|60|60"}));
+
+        // an assembly of a ware never stocked makes its row in the bill's warehouse
+        postNew(132, kBillPosted, {.depot = 2, .ware = 3, .number = 1, .price = 10}, {{.ware = 1, .number = 2, .price = 5}});
+        EXPECT_EQ(stockOf(3, "0, 1, 2, 3"), QStringList{"2|1|1|10|10"});
+    }
+}
+
+// The stock bills whose line price is the cost store what left as their price and amount.
+TEST_F(IssueCostTest, AnIssueOfMaterialsStoresWhatLeftStock)
+{
+    for (int costing : {1, 2}) {
+        SCOPED_TRACE(costing);
+        sqlite("DELETE FROM WareStock; DELETE FROM ExistList");
+        login.costing = costing;
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 5, .price = 10}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 5, .price = 12}});
+        // two lines of one ware, as picked (both at the batch the pick saw), and one handed cost 0
+        postLines(121, 1, {{.number = 5, .price = 10, .constPrice = 10}, {.number = 2, .price = 10, .constPrice = 10}});
+        const QStringList first[] = {{"10|0|10|50", "12|0|12|24"}, {"12|0|12|60", "10|0|10|20"}};
+        EXPECT_EQ(storedCosts(121), first[costing - 1]);
+        postLines(121, 1, {{.number = 1, .price = 0, .constPrice = 0}});
+        const QStringList second[] = {{"12|0|12|12"}, {"10|0|10|10"}};
+        EXPECT_EQ(storedCosts(121), second[costing - 1]);
+        // the bills' amounts are what stock lost: 110 − 74 − 12 (last in 110 − 80 − 10)
+        const char* left[] = {"24", "20"};
+        const char* issued[] = {"86", "90"};
+        EXPECT_EQ(rows("SELECT sum(Total) FROM WareStock"), QStringList{left[costing - 1]});
+        EXPECT_EQ(rows("SELECT sum(Total) FROM ExistList WHERE \"Mode\" = 121"), QStringList{issued[costing - 1]});
     }
 }
 
