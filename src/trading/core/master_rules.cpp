@@ -69,8 +69,10 @@ BatchChoice ChooseStockBatch(db::Connection& accountSet, qlonglong wareId, int o
     }
     if (outOrder != 3)
         return choice;
-    db::Statement rows = accountSet.prepare(QStringLiteral("SELECT count(*) FROM WareStock WHERE WareID = ?1"),
-                                            db::Dialect::Sqlite, {wareId});
+    // the batches a bill of the warehouse can issue from: that warehouse's
+    db::Statement rows = accountSet.prepare(
+        QStringLiteral("SELECT count(*) FROM WareStock WHERE WareID = ?1 AND (?2 < 1 OR DepotID = ?2)"),
+        db::Dialect::Sqlite, {wareId, depotId});
     rows.step();
     if (rows.value(0).toInt() <= 1)
         return choice;

@@ -32,7 +32,8 @@ int AutomaticStockBatch(db::Connection& accountSet, qlonglong wareId, int outOrd
 
 // The pick result of a ware by the costing setting: 1 and 2 append the batch
 // AutomaticStockBatch gives, 3 the batch chosen by pickBatch when the ware has
-// more than one stock row. The pick result is "ID,batch", or the ID alone
+// more than one stock row in the warehouse depotId (in any warehouse when 0).
+// The pick result is "ID,batch", or the ID alone
 // (moving average, one row or none, no choice). pickBatch returns the chosen
 // batch number, 0 or less for none.
 struct BatchChoice {
