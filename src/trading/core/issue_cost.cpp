@@ -133,7 +133,8 @@ PickedCost IssuedLineCost(db::Connection& connection, int wareId, int depotId, i
         return picked;
     }
     picked.cost = row.price;
-    picked.batch = row.batch;
+    // under manual choice a line's batch is the user's choice: none was made
+    picked.batch = costing == 3 ? 0 : row.batch;
     return picked;
 }
 

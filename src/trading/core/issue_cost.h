@@ -53,8 +53,9 @@ bool LineIssuesStock(int mode);
 // warehouse when 0) leaves first, and its price. Moving average: the ware's
 // cost (WareCost), no batch. First or last in: the row AutomaticStockRow
 // gives. Manual choice: the chosen batch (above 0) when the warehouse has it,
-// otherwise the row first in gives. A ware without any stock row costs what
-// WareCost gives.
+// otherwise the price of the row first in gives and no batch (the line has
+// none chosen, and posting takes it as first in takes it). A ware without any
+// stock row costs what WareCost gives.
 PickedCost IssuedLineCost(db::Connection& connection, int wareId, int depotId, int costing, int chosenBatch);
 
 // "表格第%1行商品数量大于所选批次的库存数量%2！": a line larger than the batch chosen for it.

@@ -21,10 +21,11 @@ protected:
     int ware = 1;  // the ware the bills pick
     std::vector<PickedCost> picked;  // what the last pick gave each line
     qint64 lastBill = 0;
+    int manualBatch = 0;  // under manual choice the batch chosen for a sale (0 = none)
     // Lines of the mode with the ware, one per quantity, each picked as the
     // editors pick it from the warehouse depot: the sales take the batch of
-    // their goods list (the warehouse's goods for 112, all goods otherwise); a
-    // stock bill's list takes none.
+    // their goods list (the warehouse's goods for 112, all goods otherwise), or
+    // under manual choice manualBatch; a stock bill's list takes none.
     std::vector<TestLine> pick(int mode, int depot, const std::vector<double>& quantities)
     {
         const PurchaseSaleEntry* sale = FindPurchaseSaleEntry(mode);
@@ -33,9 +34,10 @@ protected:
         for (double number : quantities) {
             int batch = 0;
             if (sale && sale->useBatch)
-                batch = ChooseStockBatch(connection, ware, login.costing, mode == 112 ? depot : 0, {})
-                            .result.section(',', 1)
-                            .toInt();
+                batch = login.costing == 3 ? manualBatch
+                                           : ChooseStockBatch(connection, ware, login.costing, mode == 112 ? depot : 0, {})
+                                                 .result.section(',', 1)
+                                                 .toInt();
             const PickedCost cost = PickedLineCost(connection, mode, ware, depot, login.costing, batch);
             picked.push_back(cost);
             // 121 and 132 take the cost as their price too, 132 issues at it
@@ -499,7 +501,7 @@ struct BatchModel {
             for (const Row& row : rows) {
                 if (row.ware != ware || (pass < 2 && row.depot != depot) || (pass % 2 == 0 && row.number <= 0))
                     continue;
-                if (!best || (costing == 1 ? row.order < best->order : row.order > best->order))
+                if (!best || (costing == 2 ? row.order > best->order : row.order < best->order))
                     best = &row;
             }
             if (best)
@@ -511,18 +513,26 @@ struct BatchModel {
         double number, price;
         int order;
     };
-    // What a line of number units takes out of the warehouse: the warehouse's
-    // batches that hold stock in batch order, each as far as it goes, the last
+    // What a line of number units takes out of the warehouse: under manual
+    // choice the chosen batch of the warehouse; else the warehouse's batches
+    // that hold stock in batch order (first in for manual choice), each as far as it goes, the last
     // one taken also what none holds; without stock there, all of it from the
     // row issuedFrom gives (no row: at 0). The batches are left as taken.
-    std::vector<Piece> issue(int ware, int depot, double number)
+    std::vector<Piece> issue(int ware, int depot, double number, int chosen = 0)
     {
+        // manual choice: all of it from the chosen batch when the warehouse has it
+        for (const Row& row : rows)
+            if (costing == 3 && chosen > 0 && row.ware == ware && row.depot == depot && row.order == chosen) {
+                const Piece piece{number, row.price, row.order};
+                move(ware, depot, -number, piece.price);
+                return {piece};
+            }
         std::vector<const Row*> holding;
         for (const Row& row : rows)
             if (row.ware == ware && row.depot == depot && row.number > 0)
                 holding.push_back(&row);
         std::stable_sort(holding.begin(), holding.end(), [&](const Row* a, const Row* b) {
-            return costing == 1 ? a->order < b->order : a->order > b->order;
+            return costing == 2 ? a->order > b->order : a->order < b->order;
         });
         std::vector<Piece> pieces;
         double left = number;
@@ -581,8 +591,11 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
 {
     const int issuing[] = {112, 114, 116, 121, 123, 130, 131, 133};
     const double prices[] = {4, 5, 6.5, 10.0 / 3};
-    for (int costing : {1, 2}) {
+    // manual choice with negative stock allowed: a chosen batch gives all the line
+    for (int costing : {1, 2, 3}) {
         SCOPED_TRACE(costing);
+        if (costing == 3)
+            ASSERT_TRUE(SetSysIni(connection, QStringLiteral("CanMinusWare"), QStringLiteral("-1")));
         sqlite("DELETE FROM WareStock; DELETE FROM WareStock0");
         sqlite("INSERT INTO WareStock0 (WareID, DepotID, \"Number\", Price, Total, \"Initial\") VALUES"
                " (1, 1, 6, 20, 120, 1), (1, 2, 4, 30, 120, 1), (2, 2, 3, 6.5, 19.5, 1)");
@@ -606,6 +619,7 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                 const int depot2 = depot % 3 + 1;
                 // one bill in four changes its warehouse after the goods were picked
                 const int pickedIn = pick(0, 3) == 0 ? pick(1, 3) : depot;
+                manualBatch = costing == 3 ? pick(0, 3) : 0;
                 // one line in three is larger than any single batch
                 std::vector<double> quantities;
                 for (int i = pick(1, 2); i > 0; --i)
@@ -617,7 +631,7 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                 QStringList costs;
                 double amounts = 0;
                 for (double number : quantities) {
-                    for (const BatchModel::Piece& piece : model.issue(ware, depot, number)) {
+                    for (const BatchModel::Piece& piece : model.issue(ware, depot, number, sale ? manualBatch : 0)) {
                         costs << QStringLiteral("%1|%2|%3")
                                      .arg(QVariant(piece.price).toString())
                                      .arg(sale ? piece.order : 0)
