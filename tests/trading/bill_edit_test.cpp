@@ -487,6 +487,33 @@ TEST_F(BillEditWindow, AManualBatchIsChosenInTheBillsWarehouseAndALargerLineIsRe
     EXPECT_EQ(rows("SELECT PeiCi, ConstPrice, \"Number\" FROM BillSale"), QStringList{"2|12|5"});
 }
 
+// A line picked again without a batch choice keeps none of the earlier
+// choice: posted, it is taken as first in takes it, over the batches it needs.
+TEST_F(BillEditWindow, ALinePickedAgainDropsTheEarlierBatchChoice)
+{
+    exec("INSERT INTO SystemIni (sName, sValue) VALUES ('OutOrder', '3')");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+         " (1, 1, 5, 10, 50, 1), (1, 1, 5, 12, 60, 2)");
+    pickInTurn(112, {"1,2", "1"});
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(112, 0, [&](TfrmBillEdit& f) {
+        fillHeader(f);
+        f.PickWareIntoLine();
+        EXPECT_EQ(f.ADOSetList->fieldByName("PeiCi").asString(), "2");
+        f.PickWareIntoLine();
+        EXPECT_TRUE(f.ADOSetList->fieldByName("PeiCi").isNull());
+        EXPECT_EQ(f.ADOSetList->fieldByName("ConstPrice").asFloat(), 10);
+        f.ADOSetList->fieldByName("Number").setValue(7);
+        f.ADOSetList->fieldByName("Price").setValue(20);
+        f.ADOSetList->post();
+        ui::clickButton(&f, "确 定");
+        f.close();
+    });
+    EXPECT_EQ(rows("SELECT PeiCi, ConstPrice, \"Number\", Total FROM BillSale ORDER BY ID"),
+              (QStringList{"1|10|5|100", "2|12|2|40"}));
+    EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock ORDER BY ID"), (QStringList{"0", "3"}));
+}
+
 TEST_F(BillEditWindow, AmountsThatCannotBeStoredAreRefusedNamingTheRow)
 {
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
