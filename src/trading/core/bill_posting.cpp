@@ -213,21 +213,6 @@ struct LineColumns {
     int number, batch, total, taxTotal;
 };
 
-// The move of the bill's kind that takes its lines out of the bill's warehouse
-// at their cost, so that posting costs them by the batches they leave;
-// nullptr when none does (receipts, revaluations, stock counts, moving average).
-const StockMove* costedIssue(const BillKind& kind, const IssueCosting& costing, const BillPostOptions& options)
-{
-    const StockMoneyEntry* entry = FindStockMoneyEntry(kind.mode);
-    if (!costing.active() || !LineIssuesStock(kind.mode) || (entry && entry->calc == ExistLineCalc::Revaluation))
-        return nullptr;
-    for (const StockMove& move : kind.moves)
-        if (move.depot == MoveDepot::Header && !move.checkTable &&
-            MoveSign(move, options.assembly, options.changeDirection) < 0)
-            return &move;
-    return nullptr;
-}
-
 // The stored lines of a line issued in pieces, one per batch it leaves: each
 // with its quantity, its batch and that batch's price as its cost (and as the
 // price the move takes); the line's amount shared by quantity (SplitAmount),
@@ -442,7 +427,8 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     double billed = 0;
     std::vector<Line> stored;  // the lines as they are stored: an issue over several batches in pieces
     if (posted) {
-        const StockMove* issue = costedIssue(*kind, costing, options);
+        const StockMove* issue =
+            costing.active() ? CostedIssue(*kind, options.assembly, options.changeDirection) : nullptr;
         const LineColumns at(columns);
         for (size_t row = 0; row < rows.size(); ++row) {
             const Line& line = rows[row];

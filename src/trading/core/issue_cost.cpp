@@ -69,6 +69,9 @@ int nextRow(const std::vector<Row>& rows, int outOrder)
 
 double roundToCent(double value) { return std::round(value * 100.0) / 100.0; }
 
+// Issues leave from the header's warehouse: a move there in WareStock.
+bool inHeaderWarehouse(const StockMove& move) { return move.depot == MoveDepot::Header && !move.checkTable; }
+
 }  // namespace
 
 double WareCost(db::Connection& connection, int wareId, int costing)
@@ -105,11 +108,21 @@ bool LineIssuesStock(int mode)
     if (const PurchaseSaleEntry* entry = FindPurchaseSaleEntry(mode))
         return entry->useBatch;
     const BillKind* kind = FindStockMoneyEntry(mode) ? FindBillKind(mode) : nullptr;
-    // an issue from the header's warehouse, or a move whose direction the bill chooses (132, 133)
+    // an issue, or a move whose direction the bill chooses (132, 133)
     return kind && std::any_of(kind->moves.begin(), kind->moves.end(), [](const StockMove& move) {
-               return move.depot == MoveDepot::Header && !move.checkTable &&
-                      (move.sign < 0 || move.direction != MoveDirection::Fixed);
+               return inHeaderWarehouse(move) && (move.sign < 0 || move.direction != MoveDirection::Fixed);
            });
+}
+
+const StockMove* CostedIssue(const BillKind& kind, bool assembly, const QString& changeDirection)
+{
+    const StockMoneyEntry* entry = FindStockMoneyEntry(kind.mode);
+    if (!LineIssuesStock(kind.mode) || (entry && entry->calc == ExistLineCalc::Revaluation))
+        return nullptr;
+    for (const StockMove& move : kind.moves)
+        if (inHeaderWarehouse(move) && MoveSign(move, assembly, changeDirection) < 0)
+            return &move;
+    return nullptr;
 }
 
 PickedCost IssuedLineCost(db::Connection& connection, int wareId, int depotId, int costing, int chosenBatch)

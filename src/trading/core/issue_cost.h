@@ -9,6 +9,8 @@ namespace db {
 class Connection;
 class DataSet;
 }
+struct BillKind;
+struct StockMove;
 
 // The cost of what leaves a warehouse: which stock row (batch) a line that
 // takes a ware out of a warehouse leaves from and at what price, for the goods
@@ -48,6 +50,11 @@ struct PickedCost {
 // that take batches (and their orders), and the stock bills that issue from
 // their warehouse (132 and 133 when their direction issues).
 bool LineIssuesStock(int mode);
+// The move of a bill of the kind that takes its lines out of the header's
+// warehouse at their cost, for the bill's assembly switch and 133 direction;
+// nullptr when none does (receipts, stock counts, revaluations, whose old
+// price names the batch they revalue).
+const StockMove* CostedIssue(const BillKind& kind, bool assembly, const QString& changeDirection);
 
 // The batch a line that takes a ware out of the warehouse depotId (any
 // warehouse when 0) leaves first, and its price. Moving average: the ware's

@@ -594,8 +594,9 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
     // manual choice with negative stock allowed: a chosen batch gives all the line
     for (int costing : {1, 2, 3}) {
         SCOPED_TRACE(costing);
-        if (costing == 3)
+        if (costing == 3) {
             ASSERT_TRUE(SetSysIni(connection, QStringLiteral("CanMinusWare"), QStringLiteral("-1")));
+        }
         sqlite("DELETE FROM WareStock; DELETE FROM WareStock0");
         sqlite("INSERT INTO WareStock0 (WareID, DepotID, \"Number\", Price, Total, \"Initial\") VALUES"
                " (1, 1, 6, 20, 120, 1), (1, 2, 4, 30, 120, 1), (2, 2, 3, 6.5, 19.5, 1)");
