@@ -51,14 +51,16 @@ protected:
         return lines;
     }
     // Posts the lines as a bill of the mode from the warehouse depot.
-    void postLines(int mode, int depot, const std::vector<TestLine>& lines, int depot2 = 3, int type = kBillPosted)
+    void postLines(int mode, int depot, const std::vector<TestLine>& lines, int depot2 = 3, int type = kBillPosted,
+                   bool assembly = true, double assembled = 1)
     {
         BillPostOptions options;
         options.changeDirection = QStringLiteral("出库类");
-        // transfers receive into depot2; an assembly receives ware 2
+        options.assembly = assembly;
+        // transfers receive into depot2; an assembly receives ware 2 (a disassembly issues it)
         lastBill = postNew(mode, type,
-                           {.unit = 8, .depot = depot, .depot2 = depot2, .ware = 2, .number = 1, .price = 1}, lines,
-                           options);
+                           {.unit = 8, .depot = depot, .depot2 = depot2, .ware = 2, .number = assembled, .price = 1},
+                           lines, options);
     }
     // A bill of the mode picked and posted from the warehouse depot; the picked costs, in line order.
     std::vector<PickedCost> issue(int mode, int depot, const std::vector<double>& quantities, int depot2 = 3)
@@ -589,7 +591,7 @@ struct BatchModel {
 
 TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithAModel)
 {
-    const int issuing[] = {112, 114, 116, 121, 123, 130, 131, 133};
+    const int issuing[] = {112, 114, 116, 121, 123, 130, 131, 133, 132};
     const double prices[] = {4, 5, 6.5, 10.0 / 3};
     // manual choice with negative stock allowed: a chosen batch gives all the line
     for (int costing : {1, 2, 3}) {
@@ -616,7 +618,10 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                         {{.ware = ware, .number = number, .price = price}});
                 model.move(ware, depot, number, price);
             } else {
-                const int mode = issuing[pick(0, 7)];
+                const int mode = issuing[pick(0, 8)];
+                // 132: an assembly of 1-4 units of ware 2 at 1, or a disassembly of them
+                const bool assembly = mode != 132 || pick(0, 1) == 0;
+                const double assembled = mode == 132 ? pick(1, 4) : 1;
                 const int depot2 = depot % 3 + 1;
                 // one bill in four changes its warehouse after the goods were picked
                 const int pickedIn = pick(0, 3) == 0 ? pick(1, 3) : depot;
@@ -625,13 +630,31 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                 std::vector<double> quantities;
                 for (int i = pick(1, 2); i > 0; --i)
                     quantities.push_back(pick(0, 2) == 0 ? pick(7, 14) : pick(1, 6));
-                postLines(mode, depot, this->pick(mode, pickedIn, quantities), depot2);
-                // each line leaves the model's batches as the earlier lines left the
-                // stock: one stored line per batch taken, with its quantity
+                postLines(mode, depot, this->pick(mode, pickedIn, quantities), depot2, kBillPosted, assembly, assembled);
                 const bool sale = FindPurchaseSaleEntry(mode) != nullptr;
                 QStringList costs;
                 double amounts = 0;
-                for (double number : quantities) {
+                // the header ware moves first: an assembly receives it at its price, a
+                // disassembly issues it as a line and the header keeps the cost that left
+                if (mode == 132 && assembly)
+                    model.move(2, depot, assembled, 1);
+                if (!assembly) {
+                    double value = 0;
+                    for (const BatchModel::Piece& piece : model.issue(2, depot, assembled))
+                        value += piece.number * piece.price;
+                    EXPECT_EQ(rows(QStringLiteral("SELECT Price, Total FROM ExistIndex WHERE ID = %1").arg(lastBill)),
+                              QStringList{QStringLiteral("%1|%2")
+                                              .arg(QVariant(value / assembled).toString(), QVariant(value).toString())});
+                    // its parts are received at the price they were picked at
+                    for (size_t i = 0; i < quantities.size(); ++i) {
+                        model.move(ware, depot, quantities[i], picked[i].cost);
+                        costs << QStringLiteral("%1|0|%2")
+                                     .arg(QVariant(picked[i].cost).toString(), QVariant(quantities[i]).toString());
+                    }
+                }
+                // each line leaves the model's batches as the earlier lines left the
+                // stock: one stored line per batch taken, with its quantity
+                for (double number : assembly ? quantities : std::vector<double>{}) {
                     for (const BatchModel::Piece& piece : model.issue(ware, depot, number, sale ? manualBatch : 0)) {
                         costs << QStringLiteral("%1|%2|%3")
                                      .arg(QVariant(piece.price).toString())
@@ -640,8 +663,8 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                         if (mode == 130 || mode == 131)
                             model.move(ware, depot2, piece.number, mode == 130 ? piece.price : 20);
                     }
-                    // sales keep their price of 20; a 领料单's amount is what left
-                    amounts += mode == 121 ? 0 : number * 20;
+                    // sales keep their price of 20; a 领料单's and the parts' amounts are what left
+                    amounts += mode == 121 || mode == 132 ? 0 : number * 20;
                 }
                 QStringList stored;
                 for (const QString& line :
@@ -655,7 +678,7 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                 const double storedAmounts =
                     rows(QStringLiteral("SELECT sum(CASE WHEN %1 THEN Total - \"Number\" * ConstPrice ELSE Total END)"
                                         " FROM %2 WHERE IndexID = %3")
-                             .arg(mode == 121 ? QStringLiteral("1") : QStringLiteral("0"),
+                             .arg(mode == 121 || mode == 132 ? QStringLiteral("1") : QStringLiteral("0"),
                                   QLatin1String(FindBillKind(mode)->lineTable))
                              .arg(lastBill))
                         .value(0)
