@@ -425,32 +425,39 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
         moveHeaderWare(ledger, costing, header, *kind, result.billId, depot, options.assembly);
 
     double billed = 0;
-    std::vector<Line> stored;  // the lines as they are stored: an issue over several batches in pieces
+    std::vector<Line> stored;  // the lines as they are stored when issued in pieces, one per batch
+    bool inPieces = false;
     if (posted) {
         const StockMove* issue =
             costing.active() ? CostedIssue(*kind, options.assembly, options.changeDirection) : nullptr;
         const LineColumns at(columns);
+        auto postLine = [&](Line& line) {
+            if (kind->priceIsCost) {
+                at.setPrice(line, MovePrice::Price, line.price[int(kind->moves.front().price)]);
+                at.setTotal(line, line.number * line.price[int(MovePrice::Price)]);
+            }
+            for (const StockMove& move : kind->moves) {
+                const int sign = MoveSign(move, options.assembly, options.changeDirection);
+                ledger.moveLine(move, sign, line.wareId, line.number, line.price, depot, depot2,
+                                kind->recomputesAverage);
+                if (&move != issue)
+                    costing.forget(line.wareId, move.depot == MoveDepot::HeaderTarget ? depot2 : depot);
+            }
+            billed += kind->billedSign * line.total;
+        };
         for (size_t row = 0; row < rows.size(); ++row) {
-            const Line& line = rows[row];
-            const std::vector<Line> pieces =
-                issue ? issuedPieces(line, costing.take(int(row) + 1, line.wareId, line.number, line.batch, depot), *issue, at)
-                      : std::vector<Line>{line};
-            for (Line piece : pieces) {
-                if (kind->priceIsCost) {
-                    at.setPrice(piece, MovePrice::Price, piece.price[int(kind->moves.front().price)]);
-                    at.setTotal(piece, piece.number * piece.price[int(MovePrice::Price)]);
-                }
-                for (const StockMove& move : kind->moves) {
-                    const int sign = MoveSign(move, options.assembly, options.changeDirection);
-                    ledger.moveLine(move, sign, piece.wareId, piece.number, piece.price, depot, depot2,
-                                    kind->recomputesAverage);
-                    if (&move != issue)
-                        costing.forget(piece.wareId, move.depot == MoveDepot::HeaderTarget ? depot2 : depot);
-                }
-                billed += kind->billedSign * piece.total;
+            Line& line = rows[row];
+            if (!issue) {
+                postLine(line);
+                continue;
+            }
+            for (Line& piece :
+                 issuedPieces(line, costing.take(int(row) + 1, line.wareId, line.number, line.batch, depot), *issue, at)) {
+                postLine(piece);
                 stored.push_back(std::move(piece));
             }
         }
+        inPieces = issue != nullptr;
         // the order the bill was taken from is done once the bill has lines
         bool isNumber = false;
         const qint64 order = options.orderId.trimmed().toLongLong(&isNumber);
@@ -463,7 +470,7 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
         }
     }
 
-    storeLines(ledger, lineTable, columns, posted ? stored : rows, result.billId, newBill, mode, type, deleted);
+    storeLines(ledger, lineTable, columns, inPieces ? stored : rows, result.billId, newBill, mode, type, deleted);
 
     if (posted) {
         const double settled = SettledAmount(*kind, realOf(header, "Total"), billed);

@@ -212,6 +212,8 @@ std::vector<IssueCosting::Row>& IssueCosting::rowsOf(int wareId, int depot)
 
 void IssueCosting::forget(int wareId, int depot)
 {
+    if (m_rows.empty())
+        return;
     m_rows.erase({wareId, std::max(depot, 0)});
     // a move without a warehouse reaches rows the warehouses keep
     if (depot < 1)
