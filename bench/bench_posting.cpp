@@ -117,8 +117,9 @@ double postThroughService(const std::vector<Bill>& bills, int costing)
 }
 
 // The same postings as bare prepared statements: header, per line the stock
-// row found and updated or inserted and the line inserted, the balance and
-// the counter, one transaction per bill.
+// row found and updated or inserted and the line inserted (a sale under
+// batches: the batches it takes updated and one line per batch), the balance
+// and the counter, one transaction per bill.
 class Floor {
 public:
     explicit Floor(sqlite3* db) : m_db(db) {}
@@ -177,6 +178,61 @@ double postThroughStatements(const std::vector<Bill>& bills, int costing)
     sqlite3_stmt* insertCounter = f.prepare("INSERT INTO SysDef (\"Mode\", \"Number\") VALUES (?1, 1)");
     sqlite3_stmt* updateCounter = f.prepare("UPDATE SysDef SET \"Number\" = \"Number\" + 1 WHERE rowid = ?1");
 
+    // A sale under batches: the warehouse's batches of the ware read in batch
+    // order, each that holds stock taken as far as the line goes (the last
+    // one taken also the rest), one line stored per batch; false when none
+    // holds stock (the line then leaves its own price's row as a purchase enters).
+    sqlite3_stmt* batches = f.prepare("SELECT ID, \"Number\", Price, Total, ifnull(\"Order\", 0) FROM WareStock"
+                                      " WHERE WareID = ?1 AND DepotID = ?2");
+    struct Taken {
+        sqlite3_int64 row;
+        double number, price, left, total;
+        int order;
+    };
+    std::vector<Taken> rows, taken;
+    auto issueFromBatches = [&](const BillLine& l, int depot, sqlite3_int64 id, sqlite3_stmt* line) {
+        rows.clear();
+        taken.clear();
+        sqlite3_bind_int(batches, 1, l.ware);
+        sqlite3_bind_int(batches, 2, depot);
+        while (sqlite3_step(batches) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int64(batches, 0), 0, sqlite3_column_double(batches, 2),
+                            sqlite3_column_double(batches, 1), sqlite3_column_double(batches, 3),
+                            sqlite3_column_int(batches, 4)});
+        sqlite3_reset(batches);
+        std::stable_sort(rows.begin(), rows.end(), [](const Taken& a, const Taken& b) { return a.order < b.order; });
+        double rest = l.number;
+        for (Taken& row : rows) {
+            if (rest <= 0)
+                break;
+            if (row.left <= 0)
+                continue;
+            row.number = std::min(rest, row.left);
+            rest -= row.number;
+            taken.push_back(row);
+        }
+        if (taken.empty())
+            return false;
+        taken.back().number += rest;
+        for (const Taken& t : taken) {
+            const double number = t.left - t.number;
+            sqlite3_bind_double(updateStock, 1, number);
+            sqlite3_bind_double(updateStock, 2, t.price);
+            sqlite3_bind_double(updateStock, 3, number == 0 ? 0 : t.total - t.number * t.price);
+            sqlite3_bind_int64(updateStock, 4, t.row);
+            Floor::run(updateStock);
+            sqlite3_bind_int64(line, 1, id);
+            sqlite3_bind_int(line, 2, 112);
+            sqlite3_bind_int(line, 3, l.ware);
+            sqlite3_bind_double(line, 4, t.number);
+            sqlite3_bind_double(line, 5, l.price);
+            sqlite3_bind_double(line, 6, t.price);
+            sqlite3_bind_double(line, 7, t.number * l.price);
+            Floor::run(line);
+        }
+        return true;
+    };
+
     const auto start = Clock::now();
     for (const Bill& bill : bills) {
         Floor::run(begin);
@@ -203,6 +259,11 @@ double postThroughStatements(const std::vector<Bill>& bills, int costing)
         }
         double billed = 0;
         for (const BillLine& l : bill.lines) {
+            sqlite3_stmt* line = bill.mode == 102 ? insertStockLine : insertSaleLine;
+            if (costing && bill.mode == 112 && issueFromBatches(l, bill.depot, id, line)) {
+                billed += l.number * l.price;
+                continue;
+            }
             const double qty = bill.mode == 102 ? l.number : -l.number;
             const double price = bill.mode == 102 ? l.price : l.constPrice;
             const double stored = std::round(price * 10000.0) / 10000.0;
@@ -244,7 +305,6 @@ double postThroughStatements(const std::vector<Bill>& bills, int costing)
                 sqlite3_bind_int(insertStock, 6, order);
                 Floor::run(insertStock);
             }
-            sqlite3_stmt* line = bill.mode == 102 ? insertStockLine : insertSaleLine;
             sqlite3_bind_int64(line, 1, id);
             sqlite3_bind_int(line, 2, bill.mode);
             sqlite3_bind_int(line, 3, l.ware);

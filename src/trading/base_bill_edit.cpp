@@ -943,8 +943,9 @@ void TfrmBaseBillEdit::fillPickedPrices(int wareId, int batch)
 void TfrmBaseBillEdit::setLineCost(const PickedCost& picked)
 {
     ADOSetList->fieldByName(QStringLiteral("ConstPrice")).setValue(picked.cost);
-    if (db::Field* peiCi = ADOSetList->findField(QStringLiteral("PeiCi")); peiCi && picked.batch > 0)
-        peiCi->setValue(picked.batch);
+    // a batch chosen for the ware the line held before is no choice for this one
+    if (db::Field* peiCi = ADOSetList->findField(QStringLiteral("PeiCi")))
+        peiCi->setValue(picked.batch > 0 ? QVariant(picked.batch) : QVariant());
 }
 
 void TfrmBaseBillEdit::PickPresetPrice()

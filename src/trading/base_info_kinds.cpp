@@ -38,13 +38,18 @@ const TBaseInfoKind* FindBaseInfoKind(int Code)
 
 QString BaseInfoKindSql(int Code) { return QStringLiteral("SELECT * FROM BaseInfo WHERE Mode=") + QString::number(Code); }
 
-QString BatchPickerSql(const QString& GoodsID)
+QString BatchPickerSql(const QString& Filter)
 {
-    bool isNumber = false;
-    const qlonglong id = GoodsID.trimmed().toLongLong(&isNumber);
-    return QStringLiteral(" SELECT Ws.ID,0 as TreeParent, W.UserCode, W.Name, WS.Number, WS.Price, "
-                          "Sum(WS.Number*WS.Price) AS SumTotal, WS.Order FROM Ware AS W INNER JOIN WareStock "
-                          "AS WS ON W.ID = WS.WareID WHERE W.ID=") +
-           QString::number(isNumber ? id : 0) +
-           QStringLiteral(" GROUP BY Ws.ID,W.UserCode, W.Name, WS.Number, WS.Price, WS.Order");
+    auto idAt = [&](int item) {
+        bool isNumber = false;
+        const qlonglong id = Filter.section(u',', item, item).trimmed().toLongLong(&isNumber);
+        return isNumber ? id : 0;
+    };
+    const qlonglong depot = idAt(1);
+    return QStringLiteral(" SELECT Ws.ID,0 as TreeParent, W.UserCode, W.Name, D.Name AS DepotName, WS.Number,"
+                          " WS.Price, Sum(WS.Number*WS.Price) AS SumTotal, WS.Order FROM (Ware AS W INNER JOIN"
+                          " WareStock AS WS ON W.ID = WS.WareID) LEFT JOIN Depot AS D ON WS.DepotID = D.ID WHERE W.ID=") +
+           QString::number(idAt(0)) +
+           (depot >= 1 ? QStringLiteral(" AND WS.DepotID=") + QString::number(depot) : QString()) +
+           QStringLiteral(" GROUP BY Ws.ID,W.UserCode, W.Name, D.Name, WS.Number, WS.Price, WS.Order");
 }

@@ -22,11 +22,12 @@ const TBaseInfoKind* FindBaseInfoKind(int Code);
 QString BaseInfoKindSql(int Code);
 
 // The stock-batch picker (code 23): its statement over the batches of one
-// goods row, the table and field it edits, its columns and title. Only an ID
-// is spliced into the statement; any other text reads 0.
-QString BatchPickerSql(const QString& GoodsID);
-inline constexpr const char* kBatchPickerFields = "Order,UserCode,Name,Number,Price,SumTotal";
-inline constexpr const char* kBatchPickerCaptions = "批次,商品编号,名称,数量,单价,金额";
+// goods row, with their warehouse, the table and field it edits, its columns
+// and title. Filter is the goods ID, or "ID,warehouse ID" for the batches of
+// one warehouse. Only IDs are spliced into the statement; any other text reads 0.
+QString BatchPickerSql(const QString& Filter);
+inline constexpr const char* kBatchPickerFields = "Order,DepotName,UserCode,Name,Number,Price,SumTotal";
+inline constexpr const char* kBatchPickerCaptions = "批次,仓库,商品编号,名称,数量,单价,金额";
 inline constexpr const char* kBatchPickerTable = "WareStock";
 inline constexpr const char* kBatchPickerEditField = "Order";
 inline constexpr const char* kBatchPickerTitle = "库存商品批次选择";

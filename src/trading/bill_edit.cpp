@@ -311,8 +311,10 @@ bool TfrmBillEdit::CheckBill()
     leaveLine();
     QString message = CheckLineGoods(*ADOSetList, false);
     if (message.isEmpty())
-        message = CheckBillLines(
-            *ADOSetList, {Entry->priceRequired && !PriceCanBeZero, Entry->stockChecked && !MinusStockAllowed});
+        message = CheckBillLines(*ADOSetList, {Entry->priceRequired && !PriceCanBeZero,
+                                               Entry->stockChecked && !MinusStockAllowed,
+                                               CurrentLoginContext(frmData->ADOConnet).costing,
+                                               int(ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asInteger())});
     if (!message.isEmpty()) {
         ShowInfo(message);
         return false;

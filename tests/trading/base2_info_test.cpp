@@ -258,6 +258,32 @@ TEST_F(Base2InfoPick, GoodsPickedWhileAnotherProgramWritesReturnTheWareAtOnce)
     EXPECT_EQ(rows("SELECT count(*) FROM ColSetup WHERE Width = 133"), QStringList{"1"});
 }
 
+TEST_F(Base2InfoPick, AManualBatchIsChosenAmongTheWarehousesBatches)
+{
+    // warehouse 1 holds batches 4 and 6 of ware 1, warehouse 2 only its batch 7
+    sqlite("INSERT INTO WareStock (WareID, DepotID, Number, Price, Total, [Order]) VALUES (1, 1, 3, 2.5, 7.5, 6)");
+    setAccountIni(QStringLiteral("OutOrder"), QStringLiteral("3"));
+    auto chooseWare = [](QDialog& d) {
+        auto& list = static_cast<TfrmBase2Info&>(d);
+        list.ADOSetBase2Info->locate(QStringLiteral("ID"), 1);
+        list.bbSelect->trigger();
+    };
+    QStringList offered;
+    on("TfrmBase2Info", chooseWare);
+    on("TfrmBase1Info", [&](QDialog& d) {
+        db::DataSet& set = *static_cast<TfrmBase1Info&>(d).ADOSetBaseInfo;
+        for (set.first(); !set.eof(); set.next())
+            offered << set.fieldByName("Order").asString();
+        set.locate(QStringLiteral("Order"), 6);
+        static_cast<TfrmBase1Info&>(d).bbSelect->trigger();
+    });
+    EXPECT_EQ(pick(112, QStringLiteral("1"), 1), QStringLiteral("1,6"));
+    EXPECT_EQ(offered, (QStringList{"4", "6"}));
+    // one batch in warehouse 2: nothing to choose
+    on("TfrmBase2Info", chooseWare);
+    EXPECT_EQ(pick(112, QStringLiteral("2"), 1), QStringLiteral("1"));
+}
+
 }  // namespace
 
 namespace {

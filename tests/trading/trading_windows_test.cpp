@@ -88,6 +88,10 @@ TEST(BaseInfoKinds, SimpleKindsAndTheBatchPicker)
     EXPECT_TRUE(BatchPickerSql(" 15 ").contains("WHERE W.ID=15 GROUP BY"));
     EXPECT_TRUE(BatchPickerSql("15 or 1=1").contains("WHERE W.ID=0 GROUP BY"));
     EXPECT_TRUE(BatchPickerSql("").contains("WHERE W.ID=0 GROUP BY"));
+    // the batches of one warehouse
+    EXPECT_TRUE(BatchPickerSql("15,2").contains("WHERE W.ID=15 AND WS.DepotID=2 GROUP BY"));
+    EXPECT_TRUE(BatchPickerSql("15,0").contains("WHERE W.ID=15 GROUP BY"));
+    EXPECT_TRUE(BatchPickerSql("15,2 or 1=1").contains("WHERE W.ID=15 GROUP BY"));
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ void reverseMovements(db::Connection& connection, const BillKind& kind, const So
     }
     if (kind.movesHeaderWare) {
         const double sign = header.assembly ? -1.0 : 1.0;
-        ledger.moveStock(header.wareId, 0, sign * header.number, header.price);
+        ledger.moveStock(header.wareId, header.depotId, sign * header.number, header.price);
     }
     const double settled = SettledAmount(kind, header.total, billed);
     if (billed != 0 || settled != 0)

@@ -4,9 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/data_set.h"
 #include "platform/db/field_value.h"
-#include "trading/core/bill_kinds.h"
 #include "trading/core/bill_posting.h"
-#include "trading/core/master_rules.h"
 #include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
@@ -90,12 +88,6 @@ double realAt(const db::DataSet& set, int row, const db::Field* field)
 {
     double value = 0;
     return field && set.numberAt(row, field->index(), &value) ? value : 0.0;
-}
-
-double queryReal(db::Connection& connection, const QString& sql, const QVariantList& params)
-{
-    db::Statement s = connection.prepare(sql, db::Dialect::Sqlite, params);
-    return s.step() ? s.value(0).toDouble() : 0.0;
 }
 
 }  // namespace
@@ -196,6 +188,8 @@ QString CheckBillLines(db::DataSet& lines, const LineChecks& checks)
     if (checks.stock)
         if (int row = FindStockShortage(lines, QStringLiteral("WareID")))
             return StockShortageMessage(row);
+    if (checks.stock && checks.costing == 3)
+        return ChosenBatchShortage(lines.connection(), lines, checks.depot);
     return {};
 }
 
@@ -289,25 +283,6 @@ void CalcLineValue(db::DataSet& lines, ExistLineCalc calc)
     lines.post();
 }
 
-double WareCost(db::Connection& connection, int wareId, int costing)
-{
-    if (costing != 0)
-        return queryReal(connection, QStringLiteral("SELECT Price FROM WareStock WHERE WareID = ?1 ORDER BY ID LIMIT 1"),
-                         {wareId});
-    return queryReal(connection,
-                     QStringLiteral("SELECT sum(Total) / (CASE WHEN ifnull(sum(Number), 0) = 0 THEN 1 ELSE sum(Number) END)"
-                                    " FROM WareStock WHERE WareID = ?1"),
-                     {wareId});
-}
-
-double BatchCost(db::Connection& connection, int wareId, int batch, int depotId)
-{
-    return queryReal(connection,
-                     QStringLiteral("SELECT Price FROM WareStock WHERE WareID = ?1 AND ifnull(\"Order\", 0) = ?2"
-                                    " AND (?3 < 1 OR DepotID = ?3) ORDER BY ID LIMIT 1"),
-                     {wareId, batch, depotId});
-}
-
 QVariant LastSaleCost(db::Connection& connection, int wareId)
 {
     db::Statement s = connection.prepare(
@@ -315,47 +290,6 @@ QVariant LastSaleCost(db::Connection& connection, int wareId)
                        " (SELECT max(IndexID) FROM BillSale WHERE WareID = ?1) LIMIT 1"),
         db::Dialect::Sqlite, {wareId});
     return s.step() ? s.value(0) : QVariant();
-}
-
-bool LineIssuesStock(int mode)
-{
-    if (const PurchaseSaleEntry* entry = FindPurchaseSaleEntry(mode))
-        return entry->useBatch;
-    const BillKind* kind = FindStockMoneyEntry(mode) ? FindBillKind(mode) : nullptr;
-    // an issue from the header's warehouse, or a move whose direction the bill chooses (132, 133)
-    return kind && std::any_of(kind->moves.begin(), kind->moves.end(), [](const StockMove& move) {
-               return move.depot == MoveDepot::Header && !move.checkTable &&
-                      (move.sign < 0 || move.direction != MoveDirection::Fixed);
-           });
-}
-
-PickedCost IssuedLineCost(db::Connection& connection, int wareId, int depotId, int costing, int chosenBatch)
-{
-    PickedCost picked;
-    if (costing == 1 || costing == 2) {
-        const IssuedStockRow row = AutomaticStockRow(connection, wareId, costing, depotId);
-        if (row.found) {
-            picked.cost = row.price;
-            picked.batch = row.batch;
-            return picked;
-        }
-    } else if (costing != 0) {
-        // manual: the chosen batch, the warehouse's before any other's;
-        // without a choice the warehouse's first row, else the ware's first
-        db::Statement& s = connection.cachedStatement(
-            QStringLiteral("SELECT Price FROM WareStock WHERE WareID = ?1 AND (?3 < 1 OR ifnull(\"Order\", 0) = ?3)"
-                           " ORDER BY (?2 >= 1 AND DepotID <> ?2), ID LIMIT 1"),
-            {wareId, depotId, chosenBatch});
-        const bool found = s.step();
-        picked.cost = found ? s.value(0).toDouble() : 0.0;
-        s.reset();
-        if (found) {
-            picked.batch = std::max(0, chosenBatch);
-            return picked;
-        }
-    }
-    picked.cost = WareCost(connection, wareId, costing);
-    return picked;
 }
 
 PickedCost PickedLineCost(db::Connection& connection, int mode, int wareId, int depotId, int costing, int batch)

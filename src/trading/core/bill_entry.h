@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trading/core/issue_cost.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -79,12 +81,16 @@ QString RequiredFieldMessage(const QString& labelCaption);
 
 // The checks of a bill's lines, in order: a quantity, price or amount that
 // cannot be stored (LineValuesProblem), a line without quantity, a line
-// without price (when required), a line short of stock (when checked). The
+// without price (when required), a line short of stock (when checked), and
+// when stock is checked under manual batches (costing 3) a line larger than
+// the batch chosen for it in the warehouse depot (ChosenBatchShortage). The
 // message of the first failure, '' when the lines pass. The lines' current row
 // is kept.
 struct LineChecks {
     bool price = false;
     bool stock = false;
+    int costing = 0;  // "OutOrder"
+    int depot = 0;    // the bill's warehouse
 };
 QString CheckBillLines(db::DataSet& lines, const LineChecks& checks);
 // The first of those checks alone, for lines that have no quantity to check
@@ -108,37 +114,9 @@ void SetLineValue(db::DataSet& lines, ExistLineCalc calc);
 // The same on the current line in any state, which is posted after.
 void CalcLineValue(db::DataSet& lines, ExistLineCalc calc);
 
-// The ware's cost: the first stock row's price under batch costing, else the
-// moving average over all warehouses (0 when it has no stock).
-double WareCost(db::Connection& connection, int wareId, int costing);
-// The price of one batch of the ware in the warehouse depotId (batches are
-// numbered per warehouse; a row without a number, such as an opening row, is
-// batch 0; depotId 0 = any warehouse, the first such row); 0 when the
-// warehouse has no such batch.
-double BatchCost(db::Connection& connection, int wareId, int batch, int depotId);
 // The cost on the ware's line of its latest sale bill; invalid when it was never sold.
 QVariant LastSaleCost(db::Connection& connection, int wareId);
 
-// What a goods pick puts into a line of the mode beside the ware and its
-// price: the cost (ConstPrice) and the batch (PeiCi, 0 = none).
-struct PickedCost {
-    double cost = 0;
-    int batch = 0;
-};
-// Whether the lines of the mode take their ware out of the bill's warehouse
-// at its cost, so that they are costed by the batch they leave: the sales
-// that take batches (and their orders), and the stock bills that issue from
-// their warehouse.
-bool LineIssuesStock(int mode);
-// The one rule for a line that takes a ware out of the warehouse depotId (any
-// warehouse when 0): the batch it leaves and that batch's price. Moving
-// average: the ware's cost (WareCost), no batch. First or last in: the row
-// AutomaticStockRow gives in that warehouse, whatever batch a goods list
-// offered. Manual choice: the chosen batch (above 0) in that warehouse, else
-// the batch of that number in any warehouse; without a choice the ware's first
-// row in that warehouse. Where the warehouse has no such row, the line is
-// costed as the ware costs (WareCost), never 0 for a ware that has stock rows.
-PickedCost IssuedLineCost(db::Connection& connection, int wareId, int depotId, int costing, int chosenBatch);
 // The cost of a ware picked into a line of the mode from the bill's warehouse
 // depotId with the batch the pick chose (0 = none): IssuedLineCost for lines
 // that issue stock; otherwise the ware's cost (WareCost), and for a sales

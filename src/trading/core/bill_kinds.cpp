@@ -73,13 +73,19 @@ std::vector<BillKind> makeKinds()
     retail.inGroupList = false;
     kinds.push_back(retail);
 
-    kinds.push_back(kind(121, "领料单", "领料单", EI, "ExistList", "LL", SM, {{-1, P::ConstPrice}}));
-    kinds.push_back(kind(122, "退料单", "退料单", EI, "ExistList", "TL", SM, {{+1, P::ConstPrice}}));
+    BillKind issue = kind(121, "领料单", "领料单", EI, "ExistList", "LL", SM, {{-1, P::ConstPrice}});
+    issue.priceIsCost = true;
+    kinds.push_back(issue);
+    BillKind issueReturn = kind(122, "退料单", "退料单", EI, "ExistList", "TL", SM, {{+1, P::ConstPrice}});
+    issueReturn.priceIsCost = true;
+    kinds.push_back(issueReturn);
     kinds.push_back(kind(123, "报损单", "报损单", EI, "ExistList", "", SM, {{-1, P::ConstPrice}}));
     kinds.push_back(kind(124, "报溢单", "报溢单", EI, "ExistList", "", SM, {{+1, P::ConstPrice}}));
     kinds.push_back(kind(125, "赠送单", "赠送单", EI, "ExistList", "", SM, {{-1, P::ConstPrice}}));
     kinds.push_back(kind(126, "获赠单", "获赠单", EI, "ExistList", "", SM, {{+1, P::ConstPrice}}));
-    kinds.push_back(kind(127, "产品进仓", "产品进仓", EI, "ExistList", "JC", SM, {{+1, P::Price}}));
+    BillKind production = kind(127, "产品进仓", "产品进仓", EI, "ExistList", "JC", SM, {{+1, P::Price}});
+    production.priceIsCost = true;
+    kinds.push_back(production);
     kinds.push_back(kind(128, "库存盘点", "库存盘点", EI, "ExistList", "PD", SM,
                          {{+1, P::Price1, D::Header, Dir::Fixed, true}}));
     kinds.push_back(kind(129, "存货调价", "存货调价", EI, "ExistList", "TJ", SM, {{-1, P::Price}, {+1, P::Price1}}));

@@ -63,6 +63,7 @@ struct BillKind {
     bool recomputesAverage = false;    // the stock row's Price := Total / Number after the move
     bool completesOrder = false;       // posting completes the order it was filled from (102, 112)
     bool movesHeaderWare = false;      // 132: the header's assembled ware moves too
+    bool priceIsCost = false;          // the line's price is its cost: posting stores the price it moves at
     bool savedAsOrder = false;         // always saved with Type 1
     int listCode = 0;                  // the bill list of this kind
     int groupListCode = 0;             // the list of all bills of its group

@@ -1,10 +1,13 @@
 #include "trading/core/bill_posting.h"
 
+#include "frame/core/db_services.h"
+#include "frame/core/text_convert.h"
 #include "platform/db/data_set.h"
 #include "platform/db/transaction.h"
 #include "trading/core/bill_entry.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
+#include "trading/core/issue_cost.h"
 #include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
@@ -174,22 +177,10 @@ void storeLines(StockLedger& ledger, const QString& table, const std::vector<Cop
     }
 }
 
-// Costs a line that a move of a posted bill takes out of the bill's warehouse
-// under batches, by the rule the editors pick with (IssuedLineCost, under
-// manual choice the line's own batch), on the stock as it stands now: the
-// earlier lines of the bill have moved theirs, and what the pick read may be
-// stale (the warehouse changed after it, another program sold the batch). The
-// line keeps the cost (ConstPrice, and the price the move takes), its batch
-// and, when the move takes the line's own price (an assembly's parts), the
-// value that follows. A revaluation names the batch it revalues by its old
-// price and keeps it.
-class IssueCosting {
-public:
-    IssueCosting(db::Connection& connection, int mode, int costing, const std::vector<CopiedColumn>& columns)
-        : m_connection(connection), m_costing(costing)
+// Where a line's values sit among the copied columns (-1 = not copied).
+struct LineColumns {
+    explicit LineColumns(const std::vector<CopiedColumn>& columns)
     {
-        const StockMoneyEntry* entry = FindStockMoneyEntry(mode);
-        m_issues = costing != 0 && LineIssuesStock(mode) && !(entry && entry->calc == ExistLineCalc::Revaluation);
         auto indexOf = [&](const char* name) {
             for (size_t i = 0; i < columns.size(); ++i)
                 if (columns[i].column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
@@ -197,42 +188,87 @@ public:
             return -1;
         };
         for (int p = 0; p < 3; ++p)
-            m_price[p] = indexOf(kPriceColumns[p]);
-        m_batch = indexOf("PeiCi");
-        m_total = indexOf("Total");
+            price[p] = indexOf(kPriceColumns[p]);
+        number = indexOf("Number");
+        batch = indexOf("PeiCi");
+        total = indexOf("Total");
+        taxTotal = indexOf("TaxTotal");
     }
-
-    // Before the move: costs the line when the move issues from the header's warehouse.
-    void beforeMove(Line& line, const StockMove& move, int sign, int depot)
-    {
-        if (!m_issues || sign >= 0 || move.depot != MoveDepot::Header || move.checkTable)
-            return;
-        const PickedCost picked = IssuedLineCost(m_connection, line.wareId, depot, m_costing, line.batch);
-        line.batch = picked.batch;
-        store(line, m_batch, picked.batch);
-        for (MovePrice price : {MovePrice::ConstPrice, move.price}) {
-            line.price[int(price)] = picked.cost;
-            store(line, m_price[int(price)], picked.cost);
-        }
-        if (move.price == MovePrice::Price) {
-            line.total = line.number * picked.cost;
-            store(line, m_total, line.total);
-        }
-    }
-
-private:
     static void store(Line& line, int column, const QVariant& value)
     {
         if (column >= 0)
             line.stored[column] = value;
     }
+    void setPrice(Line& line, MovePrice which, double value) const
+    {
+        line.price[int(which)] = value;
+        store(line, price[int(which)], value);
+    }
+    void setTotal(Line& line, double value) const
+    {
+        line.total = value;
+        store(line, total, value);
+    }
 
-    db::Connection& m_connection;
-    int m_costing;
-    bool m_issues;
-    int m_price[3];
-    int m_batch, m_total;
+    int price[3];
+    int number, batch, total, taxTotal;
 };
+
+// The stored lines of a line issued in pieces, one per batch it leaves: each
+// with its quantity, its batch and that batch's price as its cost (and as the
+// price the move takes); the line's amount shared by quantity (SplitAmount),
+// or, when the move takes the line's own price (an assembly's parts), the
+// quantity at the cost. The first piece keeps the line's ID.
+std::vector<Line> issuedPieces(const Line& line, const std::vector<IssuedPiece>& pieces, const StockMove& move,
+                               const LineColumns& at)
+{
+    const std::vector<double> amounts = SplitAmount(line.total, line.number, pieces);
+    const double taxTotal = at.taxTotal >= 0 ? line.stored.at(at.taxTotal).toDouble() : 0.0;
+    const std::vector<double> taxes = SplitAmount(taxTotal, line.number, pieces);
+    std::vector<Line> out;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Line piece = line;
+        if (i > 0)
+            piece.id = 0;
+        piece.number = pieces[i].number;
+        LineColumns::store(piece, at.number, piece.number);
+        piece.batch = pieces[i].batch;
+        LineColumns::store(piece, at.batch, piece.batch);
+        at.setPrice(piece, MovePrice::ConstPrice, pieces[i].cost);
+        at.setPrice(piece, move.price, pieces[i].cost);
+        at.setTotal(piece, move.price == MovePrice::Price ? piece.number * pieces[i].cost : amounts[i]);
+        if (pieces.size() > 1 && at.taxTotal >= 0 && !line.stored.at(at.taxTotal).isNull())
+            LineColumns::store(piece, at.taxTotal, taxes[i]);
+        out.push_back(std::move(piece));
+    }
+    return out;
+}
+
+// The header ware of an assembly bill (132) enters the bill's warehouse at its
+// price (assembly) or leaves it (disassembly). Under batches a disassembly
+// takes it as a line is taken (IssueCosting) and the header stores the cost
+// that left: Price the value per unit, Total the value.
+void moveHeaderWare(StockLedger& ledger, IssueCosting& costing, const db::DataSet& header, const BillKind& kind,
+                    qint64 billId, int depot, bool assembly)
+{
+    const int ware = intOf(header, "WareID");
+    const double number = realOf(header, "Number");
+    if (assembly || !costing.active()) {
+        ledger.moveStock(ware, depot, (assembly ? 1 : -1) * number, realOf(header, "Price"));
+        costing.forget(ware, depot);
+        return;
+    }
+    const std::vector<IssuedPiece> pieces = costing.take(0, ware, number, 0, depot);
+    double value = 0;
+    for (const IssuedPiece& piece : pieces) {
+        ledger.moveStock(ware, depot, -piece.number, piece.cost);
+        value += piece.number * piece.cost;
+    }
+    const double price = number != 0 ? value / number : pieces.front().cost;
+    ledger.statement(QStringLiteral("UPDATE %1 SET Price = ?1, Total = ?2 WHERE ID = ?3").arg(QLatin1String(kind.headerTable)),
+                     {price, value, billId})
+        .step();
+}
 
 // Refuses values a bill cannot store, before anything is written.
 void checkValues(const db::DataSet& header, const std::vector<Line>& lines, const BillKind& kind)
@@ -393,7 +429,9 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     if (!newBill)
         checkStoredBill(connection, *kind, header.fieldByName(QStringLiteral("ID")).asInteger(), intOf(header, "Type"),
                         columns, rows, deleted, lines);
-    if (posted) {
+    // whether stock may go negative, read as it stands now, under the write lock
+    const bool negativeStock = posted && TextToBool(ReadSysIni(connection, QStringLiteral("CanMinusWare")));
+    if (posted && !negativeStock) {
         std::vector<WantedStock> wanted;
         for (const Line& line : rows)
             wanted.push_back({line.wareId, line.number});
@@ -415,24 +453,45 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     const int depot2 = intOf(header, "DepotID2");
 
     StockLedger ledger(connection, login.costing);
-    if (posted && kind->movesHeaderWare) {
-        // the assembled ware moves without a warehouse: its first row anywhere
-        const double sign = options.assembly ? 1.0 : -1.0;
-        ledger.moveStock(intOf(header, "WareID"), 0, sign * realOf(header, "Number"), realOf(header, "Price"));
-    }
+    // under manual batches a line larger than its chosen batch is refused unless stock may go negative
+    IssueCosting costing(connection, posted ? login.costing : 0, login.costing != 3 || negativeStock);
+    if (posted && kind->movesHeaderWare)
+        moveHeaderWare(ledger, costing, header, *kind, result.billId, depot, options.assembly);
 
     double billed = 0;
+    std::vector<Line> stored;  // the lines as they are stored when issued in pieces, one per batch
+    bool inPieces = false;
     if (posted) {
-        IssueCosting costing(connection, mode, login.costing, columns);
-        for (Line& line : rows) {
+        const StockMove* issue =
+            costing.active() ? CostedIssue(*kind, options.assembly, options.changeDirection) : nullptr;
+        const LineColumns at(columns);
+        auto postLine = [&](Line& line) {
+            if (kind->priceIsCost) {
+                at.setPrice(line, MovePrice::Price, line.price[int(kind->moves.front().price)]);
+                at.setTotal(line, line.number * line.price[int(MovePrice::Price)]);
+            }
             for (const StockMove& move : kind->moves) {
                 const int sign = MoveSign(move, options.assembly, options.changeDirection);
-                costing.beforeMove(line, move, sign, depot);
                 ledger.moveLine(move, sign, line.wareId, line.number, line.price, depot, depot2,
                                 kind->recomputesAverage);
+                if (&move != issue)
+                    costing.forget(line.wareId, move.depot == MoveDepot::HeaderTarget ? depot2 : depot);
             }
             billed += kind->billedSign * line.total;
+        };
+        for (size_t row = 0; row < rows.size(); ++row) {
+            Line& line = rows[row];
+            if (!issue) {
+                postLine(line);
+                continue;
+            }
+            for (Line& piece :
+                 issuedPieces(line, costing.take(int(row) + 1, line.wareId, line.number, line.batch, depot), *issue, at)) {
+                postLine(piece);
+                stored.push_back(std::move(piece));
+            }
         }
+        inPieces = issue != nullptr;
         // the order the bill was taken from is done once the bill has lines;
         // one another program's bill completed meanwhile stays as it is
         bool isNumber = false;
@@ -446,7 +505,7 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
         }
     }
 
-    storeLines(ledger, lineTable, columns, rows, result.billId, newBill, mode, type, deleted);
+    storeLines(ledger, lineTable, columns, inPieces ? stored : rows, result.billId, newBill, mode, type, deleted);
 
     if (posted) {
         const double settled = SettledAmount(*kind, realOf(header, "Total"), billed);

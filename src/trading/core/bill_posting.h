@@ -43,9 +43,15 @@ QString LineValuesProblem(int row, double number, const double (&prices)[3], dou
 //
 // header: positioned on the bill, in insert or edit state for a new or a loaded
 // bill. lines: the bill's lines; only read. Under batches a posted line that
-// takes stock out of the bill's warehouse is stored with the cost and batch
-// IssuedLineCost gives as it moves, after the bill's earlier lines (under
-// manual choice for its own PeiCi), whatever the pick put there. A line the
+// takes stock out of the bill's warehouse is costed as it moves, after the
+// bill's earlier lines, whatever the pick put there (IssueCosting,
+// issue_cost.h): it is stored as one line per batch it leaves, each with its
+// quantity, batch and that batch's cost, the amounts adding up to the line's;
+// under manual choice a line larger than its chosen batch is refused with
+// ChosenBatchMessage unless "CanMinusWare". The header ware of 132 moves in
+// the header's warehouse (a disassembly's costed as a line is). The lines of
+// kinds whose price is their cost (121, 122, 127) store the price they move
+// at as Price and Total = Number × Price. A line the
 // user deleted from a loaded bill (held by the batch data set) is deleted;
 // stored lines the line query did not show stay. Quantities, prices and amounts
 // that cannot be stored are refused (PostingError with LineValuesProblem's

@@ -51,32 +51,6 @@ bool WareCodeTaken(db::Connection& accountSet, const QString& userCode, qlonglon
     return hasRow(accountSet, QStringLiteral("Select ID From Ware WHERE Usercode=?"), {userCode});
 }
 
-IssuedStockRow AutomaticStockRow(db::Connection& accountSet, qlonglong wareId, int outOrder, int depotId)
-{
-    IssuedStockRow row;
-    if (outOrder != 1 && outOrder != 2)
-        return row;
-    // the warehouse's rows when it has any, else every warehouse's; of them the
-    // rows that hold stock first, then the batch order. Kept prepared: posting
-    // asks for every line it issues.
-    const QString order = QStringLiteral(" ORDER BY ifnull(\"Number\", 0) <= 0, ifnull(\"Order\", 0)") +
-                          (outOrder == 1 ? QString() : QStringLiteral(" DESC")) + QStringLiteral(", ID LIMIT 1");
-    const QString select = QStringLiteral("SELECT ifnull(\"Order\", 0), Price FROM WareStock WHERE WareID = ?1");
-    auto first = [&](db::Statement& s) {
-        if (s.step()) {
-            row.found = true;
-            row.batch = s.value(0).toInt();
-            row.price = s.value(1).toDouble();
-        }
-        s.reset();
-    };
-    if (depotId >= 1)
-        first(accountSet.cachedStatement(select + QStringLiteral(" AND DepotID = ?2") + order, {wareId, depotId}));
-    if (!row.found)
-        first(accountSet.cachedStatement(select + order, {wareId}));
-    return row;
-}
-
 int AutomaticStockBatch(db::Connection& accountSet, qlonglong wareId, int outOrder, int depotId)
 {
     if (outOrder != 1 && outOrder != 2)
@@ -95,8 +69,10 @@ BatchChoice ChooseStockBatch(db::Connection& accountSet, qlonglong wareId, int o
     }
     if (outOrder != 3)
         return choice;
-    db::Statement rows = accountSet.prepare(QStringLiteral("SELECT count(*) FROM WareStock WHERE WareID = ?1"),
-                                            db::Dialect::Sqlite, {wareId});
+    // the batches a bill of the warehouse can issue from: that warehouse's
+    db::Statement rows = accountSet.prepare(
+        QStringLiteral("SELECT count(*) FROM WareStock WHERE WareID = ?1 AND (?2 < 1 OR DepotID = ?2)"),
+        db::Dialect::Sqlite, {wareId, depotId});
     rows.step();
     if (rows.value(0).toInt() <= 1)
         return choice;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trading/core/issue_cost.h"
+
 #include <QString>
 #include <functional>
 
@@ -24,25 +26,14 @@ bool IsBaseInfoUsed(db::Connection& accountSet, int Code, int ID);
 // when the check cannot run.
 bool WareCodeTaken(db::Connection& accountSet, const QString& userCode, qlonglong ownId);
 
-// The stock row a ware is issued from under first in (1) or last in (2): the
-// lowest or highest batch number (a row without one, such as an opening row,
-// is batch 0) among its rows that still hold stock in the warehouse depotId
-// (any warehouse when 0); when none holds stock there, among that warehouse's
-// rows whatever their quantity; when the warehouse has no row of the ware, the
-// same over every warehouse. Of equal batches the first row. Not found when
-// the ware has no stock row at all.
-struct IssuedStockRow {
-    bool found = false;
-    int batch = 0;
-    double price = 0;
-};
-IssuedStockRow AutomaticStockRow(db::Connection& accountSet, qlonglong wareId, int outOrder, int depotId);
-// Its batch number: 0 when the ware has no row, -1 for a setting other than 1 or 2.
+// The batch number AutomaticStockRow (issue_cost.h) gives: 0 when the ware has
+// no row, -1 for a setting other than 1 or 2.
 int AutomaticStockBatch(db::Connection& accountSet, qlonglong wareId, int outOrder, int depotId);
 
 // The pick result of a ware by the costing setting: 1 and 2 append the batch
 // AutomaticStockBatch gives, 3 the batch chosen by pickBatch when the ware has
-// more than one stock row. The pick result is "ID,batch", or the ID alone
+// more than one stock row in the warehouse depotId (in any warehouse when 0).
+// The pick result is "ID,batch", or the ID alone
 // (moving average, one row or none, no choice). pickBatch returns the chosen
 // batch number, 0 or less for none.
 struct BatchChoice {

@@ -1,7 +1,5 @@
 #include "trading/core/stock_check.h"
 
-#include "frame/core/db_services.h"
-#include "frame/core/text_convert.h"
 #include "platform/db/connection.h"
 #include "trading/core/bill_entry.h"
 
@@ -22,8 +20,7 @@ bool ModeChecksStock(int mode)
 
 void CheckPostedStock(db::Connection& connection, int mode, const std::vector<WantedStock>& lines)
 {
-    if (lines.empty() || !ModeChecksStock(mode) ||
-        TextToBool(ReadSysIni(connection, QStringLiteral("CanMinusWare"))))
+    if (lines.empty() || !ModeChecksStock(mode))
         return;
     // a ware's stock before the bill; invalid when it has no stock row
     QHash<int, QVariant> onHand;

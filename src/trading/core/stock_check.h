@@ -35,10 +35,10 @@ struct WantedStock {
     double number = 0;
 };
 
-// Inside the posting's transaction (under the write lock): for a mode that
-// checks stock, and unless "CanMinusWare" (read here, as it stands now) allows
-// negative stock, throws StockShortageError naming the first line whose
-// quantity exceeds its ware's stock over all warehouses before the bill; a
-// ware without any stock row is short. Each line is compared alone, as the
-// editors compare it. Each ware's stock is read once.
+// Inside the posting's transaction (under the write lock), when "CanMinusWare"
+// read there does not allow negative stock: for a mode that checks stock,
+// throws StockShortageError naming the first line whose quantity exceeds its
+// ware's stock over all warehouses before the bill; a ware without any stock
+// row is short. Each line is compared alone, as the editors compare it. Each
+// ware's stock is read once.
 void CheckPostedStock(db::Connection& connection, int mode, const std::vector<WantedStock>& lines);

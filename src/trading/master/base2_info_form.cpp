@@ -172,9 +172,11 @@ bool TfrmBase2Info::chooseCurrent()
         const int outOrder = TextToInt(GetSysIni(account, QStringLiteral("OutOrder")));
         // the goods of one warehouse (112) are searched by its ID: batches are taken there
         const int depot = Mode == 112 ? TextToInt(SearchText) : 0;
-        const BatchChoice choice = ChooseStockBatch(account, id, outOrder, depot, [id] {
+        const BatchChoice choice = ChooseStockBatch(account, id, outOrder, depot, [id, depot] {
             QString batch;
-            OpenBaseInfo(23, 1, QString::number(id), 0, 0, QString(), batch);
+            // the picker lists the batches of the warehouse when there is one: "ware,warehouse"
+            OpenBaseInfo(23, 1, QString::number(id) + (depot >= 1 ? u',' + QString::number(depot) : QString()), 0, 0,
+                         QString(), batch);
             return TextToInt(batch);
         });
         Result = choice.result;

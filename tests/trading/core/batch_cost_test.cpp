@@ -4,10 +4,13 @@
 #include "posting_fixture.h"
 
 #include "frame/core/account_start_data.h"
+#include "frame/core/db_services.h"
+#include "trading/core/bill_copy.h"
 #include "trading/core/bill_entry.h"
 #include "trading/core/master_rules.h"
 #include "trading/core/stock_posting.h"
 
+#include <QRegularExpression>
 #include <random>
 
 // Every line that takes stock out of a warehouse leaves from a batch of that
@@ -18,10 +21,11 @@ protected:
     int ware = 1;  // the ware the bills pick
     std::vector<PickedCost> picked;  // what the last pick gave each line
     qint64 lastBill = 0;
+    int manualBatch = 0;  // under manual choice the batch chosen for a sale (0 = none)
     // Lines of the mode with the ware, one per quantity, each picked as the
     // editors pick it from the warehouse depot: the sales take the batch of
-    // their goods list (the warehouse's goods for 112, all goods otherwise); a
-    // stock bill's list takes none.
+    // their goods list (the warehouse's goods for 112, all goods otherwise), or
+    // under manual choice manualBatch; a stock bill's list takes none.
     std::vector<TestLine> pick(int mode, int depot, const std::vector<double>& quantities)
     {
         const PurchaseSaleEntry* sale = FindPurchaseSaleEntry(mode);
@@ -30,9 +34,10 @@ protected:
         for (double number : quantities) {
             int batch = 0;
             if (sale && sale->useBatch)
-                batch = ChooseStockBatch(connection, ware, login.costing, mode == 112 ? depot : 0, {})
-                            .result.section(',', 1)
-                            .toInt();
+                batch = login.costing == 3 ? manualBatch
+                                           : ChooseStockBatch(connection, ware, login.costing, mode == 112 ? depot : 0, {})
+                                                 .result.section(',', 1)
+                                                 .toInt();
             const PickedCost cost = PickedLineCost(connection, mode, ware, depot, login.costing, batch);
             picked.push_back(cost);
             // 121 and 132 take the cost as their price too, 132 issues at it
@@ -46,14 +51,16 @@ protected:
         return lines;
     }
     // Posts the lines as a bill of the mode from the warehouse depot.
-    void postLines(int mode, int depot, const std::vector<TestLine>& lines, int depot2 = 3, int type = kBillPosted)
+    void postLines(int mode, int depot, const std::vector<TestLine>& lines, int depot2 = 3, int type = kBillPosted,
+                   bool assembly = true, double assembled = 1)
     {
         BillPostOptions options;
         options.changeDirection = QStringLiteral("出库类");
-        // transfers receive into depot2; an assembly receives ware 2
+        options.assembly = assembly;
+        // transfers receive into depot2; an assembly receives ware 2 (a disassembly issues it)
         lastBill = postNew(mode, type,
-                           {.unit = 8, .depot = depot, .depot2 = depot2, .ware = 2, .number = 1, .price = 1}, lines,
-                           options);
+                           {.unit = 8, .depot = depot, .depot2 = depot2, .ware = 2, .number = assembled, .price = 1},
+                           lines, options);
     }
     // A bill of the mode picked and posted from the warehouse depot; the picked costs, in line order.
     std::vector<PickedCost> issue(int mode, int depot, const std::vector<double>& quantities, int depot2 = 3)
@@ -172,7 +179,7 @@ TEST_F(IssueCostTest, PostingCostsEachLineByTheBatchItLeavesThen)
          {{"12|2|20|40"}, {"10|1|20|40"}},
          {{"1|1|0|10|0", "1|2|3|12|36"}, {"1|1|3|10|30", "1|2|0|12|0"}}},
         {"the first line of the ware empties the batch", 121, 2, 2, {5, 2}, false,
-         {{"7|0|7|35", "8|0|7|14"}, {"9|0|9|45", "8|0|9|18"}},
+         {{"7|0|7|35", "8|0|8|16"}, {"9|0|9|45", "8|0|8|16"}},
          {{"2|1|0|7|0", "2|2|3|8|24", "2|3|5|9|45"}, {"2|1|5|7|35", "2|2|3|8|24", "2|3|0|9|0"}}},
         {"a transfer whose first line empties the batch", 130, 2, 2, {5, 2}, false,
          {{"7|0|20|100", "8|0|20|40"}, {"9|0|20|100", "8|0|20|40"}},
@@ -285,6 +292,195 @@ TEST_F(IssueCostTest, ABatchThatIsUsedUpHoldsNoValue)
     }
 }
 
+// Under first and last in a line larger than the batch it starts from takes
+// the rest from the warehouse's next batches: one stored line per batch, the
+// sale price kept, the amounts adding up to the line's (the last piece takes
+// the rounding); only what no batch holds overdraws the last batch taken. The
+// red reversal returns each piece to its own batch.
+TEST_F(IssueCostTest, ALineLargerThanItsBatchTakesTheNextBatches)
+{
+    struct Case {
+        int costing;
+        double number, total;
+        QStringList lines;    // ConstPrice|PeiCi|Number|Price|Total
+        QStringList batches;  // 1号仓 after the sale: batch|Number|Total
+    };
+    const Case cases[] = {
+        {1, 3, 60, {"10|1|2|20|40", "12|2|1|20|20"}, {"1|0|0", "2|9|108"}},
+        {2, 11, 220, {"12|2|10|20|200", "10|1|1|20|20"}, {"1|1|10", "2|0|0"}},
+        {1, 14, 280, {"10|1|2|20|40", "12|2|12|20|240"}, {"1|0|0", "2|-2|-24"}},  // 2 more than both hold
+        {2, 14, 280, {"12|2|10|20|200", "10|1|4|20|80"}, {"1|-2|-20", "2|0|0"}},
+        {1, 3, 10, {"10|1|2|20|6.67", "12|2|1|20|3.33"}, {"1|0|0", "2|9|108"}},  // an amount typed by hand
+        {1, 2, 40, {"10|1|2|20|40"}, {"1|0|0", "2|10|120"}},                      // exactly the first batch
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "OutOrder " << c.costing << " sale of " << c.number);
+        sqlite("DELETE FROM WareStock; DELETE FROM UnitMoney");
+        login.costing = c.costing;
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 2, .price = 10}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 10, .price = 12}});
+        sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES (1, 2, 5, 7, 35, 1)");
+        const QStringList before = stockOf(1, "1, 2");
+        const PickedCost cost = PickedLineCost(connection, 112, ware, 1, c.costing, 0);
+        postLines(112, 1, {{.number = c.number, .price = 20, .constPrice = cost.cost, .total = c.total, .batch = cost.batch}});
+        EXPECT_EQ(rows(QStringLiteral("SELECT ConstPrice, PeiCi, \"Number\", Price, Total, \"Type\" FROM BillSale"
+                                      " WHERE IndexID = %1 ORDER BY ID")
+                           .arg(lastBill))
+                      .replaceInStrings(QRegularExpression("\\|2$"), QString()),
+                  c.lines);
+        EXPECT_EQ(rows("SELECT \"Order\", \"Number\", Total FROM WareStock WHERE DepotID = 1 ORDER BY ID"), c.batches);
+        EXPECT_EQ(rows("SELECT DepotID, \"Number\" FROM WareStock WHERE DepotID = 2"), QStringList{"2|5"});
+        // the customer owes what was typed
+        EXPECT_EQ(rows("SELECT ARTotal FROM UnitMoney WHERE UnitID = 8"), QStringList{QString::number(c.total)});
+
+        CopyBillData(connection, 112, kBillReversing, lastBill, login);
+        EXPECT_EQ(stockOf(1, "1, 2"), before);
+        EXPECT_EQ(rows("SELECT ARTotal FROM UnitMoney WHERE UnitID = 8"), QStringList{"0"});
+    }
+}
+
+// A draft is stored as typed and split only when it is posted.
+TEST_F(IssueCostTest, ADraftIsSplitWhenItIsPosted)
+{
+    login.costing = 1;
+    postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 2, .price = 10}});
+    postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 10, .price = 12}});
+    postLines(112, 1, {{.number = 3, .price = 20, .constPrice = 10, .batch = 1}}, 3, kBillDraft);
+    EXPECT_EQ(storedCosts(112), QStringList{"10|1|20|60"});
+    loadBill(112, lastBill);
+    post(112, kBillPosted);
+    EXPECT_EQ(storedCosts(112), (QStringList{"10|1|20|40", "12|2|20|20"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT \"Type\" FROM BillSale WHERE IndexID = %1").arg(lastBill)),
+              QStringList{"2"});
+}
+
+// Manual batches: the chosen batch is one of the bill's warehouse; without a
+// choice of that warehouse the line is taken as first in takes it, from a
+// batch that holds stock; a line larger than its chosen batch is refused while
+// stock may not go negative.
+TEST_F(IssueCostTest, AManualBatchIsAlwaysOneOfTheBillsWarehouse)
+{
+    login.costing = 3;
+    // 1号仓: an emptied batch 1 @ 8 and 10 @ 10 as batch 2; 2号仓: 5 @ 5 and 5 @ 7
+    sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+           " (1, 1, 0, 8, 0, 1), (1, 1, 10, 10, 100, 2), (1, 2, 5, 5, 25, 1), (1, 2, 5, 7, 35, 2)");
+    struct Case {
+        const char* what;
+        int depot, chosen;
+        double number;
+        QStringList lines;  // ConstPrice|PeiCi|Price|Total
+        QStringList stock;  // the bill's warehouse after it
+    };
+    const Case cases[] = {
+        {"batch 2 of 1号仓, not of 2号仓", 1, 2, 3, {"10|2|20|60"}, {"1|1|0|8|0", "1|2|7|10|70"}},
+        {"no choice: the batch that holds stock", 1, 0, 3, {"10|2|20|60"}, {"1|1|0|8|0", "1|2|7|10|70"}},
+        {"a batch the warehouse lacks: as first in", 1, 3, 3, {"10|2|20|60"}, {"1|1|0|8|0", "1|2|7|10|70"}},
+        {"no choice, larger than the batch: split", 2, 0, 7, {"5|1|20|100", "7|2|20|40"},
+         {"2|1|0|5|0", "2|2|3|7|21"}},
+        {"chosen and within the batch", 2, 2, 5, {"7|2|20|100"}, {"2|1|5|5|25", "2|2|0|7|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList all = stockOf(1, "1, 2");
+        const PickedCost picked = PickedLineCost(connection, 112, ware, c.depot, 3, c.chosen);
+        EXPECT_EQ(QString::number(picked.cost), c.lines.front().section('|', 0, 0));
+        postLines(112, c.depot, {{.number = c.number, .price = 20, .constPrice = picked.cost, .batch = c.chosen}});
+        EXPECT_EQ(storedCosts(112), c.lines);
+        EXPECT_EQ(stockOf(1, c.depot == 1 ? "1" : "2"), c.stock);
+        EXPECT_EQ(stockOf(1, c.depot == 1 ? "2" : "1"), all.filter(QRegularExpression(c.depot == 1 ? "^2" : "^1")));
+        sqlite("DELETE FROM WareStock; INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+               " (1, 1, 0, 8, 0, 1), (1, 1, 10, 10, 100, 2), (1, 2, 5, 5, 25, 1), (1, 2, 5, 7, 35, 2)");
+    }
+}
+
+TEST_F(IssueCostTest, ALineLargerThanItsChosenBatchIsRefusedUnlessStockMayGoNegative)
+{
+    login.costing = 3;
+    allowNegativeStock(false);
+    sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+           " (1, 1, 5, 5, 25, 1), (1, 1, 5, 7, 35, 2)");
+    const QString refused = QStringLiteral("表格第2行商品数量大于所选批次的库存数量5！");
+    // the second line of batch 2 takes more than the 5 it holds after the first
+    const std::vector<TestLine> lines = {{.number = 3, .price = 20, .constPrice = 7, .batch = 2},
+                                         {.number = 3, .price = 20, .constPrice = 7, .batch = 1},
+                                         {.number = 3, .price = 20, .constPrice = 7, .batch = 2}};
+    // the editors' check names the line before the save question
+    newBill(112, {.unit = 8, .depot = 1}, {lines[0], {.number = 6, .price = 20, .constPrice = 5, .batch = 1}});
+    EXPECT_EQ(CheckBillLines(*this->lines, {.stock = true, .costing = 3, .depot = 1}), refused);
+    EXPECT_EQ(CheckBillLines(*this->lines, {.stock = true, .costing = 1, .depot = 1}), QString());
+    newBill(112, {.unit = 8, .depot = 1}, lines);
+    EXPECT_EQ(CheckBillLines(*this->lines, {.stock = true, .costing = 3, .depot = 1}),
+              QStringLiteral("表格第3行商品数量大于所选批次的库存数量2！"));
+    // the posting refuses as well, and writes nothing
+    try {
+        post(112, kBillPosted);
+        ADD_FAILURE() << "posted";
+    } catch (const PostingError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("表格第3行商品数量大于所选批次的库存数量2！"));
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"0"});
+    EXPECT_EQ(stockOf(1, "1"), (QStringList{"1|1|5|5|25", "1|2|5|7|35"}));
+
+    // with negative stock allowed the batch is overdrawn
+    allowNegativeStock(true);
+    postLines(112, 1, lines);
+    EXPECT_EQ(storedCosts(112), (QStringList{"7|2|20|60", "5|1|20|60", "7|2|20|60"}));
+    EXPECT_EQ(stockOf(1, "1"), (QStringList{"1|1|2|5|10", "1|2|-1|7|-7"}));
+}
+
+// The header ware of 132 enters and leaves the bill's warehouse; a
+// disassembly takes it from the batch that holds it, at that batch's cost.
+TEST_F(IssueCostTest, AnAssemblyMovesItsHeaderWareInItsWarehouse)
+{
+    for (int costing : {1, 2}) {
+        SCOPED_TRACE(costing);
+        sqlite("DELETE FROM WareStock; DELETE FROM ExistIndex");
+        login.costing = costing;
+        // 商品2 bought 1 @ 50 into 2号仓, sold, bought 1 @ 60
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.ware = 2, .number = 1, .price = 50}});
+        postNew(112, kBillPosted, {.unit = 8, .depot = 2}, {{.ware = 2, .number = 1, .price = 80, .constPrice = 50}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.ware = 2, .number = 1, .price = 60}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.ware = 1, .number = 4, .price = 5}});
+        // disassembly of 1 (picked at 50) into 2 parts of ware 1 at 5
+        const qint64 bill = postNew(132, kBillPosted, {.depot = 2, .ware = 2, .number = 1, .price = 50},
+                                    {{.ware = 1, .number = 2, .price = 5}}, {.assembly = false});
+        EXPECT_EQ(stockOf(2, "0, 1, 2, 3"), (QStringList{"2|1|0|50|0", "2|2|0|60|0"}));
+        EXPECT_EQ(rows(QStringLiteral("SELECT Price, Total FROM ExistIndex WHERE ID = %1").arg(bill)),
+                  QStringList{"60|60"});
+        // reversed, it returns to its batch
+        CopyBillData(connection, 132, kBillReversing, bill, login);
+        EXPECT_EQ(stockOf(2, "0, 1, 2, 3"), (QStringList{"2|1|0|50|0", "2|2|1|60|60"}));
+
+        // an assembly of a ware never stocked makes its row in the bill's warehouse
+        postNew(132, kBillPosted, {.depot = 2, .ware = 3, .number = 1, .price = 10}, {{.ware = 1, .number = 2, .price = 5}});
+        EXPECT_EQ(stockOf(3, "0, 1, 2, 3"), QStringList{"2|1|1|10|10"});
+    }
+}
+
+// The stock bills whose line price is the cost store what left as their price and amount.
+TEST_F(IssueCostTest, AnIssueOfMaterialsStoresWhatLeftStock)
+{
+    for (int costing : {1, 2}) {
+        SCOPED_TRACE(costing);
+        sqlite("DELETE FROM WareStock; DELETE FROM ExistList");
+        login.costing = costing;
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 5, .price = 10}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 5, .price = 12}});
+        // two lines of one ware, as picked (both at the batch the pick saw), and one handed cost 0
+        postLines(121, 1, {{.number = 5, .price = 10, .constPrice = 10}, {.number = 2, .price = 10, .constPrice = 10}});
+        const QStringList first[] = {{"10|0|10|50", "12|0|12|24"}, {"12|0|12|60", "10|0|10|20"}};
+        EXPECT_EQ(storedCosts(121), first[costing - 1]);
+        postLines(121, 1, {{.number = 1, .price = 0, .constPrice = 0}});
+        const QStringList second[] = {{"12|0|12|12"}, {"10|0|10|10"}};
+        EXPECT_EQ(storedCosts(121), second[costing - 1]);
+        // the bills' amounts are what stock lost: 110 − 74 − 12 (last in 110 − 80 − 10)
+        const char* left[] = {"24", "20"};
+        const char* issued[] = {"86", "90"};
+        EXPECT_EQ(rows("SELECT sum(Total) FROM WareStock"), QStringList{left[costing - 1]});
+        EXPECT_EQ(rows("SELECT sum(Total) FROM ExistList WHERE \"Mode\" = 121"), QStringList{issued[costing - 1]});
+    }
+}
+
 namespace {
 
 // The batches as a model apart from the database: the rows of every ware and
@@ -308,13 +504,56 @@ struct BatchModel {
             for (const Row& row : rows) {
                 if (row.ware != ware || (pass < 2 && row.depot != depot) || (pass % 2 == 0 && row.number <= 0))
                     continue;
-                if (!best || (costing == 1 ? row.order < best->order : row.order > best->order))
+                if (!best || (costing == 2 ? row.order > best->order : row.order < best->order))
                     best = &row;
             }
             if (best)
                 return best;
         }
         return nullptr;
+    }
+    struct Piece {
+        double number, price;
+        int order;
+    };
+    // What a line of number units takes out of the warehouse: under manual
+    // choice the chosen batch of the warehouse; else the warehouse's batches
+    // that hold stock in batch order (first in for manual choice), each as far as it goes, the last
+    // one taken also what none holds; without stock there, all of it from the
+    // row issuedFrom gives (no row: at 0). The batches are left as taken.
+    std::vector<Piece> issue(int ware, int depot, double number, int chosen = 0)
+    {
+        // manual choice: all of it from the chosen batch when the warehouse has it
+        for (const Row& row : rows)
+            if (costing == 3 && chosen > 0 && row.ware == ware && row.depot == depot && row.order == chosen) {
+                const Piece piece{number, row.price, row.order};
+                move(ware, depot, -number, piece.price);
+                return {piece};
+            }
+        std::vector<const Row*> holding;
+        for (const Row& row : rows)
+            if (row.ware == ware && row.depot == depot && row.number > 0)
+                holding.push_back(&row);
+        std::stable_sort(holding.begin(), holding.end(), [&](const Row* a, const Row* b) {
+            return costing == 2 ? a->order > b->order : a->order < b->order;
+        });
+        std::vector<Piece> pieces;
+        double left = number;
+        for (const Row* row : holding) {
+            if (left <= 1e-9)
+                break;
+            pieces.push_back({std::min(left, row->number), row->price, row->order});
+            left -= pieces.back().number;
+        }
+        if (pieces.empty()) {
+            const Row* from = issuedFrom(ware, depot);
+            pieces.push_back({number, from ? from->price : 0, from ? from->order : 0});
+        } else if (left > 1e-9) {
+            pieces.back().number += left;
+        }
+        for (const Piece& piece : pieces)
+            move(ware, depot, -piece.number, piece.price);
+        return pieces;
     }
     // Qty units at price into the warehouse's batch of that price, or a new batch after its last.
     void move(int ware, int depot, double qty, double price)
@@ -353,10 +592,13 @@ struct BatchModel {
 
 TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithAModel)
 {
-    const int issuing[] = {112, 114, 116, 121, 123, 130, 131, 133};
+    const int issuing[] = {112, 114, 116, 121, 123, 130, 131, 133, 132};
     const double prices[] = {4, 5, 6.5, 10.0 / 3};
-    for (int costing : {1, 2}) {
+    // manual choice with negative stock allowed: a chosen batch gives all the line
+    for (int costing : {1, 2, 3}) {
         SCOPED_TRACE(costing);
+        if (costing == 3)
+            allowNegativeStock(true);
         sqlite("DELETE FROM WareStock; DELETE FROM WareStock0");
         sqlite("INSERT INTO WareStock0 (WareID, DepotID, \"Number\", Price, Total, \"Initial\") VALUES"
                " (1, 1, 6, 20, 120, 1), (1, 2, 4, 30, 120, 1), (2, 2, 3, 6.5, 19.5, 1)");
@@ -376,30 +618,72 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                         {{.ware = ware, .number = number, .price = price}});
                 model.move(ware, depot, number, price);
             } else {
-                const int mode = issuing[pick(0, 7)];
+                const int mode = issuing[pick(0, 8)];
+                // 132: an assembly of 1-4 units of ware 2 at 1, or a disassembly of them
+                const bool assembly = mode != 132 || pick(0, 1) == 0;
+                const double assembled = mode == 132 ? pick(1, 4) : 1;
                 const int depot2 = depot % 3 + 1;
                 // one bill in four changes its warehouse after the goods were picked
                 const int pickedIn = pick(0, 3) == 0 ? pick(1, 3) : depot;
+                manualBatch = costing == 3 ? pick(0, 3) : 0;
+                // one line in three is larger than any single batch
                 std::vector<double> quantities;
                 for (int i = pick(1, 2); i > 0; --i)
-                    quantities.push_back(pick(1, 6));
-                postLines(mode, depot, this->pick(mode, pickedIn, quantities), depot2);
-                // each line leaves the model's batch as the earlier lines left the stock
+                    quantities.push_back(pick(0, 2) == 0 ? pick(7, 14) : pick(1, 6));
+                postLines(mode, depot, this->pick(mode, pickedIn, quantities), depot2, kBillPosted, assembly, assembled);
                 const bool sale = FindPurchaseSaleEntry(mode) != nullptr;
                 QStringList costs;
-                for (double number : quantities) {
-                    const BatchModel::Row* from = model.issuedFrom(ware, depot);
-                    const double cost = from ? from->price : 0;
-                    const int batch = from && sale ? from->order : 0;
-                    costs << QStringLiteral("%1|%2").arg(QVariant(cost).toString()).arg(batch);
-                    model.move(ware, depot, -number, cost);
-                    if (mode == 130 || mode == 131)
-                        model.move(ware, depot2, number, mode == 130 ? cost : 20);
+                double amounts = 0;
+                // the header ware moves first: an assembly receives it at its price, a
+                // disassembly issues it as a line and the header keeps the cost that left
+                if (mode == 132 && assembly)
+                    model.move(2, depot, assembled, 1);
+                if (!assembly) {
+                    double value = 0;
+                    for (const BatchModel::Piece& piece : model.issue(2, depot, assembled))
+                        value += piece.number * piece.price;
+                    EXPECT_EQ(rows(QStringLiteral("SELECT Price, Total FROM ExistIndex WHERE ID = %1").arg(lastBill)),
+                              QStringList{QStringLiteral("%1|%2")
+                                              .arg(QVariant(value / assembled).toString(), QVariant(value).toString())});
+                    // its parts are received at the price they were picked at
+                    for (size_t i = 0; i < quantities.size(); ++i) {
+                        model.move(ware, depot, quantities[i], picked[i].cost);
+                        costs << QStringLiteral("%1|0|%2")
+                                     .arg(QVariant(picked[i].cost).toString(), QVariant(quantities[i]).toString());
+                    }
+                }
+                // each line leaves the model's batches as the earlier lines left the
+                // stock: one stored line per batch taken, with its quantity
+                for (double number : assembly ? quantities : std::vector<double>{}) {
+                    for (const BatchModel::Piece& piece : model.issue(ware, depot, number, sale ? manualBatch : 0)) {
+                        costs << QStringLiteral("%1|%2|%3")
+                                     .arg(QVariant(piece.price).toString())
+                                     .arg(sale ? piece.order : 0)
+                                     .arg(QVariant(piece.number).toString());
+                        if (mode == 130 || mode == 131)
+                            model.move(ware, depot2, piece.number, mode == 130 ? piece.price : 20);
+                    }
+                    // sales keep their price of 20; a 领料单's and the parts' amounts are what left
+                    amounts += mode == 121 || mode == 132 ? 0 : number * 20;
                 }
                 QStringList stored;
-                for (const QString& line : storedCosts(mode))
-                    stored << line.section('|', 0, 1);
+                for (const QString& line :
+                     rows(QStringLiteral("SELECT ConstPrice, %1, \"Number\" FROM %2 WHERE IndexID = %3 ORDER BY ID")
+                              .arg(sale ? QStringLiteral("PeiCi") : QStringLiteral("0"),
+                                   QLatin1String(FindBillKind(mode)->lineTable))
+                              .arg(lastBill)))
+                    stored << line;
                 EXPECT_EQ(stored, costs) << mode;
+                // the pieces' amounts add up to the amounts typed; a 领料单's are quantity × cost
+                const double storedAmounts =
+                    rows(QStringLiteral("SELECT sum(CASE WHEN %1 THEN Total - \"Number\" * ConstPrice ELSE Total END)"
+                                        " FROM %2 WHERE IndexID = %3")
+                             .arg(mode == 121 || mode == 132 ? QStringLiteral("1") : QStringLiteral("0"),
+                                  QLatin1String(FindBillKind(mode)->lineTable))
+                             .arg(lastBill))
+                        .value(0)
+                        .toDouble();
+                EXPECT_NEAR(storedAmounts, amounts, 1e-6) << mode;
             }
             ASSERT_EQ(rows("SELECT WareID, DepotID, ifnull(\"Order\", 0), \"Number\", Price, Total FROM WareStock"
                            " ORDER BY ID"),

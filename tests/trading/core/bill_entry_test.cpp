@@ -130,7 +130,7 @@ TEST_F(BillEntryTest, CostOfAWareByCostingMethod)
     EXPECT_DOUBLE_EQ(WareCost(connection, 1, 1), 5);   // the first row's price
     EXPECT_DOUBLE_EQ(WareCost(connection, 2, 0), 5);   // no quantity: divided by 1
     EXPECT_DOUBLE_EQ(WareCost(connection, 3, 0), 0);   // no stock at all
-    EXPECT_DOUBLE_EQ(BatchCost(connection, 1, 2, 0), 7);
+    EXPECT_DOUBLE_EQ(IssuedLineCost(connection, 1, 0, 3, 2).cost, 7);  // batch 2 chosen, any warehouse
     // the cost on the latest sale bill of the ware, whatever order its lines came in
     sqlite("INSERT INTO BillSale (IndexID, WareID, ConstPrice) VALUES (8, 1, 4.5), (3, 1, 9), (8, 2, 1)");
     EXPECT_DOUBLE_EQ(LastSaleCost(connection, 1).toDouble(), 4.5);

@@ -93,19 +93,19 @@ TEST_F(PostingTest, EachKindMovesItsStock)
     EXPECT_EQ(rows("SELECT DepotID, \"Number\", Price, Total FROM CheckWareStock"), QStringList{"1|2|null|10"});
 }
 
-TEST_F(PostingTest, AssemblyMovesTheHeaderWareWithoutWarehouse)
+TEST_F(PostingTest, AssemblyMovesTheHeaderWareInTheBillsWarehouse)
 {
-    sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 10, 50)");
-    postNew(132, kBillPosted, {.depot = 1, .ware = 9, .number = 2, .price = 30}, {{.number = 4, .price = 5}});
+    sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 2, 10, 50)");
+    postNew(132, kBillPosted, {.depot = 2, .ware = 9, .number = 2, .price = 30}, {{.number = 4, .price = 5}});
     EXPECT_EQ(rows("SELECT WareID, DepotID, \"Number\", Total FROM WareStock ORDER BY ID"),
-              (QStringList{"1|1|6|30", "9|0|2|60"}));
+              (QStringList{"1|2|6|30", "9|2|2|60"}));
     EXPECT_EQ(rows("SELECT isUnite, Name FROM ExistIndex"), QStringList{"1|组装与拆卸"});
 
-    // disassembly takes the assembled ware from its first row anywhere
-    postNew(132, kBillPosted, {.depot = 1, .ware = 9, .number = 1, .price = 30}, {{.number = 2, .price = 5}},
+    // disassembly takes the assembled ware out of the same warehouse
+    postNew(132, kBillPosted, {.depot = 2, .ware = 9, .number = 1, .price = 30}, {{.number = 2, .price = 5}},
             {.assembly = false});
     EXPECT_EQ(rows("SELECT WareID, DepotID, \"Number\", Total FROM WareStock ORDER BY ID"),
-              (QStringList{"1|1|8|40", "9|0|1|30"}));
+              (QStringList{"1|2|8|40", "9|2|1|30"}));
 }
 
 TEST_F(PostingTest, DraftsMoveNothingAndPostingThemLaterMovesOnce)
@@ -450,9 +450,10 @@ TEST_F(BatchPostingTest, ABatchIsCostedAndFoundInTheBillsWarehouse)
     login.costing = 1;
     postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 10, .price = 8}});
     postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.number = 10, .price = 5}});
-    EXPECT_DOUBLE_EQ(BatchCost(connection, 1, 1, 2), 5);
-    EXPECT_DOUBLE_EQ(BatchCost(connection, 1, 1, 1), 8);
-    EXPECT_DOUBLE_EQ(BatchCost(connection, 1, 1, 3), 0);  // no such batch there
+    EXPECT_DOUBLE_EQ(IssuedLineCost(connection, 1, 2, 3, 1).cost, 5);
+    EXPECT_DOUBLE_EQ(IssuedLineCost(connection, 1, 1, 3, 1).cost, 8);
+    // no such batch there: the ware is issued as first in issues it
+    EXPECT_DOUBLE_EQ(IssuedLineCost(connection, 1, 3, 3, 1).cost, 8);
     sell(1, 2, 3);
     EXPECT_EQ(batches(), (QStringList{"1|1|10|8", "2|1|7|5"}));
 }

@@ -98,6 +98,9 @@ TEST_F(MasterRules, BatchChoiceByCosting)
         {9, 1, 1, 9, "9,1", false, 0}, {9, 2, 0, 9, "9,2", false, 0},
         // a warehouse's own batches before another's; one without any: over every warehouse
         {10, 1, 1, 9, "10,2", false, 0}, {10, 2, 1, 9, "10,2", false, 0}, {8, 1, 3, 9, "8,1", false, 0},
+        // a manual choice among the batches of the bill's warehouse, offered when it has more than one
+        {5, 3, 1, 3, "5,3", false, 1}, {5, 3, 2, 9, "5", false, 0}, {8, 3, 2, 9, "8", false, 0},
+        {10, 3, 1, 9, "10", false, 0}, {8, 3, 1, 2, "8,2", false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ware << " OutOrder " << c.outOrder << " warehouse " << c.depot);

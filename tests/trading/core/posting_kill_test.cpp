@@ -47,7 +47,7 @@ void expectedFromBills(db::Connection& c, QMap<Key, Amounts>& stock, QMap<int, A
             const bool assembly = h.value(6).toInt() == 1;
             const bool inwards = h.value(10).toString() == QStringLiteral("入库类");
             if (kind->movesHeaderWare) {
-                Amounts& a = stock[{QStringLiteral("WareStock"), h.value(7).toInt(), 0}];
+                Amounts& a = stock[{QStringLiteral("WareStock"), h.value(7).toInt(), h.value(3).toInt()}];
                 const double n = (assembly ? 1 : -1) * h.value(8).toDouble();
                 a.number += n;
                 a.total += n * h.value(9).toDouble();

@@ -1,0 +1,280 @@
+#include "trading/core/issue_cost.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/data_set.h"
+#include "trading/core/bill_entry.h"
+#include "trading/core/bill_kinds.h"
+#include "trading/core/stock_check.h"
+#include "trading/core/stock_posting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+// Less than this many units is none: what sums of fractional quantities leave over.
+constexpr double kNoQuantity = 1e-9;
+
+struct StockRow {
+    int batch = 0;
+    double number = 0;
+    double price = 0;
+};
+
+// The ware's rows in the warehouse depotId (every warehouse's when 0), in ID order.
+template <typename Row>
+std::vector<Row> readRows(db::Connection& connection, qlonglong wareId, int depotId)
+{
+    const QString select = QStringLiteral("SELECT ifnull(\"Order\", 0), ifnull(\"Number\", 0), ifnull(Price, 0)"
+                                          " FROM WareStock WHERE WareID = ?1");
+    db::Statement& s = depotId >= 1 ? connection.cachedStatement(select + QStringLiteral(" AND DepotID = ?2 ORDER BY ID"),
+                                                                 {wareId, depotId})
+                                    : connection.cachedStatement(select + QStringLiteral(" ORDER BY ID"), {wareId});
+    std::vector<Row> rows;
+    while (s.step()) {
+        Row row;
+        row.batch = s.value(0).toInt();
+        row.number = s.value(1).toDouble();
+        row.price = s.value(2).toDouble();
+        rows.push_back(row);
+    }
+    s.reset();
+    return rows;
+}
+
+// The rows' indexes in the order lines are issued from them: the lowest batch
+// first under first in, the highest under last in, of equal batches the first row.
+template <typename Row>
+std::vector<size_t> issueOrder(const std::vector<Row>& rows, int outOrder)
+{
+    std::vector<size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return outOrder == 2 ? rows[a].batch > rows[b].batch : rows[a].batch < rows[b].batch;
+    });
+    return order;
+}
+
+// The row issued from next: the first in issue order that holds stock, else
+// the first whatever its quantity; -1 when there is no row.
+template <typename Row>
+int nextRow(const std::vector<Row>& rows, int outOrder)
+{
+    const std::vector<size_t> order = issueOrder(rows, outOrder);
+    for (size_t i : order)
+        if (rows[i].number > 0)
+            return int(i);
+    return order.empty() ? -1 : int(order.front());
+}
+
+double roundToCent(double value) { return std::round(value * 100.0) / 100.0; }
+
+// Issues leave from the header's warehouse: a move there in WareStock.
+bool inHeaderWarehouse(const StockMove& move) { return move.depot == MoveDepot::Header && !move.checkTable; }
+
+}  // namespace
+
+double WareCost(db::Connection& connection, int wareId, int costing)
+{
+    db::Statement& s = connection.cachedStatement(
+        costing != 0 ? QStringLiteral("SELECT Price FROM WareStock WHERE WareID = ?1 ORDER BY ID LIMIT 1")
+                     : QStringLiteral("SELECT sum(Total) / (CASE WHEN ifnull(sum(Number), 0) = 0 THEN 1 ELSE sum(Number) END)"
+                                      " FROM WareStock WHERE WareID = ?1"),
+        {wareId});
+    const double cost = s.step() ? s.value(0).toDouble() : 0.0;
+    s.reset();
+    return cost;
+}
+
+IssuedStockRow AutomaticStockRow(db::Connection& connection, qlonglong wareId, int outOrder, int depotId)
+{
+    IssuedStockRow row;
+    if (outOrder != 1 && outOrder != 2)
+        return row;
+    std::vector<StockRow> rows = readRows<StockRow>(connection, wareId, depotId);
+    if (rows.empty() && depotId >= 1)
+        rows = readRows<StockRow>(connection, wareId, 0);
+    const int next = nextRow(rows, outOrder);
+    if (next >= 0) {
+        row.found = true;
+        row.batch = rows[next].batch;
+        row.price = rows[next].price;
+    }
+    return row;
+}
+
+bool LineIssuesStock(int mode)
+{
+    if (const PurchaseSaleEntry* entry = FindPurchaseSaleEntry(mode))
+        return entry->useBatch;
+    const BillKind* kind = FindStockMoneyEntry(mode) ? FindBillKind(mode) : nullptr;
+    // an issue, or a move whose direction the bill chooses (132, 133)
+    return kind && std::any_of(kind->moves.begin(), kind->moves.end(), [](const StockMove& move) {
+               return inHeaderWarehouse(move) && (move.sign < 0 || move.direction != MoveDirection::Fixed);
+           });
+}
+
+const StockMove* CostedIssue(const BillKind& kind, bool assembly, const QString& changeDirection)
+{
+    const StockMoneyEntry* entry = FindStockMoneyEntry(kind.mode);
+    if (!LineIssuesStock(kind.mode) || (entry && entry->calc == ExistLineCalc::Revaluation))
+        return nullptr;
+    for (const StockMove& move : kind.moves)
+        if (inHeaderWarehouse(move) && MoveSign(move, assembly, changeDirection) < 0)
+            return &move;
+    return nullptr;
+}
+
+PickedCost IssuedLineCost(db::Connection& connection, int wareId, int depotId, int costing, int chosenBatch)
+{
+    PickedCost picked;
+    if (costing == 0) {
+        picked.cost = WareCost(connection, wareId, costing);
+        return picked;
+    }
+    if (costing == 3 && chosenBatch > 0) {
+        for (const StockRow& row : readRows<StockRow>(connection, wareId, depotId))
+            if (row.batch == chosenBatch) {
+                picked.cost = row.price;
+                picked.batch = chosenBatch;
+                return picked;
+            }
+    }
+    const IssuedStockRow row = AutomaticStockRow(connection, wareId, costing == 2 ? 2 : 1, depotId);
+    if (!row.found) {
+        picked.cost = WareCost(connection, wareId, costing);
+        return picked;
+    }
+    picked.cost = row.price;
+    // under manual choice a line's batch is the user's choice: none was made
+    picked.batch = costing == 3 ? 0 : row.batch;
+    return picked;
+}
+
+QString ChosenBatchMessage(int row, double batchQuantity)
+{
+    return QStringLiteral("表格第%1行商品数量大于所选批次的库存数量%2！").arg(row).arg(batchQuantity);
+}
+
+QString ChosenBatchShortage(db::Connection& connection, const db::DataSet& lines, int depotId)
+{
+    const db::Field* ware = lines.findField(QStringLiteral("WareID"));
+    const db::Field* number = lines.findField(QStringLiteral("Number"));
+    const db::Field* batch = lines.findField(QStringLiteral("PeiCi"));
+    if (!lines.isOpen() || !ware || !number || !batch)
+        return {};
+    std::map<std::pair<int, int>, double> taken;  // by ware and batch, over the lines so far
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        const int wareId = lines.valueAt(row, ware->index()).toInt();
+        const int chosen = lines.valueAt(row, batch->index()).toInt();
+        if (wareId <= 0 || chosen <= 0)
+            continue;
+        double& earlier = taken[{wareId, chosen}];
+        const double wanted = lines.valueAt(row, number->index()).toDouble();
+        for (const StockRow& stock : readRows<StockRow>(connection, wareId, depotId)) {
+            if (stock.batch != chosen)
+                continue;
+            if (wanted > stock.number - earlier + kNoQuantity)
+                return ChosenBatchMessage(row + 1, stock.number - earlier);
+            break;
+        }
+        earlier += wanted;
+    }
+    return {};
+}
+
+std::vector<double> SplitAmount(double total, double number, const std::vector<IssuedPiece>& pieces)
+{
+    std::vector<double> amounts;
+    double given = 0;
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        const double share = number != 0 ? roundToCent(total * pieces[i].number / number) : 0.0;
+        amounts.push_back(share);
+        given += share;
+    }
+    amounts.push_back(total - given);
+    return amounts;
+}
+
+IssueCosting::IssueCosting(db::Connection& connection, int costing, bool minusStockAllowed)
+    : m_connection(connection), m_costing(costing), m_minusStockAllowed(minusStockAllowed)
+{
+}
+
+std::vector<IssueCosting::Row>& IssueCosting::rowsOf(int wareId, int depot)
+{
+    const auto key = std::make_pair(wareId, std::max(depot, 0));
+    auto found = m_rows.find(key);
+    if (found == m_rows.end())
+        found = m_rows.emplace(key, readRows<Row>(m_connection, wareId, key.second)).first;
+    return found->second;
+}
+
+void IssueCosting::forget(int wareId, int depot)
+{
+    if (m_rows.empty())
+        return;
+    m_rows.erase({wareId, std::max(depot, 0)});
+    // a move without a warehouse reaches rows the warehouses keep
+    if (depot < 1)
+        for (auto it = m_rows.begin(); it != m_rows.end();)
+            it = it->first.first == wareId ? m_rows.erase(it) : std::next(it);
+    else
+        m_rows.erase({wareId, 0});
+}
+
+std::vector<IssuedPiece> IssueCosting::take(int row, int wareId, double number, int chosenBatch, int depot)
+{
+    std::vector<Row>& rows = rowsOf(wareId, depot);
+    if (m_costing == 3 && chosenBatch > 0) {
+        for (Row& stock : rows) {
+            if (stock.batch != chosenBatch)
+                continue;
+            if (!m_minusStockAllowed && number > stock.number + kNoQuantity)
+                throw StockShortageError(ChosenBatchMessage(row, stock.number));
+            stock.number -= number;
+            return {{number, chosenBatch, stock.price}};
+        }
+    }
+    return takeInOrder(rows, wareId, number, depot);
+}
+
+std::vector<IssuedPiece> IssueCosting::takeInOrder(std::vector<Row>& rows, int wareId, double number, int depot)
+{
+    const int outOrder = m_costing == 2 ? 2 : 1;
+    std::vector<IssuedPiece> pieces;
+    if (number > 0) {
+        double left = number;
+        int last = -1;
+        for (size_t i : issueOrder(rows, outOrder)) {
+            if (rows[i].number <= 0)
+                continue;
+            const double part = std::min(left, rows[i].number);
+            pieces.push_back({part, rows[i].batch, rows[i].price});
+            rows[i].number -= part;
+            left -= part;
+            last = int(i);
+            if (left <= kNoQuantity)
+                break;
+        }
+        if (!pieces.empty()) {
+            // the last batch taken gives the rest, overdrawn when no batch holds it
+            const double rest = number - std::accumulate(pieces.begin(), pieces.end() - 1, 0.0,
+                                                         [](double sum, const IssuedPiece& p) { return sum + p.number; });
+            rows[last].number -= rest - pieces.back().number;
+            pieces.back().number = rest;
+            return pieces;
+        }
+    }
+    const int next = nextRow(rows, outOrder);
+    if (next >= 0) {
+        rows[next].number -= number;
+        return {{number, rows[next].batch, rows[next].price}};
+    }
+    // the warehouse has no row of the ware: costed as elsewhere, and the move makes a row
+    const IssuedStockRow elsewhere = AutomaticStockRow(m_connection, wareId, outOrder, 0);
+    const double cost = elsewhere.found ? elsewhere.price : WareCost(m_connection, wareId, m_costing);
+    forget(wareId, depot);
+    return {{number, elsewhere.batch, cost}};
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QString>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace db {
+class Connection;
+class DataSet;
+}
+struct BillKind;
+struct StockMove;
+
+// The cost of what leaves a warehouse: which stock row (batch) a line that
+// takes a ware out of a warehouse leaves from and at what price, for the goods
+// pick and for the posting alike. costing is the setting "OutOrder": 0 moving
+// average, 1 first in, 2 last in, 3 a batch chosen by hand. Batches are
+// numbered per warehouse by `Order`; a row without a number, such as an
+// opening row, is batch 0.
+
+// The ware's cost when no batch says otherwise: under batches the price of its
+// first stock row in any warehouse, under moving average Σ Total / Σ Number
+// over every warehouse (0 when it has no stock).
+double WareCost(db::Connection& connection, int wareId, int costing);
+
+// The stock row a ware is issued from under first in (1) or last in (2): the
+// lowest or highest batch among its rows in the warehouse depotId (any
+// warehouse when 0) that hold stock; when none holds stock there, the same
+// among that warehouse's rows whatever their quantity; when the warehouse has
+// no row of the ware, the same over every warehouse. Of equal batches the
+// first row. Not found when the ware has no stock row at all, or for another
+// setting.
+struct IssuedStockRow {
+    bool found = false;
+    int batch = 0;
+    double price = 0;
+};
+IssuedStockRow AutomaticStockRow(db::Connection& connection, qlonglong wareId, int outOrder, int depotId);
+
+// What a goods pick puts into a line beside the ware and its price: the cost
+// (ConstPrice) and the batch (PeiCi, 0 = none).
+struct PickedCost {
+    double cost = 0;
+    int batch = 0;
+};
+
+// Whether the lines of the mode take their ware out of the bill's warehouse
+// at its cost, so that they are costed by the batch they leave: the sales
+// that take batches (and their orders), and the stock bills that issue from
+// their warehouse (132 and 133 when their direction issues).
+bool LineIssuesStock(int mode);
+// The move of a bill of the kind that takes its lines out of the header's
+// warehouse at their cost, for the bill's assembly switch and 133 direction;
+// nullptr when none does (receipts, stock counts, revaluations, whose old
+// price names the batch they revalue).
+const StockMove* CostedIssue(const BillKind& kind, bool assembly, const QString& changeDirection);
+
+// The batch a line that takes a ware out of the warehouse depotId (any
+// warehouse when 0) leaves first, and its price. Moving average: the ware's
+// cost (WareCost), no batch. First or last in: the row AutomaticStockRow
+// gives. Manual choice: the chosen batch (above 0) when the warehouse has it,
+// otherwise the price of the row first in gives and no batch (the line has
+// none chosen, and posting takes it as first in takes it). A ware without any
+// stock row costs what WareCost gives.
+PickedCost IssuedLineCost(db::Connection& connection, int wareId, int depotId, int costing, int chosenBatch);
+
+// "表格第%1行商品数量大于所选批次的库存数量%2！": a line larger than the batch chosen for it.
+QString ChosenBatchMessage(int row, double batchQuantity);
+// Under manual choice: the message for the first line (row from 1) larger
+// than what its chosen batch (PeiCi above 0) in the warehouse depotId holds
+// after the earlier lines of that ware and batch, naming what it holds for
+// the line; '' when none. A
+// batch the warehouse does not have is no choice (the line is issued as first
+// in issues it). Lines without a PeiCi column have chosen none.
+QString ChosenBatchShortage(db::Connection& connection, const db::DataSet& lines, int depotId);
+
+// One part of a line as it leaves a batch: its quantity, the batch and its price.
+struct IssuedPiece {
+    double number = 0;
+    int batch = 0;
+    double cost = 0;
+};
+
+// The amounts of the pieces of a line of the quantity number and amount
+// total: each piece's share by its quantity, rounded to the cent, the last
+// taking what the others leave, so that they add up to total.
+std::vector<double> SplitAmount(double total, double number, const std::vector<IssuedPiece>& pieces);
+
+// The posting's costing under batches, inside the bill's transaction: each
+// ware's rows in a warehouse are read once per bill and kept as the bill's
+// issues leave them. Under first and last in (and under manual choice for a
+// line without a batch of the warehouse chosen) a line takes its quantity from
+// the warehouse's batches that hold stock, in batch order: one piece per batch
+// taken; only what no batch holds overdraws the last batch taken. A line that
+// finds no stock in the warehouse leaves the row AutomaticStockRow gives, as
+// one piece. Under manual choice a line with a batch of the warehouse chosen
+// leaves that batch alone; larger than the batch with negative stock not
+// allowed, it is refused (PostingError, ChosenBatchMessage).
+class IssueCosting {
+public:
+    IssueCosting(db::Connection& connection, int costing, bool minusStockAllowed);
+
+    // Whether lines are costed here: under batches only.
+    bool active() const { return m_costing != 0; }
+    // The pieces a line (row from 1, 0 for the header ware) of number units
+    // leaves the warehouse depot in, taken from the kept rows.
+    std::vector<IssuedPiece> take(int row, int wareId, double number, int chosenBatch, int depot);
+    // A move the costing did not make changed the ware's stock in the
+    // warehouse: its rows are read again when next needed.
+    void forget(int wareId, int depot);
+
+private:
+    struct Row {
+        int batch = 0;
+        double number = 0;
+        double price = 0;
+    };
+    std::vector<Row>& rowsOf(int wareId, int depot);
+    std::vector<IssuedPiece> takeInOrder(std::vector<Row>& rows, int wareId, double number, int depot);
+
+    db::Connection& m_connection;
+    int m_costing;
+    bool m_minusStockAllowed;
+    std::map<std::pair<int, int>, std::vector<Row>> m_rows;  // by (ware, warehouse), in ID order
+};
