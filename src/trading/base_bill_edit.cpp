@@ -22,6 +22,7 @@
 #include "platform/ui/pending_edits.h"
 #include "platform/ui/widget_colors.h"
 #include "trading/core/bill_entry.h"
+#include "trading/batch_choice.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/core/bill_posting.h"
@@ -850,15 +851,25 @@ void TfrmBaseBillEdit::PickWareIntoLine()
 {
     if (!ADOSetList->isOpen() || !gridMain->isEnabled())
         return;
-    const bool byDepot = CurMode == 112 && ADOSetMaster->isOpen() &&
-                         ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asString() > QStringLiteral("0");
+    const int depot = ADOSetMaster->isOpen() ? int(ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asInteger()) : 0;
+    const bool byDepot = CurMode == 112 && depot > 0;
+    // the list of all goods knows no warehouse: the batch of a bill that has
+    // one is chosen here, among that warehouse's batches
+    const bool batchOfDepot = UseBatch && !byDepot && depot > 0;
     QString result;
-    OpenBaseInfo(byDepot ? 112 : 44, 1,
-                 byDepot ? ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asString() : QString(), UseBatch ? 1 : 0,
+    OpenBaseInfo(byDepot ? 112 : 44, 1, byDepot ? QString::number(depot) : QString(), UseBatch && !batchOfDepot ? 1 : 0,
                  IsPOS ? 1 : 0, QString(), result);
     const QString ware = GetListItem(result, 1);
-    const QString batch = GetListItem(result, 2);
+    QString batch = GetListItem(result, 2);
     const int wareId = TextToInt(ware);
+    if (wareId > 0 && batchOfDepot) {
+        const BatchChoice choice = ChooseWareBatch(frmData->ADOConnet, wareId, depot);
+        if (choice.cancelled) {
+            gridMain->viewport()->update();
+            return;
+        }
+        batch = GetListItem(choice.result, 2);
+    }
     if (wareId == 0) {
         gridMain->viewport()->update();
         return;

@@ -443,52 +443,61 @@ TEST_F(BillEditWindow, FirstInSalesNeverTakeAnEmptyBatchWhileStockRemains)
 // line larger than it is refused at 确定 naming the line and what the batch holds.
 TEST_F(BillEditWindow, AManualBatchIsChosenInTheBillsWarehouseAndALargerLineIsRefused)
 {
-    exec("INSERT INTO SystemIni (sName, sValue) VALUES ('OutOrder', '3')");
-    // the main warehouse holds batches 1 and 2 at 10 and 12; warehouse 2 its own batches 1 and 2
-    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
-         " (1, 1, 5, 10, 50, 1), (1, 1, 5, 12, 60, 2), (1, 2, 5, 5, 25, 1), (1, 2, 5, 7, 35, 2)");
-    WindowRegistry().add(TWindowEntry::BaseInfo, 112, [](const TWindowRequest& request) {
-        return TPickResult::text(ShowBase2Info(request.code, 1, request.filter, request.withBatch ? 1 : 0, 0, QString()));
-    });
+    exec("INSERT INTO SystemIni (sName, sValue) VALUES ('OutOrder', '3'), ('POSUnitID', '7'), ('POSDepotID', '1')");
+    // the goods of the bill's warehouse (112) or all goods (the till's list knows no warehouse)
+    for (int code : {112, 44})
+        WindowRegistry().add(TWindowEntry::BaseInfo, code, [](const TWindowRequest& request) {
+            return TPickResult::text(
+                ShowBase2Info(request.code, 1, request.filter, request.withBatch ? 1 : 0, 0, QString()));
+        });
     WindowRegistry().add(TWindowEntry::BaseInfo, 23, [](const TWindowRequest& request) {
         return TPickResult::text(ShowBase1Info(BatchPickerSql(request.filter), kBatchPickerFields, kBatchPickerCaptions, 1,
                                                23, kBatchPickerTitle, kBatchPickerEditField, kBatchPickerTable));
     });
-    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
-    QStringList offered;
-    ui::ModalDriver driver([&](QDialog& d) {
-        if (auto* goods = qobject_cast<TfrmBase2Info*>(&d)) {
-            goods->ADOSetBase2Info->locate(QStringLiteral("ID"), 1);
-            goods->bbSelect->trigger();
-        } else if (auto* batches = qobject_cast<TfrmBase1Info*>(&d)) {
-            db::DataSet& set = *batches->ADOSetBaseInfo;
-            for (set.first(); !set.eof(); set.next())
-                offered << set.fieldByName("DepotName").asString() + "|" + set.fieldByName("Order").asString();
-            set.locate(QStringLiteral("Order"), 2);
-            batches->bbSelect->trigger();
-        } else if (auto* f = qobject_cast<TfrmBillEdit*>(&d)) {
-            fillHeader(*f);
-            f->PickWareIntoLine();
-            EXPECT_EQ(f->ADOSetList->fieldByName("ConstPrice").asFloat(), 12);
-            f->ADOSetList->fieldByName("Number").setValue(6);
-            f->ADOSetList->fieldByName("Price").setValue(20);
-            f->ADOSetList->post();
-            ui::clickButton(f, "确 定");  // 6 > the 5 of batch 2
-            f->ADOSetList->edit();
-            f->ADOSetList->fieldByName("Number").setValue(5);
-            f->ADOSetList->post();
-            ui::clickButton(f, "确 定");
-            f->close();
-        }
-    });
-    QString result;
-    OpenBill(112, 0, false, result);
-    EXPECT_EQ(offered, (QStringList{"主仓|1", "主仓|2"}));
-    ASSERT_FALSE(messages.shown().empty());
-    EXPECT_EQ(messages.shown().front().text, "表格第1行商品数量大于所选批次的库存数量5！");
-    EXPECT_EQ(rows("SELECT DepotID, \"Order\", \"Number\" FROM WareStock ORDER BY ID"),
-              (QStringList{"1|1|5", "1|2|0", "2|1|5", "2|2|5"}));
-    EXPECT_EQ(rows("SELECT PeiCi, ConstPrice, \"Number\" FROM BillSale"), QStringList{"2|12|5"});
+    for (int mode : {112, 116}) {
+        SCOPED_TRACE(mode);
+        exec("DELETE FROM BillSale; DELETE FROM BillIndex; DELETE FROM WareStock");
+        // the main warehouse holds batches 1 and 2 at 10 and 12; warehouse 2 its own batches 1 and 2
+        exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+             " (1, 1, 5, 10, 50, 1), (1, 1, 5, 12, 60, 2), (1, 2, 5, 5, 25, 1), (1, 2, 5, 7, 35, 2)");
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        QStringList offered;
+        ui::ModalDriver driver([&](QDialog& d) {
+            if (auto* goods = qobject_cast<TfrmBase2Info*>(&d)) {
+                goods->ADOSetBase2Info->locate(QStringLiteral("ID"), 1);
+                goods->bbSelect->trigger();
+            } else if (auto* batches = qobject_cast<TfrmBase1Info*>(&d)) {
+                db::DataSet& set = *batches->ADOSetBaseInfo;
+                for (set.first(); !set.eof(); set.next())
+                    offered << set.fieldByName("DepotName").asString() + "|" + set.fieldByName("Order").asString();
+                set.locate(QStringLiteral("Order"), 2);
+                batches->bbSelect->trigger();
+            } else if (auto* f = qobject_cast<TfrmBillEdit*>(&d)) {
+                fillHeader(*f);
+                f->PickWareIntoLine();
+                f->ADOSetList->first();  // the till has moved on to a new line
+                EXPECT_EQ(f->ADOSetList->fieldByName("ConstPrice").asFloat(), 12);
+                f->ADOSetList->edit();
+                f->ADOSetList->fieldByName("Number").setValue(6);
+                f->ADOSetList->fieldByName("Price").setValue(20);
+                f->ADOSetList->post();
+                ui::clickButton(f, "确 定");  // 6 > the 5 of batch 2
+                f->ADOSetList->edit();
+                f->ADOSetList->fieldByName("Number").setValue(5);
+                f->ADOSetList->post();
+                ui::clickButton(f, "确 定");
+                f->close();
+            }
+        });
+        QString result;
+        OpenBill(mode, 0, false, result);
+        EXPECT_EQ(offered, (QStringList{"主仓|1", "主仓|2"}));
+        ASSERT_FALSE(messages.shown().empty());
+        EXPECT_EQ(messages.shown().front().text, "表格第1行商品数量大于所选批次的库存数量5！");
+        EXPECT_EQ(rows("SELECT DepotID, \"Order\", \"Number\" FROM WareStock ORDER BY ID"),
+                  (QStringList{"1|1|5", "1|2|0", "2|1|5", "2|2|5"}));
+        EXPECT_EQ(rows("SELECT PeiCi, ConstPrice, \"Number\" FROM BillSale"), QStringList{"2|12|5"});
+    }
 }
 
 // A line picked again without a batch choice keeps none of the earlier

@@ -15,6 +15,7 @@
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 #include "trading/core/base2_info_kinds.h"
+#include "trading/batch_choice.h"
 #include "trading/core/master_rules.h"
 #include "trading/master/depot_edit_form.h"
 #include "trading/master/emp_edit_form.h"
@@ -168,17 +169,9 @@ bool TfrmBase2Info::chooseCurrent()
     const int id = currentInt(QStringLiteral("ID"));
     Result = QString::number(id);
     if (WithBatch == 1 && (Mode == 44 || Mode == 112)) {
-        db::Connection& account = ADOSetBase2Info->connection();
-        const int outOrder = TextToInt(GetSysIni(account, QStringLiteral("OutOrder")));
         // the goods of one warehouse (112) are searched by its ID: batches are taken there
         const int depot = Mode == 112 ? TextToInt(SearchText) : 0;
-        const BatchChoice choice = ChooseStockBatch(account, id, outOrder, depot, [id, depot] {
-            QString batch;
-            // the picker lists the batches of the warehouse when there is one: "ware,warehouse"
-            OpenBaseInfo(23, 1, QString::number(id) + (depot >= 1 ? u',' + QString::number(depot) : QString()), 0, 0,
-                         QString(), batch);
-            return TextToInt(batch);
-        });
+        const BatchChoice choice = ChooseWareBatch(ADOSetBase2Info->connection(), id, depot);
         Result = choice.result;
         if (choice.cancelled)
             return false;
