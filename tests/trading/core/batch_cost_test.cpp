@@ -654,8 +654,11 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                 }
                 // each line leaves the model's batches as the earlier lines left the
                 // stock: one stored line per batch taken, with its quantity
-                for (double number : assembly ? quantities : std::vector<double>{}) {
-                    for (const BatchModel::Piece& piece : model.issue(ware, depot, number, sale ? manualBatch : 0)) {
+                for (size_t i = 0; assembly && i < quantities.size(); ++i) {
+                    const double number = quantities[i];
+                    // the batch the pick chose, where the warehouse picked in has it
+                    const int chosen = sale ? picked[i].batch : 0;
+                    for (const BatchModel::Piece& piece : model.issue(ware, depot, number, chosen)) {
                         costs << QStringLiteral("%1|%2|%3")
                                      .arg(QVariant(piece.price).toString())
                                      .arg(sale ? piece.order : 0)
