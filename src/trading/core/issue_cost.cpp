@@ -16,24 +16,17 @@ namespace {
 // Less than this many units is none: what sums of fractional quantities leave over.
 constexpr double kNoQuantity = 1e-9;
 
-struct StockRow {
-    int batch = 0;
-    double number = 0;
-    double price = 0;
-};
-
 // The ware's rows in the warehouse depotId (every warehouse's when 0), in ID order.
-template <typename Row>
-std::vector<Row> readRows(db::Connection& connection, qlonglong wareId, int depotId)
+std::vector<StockRow> readRows(db::Connection& connection, qlonglong wareId, int depotId)
 {
     const QString select = QStringLiteral("SELECT ifnull(\"Order\", 0), ifnull(\"Number\", 0), ifnull(Price, 0)"
                                           " FROM WareStock WHERE WareID = ?1");
     db::Statement& s = depotId >= 1 ? connection.cachedStatement(select + QStringLiteral(" AND DepotID = ?2 ORDER BY ID"),
                                                                  {wareId, depotId})
                                     : connection.cachedStatement(select + QStringLiteral(" ORDER BY ID"), {wareId});
-    std::vector<Row> rows;
+    std::vector<StockRow> rows;
     while (s.step()) {
-        Row row;
+        StockRow row;
         row.batch = s.value(0).toInt();
         row.number = s.value(1).toDouble();
         row.price = s.value(2).toDouble();
@@ -45,8 +38,7 @@ std::vector<Row> readRows(db::Connection& connection, qlonglong wareId, int depo
 
 // The rows' indexes in the order lines are issued from them: the lowest batch
 // first under first in, the highest under last in, of equal batches the first row.
-template <typename Row>
-std::vector<size_t> issueOrder(const std::vector<Row>& rows, int outOrder)
+std::vector<size_t> issueOrder(const std::vector<StockRow>& rows, int outOrder)
 {
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t(0));
@@ -58,8 +50,7 @@ std::vector<size_t> issueOrder(const std::vector<Row>& rows, int outOrder)
 
 // The row issued from next: the first in issue order that holds stock, else
 // the first whatever its quantity; -1 when there is no row.
-template <typename Row>
-int nextRow(const std::vector<Row>& rows, int outOrder)
+int nextRow(const std::vector<StockRow>& rows, int outOrder)
 {
     const std::vector<size_t> order = issueOrder(rows, outOrder);
     for (size_t i : order)
@@ -92,9 +83,9 @@ IssuedStockRow AutomaticStockRow(db::Connection& connection, qlonglong wareId, i
     IssuedStockRow row;
     if (outOrder != 1 && outOrder != 2)
         return row;
-    std::vector<StockRow> rows = readRows<StockRow>(connection, wareId, depotId);
+    std::vector<StockRow> rows = readRows(connection, wareId, depotId);
     if (rows.empty() && depotId >= 1)
-        rows = readRows<StockRow>(connection, wareId, 0);
+        rows = readRows(connection, wareId, 0);
     const int next = nextRow(rows, outOrder);
     if (next >= 0) {
         row.found = true;
@@ -134,7 +125,7 @@ PickedCost IssuedLineCost(db::Connection& connection, int wareId, int depotId, i
         return picked;
     }
     if (costing == 3 && chosenBatch > 0) {
-        for (const StockRow& row : readRows<StockRow>(connection, wareId, depotId))
+        for (const StockRow& row : readRows(connection, wareId, depotId))
             if (row.batch == chosenBatch) {
                 picked.cost = row.price;
                 picked.batch = chosenBatch;
@@ -172,7 +163,7 @@ QString ChosenBatchShortage(db::Connection& connection, const db::DataSet& lines
             continue;
         double& earlier = taken[{wareId, chosen}];
         const double wanted = lines.valueAt(row, number->index()).toDouble();
-        for (const StockRow& stock : readRows<StockRow>(connection, wareId, depotId)) {
+        for (const StockRow& stock : readRows(connection, wareId, depotId)) {
             if (stock.batch != chosen)
                 continue;
             if (wanted > stock.number - earlier + kNoQuantity)
@@ -202,12 +193,12 @@ IssueCosting::IssueCosting(db::Connection& connection, int costing, bool minusSt
 {
 }
 
-std::vector<IssueCosting::Row>& IssueCosting::rowsOf(int wareId, int depot)
+std::vector<StockRow>& IssueCosting::rowsOf(int wareId, int depot)
 {
     const auto key = std::make_pair(wareId, std::max(depot, 0));
     auto found = m_rows.find(key);
     if (found == m_rows.end())
-        found = m_rows.emplace(key, readRows<Row>(m_connection, wareId, key.second)).first;
+        found = m_rows.emplace(key, readRows(m_connection, wareId, key.second)).first;
     return found->second;
 }
 
@@ -226,9 +217,9 @@ void IssueCosting::forget(int wareId, int depot)
 
 std::vector<IssuedPiece> IssueCosting::take(int row, int wareId, double number, int chosenBatch, int depot)
 {
-    std::vector<Row>& rows = rowsOf(wareId, depot);
+    std::vector<StockRow>& rows = rowsOf(wareId, depot);
     if (m_costing == 3 && chosenBatch > 0) {
-        for (Row& stock : rows) {
+        for (StockRow& stock : rows) {
             if (stock.batch != chosenBatch)
                 continue;
             if (!m_minusStockAllowed && number > stock.number + kNoQuantity)
@@ -240,7 +231,7 @@ std::vector<IssuedPiece> IssueCosting::take(int row, int wareId, double number, 
     return takeInOrder(rows, wareId, number, depot);
 }
 
-std::vector<IssuedPiece> IssueCosting::takeInOrder(std::vector<Row>& rows, int wareId, double number, int depot)
+std::vector<IssuedPiece> IssueCosting::takeInOrder(std::vector<StockRow>& rows, int wareId, double number, int depot)
 {
     const int outOrder = m_costing == 2 ? 2 : 1;
     std::vector<IssuedPiece> pieces;

@@ -75,6 +75,13 @@ QString ChosenBatchMessage(int row, double batchQuantity);
 // in issues it). Lines without a PeiCi column have chosen none.
 QString ChosenBatchShortage(db::Connection& connection, const db::DataSet& lines, int depotId);
 
+// One stock row of a ware in a warehouse: its batch, quantity and price.
+struct StockRow {
+    int batch = 0;
+    double number = 0;
+    double price = 0;
+};
+
 // One part of a line as it leaves a batch: its quantity, the batch and its price.
 struct IssuedPiece {
     double number = 0;
@@ -96,7 +103,7 @@ std::vector<double> SplitAmount(double total, double number, const std::vector<I
 // finds no stock in the warehouse leaves the row AutomaticStockRow gives, as
 // one piece. Under manual choice a line with a batch of the warehouse chosen
 // leaves that batch alone; larger than the batch with negative stock not
-// allowed, it is refused (PostingError, ChosenBatchMessage).
+// allowed, it is refused (StockShortageError, ChosenBatchMessage).
 class IssueCosting {
 public:
     IssueCosting(db::Connection& connection, int costing, bool minusStockAllowed);
@@ -111,16 +118,11 @@ public:
     void forget(int wareId, int depot);
 
 private:
-    struct Row {
-        int batch = 0;
-        double number = 0;
-        double price = 0;
-    };
-    std::vector<Row>& rowsOf(int wareId, int depot);
-    std::vector<IssuedPiece> takeInOrder(std::vector<Row>& rows, int wareId, double number, int depot);
+    std::vector<StockRow>& rowsOf(int wareId, int depot);
+    std::vector<IssuedPiece> takeInOrder(std::vector<StockRow>& rows, int wareId, double number, int depot);
 
     db::Connection& m_connection;
     int m_costing;
     bool m_minusStockAllowed;
-    std::map<std::pair<int, int>, std::vector<Row>> m_rows;  // by (ware, warehouse), in ID order
+    std::map<std::pair<int, int>, std::vector<StockRow>> m_rows;  // by (ware, warehouse), in ID order
 };
