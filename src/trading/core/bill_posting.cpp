@@ -4,7 +4,6 @@
 #include "frame/core/text_convert.h"
 #include "platform/db/data_set.h"
 #include "platform/db/transaction.h"
-#include "trading/core/bill_entry.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/core/issue_cost.h"
