@@ -272,6 +272,7 @@ QString OpenBillsSQL(int UnitID, int Mode)
                           " YFTotal FROM ") +
            lines +
            QStringLiteral(" as S  where S.[Type]<>4 and S.[Type] <> 5 GROUP BY S.OtherID) T2 on T1.ID=T2.OtherID "
-                          " WHERE not (T1.AllTotal<>0 and T1.AllTotal-iif(isnull(T2.YFTotal),0,T2.YFTotal)=0)"
+                          " WHERE not (Abs(T1.AllTotal)>=0.005 and"
+                          " Abs(T1.AllTotal-iif(isnull(T2.YFTotal),0,T2.YFTotal))<0.005)"
                           " ORDER BY T1.ID");
 }

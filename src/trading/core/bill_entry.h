@@ -81,6 +81,7 @@ double PosChange(double received, double due);
 // receipt (113) can allocate: every bill of the paid mode with its total, the
 // amount already paid by allocation lines and what is open; lines of reversed
 // bills (Type 4, 5) count nowhere, drafts count; fully paid bills with a
-// nonzero total are left out. 0 for a mode that allocates nothing.
+// nonzero total are left out, both compared to the cent (sums of amounts
+// carry binary noise). 0 for a mode that allocates nothing.
 int PaidBillMode(int Mode);
 QString OpenBillsSQL(int UnitID, int Mode);
