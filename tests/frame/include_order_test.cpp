@@ -2,7 +2,8 @@
 // login, the look and the administration the base, the main window every
 // room; business windows only the base and the core. Inside the frame no file
 // reaches itself through its includes, but for the one cycle chosen in the
-// core. A file's header and source count as one unit ("base/base_form").
+// core, and no file of the trading core does. A file's header and source count
+// as one unit ("base/base_form").
 
 #include "support/program_folder.h"
 
@@ -18,11 +19,12 @@ namespace {
 
 QString sourceDir() { return testsupport::ProgramFolder::sourceDir() + QStringLiteral("/src/"); }
 
-// Each header and source below src/<folder> with the frame paths it includes
-// ("frame/base/messages.h"), keyed by its path below src/.
-QHash<QString, QStringList> frameIncludesBelow(const QString& folder)
+// Each header and source below src/<folder> with the paths it includes that
+// start with prefix ("frame/base/messages.h"), keyed by its path below src/.
+QHash<QString, QStringList> includesBelow(const QString& folder, const QString& prefix)
 {
-    static const QRegularExpression include(QStringLiteral("#include \"(frame/[\\w/]+\\.h)\""));
+    const QRegularExpression include(QStringLiteral("#include \"(") + QRegularExpression::escape(prefix) +
+                                     QStringLiteral("[\\w/]+\\.h)\""));
     QHash<QString, QStringList> files;
     QDirIterator it(sourceDir() + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -38,6 +40,11 @@ QHash<QString, QStringList> frameIncludesBelow(const QString& folder)
         files.insert(path.mid(sourceDir().size()), targets);
     }
     return files;
+}
+
+QHash<QString, QStringList> frameIncludesBelow(const QString& folder)
+{
+    return includesBelow(folder, QStringLiteral("frame/"));
 }
 
 // "frame/login/relogin.cpp" -> "login/relogin"
@@ -107,27 +114,44 @@ TEST(IncludeOrder, RoomsIncludeOnlyTheRoomsBelow)
     EXPECT_EQ(wrong.join(QLatin1Char('\n')).toStdString(), "");
 }
 
-TEST(IncludeOrder, NoFrameUnitReachesItself)
+// The units of the files (a header and its source are one) that reach
+// themselves through their includes, but for those chosen.
+QStringList unitsInCycles(const QHash<QString, QStringList>& files, const QSet<QString>& chosen)
 {
-    // The data module's start-up runs the account-set services that act on
-    // its connections (frame/core/data_module.cpp).
-    const QSet<QString> chosen{QStringLiteral("core/data_module"), QStringLiteral("core/account_admin"),
-                               QStringLiteral("core/account_file")};
     QHash<QString, QSet<QString>> graph;
-    const QHash<QString, QStringList> files = frameIncludesBelow(QStringLiteral("frame"));
     for (auto file = files.cbegin(); file != files.cend(); ++file) {
         const QString unit = unitOf(file.key());
         for (const QString& target : file.value())
             if (unitOf(target) != unit)
                 graph[unit].insert(unitOf(target));
     }
-    ASSERT_TRUE(graph.contains(QStringLiteral("main_window/main_window")));
     QStringList inCycle;
     for (auto unit = graph.cbegin(); unit != graph.cend(); ++unit)
         if (!chosen.contains(unit.key()) && reaches(graph, unit.key(), unit.key()))
             inCycle << unit.key();
     inCycle.sort();
-    EXPECT_EQ(inCycle.join(QLatin1Char('\n')).toStdString(), "");
+    return inCycle;
+}
+
+TEST(IncludeOrder, NoFrameUnitReachesItself)
+{
+    // The data module's start-up runs the account-set services that act on
+    // its connections (frame/core/data_module.cpp).
+    const QSet<QString> chosen{QStringLiteral("core/data_module"), QStringLiteral("core/account_admin"),
+                               QStringLiteral("core/account_file")};
+    const QHash<QString, QStringList> files = frameIncludesBelow(QStringLiteral("frame"));
+    ASSERT_TRUE(files.contains(QStringLiteral("frame/main_window/main_window.cpp")));
+    EXPECT_EQ(unitsInCycles(files, chosen).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The posting and the costing read the bill kinds and the editors' tables,
+// never the editors' rules built on them.
+TEST(IncludeOrder, NoTradingCoreUnitReachesItself)
+{
+    const QHash<QString, QStringList> files =
+        includesBelow(QStringLiteral("trading/core"), QStringLiteral("trading/core/"));
+    ASSERT_TRUE(files.contains(QStringLiteral("trading/core/issue_cost.cpp")));
+    EXPECT_EQ(unitsInCycles(files, {}).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 }  // namespace

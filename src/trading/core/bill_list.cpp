@@ -3,8 +3,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
-#include "trading/core/bill_entry.h"
 #include "trading/core/bill_kinds.h"
+#include "trading/core/entry_kinds.h"
 
 #include <QStringList>
 #include <vector>

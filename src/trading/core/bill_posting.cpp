@@ -4,7 +4,6 @@
 #include "frame/core/text_convert.h"
 #include "platform/db/data_set.h"
 #include "platform/db/transaction.h"
-#include "trading/core/bill_entry.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/core/issue_cost.h"
@@ -492,17 +491,19 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
             }
         }
         inPieces = issue != nullptr;
-        // the order the bill was taken from is done once the bill has lines;
-        // one another program's bill completed meanwhile stays as it is
+        // the order the bill was taken from (an order, or a draft copy of one)
+        // is done once the bill has lines; one already completed, by an earlier
+        // bill or another program's, stays as it is, and a name that already
+        // ends in "(完成)" (a copy of a completed order) gets it once
         bool isNumber = false;
         const qint64 order = options.orderId.trimmed().toLongLong(&isNumber);
-        if (kind->completesOrder && !rows.empty() && isNumber && order > 0) {
-            ledger.statement(QStringLiteral("UPDATE BillIndex SET \"Type\" = 5, Name = ifnull(Name, '') || '(完成)'"
-                                            " WHERE ID = ?1 AND \"Type\" = 1"),
+        if (kind->completesOrder && !rows.empty() && isNumber && order > 0)
+            ledger.statement(QStringLiteral("UPDATE BillIndex SET \"Type\" = 5, Name = CASE"
+                                            " WHEN substr(ifnull(Name, ''), -4) = '(完成)' THEN Name"
+                                            " ELSE ifnull(Name, '') || '(完成)' END"
+                                            " WHERE ID = ?1 AND \"Type\" <> 5"),
                              {order})
                 .step();
-            result.orderCompleted = sqlite3_changes(connection.handle()) > 0;
-        }
     }
 
     storeLines(ledger, lineTable, columns, inPieces ? stored : rows, result.billId, newBill, mode, type, deleted);

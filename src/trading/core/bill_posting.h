@@ -15,13 +15,13 @@ struct BillPostOptions {
     bool assembly = true;
     QString changeDirection;
     // Purchase and sales editor: the ID of the order the bill was filled from
-    // ('' = none); posting a 102 or 112 completes it while it is still open.
+    // ('' = none); posting a 102 or 112 with lines completes it (Type 5,
+    // "(完成)" added to its name) unless it is completed already.
     QString orderId;
 };
 
 struct BillPostResult {
-    qint64 billId = 0;          // the stored header's ID
-    bool orderCompleted = false;  // the order of orderId was completed (the editor clears it)
+    qint64 billId = 0;  // the stored header's ID
 };
 
 // The largest quantity, price or amount a bill stores: what a money column

@@ -2,8 +2,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/data_set.h"
-#include "trading/core/bill_entry.h"
 #include "trading/core/bill_kinds.h"
+#include "trading/core/entry_kinds.h"
 #include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
@@ -59,7 +59,8 @@ int nextRow(const std::vector<StockRow>& rows, int outOrder)
     return order.empty() ? -1 : int(order.front());
 }
 
-double roundToCent(double value) { return std::round(value * 100.0) / 100.0; }
+// Beyond this an amount in ten-thousandths no longer fits a 64-bit count.
+constexpr double kLargestSplitAmount = 9e14;
 
 // Issues leave from the header's warehouse: a move there in WareStock.
 bool inHeaderWarehouse(const StockMove& move) { return move.depot == MoveDepot::Header && !move.checkTable; }
@@ -177,14 +178,26 @@ QString ChosenBatchShortage(db::Connection& connection, const db::DataSet& lines
 
 std::vector<double> SplitAmount(double total, double number, const std::vector<IssuedPiece>& pieces)
 {
-    std::vector<double> amounts;
-    double given = 0;
+    std::vector<double> amounts(std::max<size_t>(pieces.size(), 1), 0.0);
+    // counted in ten-thousandths, as money is stored, so that the pieces add up
+    // exactly; an amount too large to count so stays whole on the last piece
+    if (pieces.size() < 2 || !std::isfinite(total) || std::fabs(total) >= kLargestSplitAmount) {
+        amounts.back() = total;
+        return amounts;
+    }
+    const qint64 whole = std::llround(std::fabs(total) * 10000.0);
+    // the pieces before the last share out no more than the amount's whole
+    // cents, so that the last never gets the other sign
+    const qint64 cents = whole / 100 * 100;
+    const double sign = total < 0 ? -1.0 : 1.0;
+    qint64 given = 0;
     for (size_t i = 0; i + 1 < pieces.size(); ++i) {
-        const double share = number != 0 ? roundToCent(total * pieces[i].number / number) : 0.0;
-        amounts.push_back(share);
+        const double ratio = number != 0 ? pieces[i].number / number : 0.0;
+        const qint64 share = std::clamp<qint64>(std::llround(double(whole) * ratio / 100.0) * 100, 0, cents - given);
+        amounts[i] = share == 0 ? 0.0 : sign * double(share) / 10000.0;
         given += share;
     }
-    amounts.push_back(total - given);
+    amounts.back() = whole == given ? 0.0 : sign * double(whole - given) / 10000.0;
     return amounts;
 }
 

@@ -90,8 +90,11 @@ struct IssuedPiece {
 };
 
 // The amounts of the pieces of a line of the quantity number and amount
-// total: each piece's share by its quantity, rounded to the cent, the last
-// taking what the others leave, so that they add up to total.
+// total: each piece's share by its quantity, in whole cents, the last taking
+// what the others leave, so that they add up to total to the ten-thousandth
+// money is stored in (the last is whole cents too when total is). No piece
+// gets the other sign than total: the pieces before the last share out no
+// more than its whole cents. One piece keeps total as it is.
 std::vector<double> SplitAmount(double total, double number, const std::vector<IssuedPiece>& pieces);
 
 // The posting's costing under batches, inside the bill's transaction: each

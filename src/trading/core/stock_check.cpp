@@ -1,7 +1,7 @@
 #include "trading/core/stock_check.h"
 
 #include "platform/db/connection.h"
-#include "trading/core/bill_entry.h"
+#include "trading/core/entry_kinds.h"
 
 #include <QHash>
 

@@ -5,6 +5,7 @@
 #include "frame/core/data_module.h"
 #include "frame/core/db_services.h"
 #include "platform/db/db_error.h"
+#include "trading/core/bill_copy.h"
 #include "trading/core/bill_entry.h"
 #include "trading/core/bill_list.h"
 #include "trading/core/master_rules.h"
@@ -165,13 +166,13 @@ TEST_F(PostingTest, PurchaseFilledFromAnOrderCompletesItOnce)
 {
     sqlite("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name) VALUES (37, 101, 1, '进货订单')");
     newBill(102, {.unit = 7}, {{.number = 1, .price = 1}, {.number = 2, .price = 1}, {.number = 3, .price = 1}});
-    EXPECT_TRUE(post(102, kBillPosted, {.orderId = "37"}).orderCompleted);
+    post(102, kBillPosted, {.orderId = "37"});
     EXPECT_EQ(rows("SELECT \"Type\", Name FROM BillIndex WHERE ID = 37"), QStringList{"5|进货订单(完成)"});
 
     // a draft completes nothing
     newBill(102, {.unit = 7}, {{.number = 1, .price = 1}});
     sqlite("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name) VALUES (60, 101, 1, '进货订单')");
-    EXPECT_FALSE(post(102, kBillDraft, {.orderId = "60"}).orderCompleted);
+    post(102, kBillDraft, {.orderId = "60"});
     EXPECT_EQ(rows("SELECT \"Type\" FROM BillIndex WHERE ID = 60"), QStringList{"1"});
 }
 
@@ -197,17 +198,59 @@ TEST_F(PostingTest, SaleFilledFromAnOrderCompletesItAndItLeavesTheOpenOrders)
     ASSERT_EQ(openOrders(), (QStringList{"37", "38"}));
 
     newBill(112, {.unit = 7}, {{.number = 2, .price = 9, .constPrice = 5}, {.number = 1, .price = 9, .constPrice = 5}});
-    EXPECT_TRUE(post(112, kBillPosted, {.orderId = "37"}).orderCompleted);
+    post(112, kBillPosted, {.orderId = "37"});
     EXPECT_EQ(rows("SELECT \"Type\", Name FROM BillIndex WHERE ID = 37"), QStringList{"5|销售订单(完成)"});
     EXPECT_EQ(openOrders(), QStringList{"38"});
     // a second bill from the same order completes nothing more
     newBill(112, {.unit = 7}, {{.number = 2, .price = 9, .constPrice = 5}});
-    EXPECT_FALSE(post(112, kBillPosted, {.orderId = "37"}).orderCompleted);
+    post(112, kBillPosted, {.orderId = "37"});
     EXPECT_EQ(rows("SELECT \"Type\", Name FROM BillIndex WHERE ID = 37"), QStringList{"5|销售订单(完成)"});
     // a draft completes nothing
     newBill(112, {.unit = 7}, {{.number = 1, .price = 9, .constPrice = 5}});
-    EXPECT_FALSE(post(112, kBillDraft, {.orderId = "38"}).orderCompleted);
+    post(112, kBillDraft, {.orderId = "38"});
     EXPECT_EQ(openOrders(), QStringList{"38"});
+}
+
+// Every order can be copied as a draft, which the open-order lists show: a
+// bill filled from the copy completes the copy. A completed order, or a copy
+// of one that carries "(完成)" in its name already, gets it once.
+TEST_F(PostingTest, AnOrderOrItsDraftCopyIsCompletedOnce)
+{
+    struct Case {
+        const char* what;
+        int type;          // of the order the bill is filled from
+        const char* name;  // its name
+        bool copied;       // the bill is filled from a draft copy of it
+        const char* completed;  // the order filled from, after the bill: Type|Name
+    };
+    const Case cases[] = {
+        {"an order", 1, "订单", false, "5|订单(完成)"},
+        {"a draft copy of an order", 1, "订单", true, "5|订单(草稿)(完成)"},
+        {"a draft copy of a completed order", 5, "订单(完成)", true, "5|订单(完成)"},
+        {"a completed order", 5, "订单(完成)", false, "5|订单(完成)"},
+    };
+    for (const auto& [bill, order] : {std::pair{102, 101}, std::pair{112, 111}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << bill << ": " << c.what);
+            sqlite("DELETE FROM BillIndex WHERE \"Mode\" IN (101, 111)");
+            sqlite(QStringLiteral("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name, UnitID) VALUES (37, %1, %2, '%3', 7)")
+                       .arg(order)
+                       .arg(c.type)
+                       .arg(QString::fromUtf8(c.name)));
+            const qint64 filledFrom = c.copied ? CopyBillData(connection, order, kBillDraft, 37, login) : 37;
+            const QString orderId = QString::number(filledFrom);
+            // posted twice from the same order: the second bill changes nothing more
+            for (int i = 0; i < 2; ++i) {
+                newBill(bill, {.unit = 7}, {{.number = 1, .price = 9, .constPrice = 5}, {.number = 2, .price = 9}});
+                post(bill, kBillPosted, {.orderId = orderId});
+                EXPECT_EQ(rows("SELECT \"Type\", Name FROM BillIndex WHERE ID = " + orderId),
+                          QStringList{QString::fromUtf8(c.completed)});
+            }
+            // the order copied stays as it was
+            EXPECT_EQ(rows("SELECT \"Type\" FROM BillIndex WHERE ID = 37"),
+                      QStringList{QString::number(c.copied ? c.type : 5)});
+        }
+    }
 }
 
 TEST_F(PostingTest, FailureAtAnyStepStoresNothing)
