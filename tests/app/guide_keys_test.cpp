@@ -20,6 +20,7 @@
 #include "trading/base_bill_edit.h"
 #include "trading/bill_query_form.h"
 #include "trading/master/base2_info_form.h"
+#include "trading/master/base_info_form.h"
 #include "trading/master/master_edit_form.h"
 #include "trading/trading_windows.h"
 
@@ -95,7 +96,7 @@ protected:
         CurUserID = 1;
         LoginDate = QDate(2006, 8, 1);
         exec("INSERT INTO Employe (ID, TreeParent, Name) VALUES (2, -1, '李四')");
-        exec("INSERT INTO BaseInfo (TreeParent, Name1, Mode) VALUES (-1, '华东', 11)");
+        exec("INSERT INTO BaseInfo (TreeParent, Name1, Mode) VALUES (-1, '华东', 11), (-1, '华南', 11)");
         exec("INSERT INTO Unit (ID, TreeParent, Mode, Name, AreaName) VALUES (7, -1, 41, '客户甲', '华东')");
         for (const char* name : {"销售单(草稿)", "销售单"})
             exec(QStringLiteral("INSERT INTO BillIndex (\"Mode\", \"Type\", Name, EmployeID, UnitID, UserCode) "
@@ -246,9 +247,11 @@ TEST_F(GuideKeys, EveryKeyboardClaimOfTheGuideHoldsInItsWindow)
                               return QString();
                           }}});
          }},
-        {"已经选好的按 <kbd>Enter</kbd> 直接移到下一项",
+        {"已经有内容时也一样，所以可以用键盘更换；选好后焦点移到下一项",
          [&] {
-             return run([] { ShowBase2Info(41, 0, QString(), 0, 0, QString()); },
+             int lists = 0;
+             QString region;
+             const QString fault = run([] { ShowBase2Info(41, 0, QString(), 0, 0, QString()); },
                         {{"TfrmBase2Info",
                           [&](QDialog& d) {
                               auto& list = static_cast<TfrmBase2Info&>(d);
@@ -256,16 +259,28 @@ TEST_F(GuideKeys, EveryKeyboardClaimOfTheGuideHoldsInItsWindow)
                               list.bbEdit->trigger();
                               return QString();
                           }},
-                         {"TfrmBaseInfo", [](QDialog&) { return QStringLiteral("a picked region opens its list"); }},
+                         {"TfrmBaseInfo",
+                          [&](QDialog& d) {
+                              ++lists;
+                              auto& list = static_cast<TfrmBaseInfo&>(d);
+                              list.bbRefreshClick();  // the list opens on the name shown
+                              list.ADOSetBaseInfo->locate(QStringLiteral("Name1"), QStringLiteral("华南"));
+                              list.bbSelectClick();
+                              return QString();
+                          }},
                          {"TfrmBase2InfoUnit", [&](QDialog& d) {
-                              auto* region = d.findChild<ui::ButtonEdit*>(QStringLiteral("edtAreaName"));
+                              auto* edit = d.findChild<ui::ButtonEdit*>(QStringLiteral("edtAreaName"));
                               testsupport::firstFocus(d);
-                              region->lineEdit()->setFocus();
-                              QTest::keyClick(region->lineEdit(), Qt::Key_Return);
-                              if (QApplication::focusWidget() == region->lineEdit())
+                              edit->lineEdit()->setFocus();
+                              QTest::keyClick(edit->lineEdit(), Qt::Key_Return);
+                              region = edit->text();
+                              if (QApplication::focusWidget() == edit->lineEdit())
                                   return QStringLiteral("Enter stays in a picked region");
                               return QString();
                           }}});
+             if (lists != 1 || region != QStringLiteral("华南"))
+                 return fault + QStringLiteral("%1 lists, region %2").arg(lists).arg(region);
+             return fault;
          }},
         {"再按三次 <kbd>Enter</kbd>",
          [&] {
