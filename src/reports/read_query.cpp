@@ -165,6 +165,8 @@ TfrmReadQuery::TfrmReadQuery(QWidget* parent) : TfrmListForm(parent)
     connect(TreeMain, &QAbstractItemView::doubleClicked, this, &TfrmReadQuery::MainGridDblClick);
     MainGrid->installEventFilter(this);
     TreeMain->installEventFilter(this);
+    for (QLineEdit* field : {edtStartDate, edtEndDate, edtDepot})
+        field->installEventFilter(this);
     connect(TreeMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TfrmReadQuery::TreeMainChangeNodeEx);
     linkGridCurrent();
@@ -514,8 +516,30 @@ bool TfrmReadQuery::drillsOnEnter(const QAbstractItemView* view) const
     return view == VisibleView() && current.isValid() && !view->indexWidget(current) && drillsOnDoubleClick();
 }
 
+QToolButton* TfrmReadQuery::fieldButton(const QObject* field) const
+{
+    if (field == edtStartDate || field == edtEndDate)
+        return sbDateEx;
+    if (field == edtDepot)
+        return sbSelectEx;
+    return nullptr;
+}
+
 bool TfrmReadQuery::eventFilter(QObject* watched, QEvent* event)
 {
+    // The date and warehouse fields above the rows: Enter moves on towards the
+    // grid as between the fields of every window, Ctrl+Enter presses the
+    // field's "..." button (the date range, the warehouse list).
+    if (QToolButton* button = fieldButton(watched); button && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & Qt::ControlModifier)
+                button->click();
+            else
+                FocusNextField();
+            return true;
+        }
+    }
     // Enter on a row does what a double click does where that drills down;
     // an editable report keeps Enter for its cells.
     if ((watched == MainGrid || watched == TreeMain) && event->type() == QEvent::KeyPress) {

@@ -107,6 +107,8 @@ private:
     // Whether Enter in the view drills down from its current row: where a
     // double click would, while no cell is being edited.
     bool drillsOnEnter(const QAbstractItemView* view) const;
+    // The "..." button beside a date or warehouse field; nullptr for another object.
+    QToolButton* fieldButton(const QObject* field) const;
     void rowOrColumnChanged();
     void TreeMainChangeNodeEx();
     void linkGridCurrent();

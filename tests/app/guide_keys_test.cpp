@@ -2,9 +2,12 @@
 // checked against the real window it speaks of, and the toolbar buttons it
 // sends to the mouse are exactly those of the window that no key reaches.
 
+#include "frame/admin/sql_execute_form.h"
+#include "frame/base/date_form.h"
 #include "frame/base/list_box_form.h"
 #include "frame/base/list_form.h"
 #include "frame/base/window_fixture.h"
+#include "frame/core/diy_report.h"
 #include "frame/core/login_state.h"
 #include "frame/core/user_limit.h"
 #include "frame/core/window_registry.h"
@@ -17,9 +20,14 @@
 #include "support/first_focus.h"
 #include "support/program_folder.h"
 #include "frame/base/dispatch.h"
+#include "reports/core/report_catalogue.h"
+#include "reports/read_query.h"
+#include "trading/base_info_kinds.h"
+#include "trading/bill_edit.h"
 #include "trading/base_bill_edit.h"
 #include "trading/bill_query_form.h"
 #include "trading/master/base2_info_form.h"
+#include "trading/master/base_info_form.h"
 #include "trading/master/master_edit_form.h"
 #include "trading/trading_windows.h"
 
@@ -28,10 +36,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
+#include <QSet>
 #include <functional>
 #include <map>
 
@@ -76,6 +86,48 @@ QStringList mouseOnlyButtons(QToolBar* toolbar, const QStringList& keyed = {})
     return buttons;
 }
 
+// A guide row against the windows it covers: every button one of them leaves
+// to the mouse is in the row, and every button of the row is one of those.
+QString coverage(const QString& row, const QStringList& inGuide, const std::vector<QStringList>& windows)
+{
+    QSet<QString> byMouse;
+    QStringList unlisted;
+    for (const QStringList& buttons : windows)
+        for (const QString& button : buttons) {
+            byMouse << button;
+            if (!inGuide.contains(button) && !unlisted.contains(button))
+                unlisted << button;
+        }
+    QStringList keyed;
+    for (const QString& button : inGuide)
+        if (!byMouse.contains(button))
+            keyed << button;
+    if (unlisted.isEmpty() && keyed.isEmpty())
+        return {};
+    return QStringLiteral("%1: by mouse yet not listed: %2; listed yet keyed or absent: %3")
+        .arg(row, unlisted.join(QStringLiteral("、")), keyed.join(QStringLiteral("、")));
+}
+
+// In a choose-one dialog: the key moves to the second item, then Enter is
+// pressed until the dialog closes; the number of Enters (at most 6).
+int entersToChooseSecond(QDialog& dialog, Qt::Key move)
+{
+    QTest::keyClick(testsupport::firstFocus(dialog), move);
+    int enters = 0;
+    while (dialog.isVisible() && enters < 6) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ++enters;
+    }
+    return enters;
+}
+
+// The sale editor with its post-or-draft question in reach.
+class SaleWithQuestion : public TfrmBillEdit {
+public:
+    SaleWithQuestion() : TfrmBillEdit(112, 0) {}
+    using TfrmBaseBillEdit::AskPostOrDraft;
+};
+
 // Esc closes the window, as 退出 does.
 QString escapeCloses(QDialog& window)
 {
@@ -95,7 +147,7 @@ protected:
         CurUserID = 1;
         LoginDate = QDate(2006, 8, 1);
         exec("INSERT INTO Employe (ID, TreeParent, Name) VALUES (2, -1, '李四')");
-        exec("INSERT INTO BaseInfo (TreeParent, Name1, Mode) VALUES (-1, '华东', 11)");
+        exec("INSERT INTO BaseInfo (TreeParent, Name1, Mode) VALUES (-1, '华东', 11), (-1, '华南', 11)");
         exec("INSERT INTO Unit (ID, TreeParent, Mode, Name, AreaName) VALUES (7, -1, 41, '客户甲', '华东')");
         for (const char* name : {"销售单(草稿)", "销售单"})
             exec(QStringLiteral("INSERT INTO BillIndex (\"Mode\", \"Type\", Name, EmployeID, UnitID, UserCode) "
@@ -130,6 +182,49 @@ protected:
         show();
         return faults.join(QLatin1Char('\n'));
     }
+
+    // Opens every report of the catalogue in the grid, the date prompt
+    // answered; check gets each report window.
+    QString eachReport(const std::function<QString(TfrmReadQuery&)>& check)
+    {
+        QStringList faults;
+        for (int code : ReportCodes()) {
+            QString result;
+            const QString fault = run([&] { ShowReadQuery(code, 0, QString(), result); },
+                                      {{"TfrmDateForm",
+                                        [](QDialog& d) {
+                                            static_cast<TfrmDateForm&>(d).bbOkClick();
+                                            return QString();
+                                        }},
+                                       {"TfrmReadQuery", [&](QDialog& d) { return check(static_cast<TfrmReadQuery&>(d)); }}});
+            if (!fault.isEmpty())
+                faults << QStringLiteral("%1: %2").arg(code).arg(fault);
+        }
+        return faults.join(QLatin1Char('\n'));
+    }
+
+    // The buttons each master-data list leaves to the mouse, browsing
+    // (select 0) or picking (1): the simple kinds and the complex lists.
+    std::vector<QStringList> masterListButtons(int select)
+    {
+        std::vector<int> codes{41, 42, 43, 44, 45, 46, 51, 52, 57, 58};
+        for (const TBaseInfoKind* kind = BaseInfoKindsBegin(); kind != BaseInfoKindsEnd(); ++kind)
+            codes.push_back(kind->code);
+        // Insert adds, Delete deletes, Esc leaves; Enter edits, or picks when picking.
+        const QStringList keyed = select ? QStringList{"选择", "增加", "删除", "退出"}
+                                         : QStringList{"增加", "修改", "删除", "退出"};
+        std::vector<QStringList> windows;
+        for (int code : codes) {
+            const auto list = [&](QDialog& d) {
+                windows.push_back(mouseOnlyButtons(static_cast<TfrmListForm&>(d).dxBarManager1, keyed));
+                return escapeCloses(d);
+            };
+            const QString fault = run([&] { OpenBaseInfo(code, select); }, {{"TfrmBaseInfo", list}, {"TfrmBase2Info", list}});
+            if (!fault.isEmpty())
+                windows.push_back({fault});
+        }
+        return windows;
+    }
 };
 
 TEST_F(GuideKeys, EveryKeyboardClaimOfTheGuideHoldsInItsWindow)
@@ -142,22 +237,28 @@ TEST_F(GuideKeys, EveryKeyboardClaimOfTheGuideHoldsInItsWindow)
         return row == mouse.end() ? QStringList() : row->second;
     };
     const QString billLists = QStringLiteral("单据列表（进货单查询、销售单查询、库存单据查询）");
+    const QString masterLists = QStringLiteral("基础资料列表（地区、客户、商品、仓库等）");
+    const QString pickLists = QStringLiteral("选择资料时的列表");
+    const QString reports = QStringLiteral("报表窗口");
+    // A list window whose mouse-only buttons are its row of the guide in
+    // toolbar order; Esc closes it.
+    const auto listWindow = [&](const std::function<void()>& show, const char* window, const QString& row,
+                                const QStringList& keyed) {
+        return run(show, {{QLatin1String(window), [&](QDialog& d) {
+                               const QStringList buttons =
+                                   mouseOnlyButtons(static_cast<TfrmListForm&>(d).dxBarManager1, keyed);
+                               if (buttons != guideSendsToTheMouse(row))
+                                   return QStringLiteral("%1 by mouse: %2").arg(row, buttons.join("、"));
+                               return escapeCloses(d);
+                           }}});
+    };
 
     const struct {
         const char* claim;  // as the guide writes it
         std::function<QString()> check;
     } claims[] = {
         {"有快捷键的按快捷键（见下表），没有快捷键的用鼠标点击",
-         [&] {
-             return run([] { ShowBillQuery(162, 0, false); },
-                        {{"TfrmBillQuery", [&](QDialog& d) {
-                              auto& list = static_cast<TfrmListForm&>(d);
-                              const QStringList buttons = mouseOnlyButtons(list.dxBarManager1, {"退出", "查看"});
-                              if (buttons != guideSendsToTheMouse(billLists))
-                                  return QStringLiteral("bill list by mouse: %1").arg(buttons.join("、"));
-                              return escapeCloses(d);
-                          }}});
-         }},
+         [&] { return listWindow([] { ShowBillQuery(162, 0, false); }, "TfrmBillQuery", billLists, {"退出", "查看"}); }},
         {"<tr><td>单据窗口</td>",
          [&] {
              QString result;
@@ -184,17 +285,90 @@ TEST_F(GuideKeys, EveryKeyboardClaimOfTheGuideHoldsInItsWindow)
                               return QString();
                           }}});
          }},
-        {"<tr><td>用户权限设置</td>",
+        {"<tr><td>基础资料列表（地区、客户、商品、仓库等）</td>",
          [&] {
-             return run([] { ShowUserLimit(); },
-                        {{"TfrmUserLimit", [&](QDialog& d) {
-                              auto& list = static_cast<TfrmListForm&>(d);
-                              const QStringList buttons = mouseOnlyButtons(list.dxBarManager1, {"退出"});
-                              if (buttons != guideSendsToTheMouse(QStringLiteral("用户权限设置")))
-                                  return QStringLiteral("rights by mouse: %1").arg(buttons.join("、"));
-                              return escapeCloses(d);
-                          }}});
+             return coverage(QStringLiteral("master lists"), guideSendsToTheMouse(masterLists), masterListButtons(0));
          }},
+        {"<tr><td>选择资料时的列表</td>",
+         [&] {
+             return coverage(QStringLiteral("pick lists"), guideSendsToTheMouse(pickLists), masterListButtons(1));
+         }},
+        {"<tr><td>报表窗口</td>",
+         [&] {
+             std::vector<QStringList> windows;
+             const QString fault = eachReport([&](TfrmReadQuery& report) {
+                 // 明细 is the Enter on a row (no report that edits its cells shows it)
+                 windows.push_back(mouseOnlyButtons(report.dxBarManager1, {"退出", "明细"}));
+                 return escapeCloses(report);
+             });
+             const QString covered = coverage(QStringLiteral("reports"), guideSendsToTheMouse(reports), windows);
+             return QStringList({fault, covered}).join(QString()).trimmed();
+         }},
+        {"窗口打开时焦点在上方的第一个框（日期或仓库）中，按 <kbd>Enter</kbd> 逐项移到表格",
+         [&] {
+             return eachReport([](TfrmReadQuery& report) {
+                 QWidget* focus = testsupport::firstFocus(report);
+                 for (int i = 0; i < 4 && focus && focus != report.VisibleView(); ++i) {
+                     QTest::keyClick(focus, Qt::Key_Return);
+                     focus = QApplication::focusWidget();
+                 }
+                 return focus == report.VisibleView()
+                            ? QString()
+                            : QStringLiteral("Enter stops at %1").arg(testsupport::describe(focus));
+             });
+         }},
+        {"<tr><td>SQL执行器</td>",
+         [&] { return listWindow([] { ShowSQLExecuteForm(); }, "TfrmSQLExecuteForm", QStringLiteral("SQL执行器"), {"退出"}); }},
+        {"再按三次 <kbd>Enter</kbd>（与“单据类型选择”相同）",
+         [&] {
+             for (const char* name : {"库存", "商品"})
+                 SaveDiyReport(data->ADOConnet, {0, QString::fromUtf8(name), QString(), QString(),
+                                                 QStringLiteral("SELECT Name FROM Ware")});
+             int enters = 0;
+             QString chosen;
+             const QString fault = run([] { ShowSQLExecuteForm(); },
+                                       {{"TfrmSQLExecuteForm",
+                                         [&](QDialog& d) {
+                                             auto& console = static_cast<TfrmSQLExecuteForm&>(d);
+                                             console.bbSelect->trigger();
+                                             chosen = console.edtCaption->text();
+                                             return QString();
+                                         }},
+                                        {"TfrmListBoxForm", [&](QDialog& d) {
+                                             if (d.windowTitle() != QStringLiteral("自定义报表选择"))
+                                                 return QStringLiteral("the list is %1").arg(d.windowTitle());
+                                             enters = entersToChooseSecond(d, Qt::Key_Right);  // the icons
+                                             return QString();
+                                         }}});
+             if (enters != 3 || chosen != QStringLiteral("商品"))
+                 return fault + QStringLiteral("%1 Enters chose %2").arg(enters).arg(chosen);
+             return fault;
+         }},
+        {"按 <kbd>Enter</kbd> 是“是”；按 <kbd>Tab</kbd> 再按 <kbd>Enter</kbd> 是“否”；按 <kbd>Esc</kbd> 是“取消”",
+         [&] {
+             // The question as the sale editor asks it, answered in the real box.
+             SaleWithQuestion sale;
+             QStringList faults;
+             const struct {
+                 std::vector<Qt::Key> keys;
+                 int answer;  // 2 posted, 3 draft, 0 cancelled
+             } answers[] = {{{Qt::Key_Return}, 2}, {{Qt::Key_Tab, Qt::Key_Return}, 3}, {{Qt::Key_Escape}, 0}};
+             for (const auto& a : answers) {
+                 ui::MessageDriver realBox;
+                 ui::ModalDriver keys([&](QDialog& d) {
+                     if (!qobject_cast<QMessageBox*>(&d))
+                         return;
+                     for (Qt::Key key : a.keys)
+                         QTest::keyClick(testsupport::firstFocus(d), key);
+                 });
+                 const int answer = sale.AskPostOrDraft();
+                 if (answer != a.answer)
+                     faults << QStringLiteral("%1 keys answer %2").arg(a.keys.size()).arg(answer);
+             }
+             return faults.join(QLatin1Char(' '));
+         }},
+        {"<tr><td>用户权限设置</td>",
+         [&] { return listWindow([] { ShowUserLimit(); }, "TfrmUserLimit", QStringLiteral("用户权限设置"), {"退出"}); }},
         {"单据列表中在一行上按 <kbd>Enter</kbd> 等于“查看”",
          [&] {
              bool opened = false;
@@ -246,9 +420,11 @@ TEST_F(GuideKeys, EveryKeyboardClaimOfTheGuideHoldsInItsWindow)
                               return QString();
                           }}});
          }},
-        {"已经选好的按 <kbd>Enter</kbd> 直接移到下一项",
+        {"已经有内容时也一样，所以可以用键盘更换；选好后焦点移到下一项",
          [&] {
-             return run([] { ShowBase2Info(41, 0, QString(), 0, 0, QString()); },
+             int lists = 0;
+             QString region;
+             const QString fault = run([] { ShowBase2Info(41, 0, QString(), 0, 0, QString()); },
                         {{"TfrmBase2Info",
                           [&](QDialog& d) {
                               auto& list = static_cast<TfrmBase2Info&>(d);
@@ -256,16 +432,28 @@ TEST_F(GuideKeys, EveryKeyboardClaimOfTheGuideHoldsInItsWindow)
                               list.bbEdit->trigger();
                               return QString();
                           }},
-                         {"TfrmBaseInfo", [](QDialog&) { return QStringLiteral("a picked region opens its list"); }},
+                         {"TfrmBaseInfo",
+                          [&](QDialog& d) {
+                              ++lists;
+                              auto& list = static_cast<TfrmBaseInfo&>(d);
+                              list.bbRefreshClick();  // the list opens on the name shown
+                              list.ADOSetBaseInfo->locate(QStringLiteral("Name1"), QStringLiteral("华南"));
+                              list.bbSelectClick();
+                              return QString();
+                          }},
                          {"TfrmBase2InfoUnit", [&](QDialog& d) {
-                              auto* region = d.findChild<ui::ButtonEdit*>(QStringLiteral("edtAreaName"));
+                              auto* edit = d.findChild<ui::ButtonEdit*>(QStringLiteral("edtAreaName"));
                               testsupport::firstFocus(d);
-                              region->lineEdit()->setFocus();
-                              QTest::keyClick(region->lineEdit(), Qt::Key_Return);
-                              if (QApplication::focusWidget() == region->lineEdit())
+                              edit->lineEdit()->setFocus();
+                              QTest::keyClick(edit->lineEdit(), Qt::Key_Return);
+                              region = edit->text();
+                              if (QApplication::focusWidget() == edit->lineEdit())
                                   return QStringLiteral("Enter stays in a picked region");
                               return QString();
                           }}});
+             if (lists != 1 || region != QStringLiteral("华南"))
+                 return fault + QStringLiteral("%1 lists, region %2").arg(lists).arg(region);
+             return fault;
          }},
         {"再按三次 <kbd>Enter</kbd>",
          [&] {
@@ -279,11 +467,7 @@ TEST_F(GuideKeys, EveryKeyboardClaimOfTheGuideHoldsInItsWindow)
                  },
                      {{"TfrmListBoxForm", [&](QDialog& d) {
                            // the icons stand in a row, the list's items in a column
-                           QTest::keyClick(testsupport::firstFocus(d), style.isEmpty() ? Qt::Key_Right : Qt::Key_Down);
-                           while (d.isVisible() && enters < 6) {
-                               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                               ++enters;
-                           }
+                           enters = entersToChooseSecond(d, style.isEmpty() ? Qt::Key_Right : Qt::Key_Down);
                            return QString();
                        }}});
                  if (enters != 3 || chosen != 1)
@@ -297,12 +481,13 @@ TEST_F(GuideKeys, EveryKeyboardClaimOfTheGuideHoldsInItsWindow)
         EXPECT_TRUE(guide.contains(QString::fromUtf8(c.claim)));
         EXPECT_EQ(c.check().toStdString(), "");
     }
-    // Nothing else is sent to the mouse: the table names the two windows checked above.
+    // Nothing else is sent to the mouse: the table names the windows checked above.
     QStringList windows;
     for (const auto& [window, buttons] : mouse)
         windows << window;
     windows.sort();
-    QStringList checked{QStringLiteral("单据窗口"), billLists, QStringLiteral("用户权限设置")};
+    QStringList checked{QStringLiteral("单据窗口"), billLists,    masterLists, pickLists,
+                        reports,                   QStringLiteral("SQL执行器"), QStringLiteral("用户权限设置")};
     checked.sort();
     EXPECT_EQ(windows, checked);
     // The guide no longer says every window works by keyboard alone.

@@ -23,8 +23,10 @@
 #include "reports/read_query.h"
 #include "reports/report_windows.h"
 
+#include "support/first_focus.h"
 #include "support/pdf_text.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -435,6 +437,57 @@ TEST_F(ReadQueryTest, PayslipPrintRepeatsTheColumnHeadersAboveEveryEmployee)
     const QString text = testsupport::pdfText(pdf);
     EXPECT_EQ(text.count(QStringLiteral("职员编号")), 3) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("基本工资")), 3);
+}
+
+// Enter walks from the first field to the rows, as between the fields of
+// every window, passing the "..." buttons: the warehouse of 商品库存查询 (the
+// menu's 库存商品汇总), the two dates of a dated report. Ctrl+Enter in a field
+// presses its button.
+TEST_F(ReadQueryTest, EnterWalksFromTheFirstFieldToTheRows)
+{
+    const struct {
+        int code;
+        QStringList walk;
+        const char* ctrlEnterIn;  // the field whose button Ctrl+Enter presses
+        int dateDialogs;          // the opening prompt and the one Ctrl+Enter opened
+        const char* depot;
+    } cases[] = {
+        {301, {"edtDepot", "MainGrid"}, "edtDepot", 0, "总仓"},
+        {321, {"edtStartDate", "edtEndDate", "MainGrid"}, "edtEndDate", 2, "全部仓库"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        QStringList walk;
+        int dateDialogs = 0;
+        QString depot;
+        depotAnswer = QString::number(MainDepot);
+        ui::ModalDriver driver([&](QDialog& dialog) {
+            if (answerDates(dialog)) {
+                ++dateDialogs;
+                return;
+            }
+            auto& form = static_cast<TfrmReadQuery&>(dialog);
+            QWidget* focus = testsupport::firstFocus(form);
+            for (int i = 0; i < 6 && focus; ++i) {
+                walk << focus->objectName();
+                if (qobject_cast<QAbstractItemView*>(focus))
+                    break;
+                QTest::keyClick(focus, Qt::Key_Return);
+                focus = QApplication::focusWidget();
+            }
+            EXPECT_EQ(form.edtDepot->text(), QStringLiteral("全部仓库"));  // the walk picks nothing
+            auto* field = form.findChild<QLineEdit*>(QLatin1String(c.ctrlEnterIn));
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            depot = form.edtDepot->text();
+        });
+        QString result;
+        ShowReadQuery(c.code, 0, QString(), result);
+        EXPECT_EQ(walk, c.walk);
+        EXPECT_EQ(dateDialogs, c.dateDialogs);
+        EXPECT_EQ(depot, QString::fromUtf8(c.depot));
+    }
 }
 
 // Enter on a row drills down where a double click does, in the grid and in the

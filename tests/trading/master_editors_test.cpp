@@ -447,40 +447,54 @@ QString focusedField()
     return focus->objectName();
 }
 
-// A new customer by Enter alone: the region's list opens once, the pick moves
-// on, and the walk goes on through the fields to the buttons.
+// A customer by Enter alone, new or stored: the region's list opens once, the
+// pick moves on, and the walk goes on through the fields to the buttons.
 TEST_F(MasterEditors, CustomerEnterWalkGoesPastAPickedRegion)
 {
     sqlite("INSERT INTO BaseInfo (TreeParent, Name1, Mode) VALUES (-1, '华东', 11)");
-    int lists = 0;
-    QStringList walk;
-    on("TfrmBase2Info", [](QDialog& d) { listOf(d).bbAdd->trigger(); });
-    on("TfrmBase2InfoUnit", [&](QDialog& d) {
-        typeInto(d, "edtName", QStringLiteral("客户甲"));
-        testsupport::firstFocus(d);
-        for (int i = 0; i < 30 && !qobject_cast<QPushButton*>(QApplication::focusWidget()); ++i) {
-            walk << focusedField();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        }
-        EXPECT_EQ(QApplication::focusWidget(), editorOf(d).bbAdd);
-        editorOf(d).bbOk->click();
-    });
-    on("TfrmBaseInfo", [&](QDialog& d) {
-        ++lists;
-        QMetaObject::invokeMethod(&d, "bbSelectClick");
-    });
-    OpenBaseInfo(41);
-    EXPECT_EQ(lists, 1);
-    EXPECT_EQ(walk, (QStringList{"edtUserCode", "edtName", "edtShortName", "edtPinYin", "edtAreaName", "edtLinkMan",
-                                 "edtPhone", "edtPhoneMove", "edtPhoneFax", "edtARTotal", "edtAddress", "edtMemo",
-                                 "qt_tabwidget_tabbar"}));
-    EXPECT_EQ(rows("SELECT Name, AreaName FROM Unit"), QStringList({"客户甲|华东"}));
+    sqlite("INSERT INTO Unit (ID, TreeParent, Mode, Name, AreaName) VALUES (7, -1, 41, '老客户', '华南')");
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored" : "new");
+        int lists = 0;
+        QStringList walk;
+        on("TfrmBase2Info", [&](QDialog& d) {
+            if (stored) {
+                ASSERT_TRUE(listOf(d).ADOSetBase2Info->locate("ID", 7));
+                listOf(d).bbEdit->trigger();
+            } else {
+                listOf(d).bbAdd->trigger();
+            }
+        });
+        on("TfrmBase2InfoUnit", [&](QDialog& d) {
+            if (!stored)
+                typeInto(d, "edtName", QStringLiteral("客户甲"));
+            testsupport::firstFocus(d);
+            for (int i = 0; i < 30 && !qobject_cast<QPushButton*>(QApplication::focusWidget()); ++i) {
+                walk << focusedField();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            EXPECT_EQ(QApplication::focusWidget(), editorOf(d).bbAdd);
+            editorOf(d).bbOk->click();
+        });
+        on("TfrmBaseInfo", [&](QDialog& d) {
+            ++lists;
+            auto& list = static_cast<TfrmBaseInfo&>(d);
+            list.bbRefreshClick();  // the list opens on the name shown; all names
+            list.bbSelectClick();
+        });
+        OpenBaseInfo(41);
+        EXPECT_EQ(lists, 1);
+        EXPECT_EQ(walk, (QStringList{"edtUserCode", "edtName", "edtShortName", "edtPinYin", "edtAreaName",
+                                     "edtLinkMan", "edtPhone", "edtPhoneMove", "edtPhoneFax", "edtARTotal",
+                                     "edtAddress", "edtMemo", "qt_tabwidget_tabbar"}));
+    }
+    EXPECT_EQ(rows("SELECT Name, AreaName FROM Unit ORDER BY ID"), QStringList({"老客户|华东", "客户甲|华东"}));
 }
 
-// One Enter in the region: only an empty or typed name opens the list; a name
-// stored or picked moves on, and so does a list declined on an empty field,
-// while a typed name whose list was declined stays to be corrected.
-TEST_F(MasterEditors, EnterInTheRegionOpensItsListOnlyForAnEmptyOrTypedName)
+// One Enter in the region opens its list, filled or empty; a pick moves on in
+// the same Enter, and so does a list declined on an empty field or a stored
+// name, while a typed name whose list was declined stays to be corrected.
+TEST_F(MasterEditors, EnterInTheRegionOpensItsListFilledOrEmpty)
 {
     sqlite("INSERT INTO BaseInfo (TreeParent, Name1, Mode) VALUES (-1, '华东', 11)");
     sqlite("INSERT INTO Unit (ID, TreeParent, Mode, Name, AreaName) VALUES (7, -1, 41, '老客户', '华南')");
@@ -489,16 +503,16 @@ TEST_F(MasterEditors, EnterInTheRegionOpensItsListOnlyForAnEmptyOrTypedName)
         bool stored;        // the stored customer, else a new one
         const char* typed;  // typed into the region first; null: nothing typed
         bool pick;          // the list picks 华东, else it is left without a choice
-        int lists;
         const char* region;
         const char* focus;
     } cases[] = {
-        {"stored name", true, nullptr, true, 0, "华南", "edtLinkMan"},
-        {"empty, picked", false, nullptr, true, 1, "华东", "edtLinkMan"},
-        {"empty, declined", false, nullptr, false, 1, "", "edtLinkMan"},
-        {"typed, picked", false, "华", true, 1, "华东", "edtLinkMan"},
-        {"typed, declined", false, "华", false, 1, "华", "edtAreaName"},
-        {"stored name typed over, declined", true, "华北", false, 1, "华北", "edtAreaName"},
+        {"stored name, picked", true, nullptr, true, "华东", "edtLinkMan"},
+        {"stored name, declined", true, nullptr, false, "华南", "edtLinkMan"},
+        {"empty, picked", false, nullptr, true, "华东", "edtLinkMan"},
+        {"empty, declined", false, nullptr, false, "", "edtLinkMan"},
+        {"typed, picked", false, "华", true, "华东", "edtLinkMan"},
+        {"typed, declined", false, "华", false, "华", "edtAreaName"},
+        {"stored name typed over, declined", true, "华北", false, "华北", "edtAreaName"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -518,19 +532,20 @@ TEST_F(MasterEditors, EnterInTheRegionOpensItsListOnlyForAnEmptyOrTypedName)
             QApplication::setActiveWindow(&d);
             region->lineEdit()->setFocus();
             QTest::keyClick(region->lineEdit(), Qt::Key_Return);
-            EXPECT_EQ(lists, c.lists);
+            EXPECT_EQ(lists, 1);
             EXPECT_EQ(region->text(), QString::fromUtf8(c.region));
             EXPECT_EQ(focusedField(), c.focus);
             editorOf(d).bbNo->click();
         });
-        if (c.lists > 0)
-            on("TfrmBaseInfo", [&](QDialog& d) {
-                ++lists;
-                if (c.pick)
-                    QMetaObject::invokeMethod(&d, "bbSelectClick");
-                else
-                    d.reject();
-            });
+        on("TfrmBaseInfo", [&](QDialog& d) {
+            ++lists;
+            auto& list = static_cast<TfrmBaseInfo&>(d);
+            list.bbRefreshClick();  // the list opens on the name shown; all names
+            if (c.pick)
+                list.bbSelectClick();
+            else
+                d.reject();
+        });
         OpenBaseInfo(41);
     }
 }

@@ -64,6 +64,14 @@ void TfrmBaseForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void TfrmBaseForm::FocusNextField()
+{
+    QWidget* const start = focusWidget();
+    while (focusNextChild())
+        if (!qobject_cast<QToolButton*>(focusWidget()) || focusWidget() == start)
+            break;
+}
+
 void TfrmBaseForm::FormShow()
 {
     m_closing = false;

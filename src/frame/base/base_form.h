@@ -52,6 +52,10 @@ protected:
     virtual void FormClose();
 
     void showEvent(QShowEvent* event) override;
+    // The Enter walk between fields: the focus moves to the next control of
+    // the tab chain, passing the small buttons beside a field ("...", 今天),
+    // which Tab reaches but the walk would press on the next Enter.
+    void FocusNextField();
     // Enter on a focused push or tool button presses it.
     void keyPressEvent(QKeyEvent* event) override;
 

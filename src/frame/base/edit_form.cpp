@@ -82,12 +82,7 @@ bool TfrmEditForm::FormKeyDown(int key, Qt::KeyboardModifiers)
     if (PressFocusedButton(this, key))
         return true;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // The small buttons beside a field ("...", 今天) are reached by Tab,
-        // never by the Enter walk, which would press them on the next Enter.
-        QWidget* const start = focusWidget();
-        while (focusNextChild())
-            if (!qobject_cast<QToolButton*>(focusWidget()) || focusWidget() == start)
-                break;
+        FocusNextField();
         return true;
     }
     if (key == Qt::Key_Escape) {

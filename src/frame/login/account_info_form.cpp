@@ -18,6 +18,7 @@
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "platform/ui/tab_pages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,7 +236,8 @@ void TfrmAccountInfo::LoadOptions()
 void TfrmAccountInfo::FormShow()
 {
     TfrmEditForm::FormShow();
-    PageControl->setTabVisible(2, false);
+    // The start-up alerts are not set here: their page is out of reach.
+    ui::setTabShown(PageControl, 2, false);
 }
 
 void TfrmAccountInfo::bbOkClick()

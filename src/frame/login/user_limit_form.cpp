@@ -11,6 +11,7 @@
 #include "platform/ui/data_tree_list.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
+#include "platform/ui/tab_pages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -152,7 +153,7 @@ void TfrmUserLimit::BuildPages()
         pages.append(boxes);
         scroller->setWidget(page);
         PageControl->addTab(scroller, boxCaption(categories.at(category)));
-        PageControl->setTabVisible(category, !pageHidden(category));
+        ui::setTabShown(PageControl, category, !pageHidden(category));
     }
     for (const QList<QCheckBox*>& boxes : std::as_const(pages)) {
         for (int placed = 0; placed < boxes.size(); ++placed)

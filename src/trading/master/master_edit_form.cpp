@@ -242,10 +242,12 @@ void TfrmMasterEditForm::edtNameExit()
 bool TfrmMasterEditForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     QWidget* focus = focusWidget();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_enterPickers.contains(focus) && !holdsPick(focus)) {
-        // An empty or typed name opens its list; a picked one moves on, as
-        // does a pick declined on an empty field. A typed name whose pick was
-        // declined stays to be corrected.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_enterPickers.contains(focus)) {
+        // Enter opens the list whatever the field holds, so a stored or picked
+        // name can be changed by keys. A pick moves on in the same Enter, as
+        // does a list declined on an empty field or on a name shown from the
+        // row or picked; a typed name whose pick was declined stays to be
+        // corrected.
         ui::runGuarded(m_pickers.value(focus));
         if (!holdsPick(focus) && !IsBlank(static_cast<QLineEdit*>(focus)->text()))
             return true;

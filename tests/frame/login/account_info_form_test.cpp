@@ -8,6 +8,7 @@
 #include "platform/ui/message_service.h"
 #include "platform/ui/modal_runner.h"
 #include "support/first_focus.h"
+#include "support/tab_keys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -117,6 +118,25 @@ TEST_F(AccountInfo, TabLeavesTheMemoAndReachesOk)
     EXPECT_TRUE(ShowAccountInfo());
     EXPECT_EQ(walk.value(0), QStringLiteral("edtName"));
     EXPECT_EQ(accountValue("SELECT group_concat(Memo) FROM CoAccountInfo").toString(), QStringLiteral("note"));
+}
+
+// The page of start-up alerts is hidden: no key from the first field shows it,
+// and its boxes keep their stored values.
+TEST_F(AccountInfo, NoKeyReachesTheHiddenAlertPage)
+{
+    for (const char* key : {"StockAnnunct", "ARAnnunct", "APAnnunct"})
+        setAccountIni(key, "0");
+    QList<int> pages;
+    ui::ModalDriver modal([&](QDialog& d) {
+        auto& form = static_cast<TfrmAccountInfo&>(d);
+        testsupport::firstFocus(d);
+        pages = testsupport::pagesReachedByKeys(form.PageControl);
+        form.bbOk->click();
+    });
+    EXPECT_TRUE(ShowAccountInfo());
+    EXPECT_EQ(pages, (QList<int>{0, 1, 3, 4}));
+    for (const char* key : {"StockAnnunct", "ARAnnunct", "APAnnunct"})
+        EXPECT_EQ(ini(key), "0") << key;
 }
 
 TEST_F(AccountInfo, CounterResetOfTheChosenKindAndTheFormatEditor)

@@ -5,6 +5,8 @@
 #include "login_fixture.h"
 #include "platform/db/data_set.h"
 #include "platform/ui/data_tree_list.h"
+#include "support/first_focus.h"
+#include "support/tab_keys.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -85,6 +87,17 @@ TEST_F(RightsEditor, PagesAndBoxesFollowTheMenuTable)
         EXPECT_EQ(box(f, 0), nullptr);    // sub-menus have no box
         EXPECT_EQ(box(f, 130), nullptr);
         EXPECT_EQ(box(f, 116), nullptr);  // unused position
+    });
+}
+
+// Keys turn only the shown pages, so the rights of the hidden ones are never
+// in reach.
+TEST_F(RightsEditor, NoKeyReachesAHiddenPage)
+{
+    addOperator("甲", 0);
+    edit([](TfrmUserLimit& f) {
+        testsupport::firstFocus(f);
+        EXPECT_EQ(testsupport::pagesReachedByKeys(f.PageControl), (QList<int>{1, 2, 3, 4, 5, 10, 11}));
     });
 }
 
