@@ -191,6 +191,34 @@ protected:
             texts << m.text;
         return texts;
     }
+    // Enter from the window's first field through its header into the lines,
+    // typing a name into each pick field (picked by that Enter).
+    static void headerByKeys(TfrmBaseBillEdit& f)
+    {
+        const std::map<QString, QString> typed = {
+            {"edtUnit", "甲"}, {"edtEmploye", "李"}, {"edtDepot", "主"}};
+        for (int i = 0; i < 12 && QApplication::focusWidget() != f.gridMain; ++i) {
+            QWidget* field = QApplication::focusWidget();
+            ASSERT_TRUE(field && f.pnlBillTop->isAncestorOf(field)) << i;
+            const QWidget* edit = qobject_cast<ui::ButtonEdit*>(field->parentWidget()) ? field->parentWidget() : field;
+            if (auto it = typed.find(edit->objectName()); it != typed.end())
+                press(field, 0, it->second);
+            press(field, Qt::Key_Return);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), f.gridMain);
+    }
+    // QTest's key click on the focused widget (through the window's shortcuts).
+    static void keyClick(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    }
+    // Shift+Tab until the grid's focused column is the field's, within the line.
+    static void tabBackTo(TfrmBaseBillEdit& f, const QString& field)
+    {
+        for (int i = 0; i < 12 && focusedField(f) != field; ++i)
+            keyClick(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(focusedField(f), field);
+    }
     // Picks the ware into the current line and types the quantity and price.
     static void typeLine(TfrmBillEdit& f, double number, double price)
     {
@@ -2110,3 +2138,50 @@ TEST_F(BillEditWindow, ConfirmPostsTheQuantityStillBeingTyped)
     EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"6"});
 }
 
+
+
+// 增加 (Ctrl+Ins) and 删除 (Ctrl+Del) act on the lines while a cell is being
+// typed into, taking what was typed first.
+TEST_F(BillEditWindow, CtrlInsAndCtrlDelActOnTheLinesWhileACellIsOpen)
+{
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price) VALUES (2, 'B02', '梨', '斤', 6.5)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000), (2, 1, 500, 1000)");
+    struct Case {
+        int mode;
+        int goodsList;
+        const char* lines;
+    };
+    const Case cases[] = {{112, 112, "SELECT WareID, \"Number\" FROM BillSale"},
+                          {121, 44, "SELECT WareID, \"Number\" FROM ExistList"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        pickInTurn(c.goodsList, {"1", "2"});
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        ui::ModalDriver driver([&](QDialog& d) {
+            auto& f = static_cast<TfrmBaseBillEdit&>(d);
+            QApplication::setActiveWindow(&f);
+            headerByKeys(f);
+            enterTo(f, "WareCode");
+            gridKey(f, Qt::Key_Return);  // A01
+            enterTo(f, "Number");
+            typeInGrid(f, "5");
+            ASSERT_EQ(QApplication::focusWidget(), cellEditor(f));
+            keyClick(Qt::Key_Insert, Qt::ControlModifier);
+            EXPECT_EQ(f.ADOSetList->recordCount(), 2);
+            EXPECT_EQ(f.gridMain->currentIndex().row(), 1);
+            tabBackTo(f, "WareCode");
+            gridKey(f, Qt::Key_Return);  // B02 into the new line
+            enterTo(f, "Number");
+            typeInGrid(f, "3");
+            ASSERT_EQ(QApplication::focusWidget(), cellEditor(f));
+            keyClick(Qt::Key_Delete, Qt::ControlModifier);
+            EXPECT_EQ(f.ADOSetList->recordCount(), 1);
+            keyClick(Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+            QTest::qWait(300);
+            d.close();
+        });
+        showNewBill(*FindBillKind(c.mode));
+        ASSERT_EQ(driver.shown().size(), 1u);
+        EXPECT_EQ(rows(QString::fromLatin1(c.lines)), QStringList{"1|5"});
+    }
+}
