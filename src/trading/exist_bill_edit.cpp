@@ -343,6 +343,8 @@ void TfrmExistBillEdit::calcCurrentLine()
         SetLineValue(*ADOSetList, Entry->calc);
 }
 
+const char* TfrmExistBillEdit::lineGoodsTable() const { return Entry && Entry->money ? "Subject" : "Ware"; }
+
 void TfrmExistBillEdit::PickWareIntoLine()
 {
     if (!Entry || !Entry->money) {

@@ -2139,6 +2139,78 @@ TEST_F(BillEditWindow, ConfirmPostsTheQuantityStillBeingTyped)
 }
 
 
+// A code typed over the goods cell of a picked line is picked by Enter as in
+// an empty line; where nothing is picked, or Tab leaves the cell, the cell
+// shows the line's ware again: what the line shows is what it stores.
+TEST_F(BillEditWindow, ACodeTypedOverAPickedGoodsCellIsPickedOnEnter)
+{
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price) VALUES (2, 'B02', '梨', '斤', 6.5)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000), (2, 1, 500, 1000)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    struct Case {
+        int mode;
+        int goodsList;
+    };
+    for (const Case c : {Case{116, 44}, Case{112, 112}}) {
+        SCOPED_TRACE(c.mode);
+        const bool till = c.mode == 116;
+        // A01 first, B02 over it, then the list closed with Esc
+        pickInTurn(c.goodsList, {"1", "2", ""});
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        QString onScreen;
+        open(c.mode, 0, [&](TfrmBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            headerByKeys(f);
+            enterTo(f, "WareCode");
+            keyClick(Qt::Key_Return);  // A01
+            auto backToTheGoods = [&] {
+                if (till)
+                    keyClick(Qt::Key_Up);  // the till went on to a new line
+                else
+                    tabBackTo(f, "WareCode");
+                ASSERT_EQ(f.gridMain->currentIndex().row(), 0);
+                ASSERT_EQ(focusedField(f), "WareCode");
+                ASSERT_NE(cellEditor(f), nullptr);
+            };
+            auto goodsCell = [&] {
+                return f.gridMain->cellText(0, f.gridMain->columns()->byField("WareCode")->index());
+            };
+            backToTheGoods();
+            keyClick(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), "B02");
+            keyClick(Qt::Key_Return);  // the pick, as in an empty line
+            f.ADOSetList->first();
+            EXPECT_EQ(f.ADOSetList->fieldByName("WareID").asInteger(), 2);
+            backToTheGoods();
+            EXPECT_EQ(goodsCell(), "B02");
+            keyClick(Qt::Key_9);  // "B029"
+            keyClick(Qt::Key_Return);  // nothing picked
+            EXPECT_EQ(qobject_cast<QLineEdit*>(cellEditor(f))->text(), "B02");
+            EXPECT_EQ(focusedField(f), "WareCode");
+            keyClick(Qt::Key_9);
+            keyClick(Qt::Key_Tab);  // typed, not picked
+            EXPECT_EQ(goodsCell(), "B02");
+            if (!till) {
+                enterTo(f, "Number");
+                typeInGrid(f, "4");
+                gridKey(f, Qt::Key_Return);
+            }
+            f.ADOSetList->first();
+            onScreen = goodsCell() + "|" + f.ADOSetList->fieldByName("Number").asString();
+            keyClick(Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+            QTest::qWait(300);  // the button's click follows its animation
+            f.close();
+        });
+        EXPECT_EQ(messageTexts(messages),
+                  QStringList{"你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"});
+        EXPECT_EQ(onScreen, till ? "B02|1" : "B02|4");
+        EXPECT_EQ(rows(QStringLiteral("SELECT w.UserCode, bs.\"Number\" FROM BillSale bs JOIN Ware w"
+                                      " ON w.ID = bs.WareID WHERE bs.\"Mode\" = %1")
+                           .arg(c.mode)),
+                  QStringList{onScreen});
+    }
+}
 
 // 增加 (Ctrl+Ins) and 删除 (Ctrl+Del) act on the lines while a cell is being
 // typed into, taking what was typed first.
