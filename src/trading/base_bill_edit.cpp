@@ -198,8 +198,8 @@ TfrmBaseBillEdit::TfrmBaseBillEdit(QWidget* parent) : TfrmBaseForm(parent)
     dsMaster = new ui::DataSetSource(ADOSetMaster.get(), this);
     dsList = new ui::DataSetSource(ADOSetList.get(), this);
     gridMain->setSource(dsList);
-    // a line is valued whenever it is posted: on leaving it and on a column change
-    // and its goods cells name its ware, whatever was typed over them
+    // a line is valued whenever it is posted: on leaving it and on a column
+    // change; its goods cells then name its ware, whatever was typed over them
     ADOSetList->beforePost = [this](db::DataSet&) {
         keepLineGoods();
         calcCurrentLine();

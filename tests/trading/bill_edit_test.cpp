@@ -2189,15 +2189,23 @@ TEST_F(BillEditWindow, ACodeTypedOverAPickedGoodsCellIsPickedOnEnter)
             EXPECT_EQ(qobject_cast<QLineEdit*>(cellEditor(f))->text(), "B02");
             EXPECT_EQ(focusedField(f), "WareCode");
             keyClick(Qt::Key_9);
-            keyClick(Qt::Key_Tab);  // typed, not picked
+            // typed, not picked, and left by a click on the quantity
+            const QModelIndex number = f.gridMain->model()->index(0, f.gridMain->columns()->byField("Number")->index());
+            QTest::mouseClick(f.gridMain->viewport(), Qt::LeftButton, {}, f.gridMain->visualRect(number).center());
             EXPECT_EQ(goodsCell(), "B02");
             if (!till) {
-                enterTo(f, "Number");
+                ASSERT_EQ(focusedField(f), "Number");
                 typeInGrid(f, "4");
                 gridKey(f, Qt::Key_Return);
             }
-            f.ADOSetList->first();
-            onScreen = goodsCell() + "|" + f.ADOSetList->fieldByName("Number").asString();
+            // typed over once more and confirmed at once: the question is
+            // asked over the line's own ware
+            tabBackTo(f, "WareCode");
+            keyClick(Qt::Key_9);
+            messages.setHandler([&](const ui::ShownMessage&) {
+                onScreen = goodsCell() + "|" + f.gridMain->cellText(0, f.gridMain->columns()->byField("Number")->index());
+                return ui::msg::IdYes;
+            });
             keyClick(Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
             QTest::qWait(300);  // the button's click follows its animation
             f.close();
