@@ -33,12 +33,17 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWindow>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QToolBar>
@@ -374,8 +379,35 @@ void TfrmBaseBillEdit::HookFooterTexts(ui::DataGrid* Grid)
             column->setFooterTextHook([Grid](const ui::GridColumn& c) { return GetFooterValue(Grid, &c); });
 }
 
+void TfrmBaseBillEdit::fitOpeningSize()
+{
+    // The designed size may cut the lines' columns off or leave room for one
+    // line only, where the header has many rows (组装与拆卸): the window opens
+    // larger then, as the screen allows. A stored position applies after.
+    layout()->activate();
+    QWidget* view = gridMain->viewport();
+    const int scrollBar = gridMain->verticalScrollBar()->isVisible()
+                              ? 0
+                              : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, gridMain);
+    const int wantWidth = gridMain->horizontalHeader()->length() + scrollBar;
+    const int wantHeight = kOpeningLines * gridMain->verticalHeader()->defaultSectionSize();
+    const QSize grown(width() + qMax(0, wantWidth - view->width()), height() + qMax(0, wantHeight - view->height()));
+    const QScreen* shown = screen();
+    if (grown == size() || !shown)
+        return;
+    // it grows about its centre and stays on the screen, frame and all
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect area = shown->availableGeometry().marginsRemoved(frame);
+    QRect placed(QPoint(), grown.boundedTo(area.size()).expandedTo(size()));
+    placed.moveCenter(geometry().center());
+    placed.moveLeft(qBound(area.left(), placed.left(), area.right() + 1 - placed.width()));
+    placed.moveTop(qBound(area.top(), placed.top(), area.bottom() + 1 - placed.height()));
+    setGeometry(placed);
+}
+
 void TfrmBaseBillEdit::FormShow()
 {
+    fitOpeningSize();
     TfrmBaseForm::FormShow();
     arrangeTabOrder();
     QString name;

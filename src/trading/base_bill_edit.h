@@ -126,6 +126,10 @@ public slots:
     void done(int result) override;
 
 protected:
+    // How many lines the grid shows at least when the window opens.
+    static constexpr int kOpeningLines = 6;
+    // Grows the window so that the grid shows every column and kOpeningLines lines.
+    void fitOpeningSize();
     void FormShow() override;
     void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

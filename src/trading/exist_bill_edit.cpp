@@ -67,6 +67,8 @@ TfrmExistBillEdit::TfrmExistBillEdit(int mode, qint64 billId, QWidget* parent) :
     lblTotal->setText(QStringLiteral("金    额："));
     edtTotal = fieldEdit<ui::DbMoneyEdit>("edtTotal");
     edtTotal->setReadOnly(true);
+    // computed from quantity and cost: neither Tab nor Enter stops there
+    edtTotal->setFocusPolicy(Qt::ClickFocus);
     lblBillNum = fieldLabel("lblBillNum");
     lblBillNum->setText(QStringLiteral("批    号："));
     edtBillNum = fieldEdit<ui::DbLineEdit>("edtBillNum");

@@ -27,6 +27,7 @@
 #include "platform/report/report_preview.h"
 #include "support/other_program.h"
 #include "support/pdf_text.h"
+#include "support/stored_positions.h"
 #include "trading/base_info_kinds.h"
 #include "trading/bill_edit.h"
 #include "trading/bill_query_form.h"
@@ -44,6 +45,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
@@ -1544,9 +1546,12 @@ TEST_F(BillEditWindow, TabWalksEveryBillEditorOnceRoundBothWays)
                     EXPECT_EQ(QApplication::focusWidget(), first) << walk.join(" > ").toStdString();
                     // every labelled field of the header that takes typing, the lines and both buttons
                     QStringList expected;
-                    for (QLabel* label : f.pnlBillTop->findChildren<QLabel*>())
-                        if (label->isVisibleTo(&f) && label->buddy() && label->buddy()->isEnabled())
+                    for (QLabel* label : f.pnlBillTop->findChildren<QLabel*>()) {
+                        const auto* readOnly = qobject_cast<QLineEdit*>(label->buddy());
+                        if (label->isVisibleTo(&f) && label->buddy() && label->buddy()->isEnabled() &&
+                            !(readOnly && readOnly->isReadOnly()))
                             expected << label->buddy()->accessibleName();
+                    }
                     expected << f.gridMain->accessibleName() + " 0," +
                                     f.gridMain->columns()->visibleColumns().first()->fieldName()
                              << "确 定" << "退 出";
@@ -2263,5 +2268,51 @@ TEST_F(BillEditWindow, CtrlInsAndCtrlDelActOnTheLinesWhileACellIsOpen)
         showNewBill(*FindBillKind(c.mode));
         ASSERT_EQ(driver.shown().size(), 1u);
         EXPECT_EQ(rows(QString::fromLatin1(c.lines)), QStringList{"1|5"});
+    }
+}
+
+// The assembly window opens with several lines and every column of its grid
+// in view; in every bill editor Tab and Enter stop at the same header fields.
+TEST_F(BillEditWindow, TheAssemblyWindowShowsItsGridWholeAndTabAndEnterStopAlike)
+{
+    openExist(132, 0, [&](TfrmExistBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        const QString artifacts =
+            QDir(testsupport::ProgramFolder::buildProgramDir()).absoluteFilePath("../test-artifacts");
+        QDir().mkpath(artifacts);
+        EXPECT_TRUE(f.grab().save(artifacts + "/assembly_bill.png"));
+        EXPECT_TRUE(testsupport::wholeOnScreen(f)) << testsupport::positionText(f.frameGeometry()).toStdString();
+        QTableView& grid = *f.gridMain;
+        EXPECT_GE(grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize(), 5);
+        for (const ui::GridColumn* column : f.gridMain->columns()->visibleColumns()) {
+            const int left = grid.columnViewportPosition(column->index());
+            EXPECT_TRUE(left >= 0 && left + grid.columnWidth(column->index()) <= grid.viewport()->width())
+                << column->fieldName().toStdString();
+        }
+        f.reject();
+    });
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    for (const BillKind& kind : BillKinds()) {
+        SCOPED_TRACE(kind.mode);
+        std::map<int, QStringList> stops;  // by key: the header fields it stops at
+        for (const int key : {Qt::Key_Tab, Qt::Key_Return}) {
+            ui::ModalDriver driver([&](QDialog& d) {
+                auto& f = static_cast<TfrmBaseBillEdit&>(d);
+                QApplication::setActiveWindow(&f);
+                for (int i = 0; i < 20 && f.pnlBillTop->isAncestorOf(QApplication::focusWidget()); ++i) {
+                    QWidget* field = QApplication::focusWidget();
+                    stops[key] << field->accessibleName();
+                    if (key == Qt::Key_Tab)
+                        QTest::keyClick(field, Qt::Key_Tab);
+                    else
+                        press(field, key);
+                }
+                EXPECT_EQ(QApplication::focusWidget(), f.gridMain);
+                d.reject();
+            });
+            showNewBill(kind);
+        }
+        EXPECT_FALSE(stops[Qt::Key_Tab].isEmpty());
+        EXPECT_EQ(stops[Qt::Key_Tab].join(" > ").toStdString(), stops[Qt::Key_Return].join(" > ").toStdString());
     }
 }
