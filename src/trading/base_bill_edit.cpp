@@ -33,12 +33,17 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWindow>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QToolBar>
@@ -198,8 +203,12 @@ TfrmBaseBillEdit::TfrmBaseBillEdit(QWidget* parent) : TfrmBaseForm(parent)
     dsMaster = new ui::DataSetSource(ADOSetMaster.get(), this);
     dsList = new ui::DataSetSource(ADOSetList.get(), this);
     gridMain->setSource(dsList);
-    // a line is valued whenever it is posted: on leaving it and on a column change
-    ADOSetList->beforePost = [this](db::DataSet&) { calcCurrentLine(); };
+    // a line is valued whenever it is posted: on leaving it and on a column
+    // change; its goods cells then name its ware, whatever was typed over them
+    ADOSetList->beforePost = [this](db::DataSet&) {
+        keepLineGoods();
+        calcCurrentLine();
+    };
 
     connect(bbPrev, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseBillEdit::bbPrevClick));
     connect(bbNext, &QAction::triggered, this, ui::guardedSlot(this, &TfrmBaseBillEdit::bbNextClick));
@@ -370,8 +379,35 @@ void TfrmBaseBillEdit::HookFooterTexts(ui::DataGrid* Grid)
             column->setFooterTextHook([Grid](const ui::GridColumn& c) { return GetFooterValue(Grid, &c); });
 }
 
+void TfrmBaseBillEdit::fitOpeningSize()
+{
+    // The designed size may cut the lines' columns off or leave room for one
+    // line only, where the header has many rows (组装与拆卸): the window opens
+    // larger then, as the screen allows. A stored position applies after.
+    layout()->activate();
+    QWidget* view = gridMain->viewport();
+    const int scrollBar = gridMain->verticalScrollBar()->isVisible()
+                              ? 0
+                              : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, gridMain);
+    const int wantWidth = gridMain->horizontalHeader()->length() + scrollBar;
+    const int wantHeight = kOpeningLines * gridMain->verticalHeader()->defaultSectionSize();
+    const QSize grown(width() + qMax(0, wantWidth - view->width()), height() + qMax(0, wantHeight - view->height()));
+    const QScreen* shown = screen();
+    if (grown == size() || !shown)
+        return;
+    // it grows about its centre and stays on the screen, frame and all
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect area = shown->availableGeometry().marginsRemoved(frame);
+    QRect placed(QPoint(), grown.boundedTo(area.size()).expandedTo(size()));
+    placed.moveCenter(geometry().center());
+    placed.moveLeft(qBound(area.left(), placed.left(), area.right() + 1 - placed.width()));
+    placed.moveTop(qBound(area.top(), placed.top(), area.bottom() + 1 - placed.height()));
+    setGeometry(placed);
+}
+
 void TfrmBaseBillEdit::FormShow()
 {
+    fitOpeningSize();
     TfrmBaseForm::FormShow();
     arrangeTabOrder();
     QString name;
@@ -780,15 +816,25 @@ bool TfrmBaseBillEdit::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             const QModelIndex current = gridMain->currentIndex();
             ui::GridColumn* column = current.isValid() ? gridMain->columns()->at(current.column()) : nullptr;
-            if (column && column->editorKind() == ui::EditorKind::Button && gridMain->isEnabled() &&
+            const bool goodsCell =
+                column && column->editorKind() == ui::EditorKind::Button && gridMain->isEnabled() &&
                 (column->fieldName() == QLatin1String("WareCode") || column->fieldName() == QLatin1String("WareName")) &&
-                !ADOSetList->isEmpty() && ADOSetList->fieldByName(QStringLiteral("WareID")).asInteger() <= 0) {
-                // Enter in an unpicked goods cell runs the goods pick; at the till a
-                // pick cancelled on the new line after the goods ends the lines:
-                // the payment is typed next. A ware picked there moves on to a
-                // new line, whose goods cell takes the next ware.
+                !ADOSetList->isEmpty();
+            const bool hadWare = goodsCell && ADOSetList->fieldByName(QStringLiteral("WareID")).asInteger() > 0;
+            if (goodsCell && (!hadWare || typedOver(current))) {
+                // Enter in an unpicked goods cell, or in one typed over, runs the
+                // goods pick; at the till a pick cancelled on the new line after
+                // the goods ends the lines: the payment is typed next. A ware
+                // picked there moves on to a new line, whose goods cell takes the
+                // next ware.
                 const int line = ADOSetList->recNo();
                 emit column->buttonClicked(current.row());
+                if (hadWare && gridMain->indexWidget(current) && typedOver(current)) {
+                    // nothing picked: the cell shows the line's ware again
+                    ui::discardCellEditor(gridMain);
+                    gridMain->edit(current);
+                    return true;
+                }
                 const bool picked =
                     ADOSetList->recNo() != line || ADOSetList->fieldByName(QStringLiteral("WareID")).asInteger() > 0;
                 if (IsPOS && !picked && ADOSetList->recordCount() > 1 && line == ADOSetList->recordCount())
@@ -807,6 +853,27 @@ bool TfrmBaseBillEdit::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TfrmBaseForm::eventFilter(watched, event);
+}
+
+bool TfrmBaseBillEdit::typedOver(const QModelIndex& cell) const
+{
+    const auto* editor = qobject_cast<ui::ButtonEdit*>(gridMain->indexWidget(cell));
+    return editor && editor->text() != cell.data(Qt::EditRole).toString();
+}
+
+void TfrmBaseBillEdit::keepLineGoods()
+{
+    db::Field* ware = ADOSetList->findField(QStringLiteral("WareID"));
+    if (!ware || ware->asInteger() <= 0)
+        return;
+    const QString id = QString::number(ware->asInteger());
+    const QString table = QLatin1String(lineGoodsTable());
+    for (const auto& [field, source] : {std::pair{"WareCode", "UserCode"}, std::pair{"WareName", "Name"}})
+        if (db::Field* f = ADOSetList->findField(QLatin1String(field))) {
+            const QString stored = GetNameByID(table, id, QLatin1String(source));
+            if (f->asString() != stored)
+                f->setValue(stored.isEmpty() ? QVariant() : QVariant(stored));
+        }
 }
 
 void TfrmBaseBillEdit::keyPressEvent(QKeyEvent* event)

@@ -14,6 +14,7 @@ struct PickedCost;
 class QGridLayout;
 class QLabel;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QToolBar;
 class QVBoxLayout;
@@ -125,6 +126,10 @@ public slots:
     void done(int result) override;
 
 protected:
+    // How many lines the grid shows at least when the window opens.
+    static constexpr int kOpeningLines = 6;
+    // Grows the window so that the grid shows every column and kOpeningLines lines.
+    void fitOpeningSize();
     void FormShow() override;
     void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -150,6 +155,13 @@ protected:
     virtual void calcCurrentLine() {}
     // Enter on the last column: next line, or a new one on the last line.
     void gridEnter();
+    // Whether the open editor of the cell holds other text than the cell's value.
+    bool typedOver(const QModelIndex& cell) const;
+    // The table a line's WareID names ("Ware"; accounting subjects for money bills).
+    virtual const char* lineGoodsTable() const { return "Ware"; }
+    // Puts the code and name of the line's ware back into its goods cells when
+    // other text was typed over them without a pick: the line shows what it stores.
+    void keepLineGoods();
     // Enter outside the lines moves to the next field the user types into, in
     // the tab order; the lines are entered at their first cell. Buttons and
     // read-only fields are passed over (Tab still reaches them).

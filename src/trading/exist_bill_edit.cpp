@@ -67,6 +67,8 @@ TfrmExistBillEdit::TfrmExistBillEdit(int mode, qint64 billId, QWidget* parent) :
     lblTotal->setText(QStringLiteral("金    额："));
     edtTotal = fieldEdit<ui::DbMoneyEdit>("edtTotal");
     edtTotal->setReadOnly(true);
+    // computed from quantity and cost: neither Tab nor Enter stops there
+    edtTotal->setFocusPolicy(Qt::ClickFocus);
     lblBillNum = fieldLabel("lblBillNum");
     lblBillNum->setText(QStringLiteral("批    号："));
     edtBillNum = fieldEdit<ui::DbLineEdit>("edtBillNum");
@@ -342,6 +344,8 @@ void TfrmExistBillEdit::calcCurrentLine()
     if (Entry)
         SetLineValue(*ADOSetList, Entry->calc);
 }
+
+const char* TfrmExistBillEdit::lineGoodsTable() const { return Entry && Entry->money ? "Subject" : "Ware"; }
 
 void TfrmExistBillEdit::PickWareIntoLine()
 {

@@ -87,6 +87,7 @@ protected:
     QString linesSql(QString* table) const override;
     void showStoredBill() override;
     void fillNewBill() override;
+    const char* lineGoodsTable() const override;
 
 private:
     void pickDepot(ui::ButtonEdit* edit, const char* field, const char* otherField);

@@ -27,6 +27,7 @@
 #include "platform/report/report_preview.h"
 #include "support/other_program.h"
 #include "support/pdf_text.h"
+#include "support/stored_positions.h"
 #include "trading/base_info_kinds.h"
 #include "trading/bill_edit.h"
 #include "trading/bill_query_form.h"
@@ -44,6 +45,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
@@ -190,6 +192,34 @@ protected:
         for (const auto& m : messages.shown())
             texts << m.text;
         return texts;
+    }
+    // Enter from the window's first field through its header into the lines,
+    // typing a name into each pick field (picked by that Enter).
+    static void headerByKeys(TfrmBaseBillEdit& f)
+    {
+        const std::map<QString, QString> typed = {
+            {"edtUnit", "甲"}, {"edtEmploye", "李"}, {"edtDepot", "主"}};
+        for (int i = 0; i < 12 && QApplication::focusWidget() != f.gridMain; ++i) {
+            QWidget* field = QApplication::focusWidget();
+            ASSERT_TRUE(field && f.pnlBillTop->isAncestorOf(field)) << i;
+            const QWidget* edit = qobject_cast<ui::ButtonEdit*>(field->parentWidget()) ? field->parentWidget() : field;
+            if (auto it = typed.find(edit->objectName()); it != typed.end())
+                press(field, 0, it->second);
+            press(field, Qt::Key_Return);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), f.gridMain);
+    }
+    // QTest's key click on the focused widget (through the window's shortcuts).
+    static void keyClick(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    }
+    // Shift+Tab until the grid's focused column is the field's, within the line.
+    static void tabBackTo(TfrmBaseBillEdit& f, const QString& field)
+    {
+        for (int i = 0; i < 12 && focusedField(f) != field; ++i)
+            keyClick(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(focusedField(f), field);
     }
     // Picks the ware into the current line and types the quantity and price.
     static void typeLine(TfrmBillEdit& f, double number, double price)
@@ -1516,9 +1546,12 @@ TEST_F(BillEditWindow, TabWalksEveryBillEditorOnceRoundBothWays)
                     EXPECT_EQ(QApplication::focusWidget(), first) << walk.join(" > ").toStdString();
                     // every labelled field of the header that takes typing, the lines and both buttons
                     QStringList expected;
-                    for (QLabel* label : f.pnlBillTop->findChildren<QLabel*>())
-                        if (label->isVisibleTo(&f) && label->buddy() && label->buddy()->isEnabled())
+                    for (QLabel* label : f.pnlBillTop->findChildren<QLabel*>()) {
+                        const auto* readOnly = qobject_cast<QLineEdit*>(label->buddy());
+                        if (label->isVisibleTo(&f) && label->buddy() && label->buddy()->isEnabled() &&
+                            !(readOnly && readOnly->isReadOnly()))
                             expected << label->buddy()->accessibleName();
+                    }
                     expected << f.gridMain->accessibleName() + " 0," +
                                     f.gridMain->columns()->visibleColumns().first()->fieldName()
                              << "确 定" << "退 出";
@@ -2110,3 +2143,176 @@ TEST_F(BillEditWindow, ConfirmPostsTheQuantityStillBeingTyped)
     EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"6"});
 }
 
+
+// A code typed over the goods cell of a picked line is picked by Enter as in
+// an empty line; where nothing is picked, or Tab leaves the cell, the cell
+// shows the line's ware again: what the line shows is what it stores.
+TEST_F(BillEditWindow, ACodeTypedOverAPickedGoodsCellIsPickedOnEnter)
+{
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price) VALUES (2, 'B02', '梨', '斤', 6.5)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000), (2, 1, 500, 1000)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    struct Case {
+        int mode;
+        int goodsList;
+    };
+    for (const Case c : {Case{116, 44}, Case{112, 112}}) {
+        SCOPED_TRACE(c.mode);
+        const bool till = c.mode == 116;
+        // A01 first, B02 over it, then the list closed with Esc
+        pickInTurn(c.goodsList, {"1", "2", ""});
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        QString onScreen;
+        open(c.mode, 0, [&](TfrmBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            headerByKeys(f);
+            enterTo(f, "WareCode");
+            keyClick(Qt::Key_Return);  // A01
+            auto backToTheGoods = [&] {
+                if (till)
+                    keyClick(Qt::Key_Up);  // the till went on to a new line
+                else
+                    tabBackTo(f, "WareCode");
+                ASSERT_EQ(f.gridMain->currentIndex().row(), 0);
+                ASSERT_EQ(focusedField(f), "WareCode");
+                ASSERT_NE(cellEditor(f), nullptr);
+            };
+            auto goodsCell = [&] {
+                return f.gridMain->cellText(0, f.gridMain->columns()->byField("WareCode")->index());
+            };
+            backToTheGoods();
+            keyClick(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), "B02");
+            keyClick(Qt::Key_Return);  // the pick, as in an empty line
+            f.ADOSetList->first();
+            EXPECT_EQ(f.ADOSetList->fieldByName("WareID").asInteger(), 2);
+            backToTheGoods();
+            EXPECT_EQ(goodsCell(), "B02");
+            keyClick(Qt::Key_9);  // "B029"
+            keyClick(Qt::Key_Return);  // nothing picked
+            EXPECT_EQ(qobject_cast<QLineEdit*>(cellEditor(f))->text(), "B02");
+            EXPECT_EQ(focusedField(f), "WareCode");
+            keyClick(Qt::Key_9);
+            // typed, not picked, and left by a click on the quantity
+            const QModelIndex number = f.gridMain->model()->index(0, f.gridMain->columns()->byField("Number")->index());
+            QTest::mouseClick(f.gridMain->viewport(), Qt::LeftButton, {}, f.gridMain->visualRect(number).center());
+            EXPECT_EQ(goodsCell(), "B02");
+            if (!till) {
+                ASSERT_EQ(focusedField(f), "Number");
+                typeInGrid(f, "4");
+                gridKey(f, Qt::Key_Return);
+            }
+            // typed over once more and confirmed at once: the question is
+            // asked over the line's own ware
+            tabBackTo(f, "WareCode");
+            keyClick(Qt::Key_9);
+            messages.setHandler([&](const ui::ShownMessage&) {
+                onScreen = goodsCell() + "|" + f.gridMain->cellText(0, f.gridMain->columns()->byField("Number")->index());
+                return ui::msg::IdYes;
+            });
+            keyClick(Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+            QTest::qWait(300);  // the button's click follows its animation
+            f.close();
+        });
+        EXPECT_EQ(messageTexts(messages),
+                  QStringList{"你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"});
+        EXPECT_EQ(onScreen, till ? "B02|1" : "B02|4");
+        EXPECT_EQ(rows(QStringLiteral("SELECT w.UserCode, bs.\"Number\" FROM BillSale bs JOIN Ware w"
+                                      " ON w.ID = bs.WareID WHERE bs.\"Mode\" = %1")
+                           .arg(c.mode)),
+                  QStringList{onScreen});
+    }
+}
+
+// 增加 (Ctrl+Ins) and 删除 (Ctrl+Del) act on the lines while a cell is being
+// typed into, taking what was typed first.
+TEST_F(BillEditWindow, CtrlInsAndCtrlDelActOnTheLinesWhileACellIsOpen)
+{
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price) VALUES (2, 'B02', '梨', '斤', 6.5)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000), (2, 1, 500, 1000)");
+    struct Case {
+        int mode;
+        int goodsList;
+        const char* lines;
+    };
+    const Case cases[] = {{112, 112, "SELECT WareID, \"Number\" FROM BillSale"},
+                          {121, 44, "SELECT WareID, \"Number\" FROM ExistList"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        pickInTurn(c.goodsList, {"1", "2"});
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        ui::ModalDriver driver([&](QDialog& d) {
+            auto& f = static_cast<TfrmBaseBillEdit&>(d);
+            QApplication::setActiveWindow(&f);
+            headerByKeys(f);
+            enterTo(f, "WareCode");
+            gridKey(f, Qt::Key_Return);  // A01
+            enterTo(f, "Number");
+            typeInGrid(f, "5");
+            ASSERT_EQ(QApplication::focusWidget(), cellEditor(f));
+            keyClick(Qt::Key_Insert, Qt::ControlModifier);
+            EXPECT_EQ(f.ADOSetList->recordCount(), 2);
+            EXPECT_EQ(f.gridMain->currentIndex().row(), 1);
+            tabBackTo(f, "WareCode");
+            gridKey(f, Qt::Key_Return);  // B02 into the new line
+            enterTo(f, "Number");
+            typeInGrid(f, "3");
+            ASSERT_EQ(QApplication::focusWidget(), cellEditor(f));
+            keyClick(Qt::Key_Delete, Qt::ControlModifier);
+            EXPECT_EQ(f.ADOSetList->recordCount(), 1);
+            keyClick(Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+            QTest::qWait(300);
+            d.close();
+        });
+        showNewBill(*FindBillKind(c.mode));
+        ASSERT_EQ(driver.shown().size(), 1u);
+        EXPECT_EQ(rows(QString::fromLatin1(c.lines)), QStringList{"1|5"});
+    }
+}
+
+// The assembly window opens with several lines and every column of its grid
+// in view; in every bill editor Tab and Enter stop at the same header fields.
+TEST_F(BillEditWindow, TheAssemblyWindowShowsItsGridWholeAndTabAndEnterStopAlike)
+{
+    openExist(132, 0, [&](TfrmExistBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        const QString artifacts =
+            QDir(testsupport::ProgramFolder::buildProgramDir()).absoluteFilePath("../test-artifacts");
+        QDir().mkpath(artifacts);
+        EXPECT_TRUE(f.grab().save(artifacts + "/assembly_bill.png"));
+        EXPECT_TRUE(testsupport::wholeOnScreen(f)) << testsupport::positionText(f.frameGeometry()).toStdString();
+        QTableView& grid = *f.gridMain;
+        EXPECT_GE(grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize(), 5);
+        for (const ui::GridColumn* column : f.gridMain->columns()->visibleColumns()) {
+            const int left = grid.columnViewportPosition(column->index());
+            EXPECT_TRUE(left >= 0 && left + grid.columnWidth(column->index()) <= grid.viewport()->width())
+                << column->fieldName().toStdString();
+        }
+        f.reject();
+    });
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    for (const BillKind& kind : BillKinds()) {
+        SCOPED_TRACE(kind.mode);
+        std::map<int, QStringList> stops;  // by key: the header fields it stops at
+        for (const int key : {Qt::Key_Tab, Qt::Key_Return}) {
+            ui::ModalDriver driver([&](QDialog& d) {
+                auto& f = static_cast<TfrmBaseBillEdit&>(d);
+                QApplication::setActiveWindow(&f);
+                for (int i = 0; i < 20 && f.pnlBillTop->isAncestorOf(QApplication::focusWidget()); ++i) {
+                    QWidget* field = QApplication::focusWidget();
+                    stops[key] << field->accessibleName();
+                    if (key == Qt::Key_Tab)
+                        QTest::keyClick(field, Qt::Key_Tab);
+                    else
+                        press(field, key);
+                }
+                EXPECT_EQ(QApplication::focusWidget(), f.gridMain);
+                d.reject();
+            });
+            showNewBill(kind);
+        }
+        EXPECT_FALSE(stops[Qt::Key_Tab].isEmpty());
+        EXPECT_EQ(stops[Qt::Key_Tab].join(" > ").toStdString(), stops[Qt::Key_Return].join(" > ").toStdString());
+    }
+}

@@ -103,6 +103,28 @@ bool isCommand(const QAction* action)
     return action && action->isEnabled() && !action->isSeparator() && !action->menu();
 }
 
+// Whether a key typed into w, part of an open cell editor, is the shortcut of
+// a command of the window (增加 Ctrl+Ins, 删除 Ctrl+Del): the command acts on the
+// grid then, not the editor on its text (which takes Ctrl+Ins as Copy).
+bool isWindowCommandKey(QWidget* w, const QKeyEvent& key)
+{
+    QAbstractItemView* view = viewOf(w);
+    QWidget* editor = view ? openEditor(view) : nullptr;
+    if (!editor || (editor != w && !editor->isAncestorOf(w)))
+        return false;
+    QWidget* window = ownerWindow(w);
+    if (!window)
+        return false;
+    const QKeySequence typed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    QList<QAction*> actions = window->actions();
+    actions << window->findChildren<QAction*>();
+    for (const QAction* action : std::as_const(actions))
+        if (isCommand(action) && action->shortcutContext() != Qt::WidgetShortcut &&
+            action->shortcuts().contains(typed))
+            return true;
+    return false;
+}
+
 // Commits a window's pending edits before a command of it acts; false stops the command.
 class PendingEditsGuard : public QObject {
 public:
@@ -137,6 +159,14 @@ protected:
                 return !commitPendingEdits(ownerWindow(menu));
             }
             return false;
+        case QEvent::ShortcutOverride: {
+            // Left unclaimed, the key goes to the window's shortcut, which
+            // commits the open cell before its command acts.
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (!w || !isWindowCommandKey(w, *static_cast<QKeyEvent*>(event))) return false;
+            event->ignore();
+            return true;
+        }
         case QEvent::Shortcut:
             if (auto* action = qobject_cast<QAction*>(watched)) {
                 if (!isCommand(action)) return false;

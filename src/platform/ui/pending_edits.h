@@ -30,8 +30,9 @@ void discardCellEditor(QAbstractItemView* view);
 // Makes every button, menu command and shortcut of a window commit the window's
 // pending edits before it acts, so a command that does not take the focus
 // (toolbar buttons, menus, shortcuts) saves, prints or closes what is on the
-// screen. A refused value stops the command. Installed once on the
-// application; later calls do nothing.
+// screen. A refused value stops the command. A window's shortcut reaches its
+// command also while a cell editor is open that would take the key for itself
+// (Ctrl+Ins as Copy). Installed once on the application; later calls do nothing.
 void installPendingEditsGuard();
 
 }  // namespace ui

@@ -1,7 +1,8 @@
 // Commands of a window act on what is on the screen: a cell still being typed
 // into, or a data-aware edit whose text was not taken, is committed before a
-// toolbar button, push button, menu item or shortcut acts; a refused value
-// stops the command and keeps the cell open.
+// toolbar button, push button, menu item or shortcut acts (a shortcut the cell
+// editor would take for itself too); a refused value stops the command and
+// keeps the cell open.
 #include "memory_source.h"
 
 #include "platform/ui/data_aware_edits.h"
@@ -36,6 +37,7 @@ struct CommandWindow {
     QMenu* menu;
     QAction* print;
     QAction* refresh;
+    QAction* add;  // a key the open cell editor would take for itself (Copy)
     DbLineEdit* amount;
     QStringList seen;
 
@@ -60,11 +62,14 @@ struct CommandWindow {
         refresh = new QAction(QStringLiteral("刷新"), &window);
         refresh->setShortcut(QKeySequence(Qt::Key_F5));
         window.addAction(refresh);
+        add = new QAction(QStringLiteral("增加"), &window);
+        add->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+        window.addAction(add);
         layout->addWidget(bar);
         layout->addWidget(grid);
         layout->addWidget(amount);
         layout->addWidget(ok);
-        for (QAction* action : {save, print, refresh})
+        for (QAction* action : {save, print, refresh, add})
             QObject::connect(action, &QAction::triggered, &window, [this, action] { note(action->text()); });
         QObject::connect(ok, &QPushButton::clicked, &window, [this] { note(ok->text()); });
         window.resize(400, 300);
@@ -116,6 +121,10 @@ const Command kCommands[] = {
          w.menu->close();
      }},
     {"刷新", [](CommandWindow& w) { QTest::keyClick(w.grid->indexWidget(w.grid->currentIndex()), Qt::Key_F5); }},
+    {"增加",
+     [](CommandWindow& w) {
+         QTest::keyClick(w.grid->indexWidget(w.grid->currentIndex()), Qt::Key_Insert, Qt::ControlModifier);
+     }},
     {"确定(&Y)",  // its Alt key
      [](CommandWindow& w) {
          QTest::keyClick(w.grid->indexWidget(w.grid->currentIndex()), Qt::Key_Y, Qt::AltModifier);
