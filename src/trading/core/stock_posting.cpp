@@ -151,10 +151,7 @@ void StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price, c
     const QVariant price = find.value(2);
     const double total = find.value(3).toDouble();
     find.reset();
-    if (m_batches)
-        updateRow(sql->table, id, number, batchPrice, total, Qty, Price, recomputeAverage);
-    else
-        updateRow(sql->table, id, number, price, total, Qty, Price, recomputeAverage);
+    updateRow(sql->table, id, number, m_batches ? QVariant(batchPrice) : price, total, Qty, Price, recomputeAverage);
 }
 
 void StockLedger::moveStockRow(qint64 rowId, double Qty, double Price)
@@ -166,9 +163,12 @@ void StockLedger::moveStockRow(qint64 rowId, double Qty, double Price)
         throw PostingError(QStringLiteral("库存行不存在: %1").arg(rowId));
     }
     const double number = find.value(0).toDouble();
-    const QVariant price = find.value(1);
+    QVariant price = find.value(1);
     const double total = find.value(2).toDouble();
     find.reset();
+    // a batch's price is stored rounded, as a move by price stores it
+    if (m_batches && !price.isNull())
+        price = RoundBatchPrice(price.toDouble());
     updateRow(QStringLiteral("WareStock"), rowId, number, price, total, Qty, Price, false);
 }
 
