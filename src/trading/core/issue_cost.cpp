@@ -16,8 +16,8 @@ namespace {
 // The ware's rows in the warehouse depotId (every warehouse's when 0), in ID order.
 std::vector<StockRow> readRows(db::Connection& connection, qlonglong wareId, int depotId)
 {
-    const QString select = QStringLiteral("SELECT ID, ifnull(DepotID, 0), ifnull(\"Order\", 0), ifnull(\"Number\", 0),"
-                                          " ifnull(Price, 0) FROM WareStock WHERE WareID = ?1");
+    const QString select = QStringLiteral("SELECT ID, ifnull(\"Order\", 0), ifnull(\"Number\", 0), ifnull(Price, 0)"
+                                          " FROM WareStock WHERE WareID = ?1");
     db::Statement& s = depotId >= 1 ? connection.cachedStatement(select + QStringLiteral(" AND DepotID = ?2 ORDER BY ID"),
                                                                  {wareId, depotId})
                                     : connection.cachedStatement(select + QStringLiteral(" ORDER BY ID"), {wareId});
@@ -25,10 +25,9 @@ std::vector<StockRow> readRows(db::Connection& connection, qlonglong wareId, int
     while (s.step()) {
         StockRow row;
         row.id = s.value(0).toLongLong();
-        row.depot = s.value(1).toInt();
-        row.batch = s.value(2).toInt();
-        row.number = s.value(3).toDouble();
-        row.price = s.value(4).toDouble();
+        row.batch = s.value(1).toInt();
+        row.number = s.value(2).toDouble();
+        row.price = s.value(3).toDouble();
         rows.push_back(row);
     }
     s.reset();

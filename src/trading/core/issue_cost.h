@@ -76,10 +76,9 @@ QString ChosenBatchMessage(int row, double batchQuantity);
 // none.
 QString ChosenBatchShortage(db::Connection& connection, const db::DataSet& lines, int depotId);
 
-// One stock row of a ware in a warehouse: its ID, warehouse, batch, quantity and price.
+// One stock row of a ware in a warehouse: its ID, batch, quantity and price.
 struct StockRow {
     qint64 id = 0;
-    int depot = 0;
     int batch = 0;
     double number = 0;
     double price = 0;
