@@ -531,7 +531,8 @@ TEST_F(BillEditWindow, AManualBatchIsChosenInTheBillsWarehouseAndALargerLineIsRe
 }
 
 // A line picked again without a batch choice keeps none of the earlier
-// choice: posted, it is taken as first in takes it, over the batches it needs.
+// choice: posted, it is taken as first in takes it, over the batches it
+// needs, and stores no batch as chosen.
 TEST_F(BillEditWindow, ALinePickedAgainDropsTheEarlierBatchChoice)
 {
     exec("INSERT INTO SystemIni (sName, sValue) VALUES ('OutOrder', '3')");
@@ -553,8 +554,32 @@ TEST_F(BillEditWindow, ALinePickedAgainDropsTheEarlierBatchChoice)
         f.close();
     });
     EXPECT_EQ(rows("SELECT PeiCi, ConstPrice, \"Number\", Total FROM BillSale ORDER BY ID"),
-              (QStringList{"1|10|5|100", "2|12|2|40"}));
+              (QStringList{"0|10|5|100", "0|12|2|40"}));
     EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock ORDER BY ID"), (QStringList{"0", "3"}));
+}
+
+// Under manual batches 确定 takes stock as the posting will: a line without a
+// choice takes first in, from the batch the next line chose, and that line is
+// refused before the bill asks to be posted.
+TEST_F(BillEditWindow, ABatchAnEarlierLineTakesIsRefusedBeforeThePostQuestion)
+{
+    exec("INSERT INTO SystemIni (sName, sValue) VALUES ('OutOrder', '3')");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+         " (1, 1, 8, 5, 40, 1), (1, 1, 10, 7, 70, 2)");
+    pickInTurn(112, {"1", "1,1"});
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(112, 0, [&](TfrmBillEdit& f) {
+        fillHeader(f);
+        typeLine(f, 5, 20);
+        f.bbInsClick();
+        typeLine(f, 5, 20);
+        ui::clickButton(&f, "确 定");
+        f.close();
+    });
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().front().text, "表格第2行商品数量大于所选批次的库存数量3！");
+    EXPECT_EQ(rows("SELECT count(*) FROM BillSale"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock ORDER BY ID"), (QStringList{"8", "10"}));
 }
 
 TEST_F(BillEditWindow, AmountsThatCannotBeStoredAreRefusedNamingTheRow)

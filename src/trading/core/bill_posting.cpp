@@ -48,6 +48,7 @@ struct Line {
     double total = 0;
     double price[3] = {0, 0, 0};  // by MovePrice
     int batch = 0;                // PeiCi: the batch a sales line issues from
+    qint64 stockRow = 0;          // the WareStock row a piece was costed from (0: moved by price)
     QVariantList stored;          // values of the copied columns
     QVariantList read;            // the same as they were read (a stored line)
 };
@@ -114,7 +115,22 @@ std::vector<Line> readLines(const db::DataSet& lines, const std::vector<CopiedCo
     return out;
 }
 
+// The columns of a table but its key ID, quoted and joined by commas.
+QString columnsButId(db::Connection& connection, const QString& table)
+{
+    db::Statement info = connection.prepare(QStringLiteral("PRAGMA table_info(") + quotedName(table) + u')',
+                                            db::Dialect::Sqlite);
+    QStringList names;
+    while (info.step())
+        if (info.value(1).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+            names << quotedName(info.value(1).toString());
+    return names.join(u',');
+}
+
 // Writes the lines: a line whose ID is stored is updated, any other inserted.
+// Lines are read back in ID order, so a stored line that follows an inserted
+// one (a piece of a line split when a draft is posted) moves behind it: its
+// row is copied whole to a new ID and the old one deleted.
 // The bill's stored lines named in deleted (the rows the user deleted) are
 // deleted; stored lines the editor never showed (allocation lines for reversed
 // bills) stay as they are.
@@ -152,8 +168,22 @@ void storeLines(StockLedger& ledger, const QString& table, const std::vector<Cop
         for (int i = 0; i < line.stored.size(); ++i)
             statement.bind(i + 4, line.stored.at(i));
     };
+    QString allColumns;  // read when a stored line first has to move
+    bool inserted = false;
     for (Line& line : lines) {
         bool written = false;
+        if (line.id > 0 && before.contains(line.id) && inserted) {
+            if (allColumns.isEmpty())
+                allColumns = columnsButId(connection, table);
+            ledger.statement(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %1 WHERE ID = ?1").arg(table, allColumns),
+                             {line.id})
+                .step();
+            const qint64 moved = connection.lastInsertId();
+            ledger.statement(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID = ?1"), {line.id}).step();
+            before.remove(line.id);
+            before.insert(moved);
+            line.id = moved;
+        }
         if (line.id > 0 && before.contains(line.id)) {
             db::Statement& update = ledger.statement(updateSql);
             bindLine(update, line);
@@ -166,6 +196,7 @@ void storeLines(StockLedger& ledger, const QString& table, const std::vector<Cop
             bindLine(insert, line);
             insert.step();
             line.id = connection.lastInsertId();
+            inserted = true;
         }
         before.remove(line.id);
     }
@@ -217,9 +248,11 @@ struct LineColumns {
 // with its quantity, its batch and that batch's price as its cost (and as the
 // price the move takes); the line's amount shared by quantity (SplitAmount),
 // or, when the move takes the line's own price (an assembly's parts), the
-// quantity at the cost. The first piece keeps the line's ID.
+// quantity at the cost. The first piece keeps the line's ID. Under manual
+// choice a piece keeps a batch in PeiCi only when it was chosen for the line:
+// a copy of the bill must not carry a choice nobody made.
 std::vector<Line> issuedPieces(const Line& line, const std::vector<IssuedPiece>& pieces, const StockMove& move,
-                               const LineColumns& at)
+                               const LineColumns& at, bool manualBatches)
 {
     const std::vector<double> amounts = SplitAmount(line.total, line.number, pieces);
     const double taxTotal = at.taxTotal >= 0 ? line.stored.at(at.taxTotal).toDouble() : 0.0;
@@ -231,7 +264,8 @@ std::vector<Line> issuedPieces(const Line& line, const std::vector<IssuedPiece>&
             piece.id = 0;
         piece.number = pieces[i].number;
         LineColumns::store(piece, at.number, piece.number);
-        piece.batch = pieces[i].batch;
+        piece.batch = manualBatches && !pieces[i].chosen ? 0 : pieces[i].batch;
+        piece.stockRow = pieces[i].row;
         LineColumns::store(piece, at.batch, piece.batch);
         at.setPrice(piece, MovePrice::ConstPrice, pieces[i].cost);
         at.setPrice(piece, move.price, pieces[i].cost);
@@ -260,7 +294,10 @@ void moveHeaderWare(StockLedger& ledger, IssueCosting& costing, const db::DataSe
     const std::vector<IssuedPiece> pieces = costing.take(0, ware, number, 0, depot);
     double value = 0;
     for (const IssuedPiece& piece : pieces) {
-        ledger.moveStock(ware, depot, -piece.number, piece.cost);
+        if (piece.row > 0)
+            ledger.moveStockRow(piece.row, -piece.number, piece.cost);
+        else
+            ledger.moveStock(ware, depot, -piece.number, piece.cost);
         value += piece.number * piece.cost;
     }
     const double price = number != 0 ? value / number : pieces.front().cost;
@@ -471,8 +508,12 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
             }
             for (const StockMove& move : kind->moves) {
                 const int sign = MoveSign(move, options.assembly, options.changeDirection);
-                ledger.moveLine(move, sign, line.wareId, line.number, line.price, depot, depot2,
-                                kind->recomputesAverage);
+                // an issue leaves exactly the row it was costed from
+                if (&move == issue && line.stockRow > 0)
+                    ledger.moveStockRow(line.stockRow, sign * line.number, line.price[int(move.price)]);
+                else
+                    ledger.moveLine(move, sign, line.wareId, line.number, line.price, depot, depot2,
+                                    kind->recomputesAverage);
                 if (&move != issue)
                     costing.forget(line.wareId, move.depot == MoveDepot::HeaderTarget ? depot2 : depot);
             }
@@ -484,8 +525,8 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
                 postLine(line);
                 continue;
             }
-            for (Line& piece :
-                 issuedPieces(line, costing.take(int(row) + 1, line.wareId, line.number, line.batch, depot), *issue, at)) {
+            for (Line& piece : issuedPieces(line, costing.take(int(row) + 1, line.wareId, line.number, line.batch, depot),
+                                            *issue, at, login.costing == 3)) {
                 postLine(piece);
                 stored.push_back(std::move(piece));
             }

@@ -13,13 +13,10 @@
 
 namespace {
 
-// Less than this many units is none: what sums of fractional quantities leave over.
-constexpr double kNoQuantity = 1e-9;
-
 // The ware's rows in the warehouse depotId (every warehouse's when 0), in ID order.
 std::vector<StockRow> readRows(db::Connection& connection, qlonglong wareId, int depotId)
 {
-    const QString select = QStringLiteral("SELECT ifnull(\"Order\", 0), ifnull(\"Number\", 0), ifnull(Price, 0)"
+    const QString select = QStringLiteral("SELECT ID, ifnull(\"Order\", 0), ifnull(\"Number\", 0), ifnull(Price, 0)"
                                           " FROM WareStock WHERE WareID = ?1");
     db::Statement& s = depotId >= 1 ? connection.cachedStatement(select + QStringLiteral(" AND DepotID = ?2 ORDER BY ID"),
                                                                  {wareId, depotId})
@@ -27,9 +24,10 @@ std::vector<StockRow> readRows(db::Connection& connection, qlonglong wareId, int
     std::vector<StockRow> rows;
     while (s.step()) {
         StockRow row;
-        row.batch = s.value(0).toInt();
-        row.number = s.value(1).toDouble();
-        row.price = s.value(2).toDouble();
+        row.id = s.value(0).toLongLong();
+        row.batch = s.value(1).toInt();
+        row.number = s.value(2).toDouble();
+        row.price = s.value(3).toDouble();
         rows.push_back(row);
     }
     s.reset();
@@ -48,13 +46,16 @@ std::vector<size_t> issueOrder(const std::vector<StockRow>& rows, int outOrder)
     return order;
 }
 
+// Whether a row holds stock: more than the quantity that is none.
+bool holdsStock(const StockRow& row) { return row.number > kNoQuantity; }
+
 // The row issued from next: the first in issue order that holds stock, else
 // the first whatever its quantity; -1 when there is no row.
 int nextRow(const std::vector<StockRow>& rows, int outOrder)
 {
     const std::vector<size_t> order = issueOrder(rows, outOrder);
     for (size_t i : order)
-        if (rows[i].number > 0)
+        if (holdsStock(rows[i]))
             return int(i);
     return order.empty() ? -1 : int(order.front());
 }
@@ -156,22 +157,17 @@ QString ChosenBatchShortage(db::Connection& connection, const db::DataSet& lines
     const db::Field* batch = lines.findField(QStringLiteral("PeiCi"));
     if (!lines.isOpen() || !ware || !number || !batch)
         return {};
-    std::map<std::pair<int, int>, double> taken;  // by ware and batch, over the lines so far
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        const int wareId = lines.valueAt(row, ware->index()).toInt();
-        const int chosen = lines.valueAt(row, batch->index()).toInt();
-        if (wareId <= 0 || chosen <= 0)
-            continue;
-        double& earlier = taken[{wareId, chosen}];
-        const double wanted = lines.valueAt(row, number->index()).toDouble();
-        for (const StockRow& stock : readRows(connection, wareId, depotId)) {
-            if (stock.batch != chosen)
-                continue;
-            if (wanted > stock.number - earlier + kNoQuantity)
-                return ChosenBatchMessage(row + 1, stock.number - earlier);
-            break;
+    // every line takes its stock as the posting would take it, in line order
+    IssueCosting costing(connection, 3, false);
+    try {
+        for (int row = 0; row < lines.recordCount(); ++row) {
+            const int wareId = lines.valueAt(row, ware->index()).toInt();
+            if (wareId > 0)
+                costing.take(row + 1, wareId, lines.valueAt(row, number->index()).toDouble(),
+                             lines.valueAt(row, batch->index()).toInt(), depotId);
         }
-        earlier += wanted;
+    } catch (const StockShortageError& shortage) {
+        return shortage.message();
     }
     return {};
 }
@@ -237,8 +233,8 @@ std::vector<IssuedPiece> IssueCosting::take(int row, int wareId, double number, 
                 continue;
             if (!m_minusStockAllowed && number > stock.number + kNoQuantity)
                 throw StockShortageError(ChosenBatchMessage(row, stock.number));
-            stock.number -= number;
-            return {{number, chosenBatch, stock.price}};
+            stock.number = KeptQuantity(stock.number - number);
+            return {{number, chosenBatch, stock.price, stock.id, true}};
         }
     }
     return takeInOrder(rows, wareId, number, depot);
@@ -248,37 +244,36 @@ std::vector<IssuedPiece> IssueCosting::takeInOrder(std::vector<StockRow>& rows, 
 {
     const int outOrder = m_costing == 2 ? 2 : 1;
     std::vector<IssuedPiece> pieces;
+    std::vector<StockRow*> from;  // the row of each piece
     if (number > 0) {
         double left = number;
-        int last = -1;
         for (size_t i : issueOrder(rows, outOrder)) {
-            if (rows[i].number <= 0)
-                continue;
-            const double part = std::min(left, rows[i].number);
-            pieces.push_back({part, rows[i].batch, rows[i].price});
-            rows[i].number -= part;
-            left -= part;
-            last = int(i);
             if (left <= kNoQuantity)
                 break;
-        }
-        if (!pieces.empty()) {
-            // the last batch taken gives the rest, overdrawn when no batch holds it
-            const double rest = number - std::accumulate(pieces.begin(), pieces.end() - 1, 0.0,
-                                                         [](double sum, const IssuedPiece& p) { return sum + p.number; });
-            rows[last].number -= rest - pieces.back().number;
-            pieces.back().number = rest;
-            return pieces;
+            if (!holdsStock(rows[i]))
+                continue;
+            const double part = std::min(left, rows[i].number);
+            pieces.push_back({part, rows[i].batch, rows[i].price, rows[i].id});
+            from.push_back(&rows[i]);
+            left -= part;
         }
     }
-    const int next = nextRow(rows, outOrder);
-    if (next >= 0) {
-        rows[next].number -= number;
-        return {{number, rows[next].batch, rows[next].price}};
+    if (!pieces.empty()) {
+        // the last batch taken gives the rest, overdrawn when no batch holds it
+        pieces.back().number = number - std::accumulate(pieces.begin(), pieces.end() - 1, 0.0,
+                                                        [](double sum, const IssuedPiece& p) { return sum + p.number; });
+    } else if (const int next = nextRow(rows, outOrder); next >= 0) {
+        pieces.push_back({number, rows[next].batch, rows[next].price, rows[next].id});
+        from.push_back(&rows[next]);
+    } else {
+        // the warehouse has no row of the ware: costed as elsewhere, and the move makes a row
+        const IssuedStockRow elsewhere = AutomaticStockRow(m_connection, wareId, outOrder, 0);
+        const double cost = elsewhere.found ? elsewhere.price : WareCost(m_connection, wareId, m_costing);
+        forget(wareId, depot);
+        return {{number, elsewhere.batch, cost}};
     }
-    // the warehouse has no row of the ware: costed as elsewhere, and the move makes a row
-    const IssuedStockRow elsewhere = AutomaticStockRow(m_connection, wareId, outOrder, 0);
-    const double cost = elsewhere.found ? elsewhere.price : WareCost(m_connection, wareId, m_costing);
-    forget(wareId, depot);
-    return {{number, elsewhere.batch, cost}};
+    // each row is left as the stock move leaves it
+    for (size_t i = 0; i < pieces.size(); ++i)
+        from[i]->number = KeptQuantity(from[i]->number - pieces[i].number);
+    return pieces;
 }

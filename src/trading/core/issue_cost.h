@@ -69,24 +69,30 @@ PickedCost IssuedLineCost(db::Connection& connection, int wareId, int depotId, i
 QString ChosenBatchMessage(int row, double batchQuantity);
 // Under manual choice: the message for the first line (row from 1) larger
 // than what its chosen batch (PeiCi above 0) in the warehouse depotId holds
-// after the earlier lines of that ware and batch, naming what it holds for
-// the line; '' when none. A
-// batch the warehouse does not have is no choice (the line is issued as first
-// in issues it). Lines without a PeiCi column have chosen none.
+// after the earlier lines, naming what it holds for the line; '' when none.
+// The lines take stock as the posting takes it (IssueCosting): a line without
+// a batch of the warehouse chosen takes first in from the same batches,
+// including one another line chose. Lines without a PeiCi column have chosen
+// none.
 QString ChosenBatchShortage(db::Connection& connection, const db::DataSet& lines, int depotId);
 
-// One stock row of a ware in a warehouse: its batch, quantity and price.
+// One stock row of a ware in a warehouse: its ID, batch, quantity and price.
 struct StockRow {
+    qint64 id = 0;
     int batch = 0;
     double number = 0;
     double price = 0;
 };
 
-// One part of a line as it leaves a batch: its quantity, the batch and its price.
+// One part of a line as it leaves a batch: its quantity, the batch and its
+// price, the stock row it leaves (0: the warehouse has none, the move makes
+// one) and whether the batch is the one chosen for the line by hand.
 struct IssuedPiece {
     double number = 0;
     int batch = 0;
     double cost = 0;
+    qint64 row = 0;
+    bool chosen = false;
 };
 
 // The amounts of the pieces of a line of the quantity number and amount
@@ -102,7 +108,10 @@ std::vector<double> SplitAmount(double total, double number, const std::vector<I
 // issues leave them. Under first and last in (and under manual choice for a
 // line without a batch of the warehouse chosen) a line takes its quantity from
 // the warehouse's batches that hold stock, in batch order: one piece per batch
-// taken; only what no batch holds overdraws the last batch taken. A line that
+// taken; only what no batch holds overdraws the last batch taken. A batch
+// that holds no more than kNoQuantity is empty, and one a line empties is
+// kept at 0, as the stock move stores it. A bill without a warehouse takes
+// the rows of every warehouse alike. A line that
 // finds no stock in the warehouse leaves the row AutomaticStockRow gives, as
 // one piece. Under manual choice a line with a batch of the warehouse chosen
 // leaves that batch alone; larger than the batch with negative stock not

@@ -89,11 +89,9 @@ bool postOnAccountSet(int Rollback, Step step)
     }
 }
 
-// Less than this many units of a batch is none: what sums of fractional
-// quantities leave over.
-constexpr double kEmptyBatch = 1e-9;
-
 }  // namespace
+
+double KeptQuantity(double number) { return std::fabs(number) <= kNoQuantity ? 0.0 : number; }
 
 double RoundBatchPrice(double price) { return db::roundTo4Decimals(price); }
 
@@ -149,22 +147,45 @@ void StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price, c
         return;
     }
     const qint64 id = find.value(0).toLongLong();
-    double number = find.value(1).toDouble() + Qty;
-    QVariant price = find.value(2);
-    double total = find.value(3).toDouble() + Qty * Price;
+    const double number = find.value(1).toDouble();
+    const QVariant price = find.value(2);
+    const double total = find.value(3).toDouble();
     find.reset();
-    if (m_batches) {
-        price = batchPrice;
-        // a batch that is used up holds nothing: what its value keeps over is
-        // the rounding of its price, not stock
-        if (std::fabs(number) < kEmptyBatch)
-            number = total = 0;
+    updateRow(sql->table, id, number, m_batches ? QVariant(batchPrice) : price, total, Qty, Price, recomputeAverage);
+}
+
+void StockLedger::moveStockRow(qint64 rowId, double Qty, double Price)
+{
+    db::Statement& find =
+        statement(QStringLiteral("SELECT \"Number\", Price, Total FROM WareStock WHERE ID = ?1"), {rowId});
+    if (!find.step()) {
+        find.reset();
+        throw PostingError(QStringLiteral("库存行不存在: %1").arg(rowId));
     }
+    const double number = find.value(0).toDouble();
+    QVariant price = find.value(1);
+    const double total = find.value(2).toDouble();
+    find.reset();
+    // a batch's price is stored rounded, as a move by price stores it
+    if (m_batches && !price.isNull())
+        price = RoundBatchPrice(price.toDouble());
+    updateRow(QStringLiteral("WareStock"), rowId, number, price, total, Qty, Price, false);
+}
+
+void StockLedger::updateRow(const QString& table, qint64 id, double number, QVariant price, double total, double Qty,
+                            double Price, bool recomputeAverage)
+{
+    number += Qty;
+    total += Qty * Price;
+    // a batch that is used up holds nothing: what its quantity and value keep
+    // over is the rounding of fractional quantities and of its price, not stock
+    if (m_batches && KeptQuantity(number) == 0)
+        number = total = 0;
     // A row emptied by a return keeps its last price: Total / 0 has none. A
     // batch keeps its price stored rounded, so it is found again by it.
     if (recomputeAverage && number != 0)
         price = m_batches ? RoundBatchPrice(total / number) : total / number;
-    statement(sql->update, {number, price, total, id}).step();
+    statement(stockSql(table)->update, {number, price, total, id}).step();
 }
 
 void StockLedger::addUnitMoney(int UnitID, int Period, const QDate& Date, double ARTotal, double DoARTotal)

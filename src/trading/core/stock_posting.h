@@ -30,6 +30,12 @@ public:
     using PostingError::PostingError;
 };
 
+// Less than this many units is none: what sums of fractional quantities leave
+// over. A batch that holds no more than this is empty.
+constexpr double kNoQuantity = 1e-9;
+// A stock row's quantity as it is kept: what lies within kNoQuantity of 0 is 0.
+double KeptQuantity(double number);
+
 // Moves stock (WareStock, CheckWareStock) and unit balances (UnitMoney) on one
 // connection, inside the caller's transaction. Keeps its statements prepared
 // for as long as it lives (one bill).
@@ -42,11 +48,15 @@ public:
     // Adds Qty units of value Qty × Price to the ware's row in Table. DepotID 0
     // means any warehouse (the ware's first row; a new row gets 0). With
     // recomputeAverage the row's Price becomes Total / Number, kept as it was
-    // when Number reaches 0. A batch whose Number reaches 0 holds a Total of 0.
-    // Throws PostingError for WareID <= 0 or a table that keeps no stock,
-    // db::DbError on a database error.
+    // when Number reaches 0. A batch whose Number reaches 0 (KeptQuantity)
+    // holds a Total of 0. Throws PostingError for WareID <= 0 or a table that
+    // keeps no stock, db::DbError on a database error.
     void moveStock(int WareID, int DepotID, double Qty, double Price, const QString& Table = QStringLiteral("WareStock"),
                    bool recomputeAverage = false);
+    // Adds Qty units of value Qty × Price to the WareStock row rowId, the
+    // batch an issue was costed from, wherever its warehouse; its price stays.
+    // Throws PostingError when the row is gone.
+    void moveStockRow(qint64 rowId, double Qty, double Price);
 
     // One movement of a bill line as its kind names it: Sign × Qty in the
     // header's warehouse or the target one, at the line's price the move takes
@@ -63,6 +73,10 @@ public:
     db::Statement& statement(const QString& sql, const QVariantList& params = {});
 
 private:
+    // Stores a found row's new quantity, price and value after Qty at Price.
+    void updateRow(const QString& table, qint64 id, double number, QVariant price, double total, double Qty,
+                   double Price, bool recomputeAverage);
+
     db::Connection& m_connection;
     bool m_batches;
 };

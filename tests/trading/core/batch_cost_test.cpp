@@ -8,6 +8,7 @@
 #include "trading/core/bill_copy.h"
 #include "trading/core/bill_entry.h"
 #include "trading/core/master_rules.h"
+#include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
 #include <QRegularExpression>
@@ -339,25 +340,34 @@ TEST_F(IssueCostTest, ALineLargerThanItsBatchTakesTheNextBatches)
     }
 }
 
-// A draft is stored as typed and split only when it is posted.
+// A draft is stored as typed and split only when it is posted; the pieces of
+// a line stay next to it, before the lines typed after it.
 TEST_F(IssueCostTest, ADraftIsSplitWhenItIsPosted)
 {
     login.costing = 1;
     postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 2, .price = 10}});
     postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 10, .price = 12}});
-    postLines(112, 1, {{.number = 3, .price = 20, .constPrice = 10, .batch = 1}}, 3, kBillDraft);
-    EXPECT_EQ(storedCosts(112), QStringList{"10|1|20|60"});
+    postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.ware = 2, .number = 4, .price = 6}});
+    postLines(112, 1,
+              {{.number = 3, .price = 20, .constPrice = 10, .batch = 1},
+               {.ware = 2, .number = 1, .price = 20, .constPrice = 6, .batch = 1},
+               {.number = 1, .price = 30, .constPrice = 10, .batch = 1}},
+              3, kBillDraft);
+    EXPECT_EQ(storedCosts(112), (QStringList{"10|1|20|60", "6|1|20|20", "10|1|30|30"}));
     loadBill(112, lastBill);
     post(112, kBillPosted);
-    EXPECT_EQ(storedCosts(112), (QStringList{"10|1|20|40", "12|2|20|20"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT \"Type\" FROM BillSale WHERE IndexID = %1").arg(lastBill)),
-              QStringList{"2"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT WareID, \"Number\", ConstPrice, PeiCi, Price, Total, \"Type\" FROM BillSale"
+                                  " WHERE IndexID = %1 ORDER BY ID")
+                       .arg(lastBill)),
+              (QStringList{"1|2|10|1|20|40|2", "1|1|12|2|20|20|2", "2|1|6|1|20|20|2", "1|1|12|2|30|30|2"}));
+    EXPECT_EQ(rows("SELECT count(*) FROM BillSale"), QStringList{"4"});
+    EXPECT_EQ(stockOf(1, "1"), (QStringList{"1|1|0|10|0", "1|2|8|12|96"}));
 }
 
 // Manual batches: the chosen batch is one of the bill's warehouse; without a
 // choice of that warehouse the line is taken as first in takes it, from a
-// batch that holds stock; a line larger than its chosen batch is refused while
-// stock may not go negative.
+// batch that holds stock, and stores no batch; a line larger than its chosen
+// batch is refused while stock may not go negative.
 TEST_F(IssueCostTest, AManualBatchIsAlwaysOneOfTheBillsWarehouse)
 {
     login.costing = 3;
@@ -373,9 +383,9 @@ TEST_F(IssueCostTest, AManualBatchIsAlwaysOneOfTheBillsWarehouse)
     };
     const Case cases[] = {
         {"batch 2 of 1号仓, not of 2号仓", 1, 2, 3, {"10|2|20|60"}, {"1|1|0|8|0", "1|2|7|10|70"}},
-        {"no choice: the batch that holds stock", 1, 0, 3, {"10|2|20|60"}, {"1|1|0|8|0", "1|2|7|10|70"}},
-        {"a batch the warehouse lacks: as first in", 1, 3, 3, {"10|2|20|60"}, {"1|1|0|8|0", "1|2|7|10|70"}},
-        {"no choice, larger than the batch: split", 2, 0, 7, {"5|1|20|100", "7|2|20|40"},
+        {"no choice: the batch that holds stock", 1, 0, 3, {"10|0|20|60"}, {"1|1|0|8|0", "1|2|7|10|70"}},
+        {"a batch the warehouse lacks: as first in", 1, 3, 3, {"10|0|20|60"}, {"1|1|0|8|0", "1|2|7|10|70"}},
+        {"no choice, larger than the batch: split", 2, 0, 7, {"5|0|20|100", "7|0|20|40"},
          {"2|1|0|5|0", "2|2|3|7|21"}},
         {"chosen and within the batch", 2, 2, 5, {"7|2|20|100"}, {"2|1|5|5|25", "2|2|0|7|0"}},
     };
@@ -426,6 +436,148 @@ TEST_F(IssueCostTest, ALineLargerThanItsChosenBatchIsRefusedUnlessStockMayGoNega
     postLines(112, 1, lines);
     EXPECT_EQ(storedCosts(112), (QStringList{"7|2|20|60", "5|1|20|60", "7|2|20|60"}));
     EXPECT_EQ(stockOf(1, "1"), (QStringList{"1|1|2|5|10", "1|2|-1|7|-7"}));
+}
+
+// Under manual choice the editors' check takes stock as the posting does: a
+// line without a chosen batch takes first in, also from a batch another line
+// chose; a piece taken as first in stores no batch, so a copy of the bill
+// carries no choice nobody made.
+TEST_F(IssueCostTest, ManualBatchesAreCheckedAsTheyArePosted)
+{
+    login.costing = 3;
+    allowNegativeStock(false);
+    const LineChecks checks{.stock = true, .costing = 3, .depot = 1};
+    struct Case {
+        const char* what;
+        std::vector<TestLine> lines;
+        QString refused;      // by the check and by the posting alike
+        QStringList stored;   // ConstPrice|PeiCi|Price|Total
+    };
+    const Case cases[] = {
+        {"first in, then the batch it took from chosen",
+         {{.number = 5, .price = 20}, {.number = 5, .price = 20, .batch = 1}},
+         QStringLiteral("表格第2行商品数量大于所选批次的库存数量3！"),
+         {}},
+        {"the chosen batch, then first in from what it left",
+         {{.number = 5, .price = 20, .batch = 1}, {.number = 5, .price = 20}},
+         {},
+         {"5|1|20|100", "5|0|20|60", "7|0|20|40"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlite("DELETE FROM WareStock; INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+               " (1, 1, 8, 5, 40, 1), (1, 1, 10, 7, 70, 2)");
+        newBill(112, {.unit = 8, .depot = 1}, c.lines);
+        EXPECT_EQ(CheckBillLines(*lines, checks), c.refused);
+        try {
+            lastBill = post(112, kBillPosted).billId;
+            EXPECT_TRUE(c.refused.isEmpty());
+            EXPECT_EQ(storedCosts(112), c.stored);
+        } catch (const StockShortageError& error) {
+            EXPECT_EQ(error.message(), c.refused);
+        }
+    }
+    // the copy of a bill whose line chose no batch is not refused for the batch it emptied
+    sqlite("DELETE FROM WareStock; INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+           " (1, 1, 5, 5, 25, 1), (1, 1, 10, 7, 70, 2)");
+    postLines(112, 1, {{.number = 5, .price = 20}});
+    EXPECT_EQ(storedCosts(112), QStringList{"5|0|20|100"});
+    lastBill = CopyBillData(connection, 112, kBillDraft, lastBill, login);
+    loadBill(112, lastBill);
+    EXPECT_EQ(CheckBillLines(*lines, checks), QString());
+    post(112, kBillPosted);
+    EXPECT_EQ(storedCosts(112), QStringList{"7|0|20|100"});
+    EXPECT_EQ(stockOf(1, "1"), (QStringList{"1|1|0|5|0", "1|2|5|7|35"}));
+}
+
+// A batch that holds no more than the quantity that is none is empty: the
+// costing, the stock move and the stored row agree, and no piece is stored for it.
+TEST_F(IssueCostTest, AnEmptiedBatchKeepsNoResidue)
+{
+    struct Case {
+        int costing;
+        double prices[2];       // of the two batches: 0.1 + 0.2 units, then 5
+        std::vector<double> sold;
+        QStringList lines;      // ConstPrice|PeiCi|Price|Total
+        QStringList batches;    // batch|Number|Total
+    };
+    const Case cases[] = {
+        {1, {10, 12}, {0.3, 1}, {"10|1|20|6", "12|2|20|20"}, {"1|0|0", "2|4|48"}},
+        // last in, stock allowed to go negative: the second line overdraws batch 2, not the emptied batch 1
+        {2, {11.58, 60.25}, {5.3, 2}, {"60.25|2|20|100", "11.58|1|20|6", "60.25|2|20|40"}, {"1|0|0", "2|-2|-120.5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.costing);
+        sqlite("DELETE FROM WareStock");
+        login.costing = c.costing;
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 0.1, .price = c.prices[0]}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 0.2, .price = c.prices[0]}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 5, .price = c.prices[1]}});
+        issue(112, 1, c.sold);
+        EXPECT_EQ(storedCosts(112), c.lines);
+        EXPECT_EQ(rows("SELECT \"Order\", \"Number\", Total FROM WareStock ORDER BY ID"), c.batches);
+    }
+}
+
+// A bill without a warehouse (a 赠送单, or any bill saved without one) takes
+// the batches of every warehouse and moves exactly the rows it costed.
+TEST_F(IssueCostTest, ABillWithoutAWarehouseMovesTheRowsItCosts)
+{
+    struct Case {
+        int costing;
+        QStringList lines;  // ConstPrice|PeiCi|Price|Total
+        QStringList stock;  // DepotID|batch|Number|Price|Total
+    };
+    const Case cases[] = {
+        {1, {"10|0|20|100", "12|0|20|40"}, {"2|1|0|10|0", "1|1|0|10|0", "1|2|3|12|36"}},
+        {2, {"12|0|20|100", "10|0|20|40"}, {"2|1|0|10|0", "1|1|3|10|30", "1|2|0|12|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.costing);
+        sqlite("DELETE FROM WareStock");
+        login.costing = c.costing;
+        // 5 @ 10 into 2号仓 and sold; 5 @ 10 and 5 @ 12 into 1号仓
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.number = 5, .price = 10}});
+        issue(112, 2, {5});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 5, .price = 10}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 5, .price = 12}});
+        issue(125, 0, {7});
+        EXPECT_EQ(storedCosts(125), c.lines);
+        EXPECT_EQ(stockOf(1, "0, 1, 2"), c.stock);
+    }
+    // a 获赠单 without a warehouse keeps its row without a warehouse
+    postNew(126, kBillPosted, {.depot = 0}, {{.number = 2, .price = 15, .constPrice = 15}});
+    EXPECT_EQ(stockOf(1, "0"), QStringList{"0|3|2|15|30"});
+}
+
+// A purchase return's recomputed price can bring a batch onto another's
+// price in the same warehouse; they stay two batches, and a sale leaves the
+// one it was costed from.
+TEST_F(IssueCostTest, ABatchRepricedByAReturnStaysItsOwnBatch)
+{
+    struct Case {
+        int costing;
+        QStringList lines;    // ConstPrice|PeiCi|Price|Total
+        QStringList batches;  // batch|Number|Price
+    };
+    const Case cases[] = {
+        {1, {"2|1|20|5", "2|2|20|15"}, {"1|0|2", "2|4.25|2"}},
+        {2, {"2|2|20|20"}, {"1|0.25|2", "2|4|2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.costing);
+        sqlite("DELETE FROM WareStock");
+        login.costing = c.costing;
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 1, .price = 2.0001}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 5, .price = 2}});
+        // 0.25 left of batch 1, worth 0.499995: its price becomes 2, that of batch 2
+        postNew(104, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 0.75, .price = 2.00014}});
+        ASSERT_EQ(rows("SELECT \"Order\", \"Number\", Price FROM WareStock ORDER BY ID"),
+                  (QStringList{"1|0.25|2", "2|5|2"}));
+        issue(112, 1, {1});
+        EXPECT_EQ(storedCosts(112), c.lines);
+        EXPECT_EQ(rows("SELECT \"Order\", \"Number\", Price FROM WareStock ORDER BY ID"), c.batches);
+    }
 }
 
 // The header ware of 132 enters and leaves the bill's warehouse; a
@@ -484,93 +636,119 @@ TEST_F(IssueCostTest, AnIssueOfMaterialsStoresWhatLeftStock)
 namespace {
 
 // The batches as a model apart from the database: the rows of every ware and
-// warehouse in the order they were made.
+// warehouse in the order they were made. A row holding no more than 1e-9
+// units holds none, and one brought within 1e-9 of 0 is kept at 0, worth 0.
+// A bill without a warehouse (0) sees the rows of every warehouse.
 struct BatchModel {
     struct Row {
         int ware, depot, order;
         double number, price, total;
     };
-    int costing = 1;
-    std::vector<Row> rows;
-
-    // The row a line of the ware leaves the warehouse from: the warehouse's
-    // rows that hold stock, else its other rows, else every warehouse's rows
-    // alike (those holding stock first); of them the lowest batch under first
-    // in, the highest under last in, the earliest of equal ones.
-    const Row* issuedFrom(int ware, int depot) const
-    {
-        for (int pass = 0; pass < 4; ++pass) {
-            const Row* best = nullptr;
-            for (const Row& row : rows) {
-                if (row.ware != ware || (pass < 2 && row.depot != depot) || (pass % 2 == 0 && row.number <= 0))
-                    continue;
-                if (!best || (costing == 2 ? row.order > best->order : row.order < best->order))
-                    best = &row;
-            }
-            if (best)
-                return best;
-        }
-        return nullptr;
-    }
     struct Piece {
         double number, price;
         int order;
+        bool chosen;  // the batch chosen for the line by hand
     };
+    static constexpr double kNone = 1e-9;
+    int costing = 1;
+    std::vector<Row> rows;
+
+    static bool seen(const Row& row, int ware, int depot) { return row.ware == ware && (depot == 0 || row.depot == depot); }
+    bool issuedBefore(const Row& a, const Row& b) const { return costing == 2 ? a.order > b.order : a.order < b.order; }
+
+    // qty at price added to a row; a purchase return then prices the row by its value
+    static void add(Row& row, double qty, double price, bool reprice = false)
+    {
+        row.number += qty;
+        row.total += qty * price;
+        if (std::fabs(row.number) <= kNone)
+            row.number = row.total = 0;
+        if (reprice && row.number != 0)
+            row.price = RoundBatchPrice(row.total / row.number);
+    }
+    // The row a line leaves when no row it sees holds stock: of the rows it
+    // sees those holding stock, else any, else every warehouse's rows alike
+    // (those holding stock first); the lowest batch under first in, the
+    // highest under last in, the earliest of equal ones. -1: the ware has none.
+    int issuedFrom(int ware, int depot) const
+    {
+        for (int pass = 0; pass < 4; ++pass) {
+            int best = -1;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const Row& row = rows[i];
+                if (!seen(row, ware, pass < 2 ? depot : 0) || (pass % 2 == 0 && row.number <= kNone))
+                    continue;
+                if (best < 0 || issuedBefore(row, rows[best]))
+                    best = int(i);
+            }
+            if (best >= 0)
+                return best;
+        }
+        return -1;
+    }
     // What a line of number units takes out of the warehouse: under manual
-    // choice the chosen batch of the warehouse; else the warehouse's batches
-    // that hold stock in batch order (first in for manual choice), each as far as it goes, the last
-    // one taken also what none holds; without stock there, all of it from the
-    // row issuedFrom gives (no row: at 0). The batches are left as taken.
+    // choice the chosen batch it sees; else the batches it sees that hold
+    // stock, in batch order (first in for manual choice), each as far as it
+    // goes, the last one taken also what none holds (the quantity less the
+    // other pieces); without stock there, all of it from the row issuedFrom
+    // gives, where a warehouse without a row of the ware gets a new one at
+    // that row's price (0 without one). The rows are left as taken.
     std::vector<Piece> issue(int ware, int depot, double number, int chosen = 0)
     {
-        // manual choice: all of it from the chosen batch when the warehouse has it
-        for (const Row& row : rows)
-            if (costing == 3 && chosen > 0 && row.ware == ware && row.depot == depot && row.order == chosen) {
-                const Piece piece{number, row.price, row.order};
-                move(ware, depot, -number, piece.price);
-                return {piece};
-            }
-        std::vector<const Row*> holding;
-        for (const Row& row : rows)
-            if (row.ware == ware && row.depot == depot && row.number > 0)
-                holding.push_back(&row);
-        std::stable_sort(holding.begin(), holding.end(), [&](const Row* a, const Row* b) {
-            return costing == 2 ? a->order > b->order : a->order < b->order;
-        });
+        if (costing == 3 && chosen > 0)
+            for (Row& row : rows)
+                if (seen(row, ware, depot) && row.order == chosen) {
+                    add(row, -number, row.price);
+                    return {{number, row.price, row.order, true}};
+                }
+        std::vector<size_t> holding;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (seen(rows[i], ware, depot) && rows[i].number > kNone)
+                holding.push_back(i);
+        std::stable_sort(holding.begin(), holding.end(),
+                         [&](size_t a, size_t b) { return issuedBefore(rows[a], rows[b]); });
         std::vector<Piece> pieces;
+        std::vector<size_t> from;
         double left = number;
-        for (const Row* row : holding) {
-            if (left <= 1e-9)
+        for (size_t i : holding) {
+            if (left <= kNone)
                 break;
-            pieces.push_back({std::min(left, row->number), row->price, row->order});
+            pieces.push_back({std::min(left, rows[i].number), rows[i].price, rows[i].order, false});
+            from.push_back(i);
             left -= pieces.back().number;
         }
-        if (pieces.empty()) {
-            const Row* from = issuedFrom(ware, depot);
-            pieces.push_back({number, from ? from->price : 0, from ? from->order : 0});
-        } else if (left > 1e-9) {
-            pieces.back().number += left;
+        if (!pieces.empty()) {
+            double others = 0;
+            for (size_t k = 0; k + 1 < pieces.size(); ++k)
+                others += pieces[k].number;
+            pieces.back().number = number - others;
+            for (size_t k = 0; k < pieces.size(); ++k)
+                add(rows[from[k]], -pieces[k].number, pieces[k].price);
+            return pieces;
         }
-        for (const Piece& piece : pieces)
-            move(ware, depot, -piece.number, piece.price);
-        return pieces;
+        const int at = issuedFrom(ware, depot);
+        const Piece piece{number, at >= 0 ? rows[at].price : 0, at >= 0 ? rows[at].order : 0, false};
+        if (at >= 0 && seen(rows[at], ware, depot))
+            add(rows[at], -number, piece.price);
+        else
+            move(ware, depot, -number, piece.price);
+        return {piece};
     }
-    // Qty units at price into the warehouse's batch of that price, or a new batch after its last.
-    void move(int ware, int depot, double qty, double price)
+    // Qty units at price into the first batch of that price the warehouse
+    // sees, or a new batch after the last one it sees; a purchase return
+    // (reprice) prices the batch it leaves by what is left.
+    void move(int ware, int depot, double qty, double price, bool reprice = false)
     {
         const double batchPrice = RoundBatchPrice(price);
         int last = 0;
         for (Row& row : rows) {
-            if (row.ware != ware || row.depot != depot)
+            if (!seen(row, ware, depot))
                 continue;
             last = std::max(last, row.order);
             if (RoundBatchPrice(row.price) != batchPrice)
                 continue;
-            row.number += qty;
-            row.total += qty * price;
             row.price = batchPrice;
-            if (row.number == 0)
-                row.total = 0;
+            add(row, qty, price, reprice);
             return;
         }
         rows.push_back({ware, depot, last + 1, qty, batchPrice, price * qty});
@@ -590,10 +768,13 @@ struct BatchModel {
 
 }  // namespace
 
+// Purchases, purchase returns that price a batch anew, gifts received without
+// a warehouse, and every bill that issues, also saved without a warehouse,
+// with whole and fractional quantities in three warehouses.
 TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithAModel)
 {
-    const int issuing[] = {112, 114, 116, 121, 123, 130, 131, 133, 132};
-    const double prices[] = {4, 5, 6.5, 10.0 / 3};
+    const int issuing[] = {112, 114, 116, 121, 123, 125, 130, 131, 133, 132};
+    const double prices[] = {4, 4.0001, 5, 6.5, 10.0 / 3};
     // manual choice with negative stock allowed: a chosen batch gives all the line
     for (int costing : {1, 2, 3}) {
         SCOPED_TRACE(costing);
@@ -607,33 +788,64 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
         login.costing = costing;
         std::mt19937 random(20061213 + costing);
         auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-        for (int step = 0; step < 400; ++step) {
+        // one quantity in three is tenths, whose sums leave binary residue
+        auto quantity = [&](int low, int high) { return pick(0, 2) == 0 ? pick(1, 10 * high) / 10.0 : pick(low, high); };
+        for (int step = 0; step < 500; ++step) {
             SCOPED_TRACE(step);
             ware = pick(1, 3);
-            const int depot = pick(1, 3);
-            if (pick(0, 99) < 35) {
-                const double price = prices[pick(0, 3)];
-                const double number = pick(1, 8);
+            int depot = pick(1, 3);
+            const int what = pick(0, 99);
+            if (what < 30) {
+                const double price = prices[pick(0, 4)];
+                const double number = quantity(1, 8);
                 postNew(102, kBillPosted, {.unit = 7, .depot = depot},
                         {{.ware = ware, .number = number, .price = price}});
                 model.move(ware, depot, number, price);
+            } else if (what < 38) {
+                // a return of part of a batch that holds stock, at a price that finds it
+                // (within half a unit of its fourth decimal) and prices what is left anew
+                double price = prices[pick(0, 4)], number = quantity(1, 3);
+                for (const BatchModel::Row& row : model.rows)
+                    if (row.ware == ware && row.depot == depot && row.number > 0.1 && pick(0, 1) == 0) {
+                        price = row.price + (pick(0, 2) - 1) * 0.00004;
+                        number = row.number * pick(1, 9) / 10;
+                        break;
+                    }
+                postNew(104, kBillPosted, {.unit = 7, .depot = depot},
+                        {{.ware = ware, .number = number, .price = price}});
+                model.move(ware, depot, -number, price, true);
+            } else if (what < 43) {
+                // a gift received has no warehouse
+                const double price = prices[pick(0, 4)];
+                const double number = quantity(1, 5);
+                postNew(126, kBillPosted, {.unit = 7, .depot = 0},
+                        {{.ware = ware, .number = number, .price = price, .constPrice = price}});
+                model.move(ware, 0, number, price);
             } else {
-                const int mode = issuing[pick(0, 8)];
+                const int mode = issuing[pick(0, 9)];
+                // a gift has no warehouse; one other bill in eight is saved without one
+                if (mode == 125 || pick(0, 7) == 0)
+                    depot = 0;
                 // 132: an assembly of 1-4 units of ware 2 at 1, or a disassembly of them
                 const bool assembly = mode != 132 || pick(0, 1) == 0;
-                const double assembled = mode == 132 ? pick(1, 4) : 1;
+                const double assembled = mode == 132 ? quantity(1, 4) : 1;
                 const int depot2 = depot % 3 + 1;
                 // one bill in four changes its warehouse after the goods were picked
-                const int pickedIn = pick(0, 3) == 0 ? pick(1, 3) : depot;
+                const int pickedIn = pick(0, 3) == 0 ? pick(0, 3) : depot;
                 manualBatch = costing == 3 ? pick(0, 3) : 0;
                 // one line in three is larger than any single batch
                 std::vector<double> quantities;
                 for (int i = pick(1, 2); i > 0; --i)
-                    quantities.push_back(pick(0, 2) == 0 ? pick(7, 14) : pick(1, 6));
+                    quantities.push_back(pick(0, 2) == 0 ? quantity(7, 14) : quantity(1, 6));
                 postLines(mode, depot, this->pick(mode, pickedIn, quantities), depot2, kBillPosted, assembly, assembled);
                 const bool sale = FindPurchaseSaleEntry(mode) != nullptr;
+                const bool atCost = mode == 121 || mode == 132;  // their amounts are what left stock
                 QStringList costs;
-                double amounts = 0;
+                struct Typed {
+                    size_t pieces;
+                    double number, amount;
+                };
+                std::vector<Typed> typed;
                 // the header ware moves first: an assembly receives it at its price, a
                 // disassembly issues it as a line and the header keeps the cost that left
                 if (mode == 132 && assembly)
@@ -650,6 +862,7 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                         model.move(ware, depot, quantities[i], picked[i].cost);
                         costs << QStringLiteral("%1|0|%2")
                                      .arg(QVariant(picked[i].cost).toString(), QVariant(quantities[i]).toString());
+                        typed.push_back({1, quantities[i], quantities[i] * picked[i].cost});
                     }
                 }
                 // each line leaves the model's batches as the earlier lines left the
@@ -658,35 +871,47 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                     const double number = quantities[i];
                     // the batch the pick chose, where the warehouse picked in has it
                     const int chosen = sale ? picked[i].batch : 0;
-                    for (const BatchModel::Piece& piece : model.issue(ware, depot, number, chosen)) {
+                    const std::vector<BatchModel::Piece> pieces = model.issue(ware, depot, number, chosen);
+                    for (const BatchModel::Piece& piece : pieces) {
+                        // a sale stores the batch it took, under manual choice only one chosen
+                        const int batch = sale && (costing != 3 || piece.chosen) ? piece.order : 0;
                         costs << QStringLiteral("%1|%2|%3")
                                      .arg(QVariant(piece.price).toString())
-                                     .arg(sale ? piece.order : 0)
+                                     .arg(batch)
                                      .arg(QVariant(piece.number).toString());
                         if (mode == 130 || mode == 131)
                             model.move(ware, depot2, piece.number, mode == 130 ? piece.price : 20);
                     }
-                    // sales keep their price of 20; a 领料单's and the parts' amounts are what left
-                    amounts += mode == 121 || mode == 132 ? 0 : number * 20;
+                    typed.push_back({pieces.size(), number, number * 20});
                 }
-                QStringList stored;
-                for (const QString& line :
-                     rows(QStringLiteral("SELECT ConstPrice, %1, \"Number\" FROM %2 WHERE IndexID = %3 ORDER BY ID")
-                              .arg(sale ? QStringLiteral("PeiCi") : QStringLiteral("0"),
-                                   QLatin1String(FindBillKind(mode)->lineTable))
-                              .arg(lastBill)))
-                    stored << line;
-                EXPECT_EQ(stored, costs) << mode;
-                // the pieces' amounts add up to the amounts typed; a 领料单's are quantity × cost
-                const double storedAmounts =
-                    rows(QStringLiteral("SELECT sum(CASE WHEN %1 THEN Total - \"Number\" * ConstPrice ELSE Total END)"
-                                        " FROM %2 WHERE IndexID = %3")
-                             .arg(mode == 121 || mode == 132 ? QStringLiteral("1") : QStringLiteral("0"),
-                                  QLatin1String(FindBillKind(mode)->lineTable))
-                             .arg(lastBill))
-                        .value(0)
-                        .toDouble();
-                EXPECT_NEAR(storedAmounts, amounts, 1e-6) << mode;
+                const QString lineTable = QLatin1String(FindBillKind(mode)->lineTable);
+                EXPECT_EQ(rows(QStringLiteral("SELECT ConstPrice, %1, \"Number\" FROM %2 WHERE IndexID = %3 ORDER BY ID")
+                                   .arg(sale ? QStringLiteral("PeiCi") : QStringLiteral("0"), lineTable)
+                                   .arg(lastBill)),
+                          costs)
+                    << mode;
+                // each line's pieces share its amount by quantity and add up to it; a
+                // 领料单's and an assembly's parts are worth their quantity at their cost
+                const QStringList amounts =
+                    rows(QStringLiteral("SELECT Total, \"Number\", ConstPrice FROM %1 WHERE IndexID = %2 ORDER BY ID")
+                             .arg(lineTable)
+                             .arg(lastBill));
+                int at = 0;
+                for (const Typed& line : typed) {
+                    double sum = 0;
+                    for (size_t k = 0; k < line.pieces && at < amounts.size(); ++k, ++at) {
+                        const QStringList v = amounts[at].split('|');
+                        const double total = v[0].toDouble(), number = v[1].toDouble(), cost = v[2].toDouble();
+                        if (atCost && assembly)
+                            EXPECT_NEAR(total, number * cost, 1e-4) << mode;
+                        else
+                            EXPECT_NEAR(total, line.amount * number / line.number, 0.01 * line.pieces) << mode;
+                        sum += total;
+                    }
+                    if (!(atCost && assembly))
+                        EXPECT_NEAR(sum, line.amount, 1e-6) << mode;
+                }
+                EXPECT_EQ(at, amounts.size()) << mode;
             }
             ASSERT_EQ(rows("SELECT WareID, DepotID, ifnull(\"Order\", 0), \"Number\", Price, Total FROM WareStock"
                            " ORDER BY ID"),
