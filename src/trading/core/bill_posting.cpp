@@ -8,6 +8,7 @@
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/core/issue_cost.h"
+#include "trading/core/named_rows.h"
 #include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
@@ -310,19 +311,36 @@ BillStateChangedError storedBillChanged()
 // transaction, under the write lock, so another program's save or reversal
 // cannot come between.
 
-// The stored header: still there, of the Type it was read with, and not final.
-void checkStoredHeader(db::Connection& connection, const BillKind& kind, qint64 billId, int loadedType)
+// The stored header: still there, holding in every column the header data set
+// reads from it what the editor read (a customer, warehouse or date another
+// program saved meanwhile would be booked over), and not final.
+void checkStoredHeader(db::Connection& connection, const BillKind& kind, const db::DataSet& header)
 {
-    db::Statement header = connection.prepare(
-        QStringLiteral("SELECT \"Type\" FROM %1 WHERE ID = ?1").arg(QLatin1String(kind.headerTable)), db::Dialect::Sqlite,
-        {billId});
-    if (!header.step())
+    const QString table = QLatin1String(kind.headerTable);
+    db::Statement& stored = connection.cachedStatement(QStringLiteral("SELECT * FROM %1 WHERE ID = ?1").arg(table),
+                                                       {header.fieldByName(QStringLiteral("ID")).value()});
+    if (!stored.step()) {
+        stored.reset();
         throw storedBillChanged();  // deleted meanwhile
-    const int stored = header.value(0).toInt();
-    header = db::Statement();
+    }
+    const int row = header.recNo() - 1;
+    bool same = true;
+    int type = 0;
+    for (int column = 0; column < stored.columnCount(); ++column) {
+        const QString name = stored.columnName(column);
+        if (name.compare(QLatin1String("Type"), Qt::CaseInsensitive) == 0)
+            type = stored.value(column).toInt();
+        for (int i = 0; i < header.fieldCount() && same; ++i) {
+            const db::Field& field = header.field(i);
+            if (!field.isCalculated() && field.originColumn().compare(name, Qt::CaseInsensitive) == 0 &&
+                field.originTable().compare(table, Qt::CaseInsensitive) == 0)
+                same = sameStoredValue(stored.value(column), header.originalValueAt(row, i));
+        }
+    }
+    stored.reset();
     // posted, reversed and reversing bills are final; orders stay editable
-    const bool final = stored == kBillPosted || stored == kBillReversed || stored == kBillReversing;
-    if (stored != loadedType || (final && !kind.savedAsOrder))
+    const bool final = type == kBillPosted || type == kBillReversed || type == kBillReversing;
+    if (!same || (final && !kind.savedAsOrder))
         throw storedBillChanged();
 }
 
@@ -351,11 +369,12 @@ void checkNoLineAdded(db::Connection& connection, const BillKind& kind, const db
             throw storedBillChanged();
 }
 
-void checkStoredBill(db::Connection& connection, const BillKind& kind, qint64 billId, int loadedType,
+void checkStoredBill(db::Connection& connection, const BillKind& kind, const db::DataSet& header,
                      const std::vector<CopiedColumn>& columns, const std::vector<Line>& rows,
                      const QVariantList& deleted, const db::DataSet& lines)
 {
-    checkStoredHeader(connection, kind, billId, loadedType);
+    checkStoredHeader(connection, kind, header);
+    const qint64 billId = header.fieldByName(QStringLiteral("ID")).asInteger();
     checkNoLineAdded(connection, kind, lines, rows, deleted);
     // every line read with the bill is still one of its lines, as it was read
     QStringList names = {QStringLiteral("IndexID")};
@@ -379,6 +398,25 @@ void checkStoredBill(db::Connection& connection, const BillKind& kind, qint64 bi
     for (const QVariant& id : deleted)
         if (id.toLongLong() > 0 && !unchanged(id.toLongLong(), {}))
             throw storedBillChanged();
+}
+
+// The rows the bill names exist, and with checkStock its lines are in stock:
+// each ware read once, for both.
+void checkNamedRows(db::Connection& connection, const BillKind& kind, const db::DataSet& header,
+                    const std::vector<Line>& rows, bool checkStock)
+{
+    CheckHeaderRows(connection, kind, header);
+    if (!ModeLinesNameWares(kind.mode))
+        return;
+    std::vector<WantedStock> wanted;
+    wanted.reserve(rows.size());
+    for (const Line& line : rows)
+        wanted.push_back({line.wareId, line.number});
+    checkStock = checkStock && ModeChecksStock(kind.mode);
+    const WaresOnHand onHand = ReadWaresOnHand(connection, wanted, checkStock);
+    CheckLineWares(wanted, onHand);
+    if (checkStock)
+        CheckPostedStock(kind.mode, wanted, onHand);
 }
 
 }  // namespace
@@ -427,16 +465,10 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
                                      ? lines.heldDeletions(QStringLiteral("ID"))
                                      : QVariantList();
     if (!newBill)
-        checkStoredBill(connection, *kind, header.fieldByName(QStringLiteral("ID")).asInteger(), intOf(header, "Type"),
-                        columns, rows, deleted, lines);
+        checkStoredBill(connection, *kind, header, columns, rows, deleted, lines);
     // whether stock may go negative, read as it stands now, under the write lock
     const bool negativeStock = posted && TextToBool(ReadSysIni(connection, QStringLiteral("CanMinusWare")));
-    if (posted && !negativeStock) {
-        std::vector<WantedStock> wanted;
-        for (const Line& line : rows)
-            wanted.push_back({line.wareId, line.number});
-        CheckPostedStock(connection, mode, wanted);
-    }
+    checkNamedRows(connection, *kind, header, rows, posted && !negativeStock);
     if (newBill || header.state() == db::DataSetState::Edit) {
         header.fieldByName(QStringLiteral("Mode")).setValue(mode);
         header.fieldByName(QStringLiteral("Type")).setValue(type);
@@ -528,8 +560,8 @@ void SaveLoadedBillHeader(db::DataSet& header, int mode)
         return;
     }
     db::Transaction transaction(header.connection());
-    checkStoredHeader(header.connection(), *kind, header.fieldByName(QStringLiteral("ID")).asInteger(),
-                      intOf(header, "Type"));
+    checkStoredHeader(header.connection(), *kind, header);
+    CheckHeaderRows(header.connection(), *kind, header, true);
     header.post();
     transaction.commit();
 }
