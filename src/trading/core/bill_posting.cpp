@@ -107,13 +107,58 @@ std::vector<Line> readLines(const db::DataSet& lines, const std::vector<CopiedCo
         for (int p = 0; p < 3; ++p)
             line.price[p] = value(row, prices[p]).toDouble();
         line.batch = value(row, batch).toInt();
+        // what a stored line was read with, to find it changed meanwhile; a new line has none
+        line.stored.reserve(qsizetype(columns.size()));
+        if (line.id > 0)
+            line.read.reserve(qsizetype(columns.size()));
         for (const CopiedColumn& column : columns) {
             line.stored << lines.valueAt(row, column.field);
-            line.read << lines.originalValueAt(row, column.field);
+            if (line.id > 0)
+                line.read << lines.originalValueAt(row, column.field);
         }
         out.push_back(std::move(line));
     }
     return out;
+}
+
+// The statements that store lines of the table with the copied columns: the
+// stamps IndexID, Mode and Type as ?1-?3, the columns from ?4, the key last.
+// Built once per line table for as long as bills copy the same columns (the
+// texts are the statements' keys on the connection).
+struct LineSql {
+    QString table;
+    QStringList columns;
+    QString insert, update;
+};
+
+const LineSql& lineSql(const QString& table, const std::vector<CopiedColumn>& columns)
+{
+    thread_local std::vector<LineSql> built;  // one per line table
+    auto sql = std::find_if(built.begin(), built.end(), [&](const LineSql& s) { return s.table == table; });
+    if (sql == built.end())
+        sql = built.insert(built.end(), LineSql{table, {}, {}, {}});
+    bool same = !sql->insert.isEmpty() && sql->columns.size() == qsizetype(columns.size());
+    for (size_t i = 0; same && i < columns.size(); ++i)
+        same = sql->columns.at(qsizetype(i)) == columns[i].column;
+    if (same)
+        return *sql;
+    sql->columns.clear();
+    QStringList names = {QStringLiteral("IndexID"), QStringLiteral("\"Mode\""), QStringLiteral("\"Type\"")};
+    QStringList marks = {QStringLiteral("?1"), QStringLiteral("?2"), QStringLiteral("?3")};
+    QStringList sets = {QStringLiteral("IndexID = ?1"), QStringLiteral("\"Mode\" = ?2"), QStringLiteral("\"Type\" = ?3")};
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const QString mark = QStringLiteral("?%1").arg(i + 4);
+        sql->columns << columns[i].column;
+        names << quotedName(columns[i].column);
+        marks << mark;
+        sets << quotedName(columns[i].column) + QStringLiteral(" = ") + mark;
+    }
+    const QString keyMark = QStringLiteral("?%1").arg(columns.size() + 4);
+    sql->insert = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') +
+                  QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+    sql->update = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(u',') +
+                  QStringLiteral(" WHERE ID = ") + keyMark;
+    return *sql;
 }
 
 // Writes the lines: a line whose ID is stored is updated, any other inserted.
@@ -132,22 +177,12 @@ void storeLines(StockLedger& ledger, const QString& table, const std::vector<Cop
             before.insert(s.value(0).toLongLong());
         s.reset();
     }
-    QStringList names = {QStringLiteral("IndexID"), QStringLiteral("\"Mode\""), QStringLiteral("\"Type\"")};
-    QStringList marks = {QStringLiteral("?1"), QStringLiteral("?2"), QStringLiteral("?3")};
-    QStringList sets = {QStringLiteral("IndexID = ?1"), QStringLiteral("\"Mode\" = ?2"), QStringLiteral("\"Type\" = ?3")};
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const QString mark = QStringLiteral("?%1").arg(i + 4);
-        names << quotedName(columns[i].column);
-        marks << mark;
-        sets << quotedName(columns[i].column) + QStringLiteral(" = ") + mark;
-    }
-    const QString keyMark = QStringLiteral("?%1").arg(columns.size() + 4);
-    const QString insertSql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') +
-                              QStringLiteral(") VALUES (") + marks.join(u',') + u')';
-    const QString updateSql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(u',') +
-                              QStringLiteral(" WHERE ID = ") + keyMark;
+    const LineSql& sql = lineSql(table, columns);
+    db::Statement& insert = ledger.statement(sql.insert);
+    db::Statement* update = before.isEmpty() ? nullptr : &ledger.statement(sql.update);
     // the statement's parameters: the stamps, then the copied columns
     auto bindLine = [&](db::Statement& statement, const Line& line) {
+        statement.reset();
         statement.bind(1, billId);
         statement.bind(2, mode);
         statement.bind(3, type);
@@ -157,20 +192,21 @@ void storeLines(StockLedger& ledger, const QString& table, const std::vector<Cop
     for (Line& line : lines) {
         bool written = false;
         if (line.id > 0 && before.contains(line.id)) {
-            db::Statement& update = ledger.statement(updateSql);
-            bindLine(update, line);
-            update.bind(int(columns.size()) + 4, line.id);
-            update.step();
+            bindLine(*update, line);
+            update->bind(int(columns.size()) + 4, line.id);
+            update->step();
             written = sqlite3_changes(connection.handle()) > 0;
         }
         if (!written) {
-            db::Statement& insert = ledger.statement(insertSql);
             bindLine(insert, line);
             insert.step();
             line.id = connection.lastInsertId();
         }
         before.remove(line.id);
     }
+    insert.reset();
+    if (update)
+        update->reset();
     for (const QVariant& id : deleted) {
         const qint64 gone = id.toLongLong();
         if (before.contains(gone))
