@@ -1,6 +1,8 @@
 // Posting bills against the bare SQLite statements the same postings need:
 // 10,000 purchase and sales bills of 20 lines each, under moving average and
-// under batches, the sales checked against the stock the set holds, posted through the posting service (data sets filled as the
+// under batches, the rows each bill names checked to exist and the sales
+// checked against the stock the set holds (the lines of a ware together),
+// posted through the posting service (data sets filled as the
 // editors fill them; only the posting is timed) and then through hand-written
 // prepared statements on a fresh copy of the same set. Counters: bills per
 // second of the service and of the floor, and "posting/floor", the ratio of
@@ -73,6 +75,14 @@ public:
                             " INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\", \"Initial\")"
                             " SELECT id, d, 1000000, 5, 5000000, 0, 1 FROM w,"
                             " (SELECT 1 AS d UNION ALL SELECT 2 UNION ALL SELECT 3)"),
+                        db::Dialect::Sqlite);
+        // the wares, units and warehouses the bills name
+        connection.exec(QStringLiteral(
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)"
+                            " INSERT INTO Ware (ID, UserCode, Name) SELECT i, 'W' || i, 'W' || i FROM n;"
+                            " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)"
+                            " INSERT INTO Unit (ID, Name) SELECT i, 'U' || i FROM n;"
+                            " INSERT INTO Depot (ID, Name) VALUES (1, 'D1'), (2, 'D2'), (3, 'D3')"),
                         db::Dialect::Sqlite);
     }
     db::Connection connection;
@@ -173,7 +183,9 @@ double postThroughStatements(const std::vector<Bill>& bills, int costing)
         "INSERT INTO UnitMoney (UnitID, \"Period\", \"Date\", ARTotal, DoARTotal) VALUES (?1, 0, '2006-07-05', ?2, 0)");
     sqlite3_stmt* updateMoney = f.prepare("UPDATE UnitMoney SET ARTotal = ARTotal + ?1 WHERE rowid = ?2");
     sqlite3_stmt* minusAllowed = f.prepare("SELECT sValue FROM SystemIni WHERE sName = 'CanMinusWare'");
-    sqlite3_stmt* onHand = f.prepare("SELECT sum(\"Number\") FROM WareStock WHERE WareID = ?1");
+    sqlite3_stmt* named = f.prepare("SELECT EXISTS (SELECT 1 FROM Unit WHERE ID = ?1), EXISTS (SELECT 1 FROM Depot WHERE ID = ?2)");
+    sqlite3_stmt* wareNamed = f.prepare("SELECT NULL FROM Ware WHERE ID = ?1");
+    sqlite3_stmt* onHand = f.prepare("SELECT (SELECT sum(\"Number\") FROM WareStock WHERE WareID = ?1) FROM Ware WHERE ID = ?1");
     sqlite3_stmt* findCounter = f.prepare("SELECT rowid FROM SysDef WHERE \"Mode\" = ?1");
     sqlite3_stmt* insertCounter = f.prepare("INSERT INTO SysDef (\"Mode\", \"Number\") VALUES (?1, 1)");
     sqlite3_stmt* updateCounter = f.prepare("UPDATE SysDef SET \"Number\" = \"Number\" + 1 WHERE rowid = ?1");
@@ -242,20 +254,32 @@ double postThroughStatements(const std::vector<Bill>& bills, int costing)
         sqlite3_bind_int(header, 4, bill.depot);
         Floor::run(header);
         const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
-        if (bill.mode == 112) {
-            // the stock check: the option, then each ware's stock once
+        // the rows the bill names exist: its unit and warehouse, then each
+        // ware once, read with its stock for a sale, whose lines of a ware
+        // together must not ask more than its stock (the option read first)
+        sqlite3_bind_int(named, 1, bill.unit);
+        sqlite3_bind_int(named, 2, bill.depot);
+        sqlite3_step(named);
+        if (!sqlite3_column_int(named, 0) || !sqlite3_column_int(named, 1))
+            throw std::runtime_error("a named row is gone");
+        sqlite3_reset(named);
+        const bool sale = bill.mode == 112;
+        if (sale)
             Floor::run(minusAllowed);
-            std::vector<int> checked;
-            for (const BillLine& l : bill.lines) {
-                if (std::find(checked.begin(), checked.end(), l.ware) != checked.end())
-                    continue;
-                checked.push_back(l.ware);
-                sqlite3_bind_int(onHand, 1, l.ware);
-                sqlite3_step(onHand);
-                if (sqlite3_column_double(onHand, 0) < l.number)
-                    throw std::runtime_error("short of stock");
-                sqlite3_reset(onHand);
+        sqlite3_stmt* ware = sale ? onHand : wareNamed;
+        std::vector<std::pair<int, double>> asked;  // by ware: stock left after the lines so far
+        for (const BillLine& l : bill.lines) {
+            auto known = std::find_if(asked.begin(), asked.end(), [&](const auto& a) { return a.first == l.ware; });
+            if (known == asked.end()) {
+                sqlite3_bind_int(ware, 1, l.ware);
+                if (sqlite3_step(ware) != SQLITE_ROW)
+                    throw std::runtime_error("a ware is gone");
+                asked.emplace_back(l.ware, sqlite3_column_double(ware, 0));
+                sqlite3_reset(ware);
+                known = asked.end() - 1;
             }
+            if (sale && (known->second -= l.number) < -1e-9)
+                throw std::runtime_error("short of stock");
         }
         double billed = 0;
         for (const BillLine& l : bill.lines) {

@@ -384,7 +384,7 @@ TEST_F(Base2InfoPick, ARowABillNamedWhileItsDeletionWasAskedStays)
         const char* table;  // where the row is kept
     };
     const Case cases[] = {
-        {44, 2, "INSERT INTO BillSale (WareID) VALUES (2)", "Ware"},
+        {44, 3, "INSERT INTO BillSale (WareID) VALUES (3)", "Ware"},
         {41, 5, "INSERT INTO BillIndex (UnitID) VALUES (5)", "Unit"},
         {43, 6, "INSERT INTO BillIndex (EmployeID) VALUES (6)", "Employe"},
         {45, 7, "INSERT INTO BillIndex (DepotID) VALUES (7)", "Depot"},
@@ -411,22 +411,36 @@ TEST_F(Base2InfoPick, ARowABillNamedWhileItsDeletionWasAskedStays)
     }
 }
 
-TEST_F(Base2InfoPick, GoodsInSalesBillsStayAndOthersAreDeletedThroughTheStockList)
+// Goods a sales line names stay, and so do the goods and the warehouse that
+// only a posted 产品进仓 names (its line, its header, the stock it brought
+// in): deleted, they would leave a bill and stock naming nothing, and the
+// stock's value would be gone from every report. Goods nothing names go.
+TEST_F(Base2InfoPick, GoodsAndWarehousesThatBillsOrStockNameStayAndOthersAreDeleted)
 {
+    sqlite("INSERT INTO Depot (ID, TreeParent, Name) VALUES (8, 0, '成品仓'), (9, 0, '空仓')");
+    sqlite("DELETE FROM WareStock WHERE WareID = 2");
     sqlite("INSERT INTO BillSale (WareID) VALUES (1)");
-    sqlite("INSERT INTO ExistList (WareID) VALUES (2)");
-    on("TfrmBase2Info", [](QDialog& d) {
-        auto& list = static_cast<TfrmBase2Info&>(d);
-        for (int id : {1, 2}) {
-            list.ADOSetBase2Info->locate(QStringLiteral("ID"), id);
-            list.bbDel->trigger();
-        }
-        EXPECT_EQ(list.ADOSetBase2Info->recordCount(), 2);
-    });
-    OpenBaseInfo(44);
-    EXPECT_EQ(rows("SELECT ID FROM Ware ORDER BY ID"), QStringList({"1", "3"}));
-    EXPECT_EQ(messageTexts(), QStringList({"该基础资料在单据或凭证中有使用，不能删除，请先删除相应单据！",
-                                           "数据删除后不可恢复，确认要删除？"}));
+    sqlite("INSERT INTO ExistIndex (ID, \"Mode\", \"Type\", Name, DepotID) VALUES (1, 127, 2, '产品进仓', 8)");
+    sqlite("INSERT INTO ExistList (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total) VALUES"
+           " (1, 127, 2, 2, 3, 10, 30)");
+    sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total) VALUES (2, 8, 3, 10, 30)");
+    auto deleteRows = [&](int code, std::initializer_list<int> ids) {
+        on("TfrmBase2Info", [ids](QDialog& d) {
+            auto& list = static_cast<TfrmBase2Info&>(d);
+            for (int id : ids) {
+                ASSERT_TRUE(list.ADOSetBase2Info->locate(QStringLiteral("ID"), id));
+                list.bbDel->trigger();
+            }
+        });
+        OpenBaseInfo(code);
+    };
+    deleteRows(44, {1, 2, 3});
+    deleteRows(45, {8, 9});
+    EXPECT_EQ(rows("SELECT ID FROM Ware ORDER BY ID"), QStringList({"1", "2"}));
+    EXPECT_EQ(rows("SELECT ID FROM Depot WHERE ID IN (8, 9)"), QStringList({"8"}));
+    const QString inUse = "该基础资料在单据或凭证中有使用，不能删除，请先删除相应单据！";
+    const QString sure = "数据删除后不可恢复，确认要删除？";
+    EXPECT_EQ(messageTexts(), QStringList({inUse, inUse, sure, inUse, sure}));
 }
 
 }  // namespace

@@ -273,14 +273,14 @@ TEST_F(BillEditWindow, NewSalesBillAndItsChecksInOrder)
         f.ADOSetList->setRecNo(2);
         f.ADOSetList->edit();
         f.ADOSetList->fieldByName("Price").setValue(1);
-        f.ADOSetList->fieldByName("Number").setValue(4);
+        f.ADOSetList->fieldByName("Number").setValue(3);
         f.ADOSetList->post();
-        ui::clickButton(&f, "确 定");  // each line alone is in stock: the question comes
+        ui::clickButton(&f, "确 定");  // the two lines of the ware ask all 6: the question comes
         f.ADOSetList->setRecNo(2);
         f.ADOSetList->edit();
         f.ADOSetList->fieldByName("Number").setValue(10);
         f.ADOSetList->post();
-        ui::clickButton(&f, "确 定");  // 10 > 6
+        ui::clickButton(&f, "确 定");  // 3 + 10 > 6
         f.close();
     });
     QStringList texts;
@@ -1473,6 +1473,36 @@ TEST_F(BillEditWindow, TheTillTakesWareAfterWareByEnterAlone)
               (QStringList{"1|1|2.5", "2|1|6.5", "1|1|2.5"}));
 }
 
+// Every scan at the till is a line of its own: three scans of a ware with one
+// unit in stock are refused at 确定, naming the scan that passes the stock,
+// and nothing is posted.
+TEST_F(BillEditWindow, TheTillRefusesScansBeyondTheStockAtConfirm)
+{
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 1, 2)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    pickInTurn(44, {"1", "1", "1", ""});
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(116, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        auto key = [](int code) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(code)); };
+        key(Qt::Key_Return);  // 备注: into the lines
+        for (int i = 0; i < 20 && focusedField(f) != "WareCode"; ++i)
+            key(Qt::Key_Return);
+        for (int scan = 1; scan <= 3; ++scan)
+            key(Qt::Key_Return);  // the goods list answers with the ware
+        key(Qt::Key_Return);      // the list closed on the new line: the payment follows
+        ASSERT_EQ(QApplication::focusWidget(), f.edtPosDime);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+        QTest::qWait(300);  // the button's click follows its animation
+        EXPECT_EQ(f.ADOSetList->recordCount(), 3);
+        f.close();
+    });
+    EXPECT_EQ(messageTexts(messages), QStringList{"表格第2行商品数量大于库存数量或已经没有库存！"});
+    EXPECT_EQ(rows("SELECT count(*) FROM BillSale"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"1"});
+}
+
 // The change at the till follows the amount due when the discount changes
 // after the cash was typed.
 TEST_F(BillEditWindow, TheChangeFollowsTheDiscountTypedAfterTheCash)
@@ -1865,6 +1895,7 @@ TEST_F(BillEditWindow, StockAnotherProgramSoldAfterTheCheckIsRefusedAsTheCheckRe
 {
     testsupport::OtherProgram other("qv_bill_child", {data->ADOConnet.path()});
     ASSERT_EQ(other.line(), "ready");
+    exec("INSERT INTO Unit (ID, Name) VALUES (8, '乙公司')");  // the other program's customer
     exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 5, 10)");
     ui::MessageDriver messages([&](const ui::ShownMessage& m) {
         if (m.text.startsWith("你可以将单据保存为过账单据")) {

@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -135,9 +136,11 @@ QString ReadSysIni(db::Connection& Connection, const QString& Name)
     if (Name.isEmpty())
         return {};
     try {
-        // plain SQLite, so that a busy set is told apart from a missing table
-        db::Statement s = Connection.prepare(QStringLiteral("SELECT sValue FROM SystemIni WHERE sName = ?1"),
-                                             db::Dialect::Sqlite, {Name});
+        // plain SQLite, so that a busy set is told apart from a missing table;
+        // kept prepared, as postings read settings with every bill
+        db::Statement& s = Connection.cachedStatement(QStringLiteral("SELECT sValue FROM SystemIni WHERE sName = ?1"),
+                                                      {Name});
+        const auto done = qScopeGuard([&] { s.reset(); });  // it holds no read lock afterwards
         return s.step() ? s.value(0).toString() : QString();
     } catch (const db::FileInUseError&) {
         throw;

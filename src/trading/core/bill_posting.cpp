@@ -7,6 +7,7 @@
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_numbering.h"
 #include "trading/core/issue_cost.h"
+#include "trading/core/named_rows.h"
 #include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
@@ -106,9 +107,14 @@ std::vector<Line> readLines(const db::DataSet& lines, const std::vector<CopiedCo
         for (int p = 0; p < 3; ++p)
             line.price[p] = value(row, prices[p]).toDouble();
         line.batch = value(row, batch).toInt();
+        // what a stored line was read with, to find it changed meanwhile; a new line has none
+        line.stored.reserve(qsizetype(columns.size()));
+        if (line.id > 0)
+            line.read.reserve(qsizetype(columns.size()));
         for (const CopiedColumn& column : columns) {
             line.stored << lines.valueAt(row, column.field);
-            line.read << lines.originalValueAt(row, column.field);
+            if (line.id > 0)
+                line.read << lines.originalValueAt(row, column.field);
         }
         out.push_back(std::move(line));
     }
@@ -125,6 +131,46 @@ QString columnsButId(db::Connection& connection, const QString& table)
         if (info.value(1).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
             names << quotedName(info.value(1).toString());
     return names.join(u',');
+}
+
+// The statements that store lines of the table with the copied columns: the
+// stamps IndexID, Mode and Type as ?1-?3, the columns from ?4, the key last.
+// Built once per line table for as long as bills copy the same columns (the
+// texts are the statements' keys on the connection).
+struct LineSql {
+    QString table;
+    QStringList columns;
+    QString insert, update;
+};
+
+const LineSql& lineSql(const QString& table, const std::vector<CopiedColumn>& columns)
+{
+    thread_local std::vector<LineSql> built;  // one per line table
+    auto sql = std::find_if(built.begin(), built.end(), [&](const LineSql& s) { return s.table == table; });
+    if (sql == built.end())
+        sql = built.insert(built.end(), LineSql{table, {}, {}, {}});
+    bool same = !sql->insert.isEmpty() && sql->columns.size() == qsizetype(columns.size());
+    for (size_t i = 0; same && i < columns.size(); ++i)
+        same = sql->columns.at(qsizetype(i)) == columns[i].column;
+    if (same)
+        return *sql;
+    sql->columns.clear();
+    QStringList names = {QStringLiteral("IndexID"), QStringLiteral("\"Mode\""), QStringLiteral("\"Type\"")};
+    QStringList marks = {QStringLiteral("?1"), QStringLiteral("?2"), QStringLiteral("?3")};
+    QStringList sets = {QStringLiteral("IndexID = ?1"), QStringLiteral("\"Mode\" = ?2"), QStringLiteral("\"Type\" = ?3")};
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const QString mark = QStringLiteral("?%1").arg(i + 4);
+        sql->columns << columns[i].column;
+        names << quotedName(columns[i].column);
+        marks << mark;
+        sets << quotedName(columns[i].column) + QStringLiteral(" = ") + mark;
+    }
+    const QString keyMark = QStringLiteral("?%1").arg(columns.size() + 4);
+    sql->insert = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') +
+                  QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+    sql->update = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(u',') +
+                  QStringLiteral(" WHERE ID = ") + keyMark;
+    return *sql;
 }
 
 // Writes the lines: a line whose ID is stored is updated, any other inserted.
@@ -146,22 +192,12 @@ void storeLines(StockLedger& ledger, const QString& table, const std::vector<Cop
             before.insert(s.value(0).toLongLong());
         s.reset();
     }
-    QStringList names = {QStringLiteral("IndexID"), QStringLiteral("\"Mode\""), QStringLiteral("\"Type\"")};
-    QStringList marks = {QStringLiteral("?1"), QStringLiteral("?2"), QStringLiteral("?3")};
-    QStringList sets = {QStringLiteral("IndexID = ?1"), QStringLiteral("\"Mode\" = ?2"), QStringLiteral("\"Type\" = ?3")};
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const QString mark = QStringLiteral("?%1").arg(i + 4);
-        names << quotedName(columns[i].column);
-        marks << mark;
-        sets << quotedName(columns[i].column) + QStringLiteral(" = ") + mark;
-    }
-    const QString keyMark = QStringLiteral("?%1").arg(columns.size() + 4);
-    const QString insertSql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') +
-                              QStringLiteral(") VALUES (") + marks.join(u',') + u')';
-    const QString updateSql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(u',') +
-                              QStringLiteral(" WHERE ID = ") + keyMark;
+    const LineSql& sql = lineSql(table, columns);
+    db::Statement& insert = ledger.statement(sql.insert);
+    db::Statement* update = before.isEmpty() ? nullptr : &ledger.statement(sql.update);
     // the statement's parameters: the stamps, then the copied columns
     auto bindLine = [&](db::Statement& statement, const Line& line) {
+        statement.reset();
         statement.bind(1, billId);
         statement.bind(2, mode);
         statement.bind(3, type);
@@ -185,14 +221,12 @@ void storeLines(StockLedger& ledger, const QString& table, const std::vector<Cop
             line.id = moved;
         }
         if (line.id > 0 && before.contains(line.id)) {
-            db::Statement& update = ledger.statement(updateSql);
-            bindLine(update, line);
-            update.bind(int(columns.size()) + 4, line.id);
-            update.step();
+            bindLine(*update, line);
+            update->bind(int(columns.size()) + 4, line.id);
+            update->step();
             written = sqlite3_changes(connection.handle()) > 0;
         }
         if (!written) {
-            db::Statement& insert = ledger.statement(insertSql);
             bindLine(insert, line);
             insert.step();
             line.id = connection.lastInsertId();
@@ -200,6 +234,9 @@ void storeLines(StockLedger& ledger, const QString& table, const std::vector<Cop
         }
         before.remove(line.id);
     }
+    insert.reset();
+    if (update)
+        update->reset();
     for (const QVariant& id : deleted) {
         const qint64 gone = id.toLongLong();
         if (before.contains(gone))
@@ -346,19 +383,36 @@ BillStateChangedError storedBillChanged()
 // transaction, under the write lock, so another program's save or reversal
 // cannot come between.
 
-// The stored header: still there, of the Type it was read with, and not final.
-void checkStoredHeader(db::Connection& connection, const BillKind& kind, qint64 billId, int loadedType)
+// The stored header: still there, holding in every column the header data set
+// reads from it what the editor read (a customer, warehouse or date another
+// program saved meanwhile would be booked over), and not final.
+void checkStoredHeader(db::Connection& connection, const BillKind& kind, const db::DataSet& header)
 {
-    db::Statement header = connection.prepare(
-        QStringLiteral("SELECT \"Type\" FROM %1 WHERE ID = ?1").arg(QLatin1String(kind.headerTable)), db::Dialect::Sqlite,
-        {billId});
-    if (!header.step())
+    const QString table = QLatin1String(kind.headerTable);
+    db::Statement& stored = connection.cachedStatement(QStringLiteral("SELECT * FROM %1 WHERE ID = ?1").arg(table),
+                                                       {header.fieldByName(QStringLiteral("ID")).value()});
+    if (!stored.step()) {
+        stored.reset();
         throw storedBillChanged();  // deleted meanwhile
-    const int stored = header.value(0).toInt();
-    header = db::Statement();
+    }
+    const int row = header.recNo() - 1;
+    bool same = true;
+    int type = 0;
+    for (int column = 0; column < stored.columnCount(); ++column) {
+        const QString name = stored.columnName(column);
+        if (name.compare(QLatin1String("Type"), Qt::CaseInsensitive) == 0)
+            type = stored.value(column).toInt();
+        for (int i = 0; i < header.fieldCount() && same; ++i) {
+            const db::Field& field = header.field(i);
+            if (!field.isCalculated() && field.originColumn().compare(name, Qt::CaseInsensitive) == 0 &&
+                field.originTable().compare(table, Qt::CaseInsensitive) == 0)
+                same = sameStoredValue(stored.value(column), header.originalValueAt(row, i));
+        }
+    }
+    stored.reset();
     // posted, reversed and reversing bills are final; orders stay editable
-    const bool final = stored == kBillPosted || stored == kBillReversed || stored == kBillReversing;
-    if (stored != loadedType || (final && !kind.savedAsOrder))
+    const bool final = type == kBillPosted || type == kBillReversed || type == kBillReversing;
+    if (!same || (final && !kind.savedAsOrder))
         throw storedBillChanged();
 }
 
@@ -387,11 +441,12 @@ void checkNoLineAdded(db::Connection& connection, const BillKind& kind, const db
             throw storedBillChanged();
 }
 
-void checkStoredBill(db::Connection& connection, const BillKind& kind, qint64 billId, int loadedType,
+void checkStoredBill(db::Connection& connection, const BillKind& kind, const db::DataSet& header,
                      const std::vector<CopiedColumn>& columns, const std::vector<Line>& rows,
                      const QVariantList& deleted, const db::DataSet& lines)
 {
-    checkStoredHeader(connection, kind, billId, loadedType);
+    checkStoredHeader(connection, kind, header);
+    const qint64 billId = header.fieldByName(QStringLiteral("ID")).asInteger();
     checkNoLineAdded(connection, kind, lines, rows, deleted);
     // every line read with the bill is still one of its lines, as it was read
     QStringList names = {QStringLiteral("IndexID")};
@@ -415,6 +470,25 @@ void checkStoredBill(db::Connection& connection, const BillKind& kind, qint64 bi
     for (const QVariant& id : deleted)
         if (id.toLongLong() > 0 && !unchanged(id.toLongLong(), {}))
             throw storedBillChanged();
+}
+
+// The rows the bill names exist, and with checkStock its lines are in stock:
+// each ware read once, for both.
+void checkNamedRows(db::Connection& connection, const BillKind& kind, const db::DataSet& header,
+                    const std::vector<Line>& rows, bool checkStock)
+{
+    CheckHeaderRows(connection, kind, header);
+    if (!ModeLinesNameWares(kind.mode))
+        return;
+    std::vector<WantedStock> wanted;
+    wanted.reserve(rows.size());
+    for (const Line& line : rows)
+        wanted.push_back({line.wareId, line.number});
+    checkStock = checkStock && ModeChecksStock(kind.mode);
+    const WaresOnHand onHand = ReadWaresOnHand(connection, wanted, checkStock);
+    CheckLineWares(wanted, onHand);
+    if (checkStock)
+        CheckPostedStock(kind.mode, wanted, onHand);
 }
 
 }  // namespace
@@ -463,16 +537,10 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
                                      ? lines.heldDeletions(QStringLiteral("ID"))
                                      : QVariantList();
     if (!newBill)
-        checkStoredBill(connection, *kind, header.fieldByName(QStringLiteral("ID")).asInteger(), intOf(header, "Type"),
-                        columns, rows, deleted, lines);
+        checkStoredBill(connection, *kind, header, columns, rows, deleted, lines);
     // whether stock may go negative, read as it stands now, under the write lock
     const bool negativeStock = posted && TextToBool(ReadSysIni(connection, QStringLiteral("CanMinusWare")));
-    if (posted && !negativeStock) {
-        std::vector<WantedStock> wanted;
-        for (const Line& line : rows)
-            wanted.push_back({line.wareId, line.number});
-        CheckPostedStock(connection, mode, wanted);
-    }
+    checkNamedRows(connection, *kind, header, rows, posted && !negativeStock);
     if (newBill || header.state() == db::DataSetState::Edit) {
         header.fieldByName(QStringLiteral("Mode")).setValue(mode);
         header.fieldByName(QStringLiteral("Type")).setValue(type);
@@ -570,8 +638,8 @@ void SaveLoadedBillHeader(db::DataSet& header, int mode)
         return;
     }
     db::Transaction transaction(header.connection());
-    checkStoredHeader(header.connection(), *kind, header.fieldByName(QStringLiteral("ID")).asInteger(),
-                      intOf(header, "Type"));
+    checkStoredHeader(header.connection(), *kind, header);
+    CheckHeaderRows(header.connection(), *kind, header, true);
     header.post();
     transaction.commit();
 }

@@ -55,16 +55,22 @@ QString LineValuesProblem(int row, double number, const double (&prices)[3], dou
 // user deleted from a loaded bill (held by the batch data set) is deleted;
 // stored lines the line query did not show stay. Quantities, prices and amounts
 // that cannot be stored are refused (PostingError with LineValuesProblem's
-// message) before anything is written. A posted bill of a kind whose editor
-// checks stock is checked again inside the transaction (CheckPostedStock): a
-// line short of stock is refused (StockShortageError, in the editors' words).
-// A loaded bill is read again inside the
-// transaction, which holds the write lock from its start: one deleted
-// meanwhile, whose stored Type is no longer the header's Type as read, one of
-// whose lines read with it is gone or holds other values than it was read with
-// (in the columns the save writes), one whose line query, run again, shows a
-// line it did not read (another program added it), or a stored posted,
-// reversed or reversing bill (orders excepted: they stay editable) is refused with
+// message) before anything is written. Inside the transaction, which holds
+// the write lock from its start, the rows the bill names are read once each:
+// a header unit, employee, warehouse or assembled ware, or a line's ware, that
+// another program deleted is refused naming it (NamedRowGoneError,
+// named_rows.h); a posted bill of a kind whose editor checks stock is checked
+// again with the stock read with its wares (CheckPostedStock): the line where
+// a ware's lines first ask more than its stock is refused (StockShortageError,
+// in the editors' words).
+// A loaded bill is read again inside the transaction: one deleted meanwhile,
+// whose stored header holds in any column another value than the header data
+// set read (DataSet::originalValueAt: a customer, warehouse, date or total
+// another program saved), one of whose lines read with it is gone or holds
+// other values than it was read with (in the columns the save writes), one
+// whose line query, run again, shows a line it did not read (another program
+// added it), or a stored posted, reversed or reversing bill (orders excepted:
+// they stay editable) is refused with
 // "单据状态已改变，不能保存，请重新打开单据后重试！".
 // Throws PostingError or db::DbError (db::FileInUseError when another program
 // keeps the set locked beyond the wait); then nothing is stored (the
@@ -74,8 +80,10 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
 
 // Stores the header fields changed on a loaded bill of the mode (the purchase
 // and sales editor keeps them when it steps to another bill), reading the
-// stored bill again in the same transaction: one deleted, whose Type changed
-// since it was read, or final, is refused as PostBillData refuses it
-// (BillStateChangedError) and nothing is written; the header stays in edit
-// state with what was typed. A header without changes writes nothing.
+// stored bill again in the same transaction: one deleted, whose stored header
+// changed since it was read, or final, is refused as PostBillData refuses it
+// (BillStateChangedError), and so is a changed unit, employee or warehouse
+// that another program deleted (NamedRowGoneError); nothing is written and the
+// header stays in edit state with what was typed. A header without changes
+// writes nothing.
 void SaveLoadedBillHeader(db::DataSet& header, int mode);

@@ -13,16 +13,35 @@ bool hasRow(db::Connection& connection, const QString& sql, const QVariantList& 
     return statement.step();
 }
 
+// The rows that name a row of the kind, as plain SQLite with ?1 the row's ID:
+// purchase, sales and money bills, stock bills, their lines and, for goods and
+// warehouses, the stock rows that hold stock (the opening stock included).
 QString usageQuery(int code)
 {
+    // a stock row whose quantity or value is not nothing (what sums of fractions leave over is nothing)
+    const QString holdsStock = QStringLiteral(" AND (abs(ifnull(\"Number\", 0)) > 1e-9 OR abs(ifnull(Total, 0)) >= 0.005)");
+    auto stockRows = [&](const char* column) {
+        return QStringLiteral(" UNION ALL SELECT ID FROM WareStock WHERE %1 = ?1").arg(QLatin1String(column)) + holdsStock +
+               QStringLiteral(" UNION ALL SELECT ID FROM WareStock0 WHERE %1 = ?1").arg(QLatin1String(column)) + holdsStock;
+    };
     switch (code) {
     case 41:
-    case 42: return QStringLiteral("SELECT ID FROM BillIndex WHERE UnitID=?");
-    case 43: return QStringLiteral("SELECT ID FROM BillIndex WHERE EmployeID=?");
+    case 42:
+        return QStringLiteral("SELECT ID FROM BillIndex WHERE UnitID = ?1 UNION ALL SELECT ID FROM ExistIndex WHERE UnitID = ?1");
+    case 43:
+        return QStringLiteral(
+            "SELECT ID FROM BillIndex WHERE EmployeID = ?1 UNION ALL SELECT ID FROM ExistIndex WHERE EmployeID = ?1");
     case 44:
-    case 112: return QStringLiteral("SELECT ID FROM BillStock WHERE WareID=? UNION SELECT ID FROM BillSale WHERE WareID=?");
-    case 45: return QStringLiteral("SELECT ID FROM BillIndex WHERE DepotID=?");
-    case 46: return QStringLiteral("SELECT ID FROM AccountTable WHERE SubjectID=?");
+    case 112:
+        return QStringLiteral("SELECT ID FROM BillStock WHERE WareID = ?1 UNION ALL SELECT ID FROM BillSale WHERE WareID = ?1"
+                              " UNION ALL SELECT ID FROM ExistList WHERE WareID = ?1"
+                              " UNION ALL SELECT ID FROM ExistIndex WHERE WareID = ?1") +
+               stockRows("WareID");
+    case 45:
+        return QStringLiteral("SELECT ID FROM BillIndex WHERE DepotID = ?1 OR DepotID2 = ?1"
+                              " UNION ALL SELECT ID FROM ExistIndex WHERE DepotID = ?1 OR DepotID2 = ?1") +
+               stockRows("DepotID");
+    case 46: return QStringLiteral("SELECT ID FROM AccountTable WHERE SubjectID = ?1");
     default: return QString();
     }
 }
@@ -37,7 +56,8 @@ bool IsBaseInfoUsed(db::Connection& accountSet, int Code, int ID)
     if (sql.isEmpty() || ID < 1)
         return false;
     try {
-        return hasRow(accountSet, sql, sql.count(QLatin1Char('?')) == 2 ? QVariantList{ID, ID} : QVariantList{ID});
+        db::Statement statement = accountSet.prepare(sql, db::Dialect::Sqlite, {ID});
+        return statement.step();
     } catch (const db::DbError&) {
         return true;
     }

@@ -3,7 +3,12 @@
 #include "platform/db/connection.h"
 #include "trading/core/entry_kinds.h"
 
-#include <QHash>
+namespace {
+
+// Less than this many units is none: what sums of fractional quantities leave over.
+constexpr double kNoQuantity = 1e-9;
+
+}  // namespace
 
 QString StockShortageMessage(int row)
 {
@@ -18,23 +23,47 @@ bool ModeChecksStock(int mode)
     return entry && entry->stockChecked;
 }
 
-void CheckPostedStock(db::Connection& connection, int mode, const std::vector<WantedStock>& lines)
+WaresOnHand ReadWaresOnHand(db::Connection& connection, const std::vector<WantedStock>& lines, bool withStock)
 {
-    if (lines.empty() || !ModeChecksStock(mode))
-        return;
-    // a ware's stock before the bill; invalid when it has no stock row
-    QHash<int, QVariant> onHand;
+    WaresOnHand onHand;
+    for (const WantedStock& line : lines) {
+        if (line.wareId <= 0 || onHand.contains(line.wareId))
+            continue;
+        // a row when the ware exists, with its stock when asked
+        db::Statement& read = connection.cachedStatement(
+            withStock ? QStringLiteral("SELECT (SELECT sum(\"Number\") FROM WareStock WHERE WareID = ?1) FROM Ware WHERE ID = ?1")
+                      : QStringLiteral("SELECT NULL FROM Ware WHERE ID = ?1"),
+            {line.wareId});
+        WareOnHand ware;
+        ware.exists = read.step();
+        if (ware.exists) {
+            const QVariant stock = read.value(0);
+            ware.stocked = stock.isValid() && !stock.isNull();
+            ware.number = stock.toDouble();
+        }
+        read.reset();
+        onHand.insert(line.wareId, ware);
+    }
+    return onHand;
+}
+
+int FirstShortLine(const std::vector<WantedStock>& lines, const WaresOnHand& onHand)
+{
+    QHash<int, double> asked;  // by ware, the lines so far
     for (size_t row = 0; row < lines.size(); ++row) {
         const WantedStock& line = lines[row];
-        auto known = onHand.find(line.wareId);
-        if (known == onHand.end()) {
-            db::Statement& sum = connection.cachedStatement(
-                QStringLiteral("SELECT sum(\"Number\") FROM WareStock WHERE WareID = ?1"), {line.wareId});
-            sum.step();
-            known = onHand.insert(line.wareId, sum.value(0));
-            sum.reset();
-        }
-        if (known->isNull() || known->toDouble() - line.number < 0)
-            throw StockShortageError(StockShortageMessage(int(row) + 1));
+        const double sum = asked[line.wareId] += line.number;
+        const auto ware = onHand.constFind(line.wareId);
+        if (ware == onHand.cend() || !ware->stocked || sum > ware->number + kNoQuantity)
+            return int(row) + 1;
     }
+    return 0;
+}
+
+void CheckPostedStock(int mode, const std::vector<WantedStock>& lines, const WaresOnHand& onHand)
+{
+    if (!ModeChecksStock(mode))
+        return;
+    if (const int row = FirstShortLine(lines, onHand))
+        throw StockShortageError(StockShortageMessage(row));
 }

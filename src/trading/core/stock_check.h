@@ -2,6 +2,7 @@
 
 #include "trading/core/stock_posting.h"
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -10,7 +11,7 @@ class Connection;
 }
 
 // The stock check of the bills that issue goods (112, 114, 116, 121, 125):
-// a line may not ask more of a ware than the set holds of it in all
+// the lines of a ware may not ask more of it than the set holds in all
 // warehouses, unless the account option "CanMinusWare" allows negative stock.
 // The editors check before they ask whether to post; the posting checks again
 // inside its transaction, so that a second program cannot sell the same units.
@@ -35,10 +36,27 @@ struct WantedStock {
     double number = 0;
 };
 
+// What the set holds of a ware: whether its Ware row exists and, when read,
+// its stock over all warehouses (stocked false: it has no stock row).
+struct WareOnHand {
+    bool exists = false;
+    bool stocked = false;
+    double number = 0;
+};
+using WaresOnHand = QHash<int, WareOnHand>;
+
+// Reads each ware the lines name once: whether it exists and, with withStock,
+// its stock over all warehouses. Wares of ID 0 or less are left out.
+WaresOnHand ReadWaresOnHand(db::Connection& connection, const std::vector<WantedStock>& lines, bool withStock);
+
+// The row (from 1) of the first line at which the lines of its ware so far ask
+// more than the ware's stock over all warehouses: a till puts every scan on a
+// line of its own, so the lines of one ware are added up. A ware without any
+// stock row has none. 0 when every line is covered.
+int FirstShortLine(const std::vector<WantedStock>& lines, const WaresOnHand& onHand);
+
 // Inside the posting's transaction (under the write lock), when "CanMinusWare"
 // read there does not allow negative stock: for a mode that checks stock,
-// throws StockShortageError naming the first line whose quantity exceeds its
-// ware's stock over all warehouses before the bill; a ware without any stock
-// row is short. Each line is compared alone, as the editors compare it. Each
-// ware's stock is read once.
-void CheckPostedStock(db::Connection& connection, int mode, const std::vector<WantedStock>& lines);
+// throws StockShortageError naming the line FirstShortLine finds in the stock
+// read with the wares (ReadWaresOnHand with withStock).
+void CheckPostedStock(int mode, const std::vector<WantedStock>& lines, const WaresOnHand& onHand);

@@ -8,6 +8,7 @@
 #include "platform/db/field_value.h"
 #include "platform/db/transaction.h"
 #include "trading/core/bill_kinds.h"
+#include "trading/core/stock_check.h"
 
 #include <QStringList>
 #include <cmath>
@@ -218,25 +219,14 @@ int FindStockShortage(db::DataSet& Lines, const QString& WareField)
         return 0;
     db::ControlsDisabled quiet(Lines);
     const db::Bookmark mark = Lines.bookmark();
-    int result = 0;
-    db::Statement stock = Lines.connection().prepare(
-        QStringLiteral("SELECT Sum(\"Number\") FROM WareStock WHERE WareID = ?1"), db::Dialect::Sqlite);
-    Lines.first();
-    while (!Lines.eof()) {
-        stock.reset();
-        stock.bind(1, Lines.fieldByName(WareField).value());
-        stock.step();
-        const QVariant onHand = stock.value(0);
-        const double wanted = Lines.fieldByName(QStringLiteral("Number")).asFloat();
-        if (onHand.isNull() || onHand.toDouble() - wanted < 0) {
-            result = Lines.recNo();
-            break;
-        }
-        Lines.next();
-    }
+    std::vector<WantedStock> wanted;
+    for (Lines.first(); !Lines.eof(); Lines.next())
+        wanted.push_back({int(Lines.fieldByName(WareField).asInteger()),
+                          Lines.fieldByName(QStringLiteral("Number")).asFloat()});
     if (mark != 0 && Lines.bookmarkValid(mark))
         Lines.gotoBookmark(mark);
-    return result;
+    // the posting's own rule, on the stock as it stands now
+    return FirstShortLine(wanted, ReadWaresOnHand(Lines.connection(), wanted, true));
 }
 
 bool UpdateWareStock(int Rollback, int WareID, int DepotID, double Qty, double Price, double /*LineTotal*/,

@@ -11,7 +11,7 @@ protected:
     {
         PostingTest::SetUp();
         sqlite("INSERT INTO Employe (ID, Name) VALUES (1, '张三')");
-        sqlite("INSERT INTO Unit (ID, Name) VALUES (7, '客户甲')");
+        sqlite("INSERT OR REPLACE INTO Unit (ID, Name) VALUES (7, '客户甲')");
     }
 
     qint64 bill(const char* table, int mode, int type, int employe = 1, int unit = 7)

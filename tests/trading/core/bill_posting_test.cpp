@@ -181,7 +181,7 @@ TEST_F(PostingTest, PurchaseFilledFromAnOrderCompletesItOnce)
 // and the order statistics, which read open orders only), once.
 TEST_F(PostingTest, SaleFilledFromAnOrderCompletesItAndItLeavesTheOpenOrders)
 {
-    sqlite("INSERT INTO Unit (ID, Name) VALUES (7, '甲公司')");
+    sqlite("INSERT OR REPLACE INTO Unit (ID, Name) VALUES (7, '甲公司')");
     sqlite("INSERT INTO Employe (ID, Name) VALUES (3, '李四')");
     sqlite("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name, UnitID, EmployeID) VALUES"
            " (37, 111, 1, '销售订单', 7, 3), (38, 111, 1, '销售订单', 7, 3)");
@@ -304,7 +304,7 @@ TEST_F(PostingTest, ErrorsOfAnEnclosingTransactionStayWithIt)
     EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"0"});
 }
 
-TEST_F(PostingTest, StockShortageComparesEachLineWithAllWarehouses)
+TEST_F(PostingTest, StockShortageComparesTheLinesOfAWareWithAllWarehouses)
 {
     sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\") VALUES (1, 1, 3), (1, 2, 2), (2, 1, 0)");
     struct Case {
@@ -315,7 +315,7 @@ TEST_F(PostingTest, StockShortageComparesEachLineWithAllWarehouses)
     const Case cases[] = {
         {"all there", {{.ware = 1, .number = 5}}, 0},
         {"one too many", {{.ware = 1, .number = 1}, {.ware = 1, .number = 6}}, 2},
-        {"lines of one ware are not added up", {{.ware = 1, .number = 4}, {.ware = 1, .number = 4}}, 0},
+        {"lines of one ware are added up", {{.ware = 1, .number = 4}, {.ware = 1, .number = 4}}, 2},
         {"no stock row", {{.ware = 1, .number = 1}, {.ware = 3, .number = 1}}, 2},
         {"empty stock", {{.ware = 2, .number = 1}}, 1},
         {"a negative quantity is a number, not a comment", {{.ware = 1, .number = -1}}, 0},
@@ -365,7 +365,7 @@ TEST(StockPostingAdapters, FailureRollsBackTheCallersLevelWhenAsked)
 
 TEST_F(PostingTest, LinesReadThroughTheEditorsJoinStoreOnlyTheirOwnColumns)
 {
-    sqlite("INSERT INTO Ware (ID, UserCode, Name, Price1) VALUES (1, 'W1', '螺丝', 99)");
+    sqlite("INSERT OR REPLACE INTO Ware (ID, UserCode, Name, Price1) VALUES (1, 'W1', '螺丝', 99)");
     const qint64 id = postNew(127, kBillDraft, {}, {{.number = 2, .price = 5, .price1 = 7}});
     loadBill(127, id);
     lines = std::make_unique<db::DataSet>(connection);

@@ -26,19 +26,29 @@ TEST(ShortName, FirstEightGbkBytesNeverHalfACharacter)
     }
 }
 
-TEST_F(MasterRules, UsageByBillsAndVouchers)
+TEST_F(MasterRules, UsageByBillsStockAndVouchers)
 {
-    sqlite("INSERT INTO BillIndex (UnitID, EmployeID, DepotID) VALUES (7, 8, 9)");
+    sqlite("INSERT INTO BillIndex (UnitID, EmployeID, DepotID, DepotID2) VALUES (7, 8, 9, 10)");
     sqlite("INSERT INTO BillSale (WareID) VALUES (11)");
-    sqlite("INSERT INTO ExistList (WareID) VALUES (12)");
     sqlite("INSERT INTO AccountTable (SubjectID) VALUES (13)");
+    // a stock bill alone: a 产品进仓 of ware 12 into warehouse 20, an assembly of ware 14
+    sqlite("INSERT INTO ExistIndex (\"Mode\", UnitID, EmployeID, DepotID, DepotID2, WareID) VALUES"
+           " (127, 21, 22, 20, 0, 0), (132, 0, 0, 23, 24, 14)");
+    sqlite("INSERT INTO ExistList (WareID) VALUES (12)");
+    // stock rows: holding stock, holding only value, emptied, and opening stock before the start
+    sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (15, 25, 3, 30), (16, 26, 0, 0.5),"
+           " (17, 27, 0, 0), (18, 28, 1e-12, 1e-12)");
+    sqlite("INSERT INTO WareStock0 (WareID, DepotID, \"Number\", Total) VALUES (19, 29, 2, 8)");
     const struct {
         int code, id;
         bool used;
     } cases[] = {
-        {41, 7, true},  {42, 7, true},  {41, 70, false}, {43, 8, true},   {45, 9, true},   {44, 11, true},
-        {112, 11, true}, {44, 12, false},  // stock-bill lines alone do not hold a ware
-        {46, 13, true}, {41, 0, false}, {57, 7, false},  {58, 13, false},
+        {41, 7, true},   {42, 7, true},   {41, 70, false}, {43, 8, true},   {45, 9, true},   {45, 10, true},
+        {44, 11, true},  {112, 11, true}, {46, 13, true},  {41, 0, false},  {57, 7, false},  {58, 13, false},
+        {44, 12, true},  {45, 20, true},  {41, 21, true},  {43, 22, true},  {45, 23, true},  {45, 24, true},
+        {44, 14, true},  {44, 15, true},  {45, 25, true},  {44, 16, true},  {45, 26, true},  {44, 19, true},
+        {45, 29, true},
+        {44, 17, false}, {45, 27, false}, {44, 18, false}, {45, 28, false},  // an emptied stock row holds nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << "/" << c.id);

@@ -42,6 +42,12 @@ protected:
         login.period = 3;
         // most cases issue what no purchase brought in; the stock check has cases of its own
         allowNegativeStock(true);
+        // the rows the bills name: units 1-8, warehouses 1-4, wares 1-9
+        sqlite("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9)"
+               " INSERT INTO Ware (ID, UserCode, Name) SELECT i, 'W' || i, 'W' || i FROM n;"
+               " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8)"
+               " INSERT INTO Unit (ID, Name) SELECT i, 'U' || i FROM n;"
+               " INSERT INTO Depot (ID, Name) VALUES (1, 'D1'), (2, 'D2'), (3, 'D3'), (4, 'D4')");
     }
 
     // The account option "CanMinusWare" that the posting's stock check reads.

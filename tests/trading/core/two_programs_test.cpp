@@ -160,6 +160,74 @@ TEST_F(TwoPrograms, ALineAnotherProgramAddedToTheDraftIsRefusedAndNothingIsWritt
     }
 }
 
+// The other program saved the draft this program shows with another
+// customer, warehouse or amount. Posting the values this editor read would
+// book the money and the stock to the old customer and warehouse while the
+// stored bill names the new ones: the post and the header-only save of a
+// step are refused, nothing is written, and the editor keeps what was typed.
+TEST_F(TwoPrograms, AHeaderTheOtherProgramChangedIsRefusedAndNothingIsWritten)
+{
+    for (const char* change : {"UnitID 7", "DepotID 2", "Total 5"}) {
+        SCOPED_TRACE(change);
+        const qint64 id = draft(112);
+        loadBill(112, id);
+        header->fieldByName("Memo").setValue("typed here");
+        ASSERT_EQ(ask(QString("load 112 %1").arg(id)), "loaded");
+        ASSERT_EQ(ask(QString("set ") + change), "set");
+        ASSERT_EQ(ask("post 3"), "done");
+        const QString stored = QString("SELECT \"Type\", UnitID, DepotID, Total, ifnull(Memo, '') FROM BillIndex"
+                                       " WHERE ID = %1").arg(id);
+        const QStringList before = rows(stored);
+
+        EXPECT_EQ(billOutcome([&] { post(112, kBillPosted); }), kChanged);
+        EXPECT_EQ(billOutcome([&] { SaveLoadedBillHeader(*header, 112); }), kChanged);
+        EXPECT_EQ(header->state(), db::DataSetState::Edit);
+        EXPECT_EQ(header->fieldByName("Memo").asString(), "typed here");
+        EXPECT_EQ(rows(stored), before);
+        EXPECT_EQ(rows(QString("SELECT \"Type\" FROM BillSale WHERE IndexID = %1").arg(id)), QStringList{"3"});
+        EXPECT_EQ(books(), "1000|0");
+        EXPECT_EQ(rows("SELECT count(*) FROM UnitMoney"), QStringList{"0"});
+    }
+}
+
+// The other program deleted a ware, customer or warehouse (nothing named it
+// yet) after this program picked it into a new bill: the bill, posted or as a
+// draft, is refused naming what is gone, and nothing of it is written.
+TEST_F(TwoPrograms, ABillNamingARowTheOtherProgramDeletedIsRefusedNamingIt)
+{
+    struct Case {
+        const char* deletion;  // "forget CODE ID"
+        TestHeader header;
+        std::vector<TestLine> lines;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"forget 44 5", {.unit = 8}, {{.number = 1, .price = 9}, {.ware = 5, .number = 1, .price = 9}},
+         "refused 表格第2行的商品已被删除，不能保存，请重新选择商品后重试！"},
+        {"forget 41 6", {.unit = 6}, {{.number = 1, .price = 9}},
+         "refused 单据的往来单位已被删除，不能保存，请重新选择往来单位后重试！"},
+        {"forget 45 3", {.unit = 8, .depot = 3}, {{.number = 1, .price = 9}},
+         "refused 单据的仓库已被删除，不能保存，请重新选择仓库后重试！"},
+    };
+    const QString written = "SELECT (SELECT count(*) FROM BillIndex) || '|' || (SELECT count(*) FROM BillSale)"
+                            " || '|' || (SELECT count(*) FROM UnitMoney)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deletion);
+        for (const int type : {kBillPosted, kBillDraft}) {
+            newBill(112, c.header, c.lines);
+            if (type == kBillPosted)
+                ASSERT_EQ(ask(c.deletion), "done");
+            EXPECT_EQ(billOutcome([&] { post(112, type); }), c.outcome);
+            EXPECT_EQ(rows(written), QStringList{"0|0|0"});
+            EXPECT_EQ(books(), "1000|0");
+        }
+    }
+    // a row a stored bill names is not deleted
+    postNew(112, kBillDraft, {.unit = 8}, {{.ware = 4, .number = 1, .price = 9}});
+    EXPECT_EQ(ask("forget 44 4"), "refused in use");
+    EXPECT_EQ(ask("forget 41 8"), "refused in use");
+}
+
 // Both programs sell the last 5 units of a ware with negative stock off, each
 // after its editor found them in stock: one bill is posted, the other refused
 // in the editors' words, and the stock never falls below zero.

@@ -10,8 +10,11 @@
 //   post TYPE             saves the bill with the state TYPE as the editor saves
 //                         it: the options a stored bill shows (its assembly
 //                         switch, its 133 direction), the set's costing and period
+//   set FIELD VALUE       types an integer into a header field of the bill: "set"
 //   reverse MODE ID       red-reverses the bill
 //   delete MODE ID        deletes the bill
+//   forget CODE ID        deletes the master row of the list CODE (41-45) as
+//                         the list deletes it: "done", or "refused in use"
 //   quit                  ends the program
 //
 // post, reverse and delete answer with testsupport::billOutcome: "done",
@@ -20,11 +23,13 @@
 #include "frame/core/login_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/data_set.h"
+#include "platform/db/transaction.h"
 #include "trading/core/bill_copy.h"
 #include "trading/core/bill_entry.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_list.h"
 #include "trading/core/bill_posting.h"
+#include "trading/core/master_rules.h"
 #include "trading/core/child/bill_outcome.h"
 
 #include <QCoreApplication>
@@ -111,6 +116,25 @@ int main(int argc, char** argv)
             out << testsupport::billOutcome([&] {
                 PostBillData(*header, *lines, loadedMode, type, CurrentLoginContext(connection), editorOptions());
             }) << Qt::endl;
+        } else if (command == "set" && header) {
+            std::istringstream again(text);
+            std::string field;
+            qint64 value = 0;
+            again >> command >> field >> value;
+            header->fieldByName(QString::fromStdString(field)).setValue(value);
+            out << "set" << Qt::endl;
+        } else if (command == "forget" && mode >= 41 && mode <= 45) {
+            const char* const tables[] = {"Unit", "Unit", "Employe", "Ware", "Depot"};  // lists 41-45
+            const int code = mode;
+            db::Transaction transaction(connection);
+            if (IsBaseInfoUsed(connection, code, int(id))) {
+                out << "refused in use" << Qt::endl;
+                continue;
+            }
+            connection.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?1").arg(QLatin1String(tables[code - 41])),
+                            db::Dialect::Sqlite, {id});
+            transaction.commit();
+            out << "done" << Qt::endl;
         } else if (command == "reverse") {
             out << testsupport::billOutcome(
                        [&] { CopyBillData(connection, mode, kBillReversing, id, CurrentLoginContext(connection)); })

@@ -1,8 +1,9 @@
 #pragma once
 
 // What became of a save, reversal or deletion, in one word and its message:
-// "done", "refused" (the stored state changed: "单据状态已改变…", or a line
-// is short of stock: "表格第1行商品数量大于库存数量…"), "busy"
+// "done", "refused" (the stored state changed: "单据状态已改变…", a row the
+// bill names was deleted: "…已被删除…", or a line is short of stock:
+// "表格第1行商品数量大于库存数量…"), "busy"
 // (another program kept the set locked beyond the wait) or "failed".
 #include "platform/db/db_error.h"
 #include "trading/core/stock_check.h"
@@ -27,6 +28,8 @@ QString billOutcome(Action&& action)
     } catch (const db::FileInUseError& e) {
         return QStringLiteral("busy ") + e.message();
     } catch (const StockShortageError& e) {
+        return QStringLiteral("refused ") + e.message();
+    } catch (const BillStateChangedError& e) {
         return QStringLiteral("refused ") + e.message();
     } catch (const db::DbError& e) {
         return named(e.message());

@@ -26,6 +26,11 @@ int main(int argc, char** argv)
     connection.exec(QStringLiteral("DELETE FROM SystemIni WHERE sName = 'CanMinusWare';"
                                    " INSERT INTO SystemIni (sName, sValue) VALUES ('CanMinusWare', '-1')"),
                     db::Dialect::Sqlite);
+    // the rows its bills name
+    connection.exec(QStringLiteral("INSERT OR IGNORE INTO Ware (ID) VALUES (1), (2), (3), (4), (5), (9);"
+                                   " INSERT OR IGNORE INTO Unit (ID) VALUES (1), (2), (3);"
+                                   " INSERT OR IGNORE INTO Depot (ID) VALUES (1), (2)"),
+                    db::Dialect::Sqlite);
     std::mt19937 random(std::stoul(argv[2]));
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     const int modes[] = {102, 102, 102, 103, 104, 112, 112, 113, 114, 115, 116, 121, 122, 127,
