@@ -2,7 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/data_set.h"
-#include "trading/core/bill_entry.h"
+#include "trading/core/entry_kinds.h"
 #include "trading/core/bill_kinds.h"
 
 #include <QStringList>

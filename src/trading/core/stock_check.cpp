@@ -1,14 +1,8 @@
 #include "trading/core/stock_check.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/data_set.h"
 #include "trading/core/entry_kinds.h"
-
-namespace {
-
-// Less than this many units is none: what sums of fractional quantities leave over.
-constexpr double kNoQuantity = 1e-9;
-
-}  // namespace
 
 QString StockShortageMessage(int row)
 {
@@ -66,4 +60,20 @@ void CheckPostedStock(int mode, const std::vector<WantedStock>& lines, const War
         return;
     if (const int row = FirstShortLine(lines, onHand))
         throw StockShortageError(StockShortageMessage(row));
+}
+
+int FindStockShortage(db::DataSet& Lines, const QString& WareField)
+{
+    if (!Lines.isOpen())
+        return 0;
+    db::ControlsDisabled quiet(Lines);
+    const db::Bookmark mark = Lines.bookmark();
+    std::vector<WantedStock> wanted;
+    for (Lines.first(); !Lines.eof(); Lines.next())
+        wanted.push_back({int(Lines.fieldByName(WareField).asInteger()),
+                          Lines.fieldByName(QStringLiteral("Number")).asFloat()});
+    if (mark != 0 && Lines.bookmarkValid(mark))
+        Lines.gotoBookmark(mark);
+    // the posting's own rule, on the stock as it stands now
+    return FirstShortLine(wanted, ReadWaresOnHand(Lines.connection(), wanted, true));
 }

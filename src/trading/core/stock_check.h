@@ -8,6 +8,7 @@
 
 namespace db {
 class Connection;
+class DataSet;
 }
 
 // The stock check of the bills that issue goods (112, 114, 116, 121, 125):
@@ -60,3 +61,9 @@ int FirstShortLine(const std::vector<WantedStock>& lines, const WaresOnHand& onH
 // throws StockShortageError naming the line FirstShortLine finds in the stock
 // read with the wares (ReadWaresOnHand with withStock).
 void CheckPostedStock(int mode, const std::vector<WantedStock>& lines, const WaresOnHand& onHand);
+
+// The row number (from 1) of the first line at which the lines of its ware so
+// far ask more than its stock over all warehouses (no stock row counts as
+// none; FirstShortLine, stock_check.h); 0 when there is none or the data set
+// is closed. The current row is kept. Uses the data set's connection.
+int FindStockShortage(db::DataSet& Lines, const QString& WareField);

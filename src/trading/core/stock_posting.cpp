@@ -8,7 +8,6 @@
 #include "platform/db/field_value.h"
 #include "platform/db/transaction.h"
 #include "trading/core/bill_kinds.h"
-#include "trading/core/stock_check.h"
 
 #include <QStringList>
 #include <cmath>
@@ -211,22 +210,6 @@ void StockLedger::addUnitMoney(int UnitID, int Period, const QDate& Date, double
                              " DoARTotal = DoARTotal + ?4 WHERE rowid = ?5"),
               {Period, date, ARTotal, DoARTotal, rowid})
         .step();
-}
-
-int FindStockShortage(db::DataSet& Lines, const QString& WareField)
-{
-    if (!Lines.isOpen())
-        return 0;
-    db::ControlsDisabled quiet(Lines);
-    const db::Bookmark mark = Lines.bookmark();
-    std::vector<WantedStock> wanted;
-    for (Lines.first(); !Lines.eof(); Lines.next())
-        wanted.push_back({int(Lines.fieldByName(WareField).asInteger()),
-                          Lines.fieldByName(QStringLiteral("Number")).asFloat()});
-    if (mark != 0 && Lines.bookmarkValid(mark))
-        Lines.gotoBookmark(mark);
-    // the posting's own rule, on the stock as it stands now
-    return FirstShortLine(wanted, ReadWaresOnHand(Lines.connection(), wanted, true));
 }
 
 bool UpdateWareStock(int Rollback, int WareID, int DepotID, double Qty, double Price, double /*LineTotal*/,

@@ -84,11 +84,6 @@ private:
 // A batch price as it is stored and compared: rounded to 4 decimals.
 double RoundBatchPrice(double price);
 
-// The row number (from 1) of the first line at which the lines of its ware so
-// far ask more than its stock over all warehouses (no stock row counts as
-// none; FirstShortLine, stock_check.h); 0 when there is none or the data set
-// is closed. The current row is kept. Uses the data set's connection.
-int FindStockShortage(db::DataSet& Lines, const QString& WareField);
 
 // The documented Boolean forms on the account set, with the costing setting
 // read from it. BillMode 104 or 127 recomputes the average price; LineTotal is

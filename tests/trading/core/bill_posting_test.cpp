@@ -9,6 +9,7 @@
 #include "trading/core/bill_entry.h"
 #include "trading/core/bill_list.h"
 #include "trading/core/master_rules.h"
+#include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
 #include <cmath>
