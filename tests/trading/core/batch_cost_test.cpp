@@ -12,6 +12,8 @@
 #include "trading/core/stock_posting.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 // Every line that takes stock out of a warehouse leaves from a batch of that
@@ -635,6 +637,37 @@ TEST_F(IssueCostTest, AnIssueOfMaterialsStoresWhatLeftStock)
 
 namespace {
 
+// Whether two lists of "a|b|c" rows agree: texts exactly, numbers to within
+// binary noise (the database and the model add the same pieces in their own
+// order), but a 0 of the model exactly: an emptied batch keeps no residue.
+// Differing rows are told.
+::testing::AssertionResult SameRows(const QStringList& stored, const QStringList& model)
+{
+    auto same = [](const QString& a, const QString& b) {
+        bool numberA = false, numberB = false;
+        const double x = a.toDouble(&numberA), y = b.toDouble(&numberB);
+        return numberA && numberB ? (y == 0 ? x == 0 : std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(y))) : a == b;
+    };
+    QStringList told;
+    for (qsizetype i = 0; i < std::max(stored.size(), model.size()); ++i) {
+        const QString a = i < stored.size() ? stored[i] : QStringLiteral("(none)");
+        const QString b = i < model.size() ? model[i] : QStringLiteral("(none)");
+        const QStringList fa = a.split(u'|'), fb = b.split(u'|');
+        bool equal = fa.size() == fb.size();
+        for (qsizetype k = 0; equal && k < fa.size(); ++k)
+            equal = same(fa[k], fb[k]);
+        if (!equal)
+            told << QStringLiteral("row %1: stored %2, model %3").arg(i + 1).arg(a, b);
+    }
+    if (told.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << told.join(u'\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
 // The batches as a model apart from the database: the rows of every ware and
 // warehouse in the order they were made. A row holding no more than 1e-9
 // units holds none, and one brought within 1e-9 of 0 is kept at 0, worth 0.
@@ -854,9 +887,9 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                     double value = 0;
                     for (const BatchModel::Piece& piece : model.issue(2, depot, assembled))
                         value += piece.number * piece.price;
-                    EXPECT_EQ(rows(QStringLiteral("SELECT Price, Total FROM ExistIndex WHERE ID = %1").arg(lastBill)),
-                              QStringList{QStringLiteral("%1|%2")
-                                              .arg(QVariant(value / assembled).toString(), QVariant(value).toString())});
+                    EXPECT_TRUE(SameRows(rows(QStringLiteral("SELECT Price, Total FROM ExistIndex WHERE ID = %1").arg(lastBill)),
+                                         QStringList{QStringLiteral("%1|%2").arg(QVariant(value / assembled).toString(),
+                                                                                  QVariant(value).toString())}));
                     // its parts are received at the price they were picked at
                     for (size_t i = 0; i < quantities.size(); ++i) {
                         model.move(ware, depot, quantities[i], picked[i].cost);
@@ -885,10 +918,10 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                     typed.push_back({pieces.size(), number, number * 20});
                 }
                 const QString lineTable = QLatin1String(FindBillKind(mode)->lineTable);
-                EXPECT_EQ(rows(QStringLiteral("SELECT ConstPrice, %1, \"Number\" FROM %2 WHERE IndexID = %3 ORDER BY ID")
-                                   .arg(sale ? QStringLiteral("PeiCi") : QStringLiteral("0"), lineTable)
-                                   .arg(lastBill)),
-                          costs)
+                EXPECT_TRUE(SameRows(rows(QStringLiteral("SELECT ConstPrice, %1, \"Number\" FROM %2 WHERE IndexID = %3 ORDER BY ID")
+                                              .arg(sale ? QStringLiteral("PeiCi") : QStringLiteral("0"), lineTable)
+                                              .arg(lastBill)),
+                                     costs))
                     << mode;
                 // each line's pieces share its amount by quantity and add up to it; a
                 // 领料单's and an assembly's parts are worth their quantity at their cost
@@ -913,9 +946,9 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                 }
                 EXPECT_EQ(at, amounts.size()) << mode;
             }
-            ASSERT_EQ(rows("SELECT WareID, DepotID, ifnull(\"Order\", 0), \"Number\", Price, Total FROM WareStock"
-                           " ORDER BY ID"),
-                      model.text());
+            ASSERT_TRUE(SameRows(rows("SELECT WareID, DepotID, ifnull(\"Order\", 0), \"Number\", Price, Total FROM WareStock"
+                                      " ORDER BY ID"),
+                                 model.text()));
         }
     }
 }
