@@ -96,14 +96,17 @@ struct SourceLine {
     double number = 0;
     double total = 0;
     double price[3] = {0, 0, 0};  // by MovePrice
+    int batch = 0;                // PeiCi: the batch a sales line left (0 = none stored)
 };
 
 std::vector<SourceLine> readLines(db::Connection& connection, const BillKind& kind, qint64 billId)
 {
     const bool hasPrice1 = QLatin1String(kind.lineTable) == QLatin1String("ExistList");
+    const bool hasBatch = QLatin1String(kind.lineTable) == QLatin1String("BillSale");
     db::Statement s = connection.prepare(
-        QStringLiteral("SELECT WareID, \"Number\", Total, Price, ConstPrice, %1 FROM %2 WHERE IndexID = ?1 ORDER BY ID")
-            .arg(hasPrice1 ? QStringLiteral("Price1") : QStringLiteral("0"), QLatin1String(kind.lineTable)),
+        QStringLiteral("SELECT WareID, \"Number\", Total, Price, ConstPrice, %1, %2 FROM %3 WHERE IndexID = ?1 ORDER BY ID")
+            .arg(hasPrice1 ? QStringLiteral("Price1") : QStringLiteral("0"),
+                 hasBatch ? QStringLiteral("ifnull(PeiCi, 0)") : QStringLiteral("0"), QLatin1String(kind.lineTable)),
         db::Dialect::Sqlite, {billId});
     std::vector<SourceLine> lines;
     while (s.step()) {
@@ -113,13 +116,41 @@ std::vector<SourceLine> readLines(db::Connection& connection, const BillKind& ki
         line.total = s.value(2).toDouble();
         for (int p = 0; p < 3; ++p)
             line.price[p] = s.value(3 + p).toDouble();
+        line.batch = s.value(6).toInt();
         lines.push_back(line);
     }
     return lines;
 }
 
+// Under batches, the stock row a sales line that stored its batch goes back
+// into: the batch of that number in the bill's warehouse (of that price too
+// when the bill had none, whose batches are numbered per warehouse); 0 when
+// none is, and the line goes back by its price.
+qint64 batchLeft(StockLedger& ledger, const SourceLine& line, const StockMove& move, int depotId)
+{
+    if (line.batch <= 0 || move.depot != MoveDepot::Header || move.checkTable)
+        return 0;
+    const double cost = RoundBatchPrice(line.price[int(move.price)]);
+    db::Statement& s =
+        ledger.statement(QStringLiteral("SELECT ID, DepotID, Price FROM WareStock WHERE WareID = ?1 AND \"Order\" = ?2"
+                                        " ORDER BY ID"),
+                         {line.wareId, line.batch});
+    qint64 inWarehouse = 0, priced = 0;
+    while (s.step() && !priced) {
+        if (depotId >= 1 && s.value(1).toInt() != depotId)
+            continue;
+        if (!s.value(2).isNull() && RoundBatchPrice(s.value(2).toDouble()) == cost)
+            priced = s.value(0).toLongLong();
+        else if (depotId >= 1 && !inWarehouse)
+            inWarehouse = s.value(0).toLongLong();
+    }
+    s.reset();
+    return priced ? priced : inWarehouse;
+}
+
 // Undoes what posting the source moved: its kind's movements with the
-// opposite signs, the header ware of 132, then the unit's balance.
+// opposite signs, the header ware of 132, then the unit's balance. A sales
+// line under batches goes back into the batch it left.
 void reverseMovements(db::Connection& connection, const BillKind& kind, const SourceHeader& header,
                       const std::vector<SourceLine>& lines, const LoginContext& login)
 {
@@ -128,8 +159,11 @@ void reverseMovements(db::Connection& connection, const BillKind& kind, const So
     for (const SourceLine& line : lines) {
         for (const StockMove& posted : kind.moves) {
             const StockMove move = ReversalOf(posted);
-            ledger.moveLine(move, MoveSign(move, header.assembly, header.changeType), line.wareId, line.number,
-                            line.price, header.depotId, header.depotId2);
+            const int sign = MoveSign(move, header.assembly, header.changeType);
+            if (const qint64 row = login.costing != 0 && sign > 0 ? batchLeft(ledger, line, move, header.depotId) : 0)
+                ledger.moveStockRow(row, line.number, line.price[int(move.price)]);
+            else
+                ledger.moveLine(move, sign, line.wareId, line.number, line.price, header.depotId, header.depotId2);
         }
         billed += kind.billedSign * line.total;
     }

@@ -579,6 +579,10 @@ TEST_F(IssueCostTest, ABatchRepricedByAReturnStaysItsOwnBatch)
         issue(112, 1, {1});
         EXPECT_EQ(storedCosts(112), c.lines);
         EXPECT_EQ(rows("SELECT \"Order\", \"Number\", Price FROM WareStock ORDER BY ID"), c.batches);
+        // reversed, each piece goes back to the batch it left, not to the first of that price
+        CopyBillData(connection, 112, kBillReversing, lastBill, login);
+        EXPECT_EQ(rows("SELECT \"Order\", \"Number\", Price FROM WareStock ORDER BY ID"),
+                  (QStringList{"1|0.25|2", "2|5|2"}));
     }
 }
 
