@@ -41,7 +41,9 @@ QString usageQuery(int code)
         return QStringLiteral("SELECT ID FROM BillIndex WHERE DepotID = ?1 OR DepotID2 = ?1"
                               " UNION ALL SELECT ID FROM ExistIndex WHERE DepotID = ?1 OR DepotID2 = ?1") +
                stockRows("DepotID");
-    case 46: return QStringLiteral("SELECT ID FROM AccountTable WHERE SubjectID = ?1");
+    case 46:
+        return QStringLiteral("SELECT ID FROM AccountTable WHERE SubjectID = ?1"
+                              " UNION ALL SELECT ID FROM BillMoney WHERE WareID = ?1");
     default: return QString();
     }
 }

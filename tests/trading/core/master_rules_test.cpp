@@ -31,6 +31,7 @@ TEST_F(MasterRules, UsageByBillsStockAndVouchers)
     sqlite("INSERT INTO BillIndex (UnitID, EmployeID, DepotID, DepotID2) VALUES (7, 8, 9, 10)");
     sqlite("INSERT INTO BillSale (WareID) VALUES (11)");
     sqlite("INSERT INTO AccountTable (SubjectID) VALUES (13)");
+    sqlite("INSERT INTO BillMoney (WareID) VALUES (31)");  // a money bill's line names its subject
     // a stock bill alone: a 产品进仓 of ware 12 into warehouse 20, an assembly of ware 14
     sqlite("INSERT INTO ExistIndex (\"Mode\", UnitID, EmployeID, DepotID, DepotID2, WareID) VALUES"
            " (127, 21, 22, 20, 0, 0), (132, 0, 0, 23, 24, 14)");
@@ -47,7 +48,7 @@ TEST_F(MasterRules, UsageByBillsStockAndVouchers)
         {44, 11, true},  {112, 11, true}, {46, 13, true},  {41, 0, false},  {57, 7, false},  {58, 13, false},
         {44, 12, true},  {45, 20, true},  {41, 21, true},  {43, 22, true},  {45, 23, true},  {45, 24, true},
         {44, 14, true},  {44, 15, true},  {45, 25, true},  {44, 16, true},  {45, 26, true},  {44, 19, true},
-        {45, 29, true},
+        {45, 29, true},  {46, 31, true},  {44, 31, false},
         {44, 17, false}, {45, 27, false}, {44, 18, false}, {45, 28, false},  // an emptied stock row holds nothing
     };
     for (const auto& c : cases) {
