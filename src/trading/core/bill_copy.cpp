@@ -123,9 +123,10 @@ std::vector<SourceLine> readLines(db::Connection& connection, const BillKind& ki
 }
 
 // Under batches, the stock row a sales line that stored its batch goes back
-// into: the batch of that number in the bill's warehouse (of that price too
-// when the bill had none, whose batches are numbered per warehouse); 0 when
-// none is, and the line goes back by its price.
+// into: the batch of that number and price in the bill's warehouse (in any
+// warehouse when the bill had none), so that of two batches of one price it
+// is the one the line left. 0 when none is (the batch was renumbered or
+// re-priced since): the line goes back by its price.
 qint64 batchLeft(StockLedger& ledger, const SourceLine& line, const StockMove& move, int depotId)
 {
     if (line.batch <= 0 || move.depot != MoveDepot::Header || move.checkTable)
@@ -135,17 +136,13 @@ qint64 batchLeft(StockLedger& ledger, const SourceLine& line, const StockMove& m
         ledger.statement(QStringLiteral("SELECT ID, DepotID, Price FROM WareStock WHERE WareID = ?1 AND \"Order\" = ?2"
                                         " ORDER BY ID"),
                          {line.wareId, line.batch});
-    qint64 inWarehouse = 0, priced = 0;
-    while (s.step() && !priced) {
-        if (depotId >= 1 && s.value(1).toInt() != depotId)
-            continue;
-        if (!s.value(2).isNull() && RoundBatchPrice(s.value(2).toDouble()) == cost)
-            priced = s.value(0).toLongLong();
-        else if (depotId >= 1 && !inWarehouse)
-            inWarehouse = s.value(0).toLongLong();
-    }
+    qint64 found = 0;
+    while (!found && s.step())
+        if ((depotId < 1 || s.value(1).toInt() == depotId) && !s.value(2).isNull() &&
+            RoundBatchPrice(s.value(2).toDouble()) == cost)
+            found = s.value(0).toLongLong();
     s.reset();
-    return priced ? priced : inWarehouse;
+    return found;
 }
 
 // Undoes what posting the source moved: its kind's movements with the
