@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <span>
 #include <vector>
 
 namespace {
@@ -569,35 +570,41 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
         const StockMove* issue =
             costing.active() ? CostedIssue(*kind, options.assembly, options.changeDirection) : nullptr;
         const LineColumns at(columns);
-        auto postLine = [&](Line& line) {
-            if (kind->priceIsCost) {
-                at.setPrice(line, MovePrice::Price, line.price[int(kind->moves.front().price)]);
-                at.setTotal(line, line.number * line.price[int(MovePrice::Price)]);
+        // A line (its pieces, one per batch it leaves) makes each move of its
+        // kind in turn: all of it leaves before any of it is received, as a
+        // transfer without a source warehouse may receive into a batch it empties.
+        auto postLine = [&](std::span<Line> pieces) {
+            for (Line& piece : pieces) {
+                if (kind->priceIsCost) {
+                    at.setPrice(piece, MovePrice::Price, piece.price[int(kind->moves.front().price)]);
+                    at.setTotal(piece, piece.number * piece.price[int(MovePrice::Price)]);
+                }
+                billed += kind->billedSign * piece.total;
             }
             for (const StockMove& move : kind->moves) {
                 const int sign = MoveSign(move, options.assembly, options.changeDirection);
-                // an issue leaves exactly the row it was costed from
-                if (&move == issue && line.stockRow > 0)
-                    ledger.moveStockRow(line.stockRow, sign * line.number, line.price[int(move.price)]);
-                else
-                    ledger.moveLine(move, sign, line.wareId, line.number, line.price, depot, depot2,
-                                    kind->recomputesAverage);
-                if (&move != issue)
-                    costing.forget(line.wareId, move.depot == MoveDepot::HeaderTarget ? depot2 : depot);
+                for (const Line& piece : pieces) {
+                    // an issue leaves exactly the row it was costed from
+                    if (&move == issue && piece.stockRow > 0)
+                        ledger.moveStockRow(piece.stockRow, sign * piece.number, piece.price[int(move.price)]);
+                    else
+                        ledger.moveLine(move, sign, piece.wareId, piece.number, piece.price, depot, depot2,
+                                        kind->recomputesAverage);
+                }
+                if (&move != issue && !pieces.empty())
+                    costing.forget(pieces.front().wareId, move.depot == MoveDepot::HeaderTarget ? depot2 : depot);
             }
-            billed += kind->billedSign * line.total;
         };
         for (size_t row = 0; row < rows.size(); ++row) {
             Line& line = rows[row];
             if (!issue) {
-                postLine(line);
+                postLine({&line, 1});
                 continue;
             }
-            for (Line& piece : issuedPieces(line, costing.take(int(row) + 1, line.wareId, line.number, line.batch, depot),
-                                            *issue, at, login.costing == 3)) {
-                postLine(piece);
-                stored.push_back(std::move(piece));
-            }
+            std::vector<Line> pieces = issuedPieces(
+                line, costing.take(int(row) + 1, line.wareId, line.number, line.batch, depot), *issue, at, login.costing == 3);
+            postLine(pieces);
+            std::move(pieces.begin(), pieces.end(), std::back_inserter(stored));
         }
         inPieces = issue != nullptr;
         // the order the bill was taken from (an order, or a draft copy of one)

@@ -586,6 +586,41 @@ TEST_F(IssueCostTest, ABatchRepricedByAReturnStaysItsOwnBatch)
     }
 }
 
+// A transfer saved without its source warehouse takes from every warehouse,
+// the target's too: a line leaves all its batches before it is received, and
+// a later line sees what the earlier ones received.
+TEST_F(IssueCostTest, ATransferWithoutASourceWarehouseSeesWhatItMoves)
+{
+    struct Case {
+        const char* what;
+        int costing;
+        const char* stock;  // WareID, DepotID, Order, Number, Price, Total
+        std::vector<TestLine> lines;
+        QStringList after;  // DepotID|Order|Number|Price|Total
+    };
+    const Case cases[] = {
+        // a batch of 2号仓 is emptied by the line whose other piece fills it again:
+        // emptied, it keeps no value, whatever rounding its price had left
+        {"emptied before it is received", 1, "(1, 3, 1, 2.8, 20, 56), (1, 1, 1, 0.44, 20, 8.7998896)",
+         {{.number = 3.24, .price = 20, .constPrice = 20}},
+         {"3|1|0|20|0", "1|1|3.24|20|64.8"}},
+        // last in: the batch the first line received into 1号仓 is the last in for the second
+        {"received by an earlier line", 2, "(1, 1, 1, 1, 10, 10), (1, 2, 1, 5, 12, 60)",
+         {{.number = 1, .price = 20, .constPrice = 10}, {.number = 1, .price = 20, .constPrice = 20}},
+         {"1|1|0|10|0", "2|1|5|12|60", "1|2|1|20|20"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        login.costing = c.costing;
+        sqlite("DELETE FROM WareStock");
+        sqlite(QStringLiteral("INSERT INTO WareStock (WareID, DepotID, \"Order\", \"Number\", Price, Total) VALUES %1")
+                   .arg(QLatin1String(c.stock)));
+        postNew(131, kBillPosted, {.depot = 0, .depot2 = 1}, c.lines);
+        EXPECT_EQ(rows("SELECT DepotID, \"Order\", round(\"Number\", 9), Price, round(Total, 9) FROM WareStock ORDER BY ID"),
+                  c.after);
+    }
+}
+
 // The header ware of 132 enters and leaves the bill's warehouse; a
 // disassembly takes it from the batch that holds it, at that batch's cost.
 TEST_F(IssueCostTest, AnAssemblyMovesItsHeaderWareInItsWarehouse)
