@@ -825,6 +825,20 @@ struct BatchModel {
         }
         rows.push_back({ware, depot, last + 1, qty, batchPrice, price * qty});
     }
+    // A red reversal's receipt of a stored line: a sales piece that stored its
+    // batch goes back into the first batch of that number and price the
+    // warehouse sees, anything else into the batch of its price as a receipt.
+    void giveBack(int ware, int depot, double qty, double price, int batch)
+    {
+        if (batch > 0)
+            for (Row& row : rows)
+                if (seen(row, ware, depot) && row.order == batch &&
+                    RoundBatchPrice(row.price) == RoundBatchPrice(price)) {
+                    add(row, qty, price);
+                    return;
+                }
+        move(ware, depot, qty, price);
+    }
     QStringList text() const
     {
         QStringList out;
@@ -841,11 +855,25 @@ struct BatchModel {
 }  // namespace
 
 // Purchases, purchase returns that price a batch anew, gifts received without
-// a warehouse, and every bill that issues, also saved without a warehouse,
-// with whole and fractional quantities in three warehouses.
-TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithAModel)
+// a warehouse, every bill that issues, also saved without a warehouse, red
+// reversals of purchases, sales and issues posted any number of steps before,
+// and batches renumbered by hand in between, with whole and fractional
+// quantities in three warehouses.
+TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAgreesWithAModel)
 {
     const int issuing[] = {112, 114, 116, 121, 123, 125, 130, 131, 133, 132};
+    // a posted bill a reversal may undo: its warehouse and its stored lines as the model made them
+    struct StoredLine {
+        int ware;
+        double number, price;
+        int batch;  // PeiCi
+    };
+    struct Posted {
+        int mode;
+        qint64 id;
+        int depot;
+        std::vector<StoredLine> lines;
+    };
     const double prices[] = {4, 4.0001, 5, 6.5, 10.0 / 3};
     // manual choice with negative stock allowed: a chosen batch gives all the line
     for (int costing : {1, 2, 3}) {
@@ -858,6 +886,7 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
         StartAccountData(connection);
         BatchModel model{costing, {{1, 1, 0, 6, 20, 120}, {1, 2, 0, 4, 30, 120}, {2, 2, 0, 3, 6.5, 19.5}}};
         login.costing = costing;
+        std::vector<Posted> reversible;  // still posted (Type 2)
         std::mt19937 random(20061213 + costing);
         auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
         // one quantity in three is tenths, whose sums leave binary residue
@@ -866,13 +895,50 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
             SCOPED_TRACE(step);
             ware = pick(1, 3);
             int depot = pick(1, 3);
-            const int what = pick(0, 99);
-            if (what < 30) {
+            const int what = pick(0, 114);
+            if (what >= 112) {
+                // in the batch picker two batches of the warehouse take each other's numbers
+                std::vector<size_t> batches;
+                for (size_t i = 0; i < model.rows.size(); ++i)
+                    if (model.rows[i].ware == ware && model.rows[i].depot == depot && model.rows[i].order > 0)
+                        batches.push_back(i);
+                if (batches.size() < 2)
+                    continue;
+                const size_t a = batches[size_t(pick(0, int(batches.size()) - 2))], b = batches.back();
+                const QStringList ids = rows("SELECT ID FROM WareStock ORDER BY ID");
+                sqlite(QStringLiteral("UPDATE WareStock SET \"Order\" = CASE ID WHEN %1 THEN %3 ELSE %4 END"
+                                      " WHERE ID IN (%1, %2)")
+                           .arg(ids.at(qsizetype(a)), ids.at(qsizetype(b)))
+                           .arg(model.rows[b].order)
+                           .arg(model.rows[a].order));
+                std::swap(model.rows[a].order, model.rows[b].order);
+            } else if (what >= 100) {
+                // a red reversal of a bill still posted: each stored line moves back, a
+                // purchase out of the batch of its price, an issue into a batch (above)
+                if (reversible.empty())
+                    continue;
+                const size_t at = size_t(pick(0, int(reversible.size()) - 1));
+                const Posted bill = reversible[at];
+                reversible.erase(reversible.begin() + qsizetype(at));
+                SCOPED_TRACE(testing::Message() << "reversal of " << bill.mode << " in warehouse " << bill.depot);
+                const BillKind* kind = FindBillKind(bill.mode);
+                ASSERT_EQ(rows(QStringLiteral("SELECT \"Type\" FROM %1 WHERE ID = %2")
+                                   .arg(QLatin1String(kind->headerTable))
+                                   .arg(bill.id)),
+                          QStringList{"2"});
+                CopyBillData(connection, bill.mode, kBillReversing, bill.id, login);
+                for (const StoredLine& line : bill.lines)
+                    if (bill.mode == 102)
+                        model.move(line.ware, bill.depot, -line.number, line.price);
+                    else
+                        model.giveBack(line.ware, bill.depot, line.number, line.price, line.batch);
+            } else if (what < 30) {
                 const double price = prices[pick(0, 4)];
                 const double number = quantity(1, 8);
-                postNew(102, kBillPosted, {.unit = 7, .depot = depot},
-                        {{.ware = ware, .number = number, .price = price}});
+                const qint64 id = postNew(102, kBillPosted, {.unit = 7, .depot = depot},
+                                          {{.ware = ware, .number = number, .price = price}});
                 model.move(ware, depot, number, price);
+                reversible.push_back({102, id, depot, {{ware, number, price, 0}}});
             } else if (what < 38) {
                 // a return of part of a batch that holds stock, at a price that finds it
                 // (within half a unit of its fourth decimal) and prices what is left anew
@@ -918,6 +984,9 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                     double number, amount;
                 };
                 std::vector<Typed> typed;
+                // the sales and the issues of 121, 123 and 125 may be reversed later
+                const bool mayReverse = sale || mode == 121 || mode == 123 || mode == 125;
+                Posted posted{mode, lastBill, depot, {}};
                 // the header ware moves first: an assembly receives it at its price, a
                 // disassembly issues it as a line and the header keeps the cost that left
                 if (mode == 132 && assembly)
@@ -947,6 +1016,7 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                     for (const BatchModel::Piece& piece : pieces) {
                         // a sale stores the batch it took, under manual choice only one chosen
                         const int batch = sale && (costing != 3 || piece.chosen) ? piece.order : 0;
+                        posted.lines.push_back({ware, piece.number, piece.price, batch});
                         costs << QStringLiteral("%1|%2|%3")
                                      .arg(QVariant(piece.price).toString())
                                      .arg(batch)
@@ -980,10 +1050,13 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesAndIssuesInThreeWarehousesAgreesWithA
                             EXPECT_NEAR(total, line.amount * number / line.number, 0.01 * line.pieces) << mode;
                         sum += total;
                     }
-                    if (!(atCost && assembly))
+                    if (!(atCost && assembly)) {
                         EXPECT_NEAR(sum, line.amount, 1e-6) << mode;
+                    }
                 }
                 EXPECT_EQ(at, amounts.size()) << mode;
+                if (mayReverse)
+                    reversible.push_back(posted);
             }
             ASSERT_TRUE(SameRows(rows("SELECT WareID, DepotID, ifnull(\"Order\", 0), \"Number\", Price, Total FROM WareStock"
                                       " ORDER BY ID"),
