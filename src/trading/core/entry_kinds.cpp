@@ -72,3 +72,11 @@ const T* findMode(const T (&table)[N], int mode)
 
 const PurchaseSaleEntry* FindPurchaseSaleEntry(int mode) { return findMode(kPurchaseSale, mode); }
 const StockMoneyEntry* FindStockMoneyEntry(int mode) { return findMode(kStockMoney, mode); }
+
+bool EntryFlag(int mode, bool PurchaseSaleEntry::*sale, bool StockMoneyEntry::*stock)
+{
+    if (const PurchaseSaleEntry* entry = FindPurchaseSaleEntry(mode))
+        return entry->*sale;
+    const StockMoneyEntry* entry = FindStockMoneyEntry(mode);
+    return entry && entry->*stock;
+}

@@ -58,3 +58,7 @@ struct StockMoneyEntry {
 
 // The entry of a stock or money mode (121-133, 140-142); nullptr for any other.
 const StockMoneyEntry* FindStockMoneyEntry(int mode);
+
+// A flag that both entry tables hold, of the mode's row in whichever holds it;
+// false for a mode in neither.
+bool EntryFlag(int mode, bool PurchaseSaleEntry::*sale, bool StockMoneyEntry::*stock);

@@ -50,10 +50,7 @@ QString LineWareGoneMessage(int row)
 
 bool ModeLinesNameWares(int mode)
 {
-    if (const PurchaseSaleEntry* entry = FindPurchaseSaleEntry(mode))
-        return entry->wareButtons;
-    const StockMoneyEntry* entry = FindStockMoneyEntry(mode);
-    return entry && entry->wareButtons;
+    return EntryFlag(mode, &PurchaseSaleEntry::wareButtons, &StockMoneyEntry::wareButtons);
 }
 
 void CheckHeaderRows(db::Connection& connection, const BillKind& kind, const db::DataSet& header, bool changedOnly)

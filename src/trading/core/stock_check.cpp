@@ -11,10 +11,7 @@ QString StockShortageMessage(int row)
 
 bool ModeChecksStock(int mode)
 {
-    if (const PurchaseSaleEntry* entry = FindPurchaseSaleEntry(mode))
-        return entry->stockChecked;
-    const StockMoneyEntry* entry = FindStockMoneyEntry(mode);
-    return entry && entry->stockChecked;
+    return EntryFlag(mode, &PurchaseSaleEntry::stockChecked, &StockMoneyEntry::stockChecked);
 }
 
 WaresOnHand ReadWaresOnHand(db::Connection& connection, const std::vector<WantedStock>& lines, bool withStock)
