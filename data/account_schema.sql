@@ -17,7 +17,8 @@
 --   DECIMAL(19,4)           Jet Decimal (the voucher amounts).
 -- AutoNumber keys are INTEGER PRIMARY KEY AUTOINCREMENT (an ID is never
 -- reused); every numeric column defaults to 0, except the stock rows' Price:
--- under moving average a row made by posting has no price of its own.
+-- under moving average a row made by posting has no price of its own; and the
+-- stock rows a posted bill moved (StockID, StockID2): NULL where none is kept.
 -- Names that are SQL words are quoted.
 
 -- Administration and settings ------------------------------------------------
@@ -425,7 +426,8 @@ CREATE TABLE BillIndex (
   Finish YESNO INTEGER NOT NULL DEFAULT 0
 );
 
--- Headers of stock bills.
+-- Headers of stock bills (StockID: the stock row the assembled ware of a posted
+-- 132 moved).
 CREATE TABLE ExistIndex (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   TreeParent INTEGER DEFAULT 0,
@@ -453,10 +455,12 @@ CREATE TABLE ExistIndex (
   WareID INTEGER DEFAULT 0,
   Price DOUBLE DEFAULT 0,
   BatchNo TEXT COLLATE NOCASE,
-  ChangeType TEXT COLLATE NOCASE
+  ChangeType TEXT COLLATE NOCASE,
+  StockID INTEGER
 );
 
--- Lines of purchase bills.
+-- Lines of purchase bills (StockID: the stock row a posted line moved, which its
+-- red reversal moves back).
 CREATE TABLE BillStock (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   IndexID INTEGER DEFAULT 0,
@@ -475,12 +479,14 @@ CREATE TABLE BillStock (
   "Sum" DOUBLE DEFAULT 0,
   OtherID INTEGER DEFAULT 0,
   Memo TEXT COLLATE NOCASE,
-  Finish YESNO INTEGER NOT NULL DEFAULT 0
+  Finish YESNO INTEGER NOT NULL DEFAULT 0,
+  StockID INTEGER
 );
 
 CREATE INDEX BillStock_IndexID ON BillStock (IndexID);
 
--- Lines of sales bills (PeiCi: the stock batch a line issues from).
+-- Lines of sales bills (PeiCi: the stock batch a line issues from; StockID as in
+-- BillStock).
 CREATE TABLE BillSale (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   IndexID INTEGER DEFAULT 0,
@@ -503,12 +509,14 @@ CREATE TABLE BillSale (
   TaxRate DOUBLE DEFAULT 0,
   TaxPrice DOUBLE DEFAULT 0,
   TaxTotal DOUBLE DEFAULT 0,
-  PeiCi INTEGER DEFAULT 0
+  PeiCi INTEGER DEFAULT 0,
+  StockID INTEGER
 );
 
 CREATE INDEX BillSale_IndexID ON BillSale (IndexID);
 
 -- Lines of stock bills; the three quantities are money since the 2006.04.25 upgrade.
+-- StockID, StockID2: the stock rows the first and second move of a posted line moved.
 CREATE TABLE ExistList (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   IndexID INTEGER DEFAULT 0,
@@ -528,7 +536,9 @@ CREATE TABLE ExistList (
   OtherID INTEGER DEFAULT 0,
   Memo TEXT COLLATE NOCASE,
   Finish YESNO INTEGER NOT NULL DEFAULT 0,
-  Price1 DOUBLE DEFAULT 0
+  Price1 DOUBLE DEFAULT 0,
+  StockID INTEGER,
+  StockID2 INTEGER
 );
 
 CREATE INDEX ExistList_IndexID ON ExistList (IndexID);

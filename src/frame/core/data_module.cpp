@@ -10,6 +10,7 @@
 #include "frame/core/bill_line_indexes.h"
 #include "frame/core/login_state.h"
 #include "frame/core/stock_price_upgrade.h"
+#include "frame/core/stock_row_columns.h"
 #include "platform/db/db_error.h"
 #include "platform/db/use_lock.h"
 
@@ -53,7 +54,8 @@ QStringList listedAccountSets(db::Connection& login)
 }
 
 // Opens one database on the account-set connection, alters the stock-bill
-// quantities to money and drops the stock prices' default. A statement that
+// quantities to money, drops the stock prices' default and adds the columns of
+// the stock rows bills moved. A statement that
 // fails (the column has the type already) is ignored; a database that cannot
 // be opened or upgraded is reported. True when opened and upgraded.
 bool upgradeOneDatabase(db::Connection& conn, const QString& path)
@@ -78,6 +80,7 @@ bool upgradeOneDatabase(db::Connection& conn, const QString& path)
     }
     try {
         UpgradeStockPriceColumns(conn);
+        EnsureStockRowColumns(conn);
         EnsureBillLineIndexes(conn);
     } catch (const db::DbError& e) {
         conn.close();

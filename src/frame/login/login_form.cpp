@@ -10,6 +10,7 @@
 #include "frame/login/login_from_edit.h"
 #include "frame/login/login_from_pass.h"
 #include "frame/core/login_state.h"
+#include "frame/core/stock_row_columns.h"
 #include "frame/base/messages.h"
 #include "frame/core/text_convert.h"
 #include "platform/db/data_set.h"
@@ -258,6 +259,11 @@ void TfrmLoginForm::bbOkClick()
         EnsureBillLineIndexes(conn);  // sets made before the line indexes get them once
     } catch (const db::DbError&) {
         // a set that cannot be written still opens; its bills only load slower
+    }
+    try {
+        EnsureStockRowColumns(conn);  // a set restored from a backup made before them
+    } catch (const db::DbError&) {
+        // a set that cannot be written still opens for reading
     }
     if (ShowLoginFromPass()) {
         Result = true;

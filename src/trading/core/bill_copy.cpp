@@ -7,6 +7,7 @@
 #include "trading/core/stock_posting.h"
 
 #include <QStringList>
+#include <iterator>
 #include <sqlite3.h>
 #include <vector>
 
@@ -65,6 +66,7 @@ struct SourceHeader {
     double price = 0;
     bool assembly = true;
     QString changeType;
+    qint64 stockRow = 0;  // 132: the stock row its posting moved the assembled ware in (0: none kept)
 };
 
 SourceHeader readHeader(db::Connection& connection, const BillKind& kind, qint64 billId)
@@ -72,7 +74,8 @@ SourceHeader readHeader(db::Connection& connection, const BillKind& kind, qint64
     const bool stock = QLatin1String(kind.headerTable) == QLatin1String("ExistIndex");
     db::Statement s = connection.prepare(
         QStringLiteral("SELECT \"Type\", UnitID, DepotID, DepotID2, Total, isUnite, %1 FROM %2 WHERE ID = ?1")
-            .arg(stock ? QStringLiteral("WareID, \"Number\", Price, ChangeType") : QStringLiteral("0, 0, 0, ''"),
+            .arg(stock ? QStringLiteral("WareID, \"Number\", Price, ChangeType, ifnull(StockID, 0)")
+                       : QStringLiteral("0, 0, 0, '', 0"),
                  QLatin1String(kind.headerTable)),
         db::Dialect::Sqlite, {billId});
     if (!s.step())
@@ -88,6 +91,7 @@ SourceHeader readHeader(db::Connection& connection, const BillKind& kind, qint64
     h.number = s.value(7).toDouble();
     h.price = s.value(8).toDouble();
     h.changeType = s.value(9).toString();
+    h.stockRow = s.value(10).toLongLong();
     return h;
 }
 
@@ -97,16 +101,23 @@ struct SourceLine {
     double total = 0;
     double price[3] = {0, 0, 0};  // by MovePrice
     int batch = 0;                // PeiCi: the batch a sales line left (0 = none stored)
+    qint64 stockRow[2] = {0, 0};  // the stock rows its first and second move moved (0: none kept)
 };
 
 std::vector<SourceLine> readLines(db::Connection& connection, const BillKind& kind, qint64 billId)
 {
     const bool hasPrice1 = QLatin1String(kind.lineTable) == QLatin1String("ExistList");
     const bool hasBatch = QLatin1String(kind.lineTable) == QLatin1String("BillSale");
+    // the lines of kinds that move nothing (money bills) keep no stock rows
+    const bool hasRows = !kind.moves.empty();
     db::Statement s = connection.prepare(
-        QStringLiteral("SELECT WareID, \"Number\", Total, Price, ConstPrice, %1, %2 FROM %3 WHERE IndexID = ?1 ORDER BY ID")
+        QStringLiteral("SELECT WareID, \"Number\", Total, Price, ConstPrice, %1, %2, %3, %4 FROM %5 WHERE IndexID = ?1"
+                       " ORDER BY ID")
             .arg(hasPrice1 ? QStringLiteral("Price1") : QStringLiteral("0"),
-                 hasBatch ? QStringLiteral("ifnull(PeiCi, 0)") : QStringLiteral("0"), QLatin1String(kind.lineTable)),
+                 hasBatch ? QStringLiteral("ifnull(PeiCi, 0)") : QStringLiteral("0"),
+                 hasRows ? QStringLiteral("ifnull(StockID, 0)") : QStringLiteral("0"),
+                 hasRows && hasPrice1 ? QStringLiteral("ifnull(StockID2, 0)") : QStringLiteral("0"),
+                 QLatin1String(kind.lineTable)),
         db::Dialect::Sqlite, {billId});
     std::vector<SourceLine> lines;
     while (s.step()) {
@@ -117,6 +128,8 @@ std::vector<SourceLine> readLines(db::Connection& connection, const BillKind& ki
         for (int p = 0; p < 3; ++p)
             line.price[p] = s.value(3 + p).toDouble();
         line.batch = s.value(6).toInt();
+        line.stockRow[0] = s.value(7).toLongLong();
+        line.stockRow[1] = s.value(8).toLongLong();
         lines.push_back(line);
     }
     return lines;
@@ -145,28 +158,50 @@ qint64 batchLeft(StockLedger& ledger, const SourceLine& line, const StockMove& m
     return found;
 }
 
+// The stock row a move of the source kept, when it is still a row of the
+// ware; 0 when none was kept (a bill posted before rows were kept) or the row
+// is gone (emptied by the rebuild).
+qint64 keptRow(StockLedger& ledger, qint64 row, int wareId)
+{
+    if (row <= 0)
+        return 0;
+    db::Statement& s = ledger.statement(QStringLiteral("SELECT WareID FROM WareStock WHERE ID = ?1"), {row});
+    const bool kept = s.step() && s.value(0).toInt() == wareId;
+    s.reset();
+    return kept ? row : 0;
+}
+
 // Undoes what posting the source moved: its kind's movements with the
-// opposite signs, the header ware of 132, then the unit's balance. A sales
-// line under batches goes back into the batch it left.
+// opposite signs, the header ware of 132, then the unit's balance. Each move
+// goes back into the stock row its posting moved, whatever its warehouse,
+// batch number or price now; a line that kept none (posted before rows were
+// kept, or its row is gone) goes back as it always did: a sales line under
+// batches into the batch it left, anything else by its price.
 void reverseMovements(db::Connection& connection, const BillKind& kind, const SourceHeader& header,
                       const std::vector<SourceLine>& lines, const LoginContext& login)
 {
     StockLedger ledger(connection, login.costing);
     double billed = 0;
     for (const SourceLine& line : lines) {
-        for (const StockMove& posted : kind.moves) {
-            const StockMove move = ReversalOf(posted);
+        for (size_t m = 0; m < kind.moves.size(); ++m) {
+            const StockMove move = ReversalOf(kind.moves[m]);
             const int sign = MoveSign(move, header.assembly, header.changeType);
-            if (const qint64 row = login.costing != 0 && sign > 0 ? batchLeft(ledger, line, move, header.depotId) : 0)
-                ledger.moveStockRow(row, line.number, line.price[int(move.price)]);
+            qint64 row = m < std::size(line.stockRow) && !move.checkTable ? keptRow(ledger, line.stockRow[m], line.wareId) : 0;
+            if (!row && login.costing != 0 && sign > 0)
+                row = batchLeft(ledger, line, move, header.depotId);
+            if (row)
+                ledger.moveStockRow(row, sign * line.number, line.price[int(move.price)]);
             else
                 ledger.moveLine(move, sign, line.wareId, line.number, line.price, header.depotId, header.depotId2);
         }
         billed += kind.billedSign * line.total;
     }
     if (kind.movesHeaderWare) {
-        const double sign = header.assembly ? -1.0 : 1.0;
-        ledger.moveStock(header.wareId, header.depotId, sign * header.number, header.price);
+        const double quantity = (header.assembly ? -1.0 : 1.0) * header.number;
+        if (const qint64 row = keptRow(ledger, header.stockRow, header.wareId))
+            ledger.moveStockRow(row, quantity, header.price);
+        else
+            ledger.moveStock(header.wareId, header.depotId, quantity, header.price);
     }
     const double settled = SettledAmount(kind, header.total, billed);
     if (billed != 0 || settled != 0)

@@ -51,6 +51,7 @@ struct Line {
     double price[3] = {0, 0, 0};  // by MovePrice
     int batch = 0;                // PeiCi: the batch a sales line issues from
     qint64 stockRow = 0;          // the WareStock row a piece was costed from (0: moved by price)
+    qint64 moved[2] = {0, 0};     // the WareStock rows its first and second move moved (0: none)
     QVariantList stored;          // values of the copied columns
     QVariantList read;            // the same as they were read (a stored line)
 };
@@ -318,30 +319,54 @@ std::vector<Line> issuedPieces(const Line& line, const std::vector<IssuedPiece>&
 // The header ware of an assembly bill (132) enters the bill's warehouse at its
 // price (assembly) or leaves it (disassembly). Under batches a disassembly
 // takes it as a line is taken (IssueCosting) and the header stores the cost
-// that left: Price the value per unit, Total the value.
+// that left: Price the value per unit, Total the value. The header keeps the
+// stock row it moved (StockID) for its reversal; none when it left several.
 void moveHeaderWare(StockLedger& ledger, IssueCosting& costing, const db::DataSet& header, const BillKind& kind,
                     qint64 billId, int depot, bool assembly)
 {
     const int ware = intOf(header, "WareID");
     const double number = realOf(header, "Number");
+    const QString table = QLatin1String(kind.headerTable);
     if (assembly || !costing.active()) {
-        ledger.moveStock(ware, depot, (assembly ? 1 : -1) * number, realOf(header, "Price"));
+        const qint64 row = ledger.moveStock(ware, depot, (assembly ? 1 : -1) * number, realOf(header, "Price"));
         costing.forget(ware, depot);
+        ledger.statement(QStringLiteral("UPDATE %1 SET StockID = ?1 WHERE ID = ?2").arg(table), {row, billId}).step();
         return;
     }
     const std::vector<IssuedPiece> pieces = costing.take(0, ware, number, 0, depot);
     double value = 0;
+    qint64 row = 0;
     for (const IssuedPiece& piece : pieces) {
         if (piece.row > 0)
-            ledger.moveStockRow(piece.row, -piece.number, piece.cost);
+            ledger.moveStockRow(row = piece.row, -piece.number, piece.cost);
         else
-            ledger.moveStock(ware, depot, -piece.number, piece.cost);
+            row = ledger.moveStock(ware, depot, -piece.number, piece.cost);
         value += piece.number * piece.cost;
     }
     const double price = number != 0 ? value / number : pieces.front().cost;
-    ledger.statement(QStringLiteral("UPDATE %1 SET Price = ?1, Total = ?2 WHERE ID = ?3").arg(QLatin1String(kind.headerTable)),
-                     {price, value, billId})
+    ledger.statement(QStringLiteral("UPDATE %1 SET Price = ?1, Total = ?2, StockID = ?3 WHERE ID = ?4").arg(table),
+                     {price, value, pieces.size() == 1 ? QVariant(row) : QVariant(), billId})
         .step();
+}
+
+// Stores on each posted line the stock rows its moves moved (StockID, and for
+// the kinds with two moves StockID2), which its red reversal moves back.
+void recordStockRows(StockLedger& ledger, const BillKind& kind, const std::vector<Line>& lines)
+{
+    auto kept = [](qint64 row) { return row > 0 ? QVariant(row) : QVariant(); };
+    const bool two = kind.moves.size() > 1;
+    db::Statement& record = ledger.statement(
+        QStringLiteral("UPDATE %1 SET StockID = ?1%2 WHERE ID = ?3")
+            .arg(QLatin1String(kind.lineTable), two ? QStringLiteral(", StockID2 = ?2") : QString()));
+    for (const Line& line : lines) {
+        record.reset();
+        record.bind(1, kept(line.moved[0]));
+        if (two)
+            record.bind(2, kept(line.moved[1]));
+        record.bind(3, line.id);
+        record.step();
+    }
+    record.reset();
 }
 
 // Refuses values a bill cannot store, before anything is written.
@@ -581,15 +606,20 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
                 }
                 billed += kind->billedSign * piece.total;
             }
-            for (const StockMove& move : kind->moves) {
+            for (size_t m = 0; m < kind->moves.size(); ++m) {
+                const StockMove& move = kind->moves[m];
                 const int sign = MoveSign(move, options.assembly, options.changeDirection);
-                for (const Line& piece : pieces) {
+                for (Line& piece : pieces) {
+                    qint64 row = piece.stockRow;
                     // an issue leaves exactly the row it was costed from
-                    if (&move == issue && piece.stockRow > 0)
-                        ledger.moveStockRow(piece.stockRow, sign * piece.number, piece.price[int(move.price)]);
+                    if (&move == issue && row > 0)
+                        ledger.moveStockRow(row, sign * piece.number, piece.price[int(move.price)]);
                     else
-                        ledger.moveLine(move, sign, piece.wareId, piece.number, piece.price, depot, depot2,
-                                        kind->recomputesAverage);
+                        row = ledger.moveLine(move, sign, piece.wareId, piece.number, piece.price, depot, depot2,
+                                              kind->recomputesAverage);
+                    // a stock count's CheckWareStock row is found by its price again
+                    if (m < std::size(piece.moved) && !move.checkTable)
+                        piece.moved[m] = row;
                 }
                 if (&move != issue && !pieces.empty())
                     costing.forget(pieces.front().wareId, move.depot == MoveDepot::HeaderTarget ? depot2 : depot);
@@ -622,7 +652,10 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
                 .step();
     }
 
-    storeLines(ledger, lineTable, columns, inPieces ? stored : rows, result.billId, newBill, mode, type, deleted);
+    std::vector<Line>& written = inPieces ? stored : rows;
+    storeLines(ledger, lineTable, columns, written, result.billId, newBill, mode, type, deleted);
+    if (posted && !kind->moves.empty())
+        recordStockRows(ledger, *kind, written);
 
     if (posted) {
         const double settled = SettledAmount(*kind, realOf(header, "Total"), billed);

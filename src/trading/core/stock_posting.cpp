@@ -105,15 +105,15 @@ db::Statement& StockLedger::statement(const QString& sql, const QVariantList& pa
     return m_connection.cachedStatement(sql, params);
 }
 
-void StockLedger::moveLine(const StockMove& move, int Sign, int WareID, double Qty, const double (&prices)[3],
-                           int DepotID, int DepotID2, bool recomputeAverage)
+qint64 StockLedger::moveLine(const StockMove& move, int Sign, int WareID, double Qty, const double (&prices)[3],
+                             int DepotID, int DepotID2, bool recomputeAverage)
 {
-    moveStock(WareID, move.depot == MoveDepot::HeaderTarget ? DepotID2 : DepotID, Sign * Qty, prices[int(move.price)],
+    return moveStock(WareID, move.depot == MoveDepot::HeaderTarget ? DepotID2 : DepotID, Sign * Qty, prices[int(move.price)],
               move.checkTable ? QStringLiteral("CheckWareStock") : QStringLiteral("WareStock"), recomputeAverage);
 }
 
-void StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price, const QString& Table,
-                            bool recomputeAverage)
+qint64 StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price, const QString& Table,
+                              bool recomputeAverage)
 {
     if (WareID <= 0)
         throw PostingError(QStringLiteral("商品ID无效: %1").arg(WareID));
@@ -144,7 +144,7 @@ void StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price, c
         statement(sql->insert,
                   {WareID, DepotID, Qty, m_batches ? QVariant(batchPrice) : QVariant(), Price * Qty, order})
             .step();
-        return;
+        return m_connection.lastInsertId();
     }
     const qint64 id = find.value(0).toLongLong();
     const double number = find.value(1).toDouble();
@@ -152,6 +152,7 @@ void StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price, c
     const double total = find.value(3).toDouble();
     find.reset();
     updateRow(sql->table, id, number, m_batches ? QVariant(batchPrice) : price, total, Qty, Price, recomputeAverage);
+    return id;
 }
 
 void StockLedger::moveStockRow(qint64 rowId, double Qty, double Price)

@@ -50,8 +50,9 @@ public:
     // recomputeAverage the row's Price becomes Total / Number, kept as it was
     // when Number reaches 0. A batch whose Number reaches 0 (KeptQuantity)
     // holds a Total of 0. Throws PostingError for WareID <= 0 or a table that
-    // keeps no stock, db::DbError on a database error.
-    void moveStock(int WareID, int DepotID, double Qty, double Price, const QString& Table = QStringLiteral("WareStock"),
+    // keeps no stock, db::DbError on a database error. Returns the ID of the
+    // row moved.
+    qint64 moveStock(int WareID, int DepotID, double Qty, double Price, const QString& Table = QStringLiteral("WareStock"),
                    bool recomputeAverage = false);
     // Adds Qty units of value Qty × Price to the WareStock row rowId, the
     // batch an issue was costed from, wherever its warehouse; its price stays.
@@ -60,8 +61,9 @@ public:
 
     // One movement of a bill line as its kind names it: Sign × Qty in the
     // header's warehouse or the target one, at the line's price the move takes
-    // (prices by MovePrice), in WareStock or CheckWareStock.
-    void moveLine(const StockMove& move, int Sign, int WareID, double Qty, const double (&prices)[3], int DepotID,
+    // (prices by MovePrice), in WareStock or CheckWareStock. Returns the ID of
+    // the row moved.
+    qint64 moveLine(const StockMove& move, int Sign, int WareID, double Qty, const double (&prices)[3], int DepotID,
                   int DepotID2, bool recomputeAverage = false);
 
     // Adds the amounts to the unit's row of the period (made when missing) and

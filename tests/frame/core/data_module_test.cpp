@@ -40,9 +40,11 @@ QStringList versionRows(const QString& loginFile)
 }
 
 // Gives a database the stock-bill lines of older versions, whose quantities
-// were integers, with one line of quantity 3.
+// were integers, with one line of quantity 3, and bills that keep no stock rows.
 void makeOldLayout(const QString& file)
 {
+    for (const char* table : {"BillStock", "BillSale", "ExistIndex"})
+        execOn(file, QStringLiteral("ALTER TABLE %1 DROP COLUMN StockID").arg(table));
     execOn(file, "DROP TABLE ExistList");
     execOn(file, "CREATE TABLE ExistList (ID INTEGER PRIMARY KEY AUTOINCREMENT, IndexID INTEGER DEFAULT 0, "
                  "\"Number\" INTEGER DEFAULT 0, ToNumber INTEGER DEFAULT 0, UnNumber INTEGER DEFAULT 0)");
@@ -82,6 +84,26 @@ QString lineLookupPlan(const QString& file, const char* table)
     db::Statement s = c.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE IndexID = 1").arg(table),
                                 db::Dialect::Sqlite);
     return s.step() ? s.value(3).toString() : QString();
+}
+
+// The columns of the stock rows bills moved and what the old line keeps in
+// them: "BillStock.StockID BillSale.StockID ExistList.StockID ExistList.StockID2
+// ExistIndex.StockID|null|null" once upgraded.
+QString stockRowColumns(const QString& file)
+{
+    db::Connection c;
+    c.open(file);
+    db::Statement s = c.prepare("SELECT group_concat(t.name || '.' || p.name, ' ') FROM"
+                                " (SELECT 'BillStock' AS name UNION ALL SELECT 'BillSale' UNION ALL SELECT 'ExistList'"
+                                "  UNION ALL SELECT 'ExistIndex') t, pragma_table_info(t.name) p"
+                                " WHERE p.name LIKE 'StockID%' AND p.type = 'INTEGER' AND p.dflt_value IS NULL",
+                                db::Dialect::Sqlite);
+    s.step();
+    QString out = s.value(0).toString();
+    db::Statement line = c.prepare("SELECT typeof(StockID), typeof(StockID2) FROM ExistList", db::Dialect::Sqlite);
+    if (line.step())
+        out += '|' + line.value(0).toString() + '|' + line.value(1).toString();
+    return out;
 }
 
 // The storage classes of the quantities of that line: "real|real|real" once upgraded.
@@ -170,6 +192,9 @@ TEST(DataModule, StartWithoutVersionUpgradesAndWritesTheVersionOnce)
     for (const QString& file : databases) {
         EXPECT_EQ(quantityTypes(file), "real|real|real|3.0") << file.toStdString();
         EXPECT_EQ(stockPriceLayout(file), "|10|4:10.0,10:0.0") << file.toStdString();
+        EXPECT_EQ(stockRowColumns(file),
+                  "BillStock.StockID BillSale.StockID ExistList.StockID ExistList.StockID2 ExistIndex.StockID|null|null")
+            << file.toStdString();
         EXPECT_EQ(lineLookupPlan(file, "ExistList"), "SEARCH ExistList USING INDEX ExistList_IndexID (IndexID=?)")
             << file.toStdString();
     }

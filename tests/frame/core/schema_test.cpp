@@ -13,10 +13,11 @@
 namespace {
 
 // Column kinds: A AutoNumber, T text, I integer, S small integer, R number
-// (double), N number without a default, M money, D date, Y Yes/No, B decimal(19,4).
+// (double), N number without a default, K integer without a default (a key
+// kept or not), M money, D date, Y Yes/No, B decimal(19,4).
 const QMap<QChar, QString> kDeclared = {
     {'A', "INTEGER"},    {'T', "TEXT"},       {'I', "INTEGER"}, {'S', "SMALLINT"},
-    {'R', "DOUBLE"},     {'N', "DOUBLE"},     {'M', "MONEY REAL"}, {'D', "DATE"},    {'Y', "YESNO INTEGER"},
+    {'R', "DOUBLE"},     {'N', "DOUBLE"},     {'K', "INTEGER"}, {'M', "MONEY REAL"}, {'D', "DATE"},    {'Y', "YESNO INTEGER"},
     {'B', "DECIMAL(19,4)"},
 };
 
@@ -69,10 +70,10 @@ WareStock0: %2
 CheckWareStock: %2
 UnitMoney: UnitID:I Period:I Date:D ARTotal:R DoARTotal:R
 BillIndex: ID:A TreeParent:I Mode:I Type:I Name:T Number:R UserCode:T BillDate:D ToDate:D Date2:D UnitID:I EmployeID:I DepotID:I DepotID2:I BillManID:I MoneyLimit:R MoneyMode:T Total:R RPTotal:R MoneySubID:I InvoiceNum:T Invoice:T Address:T Memo:T isUnite:I Finish:Y
-ExistIndex: ID:A TreeParent:I Mode:I Type:I Name:T Number:R UserCode:T BillDate:D ToDate:D Date2:D UnitID:I EmployeID:I DepotID:I DepotID2:I BillManID:I MoneyLimit:R MoneyMode:T Total:R Invoice:T Address:T Memo:T isUnite:I Finish:Y WareID:I Price:R BatchNo:T ChangeType:T
-BillStock: %3
-BillSale: %3 TaxRate:R TaxPrice:R TaxTotal:R PeiCi:I
-ExistList: %4 Price1:R
+ExistIndex: ID:A TreeParent:I Mode:I Type:I Name:T Number:R UserCode:T BillDate:D ToDate:D Date2:D UnitID:I EmployeID:I DepotID:I DepotID2:I BillManID:I MoneyLimit:R MoneyMode:T Total:R Invoice:T Address:T Memo:T isUnite:I Finish:Y WareID:I Price:R BatchNo:T ChangeType:T StockID:K
+BillStock: %3 StockID:K
+BillSale: %3 TaxRate:R TaxPrice:R TaxTotal:R PeiCi:I StockID:K
+ExistList: %4 Price1:R StockID:K StockID2:K
 BillMoney: %3
 AccountIndex: ID:A Mode:I Date:D UserCode:T Accessory:T Memo:T EmployeID1:I
 AccountTable: ID:A IndexID:I Date:D Summary:T SubjectName:T SubjectID:I DebitTotal:B LenderTotal:B Finish:Y
@@ -148,7 +149,7 @@ void checkSchema(const QString& file, const QString& description)
                 EXPECT_TRUE(isAutoIncrement(c, table, name));
             } else if (kind == 'T') {
                 EXPECT_EQ(collationOf(c, table, name), "NOCASE");
-            } else if (kind == 'N') {
+            } else if (kind == 'N' || kind == 'K') {
                 EXPECT_EQ(col.defaultValue, "");
                 EXPECT_FALSE(col.notNull);
             } else if (kind != 'D') {

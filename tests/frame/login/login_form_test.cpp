@@ -285,6 +285,22 @@ TEST_F(LoginForm, CommandLineFileOpensOnceWithoutTheChooser)
     EXPECT_EQ(CurAccountName, "列表");
 }
 
+// A set restored from a backup made before bills kept the stock rows they
+// moved gets their columns as it is opened, its lines keeping none.
+TEST_F(LoginForm, ASetFromAnOlderBackupGetsTheColumnsOfTheStockRowsAsItOpens)
+{
+    const QString file = folder.newAccountSet("Data/旧.RDB");
+    execOn(file, "INSERT INTO BillSale (IndexID) VALUES (1)");
+    execOn(file, "ALTER TABLE BillSale DROP COLUMN StockID");
+    execOn(file, "ALTER TABLE ExistList DROP COLUMN StockID2");
+    listSet("旧", file);
+    on("TfrmLoginForm", chooseSet("旧"));
+    on("TfrmLoginFromPass", press("确 定"));
+    EXPECT_TRUE(ShowLoginForm("OPEN"));
+    EXPECT_EQ(valueOn(file, "SELECT typeof(StockID) FROM BillSale").toString(), "null");
+    EXPECT_EQ(valueOn(file, "SELECT count(*) FROM pragma_table_info('ExistList') WHERE name = 'StockID2'").toInt(), 1);
+}
+
 TEST_F(LoginForm, MissingCommandLineFileIsReportedAndTheChooserRuns)
 {
     ProgramArguments() = {folder.file("Data/没有.RDB")};

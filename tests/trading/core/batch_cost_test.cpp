@@ -552,6 +552,114 @@ TEST_F(IssueCostTest, ABillWithoutAWarehouseMovesTheRowsItCosts)
     EXPECT_EQ(stockOf(1, "0"), QStringList{"0|3|2|15|30"});
 }
 
+// A bill saved without a warehouse takes stock from whichever warehouse holds
+// it; its red reversal gives every piece back to the stock row it left, not to
+// the first row of its price: each warehouse holds again what it held.
+TEST_F(IssueCostTest, ABillWithoutAWarehouseIsReversedIntoTheRowsItLeft)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        std::vector<double> quantities;
+        bool assembly = true;
+    };
+    const Case cases[] = {
+        {"gift", 125, {2}},
+        {"gift larger than the stock", 125, {7}},
+        {"issue of materials", 121, {2, 1}},
+        {"same-price transfer without its source", 130, {2}},
+        {"transfer at a new price without its source", 131, {2}},
+        {"disassembly", 132, {2}, false},
+    };
+    const char* const held = "SELECT DepotID, WareID, \"Order\", \"Number\", Price, Total FROM WareStock"
+                             " WHERE \"Number\" <> 0 OR Total <> 0 ORDER BY ID";
+    for (int costing : {0, 1, 2, 3}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", costing " << costing);
+            sqlite("DELETE FROM WareStock");
+            login.costing = costing;
+            // 5 @ 10 into 2号仓 and sold; 5 @ 10 into 1号仓 (of ware 2 for a disassembly)
+            ware = c.assembly ? 1 : 2;
+            postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.ware = ware, .number = 5, .price = 10}});
+            issue(112, 2, {5});
+            postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.ware = ware, .number = 5, .price = 10}});
+            const QStringList before = rows(held);
+            // a disassembly issues its header ware 2 and receives the parts
+            ware = 1;
+            postLines(c.mode, 0, pick(c.mode, 0, c.quantities), 3, kBillPosted, c.assembly, 2);
+            ASSERT_NE(rows(held), before);
+            CopyBillData(connection, c.mode, kBillReversing, lastBill, login);
+            EXPECT_EQ(rows(held), before);
+        }
+    }
+}
+
+// A purchase return can price its batch anew; the purchase's reversal then
+// takes its goods out of the row they went into, not out of a new batch of
+// the purchase's price. A bill posted before rows were kept (StockID NULL),
+// or whose row is gone, is reversed by the prices of its lines, as before.
+TEST_F(IssueCostTest, AReversalMovesTheRowItsPostingKeptWhileItIsThere)
+{
+    login.costing = 1;
+    const qint64 purchase = postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 7, .price = 10}});
+    // 5 returned at a price that finds the batch (10.00004 rounds to 10): 2 left, worth 19.9998
+    postNew(104, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 5, .price = 10.00004}});
+    ASSERT_EQ(stockOf(1, "1"), QStringList{"1|1|2|9.9999|19.9998"});
+    CopyBillData(connection, 102, kBillReversing, purchase, login);
+    EXPECT_EQ(stockOf(1, "1"), QStringList{"1|1|-5|9.9999|-50.0002"});
+
+    struct Case {
+        const char* what;
+        const char* kept;  // StockID of the gift's line
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"a line kept none", "NULL", {"2|1|2|10|20", "1|1|3|10|30"}},
+        {"its row is gone", "9999", {"2|1|2|10|20", "1|1|3|10|30"}},
+        {"its row is another ware's", "(SELECT min(ID) FROM WareStock WHERE WareID = 2)",
+         {"2|1|2|10|20", "1|1|3|10|30"}},
+        {"its row is kept", "StockID", {"2|1|0|10|0", "1|1|5|10|50"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlite("DELETE FROM WareStock");
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.number = 5, .price = 10}});
+        issue(112, 2, {5});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 5, .price = 10}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.ware = 2, .number = 1, .price = 10}});
+        issue(125, 0, {2});
+        sqlite(QStringLiteral("UPDATE ExistList SET StockID = %1 WHERE IndexID = %2").arg(QLatin1String(c.kept)).arg(lastBill));
+        CopyBillData(connection, 125, kBillReversing, lastBill, login);
+        EXPECT_EQ(stockOf(1, "1, 2"), c.after);
+    }
+}
+
+// What a posting moved is its own: a draft copy of a posted bill keeps no
+// stock row, nor does the reversing copy; posting the draft keeps the rows its
+// own posting moved.
+TEST_F(IssueCostTest, OnlyAPostingKeepsTheStockRowsItMoved)
+{
+    login.costing = 1;
+    postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 5, .price = 10}});
+    postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.number = 5, .price = 10}});
+    const QStringList ids = rows("SELECT ID FROM WareStock ORDER BY ID");
+    const qint64 transfer = postNew(130, kBillPosted, {.depot = 1, .depot2 = 2}, {{.number = 2, .constPrice = 10}});
+    const char* const kept = "SELECT \"Type\", ifnull(StockID, 'null'), ifnull(StockID2, 'null') FROM ExistList"
+                             " WHERE IndexID = %1";
+    EXPECT_EQ(rows(QString(kept).arg(transfer)), QStringList{QStringLiteral("2|%1|%2").arg(ids[0], ids[1])});
+    const qint64 draft = CopyBillData(connection, 130, kBillDraft, transfer, login);
+    const qint64 red = CopyBillData(connection, 130, kBillReversing, transfer, login);
+    EXPECT_EQ(rows(QString(kept).arg(draft)), QStringList{"3|null|null"});
+    EXPECT_EQ(rows(QString(kept).arg(red)), QStringList{"5|null|null"});
+
+    // posted the other way round, the draft keeps the rows it moved
+    loadBill(130, draft);
+    header->fieldByName("DepotID").setValue(2);
+    header->fieldByName("DepotID2").setValue(1);
+    post(130, kBillPosted);
+    EXPECT_EQ(rows(QString(kept).arg(draft)), QStringList{QStringLiteral("2|%1|%2").arg(ids[1], ids[0])});
+}
+
 // A purchase return's recomputed price can bring a batch onto another's
 // price in the same warehouse; they stay two batches, and a sale leaves the
 // one it was costed from.
@@ -720,6 +828,7 @@ struct BatchModel {
         double number, price;
         int order;
         bool chosen;  // the batch chosen for the line by hand
+        int row;      // the index of the row it left
     };
     static constexpr double kNone = 1e-9;
     int costing = 1;
@@ -771,7 +880,7 @@ struct BatchModel {
             for (Row& row : rows)
                 if (seen(row, ware, depot) && row.order == chosen) {
                     add(row, -number, row.price);
-                    return {{number, row.price, row.order, true}};
+                    return {{number, row.price, row.order, true, int(&row - rows.data())}};
                 }
         std::vector<size_t> holding;
         for (size_t i = 0; i < rows.size(); ++i)
@@ -785,7 +894,7 @@ struct BatchModel {
         for (size_t i : holding) {
             if (left <= kNone)
                 break;
-            pieces.push_back({std::min(left, rows[i].number), rows[i].price, rows[i].order, false});
+            pieces.push_back({std::min(left, rows[i].number), rows[i].price, rows[i].order, false, int(i)});
             from.push_back(i);
             left -= pieces.back().number;
         }
@@ -799,17 +908,18 @@ struct BatchModel {
             return pieces;
         }
         const int at = issuedFrom(ware, depot);
-        const Piece piece{number, at >= 0 ? rows[at].price : 0, at >= 0 ? rows[at].order : 0, false};
+        Piece piece{number, at >= 0 ? rows[at].price : 0, at >= 0 ? rows[at].order : 0, false, at};
         if (at >= 0 && seen(rows[at], ware, depot))
             add(rows[at], -number, piece.price);
         else
-            move(ware, depot, -number, piece.price);
+            piece.row = move(ware, depot, -number, piece.price);
         return {piece};
     }
     // Qty units at price into the first batch of that price the warehouse
     // sees, or a new batch after the last one it sees; a purchase return
-    // (reprice) prices the batch it leaves by what is left.
-    void move(int ware, int depot, double qty, double price, bool reprice = false)
+    // (reprice) prices the batch it leaves by what is left. The index of the
+    // row moved.
+    int move(int ware, int depot, double qty, double price, bool reprice = false)
     {
         const double batchPrice = RoundBatchPrice(price);
         int last = 0;
@@ -821,23 +931,10 @@ struct BatchModel {
                 continue;
             row.price = batchPrice;
             add(row, qty, price, reprice);
-            return;
+            return int(&row - rows.data());
         }
         rows.push_back({ware, depot, last + 1, qty, batchPrice, price * qty});
-    }
-    // A red reversal's receipt of a stored line: a sales piece that stored its
-    // batch goes back into the first batch of that number and price the
-    // warehouse sees, anything else into the batch of its price as a receipt.
-    void giveBack(int ware, int depot, double qty, double price, int batch)
-    {
-        if (batch > 0)
-            for (Row& row : rows)
-                if (seen(row, ware, depot) && row.order == batch &&
-                    RoundBatchPrice(row.price) == RoundBatchPrice(price)) {
-                    add(row, qty, price);
-                    return;
-                }
-        move(ware, depot, qty, price);
+        return int(rows.size()) - 1;
     }
     QStringList text() const
     {
@@ -856,17 +953,18 @@ struct BatchModel {
 
 // Purchases, purchase returns that price a batch anew, gifts received without
 // a warehouse, every bill that issues, also saved without a warehouse, red
-// reversals of purchases, sales and issues posted any number of steps before,
-// and batches renumbered by hand in between, with whole and fractional
-// quantities in three warehouses.
+// reversals of purchases, sales, issues and same-price transfers posted any
+// number of steps before (also saved without a warehouse: each piece goes back
+// to the row it left), and batches renumbered by hand in between, with whole
+// and fractional quantities in three warehouses.
 TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAgreesWithAModel)
 {
     const int issuing[] = {112, 114, 116, 121, 123, 125, 130, 131, 133, 132};
     // a posted bill a reversal may undo: its warehouse and its stored lines as the model made them
     struct StoredLine {
-        int ware;
         double number, price;
-        int batch;  // PeiCi
+        int row;        // the model's row its first move moved
+        int row2 = -1;  // a transfer's row it received into
     };
     struct Posted {
         int mode;
@@ -913,8 +1011,8 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAg
                            .arg(model.rows[a].order));
                 std::swap(model.rows[a].order, model.rows[b].order);
             } else if (what >= 100) {
-                // a red reversal of a bill still posted: each stored line moves back, a
-                // purchase out of the batch of its price, an issue into a batch (above)
+                // a red reversal of a bill still posted: each stored line moves back out
+                // of the row it went into, into the row it left
                 if (reversible.empty())
                     continue;
                 const size_t at = size_t(pick(0, int(reversible.size()) - 1));
@@ -927,18 +1025,18 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAg
                                    .arg(bill.id)),
                           QStringList{"2"});
                 CopyBillData(connection, bill.mode, kBillReversing, bill.id, login);
-                for (const StoredLine& line : bill.lines)
-                    if (bill.mode == 102)
-                        model.move(line.ware, bill.depot, -line.number, line.price);
-                    else
-                        model.giveBack(line.ware, bill.depot, line.number, line.price, line.batch);
+                for (const StoredLine& line : bill.lines) {
+                    BatchModel::add(model.rows[size_t(line.row)], bill.mode == 102 ? -line.number : line.number,
+                                    line.price);
+                    if (line.row2 >= 0)
+                        BatchModel::add(model.rows[size_t(line.row2)], -line.number, line.price);
+                }
             } else if (what < 30) {
                 const double price = prices[pick(0, 4)];
                 const double number = quantity(1, 8);
                 const qint64 id = postNew(102, kBillPosted, {.unit = 7, .depot = depot},
                                           {{.ware = ware, .number = number, .price = price}});
-                model.move(ware, depot, number, price);
-                reversible.push_back({102, id, depot, {{ware, number, price, 0}}});
+                reversible.push_back({102, id, depot, {{number, price, model.move(ware, depot, number, price)}}});
             } else if (what < 38) {
                 // a return of part of a batch that holds stock, at a price that finds it
                 // (within half a unit of its fourth decimal) and prices what is left anew
@@ -984,8 +1082,8 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAg
                     double number, amount;
                 };
                 std::vector<Typed> typed;
-                // the sales and the issues of 121, 123 and 125 may be reversed later
-                const bool mayReverse = sale || mode == 121 || mode == 123 || mode == 125;
+                // the sales, the issues of 121, 123 and 125 and the same-price transfers may be reversed later
+                const bool mayReverse = sale || mode == 121 || mode == 123 || mode == 125 || mode == 130;
                 Posted posted{mode, lastBill, depot, {}};
                 // the header ware moves first: an assembly receives it at its price, a
                 // disassembly issues it as a line and the header keeps the cost that left
@@ -1016,13 +1114,13 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAg
                     for (const BatchModel::Piece& piece : pieces) {
                         // a sale stores the batch it took, under manual choice only one chosen
                         const int batch = sale && (costing != 3 || piece.chosen) ? piece.order : 0;
-                        posted.lines.push_back({ware, piece.number, piece.price, batch});
+                        posted.lines.push_back({piece.number, piece.price, piece.row});
                         costs << QStringLiteral("%1|%2|%3")
                                      .arg(QVariant(piece.price).toString())
                                      .arg(batch)
                                      .arg(QVariant(piece.number).toString());
                         if (mode == 130 || mode == 131)
-                            model.move(ware, depot2, piece.number, mode == 130 ? piece.price : 20);
+                            posted.lines.back().row2 = model.move(ware, depot2, piece.number, mode == 130 ? piece.price : 20);
                     }
                     typed.push_back({pieces.size(), number, number * 20});
                 }

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace db {
+class Connection;
+}
+
+// Gives an account set made before bills kept the stock rows they moved its
+// columns for them: StockID on BillStock, BillSale and ExistIndex, StockID and
+// StockID2 on ExistList, each an integer without a default, so that lines
+// posted before stay NULL (nothing kept: their reversal finds its rows as it
+// always did). A column already there, or a table that is missing, is left
+// alone. Throws db::DbError.
+void EnsureStockRowColumns(db::Connection& connection);
