@@ -2076,6 +2076,45 @@ TEST_F(BillEditWindow, ARefusedValueKeepsItsCellOpenOnEnterAndTab)
     }
 }
 
+// A letter typed into a number cell of any bill editor is refused in the
+// user's words, never naming the field as the data set knows it.
+TEST_F(BillEditWindow, ATypedCellThatIsNoNumberIsRefusedWithoutAFieldName)
+{
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000)");
+    exec("INSERT INTO Subject (ID, UserCode, Name) VALUES (5, '5501', '办公费')");
+    pick(46, "5");
+    struct Case {
+        int mode;
+        const char* field;
+    };
+    const Case cases[] = {{102, "Number"}, {102, "Price"}, {112, "Price"},
+                          {121, "Number"}, {131, "Price"}, {140, "Total"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << ' ' << c.field);
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+        ui::ModalDriver driver([&](QDialog& d) {
+            auto& f = static_cast<TfrmBaseBillEdit&>(d);
+            QApplication::setActiveWindow(&f);
+            headerByKeys(f);
+            enterTo(f, "WareCode");
+            gridKey(f, Qt::Key_Return);  // the ware (the subject of a money bill)
+            enterTo(f, QString::fromLatin1(c.field));
+            ASSERT_NE(cellEditor(f), nullptr);
+            keyClick(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), "abc");
+            keyClick(Qt::Key_Return);
+            EXPECT_EQ(messageTexts(messages), QStringList{"'abc' 不是有效的数值"});
+            EXPECT_EQ(focusedField(f), c.field);  // the cell stays open for a correction
+            messages.clear();
+            keyClick(Qt::Key_Escape);
+            f.ADOSetList->cancel();
+            d.reject();
+        });
+        showNewBill(*FindBillKind(c.mode));
+        ASSERT_EQ(driver.shown().size(), 1u);
+    }
+}
+
 TEST_F(BillEditWindow, AReversedBillOpensReadOnlyInBothEditors)
 {
     exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID) VALUES (5, 112, 4, 7)");

@@ -44,10 +44,14 @@ bool isIntegerType(const QVariant& value) { return isNumberType(value) && value.
 
 bool isNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
 
-[[noreturn]] void badValue(const QVariant& value, const QString& fieldName, const char* what)
+// what names the kind; typedAs is how a typed value is refused without the
+// field's name (an integer is a number there, as the grids and edits say).
+[[noreturn]] void badValue(const QVariant& value, const QString& fieldName, const char* what,
+                           const char* typedAs = nullptr)
 {
-    throw DbError(QStringLiteral("'%1' 不是字段 %2 的有效%3")
-                      .arg(value.toString(), fieldName, QString::fromUtf8(what)));
+    const QString text = value.toString();
+    throw FieldValueError(QStringLiteral("'%1' 不是字段 %2 的有效%3").arg(text, fieldName, QString::fromUtf8(what)),
+                          QStringLiteral("'%1' 不是有效的%2").arg(text, QString::fromUtf8(typedAs ? typedAs : what)));
 }
 
 }  // namespace
@@ -156,7 +160,7 @@ QVariant normalizeFieldValue(FieldKind kind, const QVariant& value, const QStrin
             return QVariant(value.toLongLong());
         const auto number = parseNumber(value);
         if (!number || std::fabs(*number) > 9.2e18)
-            badValue(value, fieldName, "整数");
+            badValue(value, fieldName, "整数", "数值");
         return QVariant(qlonglong(std::llround(*number)));
     }
     case FieldKind::Float:

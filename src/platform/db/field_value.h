@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/db_error.h"
 #include "platform/db/field_kind.h"
 
 #include <QDateTime>
@@ -7,6 +8,18 @@
 #include <optional>
 
 namespace db {
+
+// A value that does not fit the kind of the field it was given to. The
+// message names the field; valueWords() tells the same without the field's
+// name, as a value a user typed is refused ("'abc' 不是有效的数值").
+class FieldValueError : public DbError {
+public:
+    FieldValueError(const QString& message, const QString& valueWords) : DbError(message), m_valueWords(valueWords) {}
+    const QString& valueWords() const { return m_valueWords; }
+
+private:
+    QString m_valueWords;
+};
 
 // Conversions between the values a program hands a field and the values the
 // database keeps: canonical ISO date texts, 0/1 for Yes/No, money rounded to
@@ -30,8 +43,9 @@ std::optional<bool> parseBoolean(const QVariant& value);
 // allowed); no value for anything else.
 std::optional<double> parseNumber(const QVariant& value);
 
-// The value as the database keeps it for a field of the kind. Throws DbError,
-// naming the field, when the value does not fit the kind.
+// The value as the database keeps it for a field of the kind. Throws
+// FieldValueError, naming the field, when the value does not fit
+// the kind.
 QVariant normalizeFieldValue(FieldKind kind, const QVariant& value, const QString& fieldName);
 
 // The text of a kept value: reals as text::FloatToStr writes them, Yes/No as

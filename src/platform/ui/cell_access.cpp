@@ -1,6 +1,7 @@
 #include "platform/ui/cell_access.h"
 
 #include "platform/ui/cell_values.h"
+#include "platform/ui/error_text.h"
 
 #include <algorithm>
 #include <exception>
@@ -105,7 +106,7 @@ bool CellAccess::setData(int row, int column, const QVariant& value, int role, Q
     const FieldKind kind = m_source->fieldKind(c->fieldName());
     const std::optional<QVariant> checked = storedValue(*c, kind, value, role);
     if (!checked) {
-        if (error) *error = QStringLiteral("'%1' 不是有效的数值").arg(value.toString());
+        if (error) *error = notANumberText(value.toString());
         return false;
     }
     const QVariant& stored = *checked;
@@ -121,7 +122,7 @@ bool CellAccess::setData(int row, int column, const QVariant& value, int role, Q
         m_source->setFieldValue(c->fieldName(), stored);
         m_source->post();
     } catch (const std::exception& e) {
-        if (error) *error = QString::fromUtf8(e.what());
+        if (error) *error = errorText(e);
         return false;
     }
     return true;

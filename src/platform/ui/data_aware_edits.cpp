@@ -2,6 +2,7 @@
 
 #include "platform/text/delphi_format.h"
 #include "platform/ui/cell_values.h"
+#include "platform/ui/error_text.h"
 
 #include <QRegularExpressionValidator>
 #include <exception>
@@ -49,7 +50,7 @@ bool FieldLink::write(const QVariant& value)
         m_source->setFieldValue(m_field, value);
     } catch (const std::exception& e) {
         m_writing = false;
-        emit writeFailed(QString::fromUtf8(e.what()));
+        emit writeFailed(errorText(e));
         refresh();
         return false;
     }
@@ -106,7 +107,7 @@ bool commitTypedText(QWidget* edit, QString* error)
     bool ok = false;
     const QVariant typed = typedValue(kind, box->text(), &ok);
     if (!ok) {
-        if (error) *error = QStringLiteral("'%1' 不是有效的数值").arg(box->text());
+        if (error) *error = notANumberText(box->text());
         return false;
     }
     const QVariant stored = link->value();

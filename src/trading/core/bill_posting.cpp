@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <iterator>
 #include <span>
 #include <vector>
@@ -147,10 +148,11 @@ struct LineSql {
 
 const LineSql& lineSql(const QString& table, const std::vector<CopiedColumn>& columns)
 {
-    thread_local std::vector<LineSql> built;  // one per line table
-    auto sql = std::find_if(built.begin(), built.end(), [&](const LineSql& s) { return s.table == table; });
-    if (sql == built.end())
-        sql = built.insert(built.end(), LineSql{table, {}, {}, {}});
+    // one per line table; a deque keeps the entries handed out where they are
+    // when another table's is added
+    thread_local std::deque<LineSql> built;
+    auto found = std::find_if(built.begin(), built.end(), [&](const LineSql& s) { return s.table == table; });
+    LineSql* sql = found != built.end() ? &*found : &built.emplace_back(LineSql{table, {}, {}, {}});
     bool same = !sql->insert.isEmpty() && sql->columns.size() == qsizetype(columns.size());
     for (size_t i = 0; same && i < columns.size(); ++i)
         same = sql->columns.at(qsizetype(i)) == columns[i].column;

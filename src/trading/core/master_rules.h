@@ -20,9 +20,9 @@ QString ShortNameOf(const QString& name);
 // warehouses named by a purchase, sales, money or stock bill, goods named by a
 // bill line or an assembly bill, goods and warehouses of a stock row that
 // holds stock (its deletion would take the stock's value out of every
-// report), subjects named by vouchers. Only the codes 41-46 and 112 are
-// checked; an ID below 1 is never in use. A check that cannot run counts as in
-// use.
+// report), subjects named by vouchers or by a money bill's line. Only the
+// codes 41-46 and 112 are checked; an ID below 1 is never in use. A check that
+// cannot run counts as in use.
 bool IsBaseInfoUsed(db::Connection& accountSet, int Code, int ID);
 
 // Whether another row of Ware has the goods code (compared as Jet does, without

@@ -30,8 +30,8 @@ public:
     using PostingError::PostingError;
 };
 
-// Less than this many units is none: what sums of fractional quantities leave
-// over. A batch that holds no more than this is empty.
+// No more than this many units is none: what sums of fractional quantities
+// leave over. A batch that holds no more than this is empty.
 constexpr double kNoQuantity = 1e-9;
 // A stock row's quantity as it is kept: what lies within kNoQuantity of 0 is 0.
 double KeptQuantity(double number);
@@ -55,8 +55,11 @@ public:
     qint64 moveStock(int WareID, int DepotID, double Qty, double Price, const QString& Table = QStringLiteral("WareStock"),
                    bool recomputeAverage = false);
     // Adds Qty units of value Qty × Price to the WareStock row rowId, the
-    // batch an issue was costed from, wherever its warehouse; its price stays.
-    // Throws PostingError when the row is gone.
+    // batch an issue was costed from, wherever its warehouse. The row's Price
+    // is never recomputed from Total / Number: it is written back as stored,
+    // under batches rounded by RoundBatchPrice, and there a row whose Number
+    // comes within kNoQuantity of 0 is kept at 0 with a Total of 0. Throws
+    // PostingError when the row is gone.
     void moveStockRow(qint64 rowId, double Qty, double Price);
 
     // One movement of a bill line as its kind names it: Sign × Qty in the
