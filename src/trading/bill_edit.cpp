@@ -227,8 +227,10 @@ void TfrmBillEdit::LoadBill()
     openBill();
     ShowHeaderNames();
     ApplyBillLock();
-    // the cash received belongs to the bill just typed, never to the one shown now
+    // the cash received and the discount belong to the bill just typed, never
+    // to the one shown now: a saved bill's lines hold its discount
     edtReceipt->clear();
+    edtPosDime->clear();
     updatePosTotal();
 }
 
@@ -293,6 +295,11 @@ bool TfrmBillEdit::CheckBill()
             ShowInfo(QStringLiteral("没有设置零售单的仓库") + where);
             return false;
         }
+        if (const QString message = CheckPosDiscount(edtPosDime->text()); !message.isEmpty()) {
+            ShowInfo(message);
+            edtPosDime->setFocus();
+            return false;
+        }
     }
     if (Entry->allocation) {
         if (ADOSetList->state() != db::DataSetState::Browse)
@@ -322,7 +329,16 @@ bool TfrmBillEdit::CheckBill()
     return true;
 }
 
-qint64 TfrmBillEdit::PostBill(int Type) { return saveBill(Type, true, QString(), OrderID); }
+qint64 TfrmBillEdit::PostBill(int Type)
+{
+    // the till stores what it charges, posted or draft: the discount goes into the lines
+    const std::vector<PosLineAmount> typed =
+        IsPOS ? ApplyPosDiscount(*ADOSetList, edtPosDime->text()) : std::vector<PosLineAmount>();
+    const qint64 saved = saveBill(Type, true, QString(), OrderID);
+    if (saved <= 0)
+        RestorePosLines(*ADOSetList, typed);  // the bill stays on screen as typed
+    return saved;
+}
 
 void TfrmBillEdit::bbOkClick()
 {
@@ -387,7 +403,7 @@ void TfrmBillEdit::calcCurrentLine()
 void TfrmBillEdit::updatePosTotal()
 {
     if (IsPOS)
-        edtPosAll1->setText(QString::number(ColumnSum(*ADOSetList, QStringLiteral("Total")), 'f', 2));
+        edtPosAll1->setText(PosTotalText(*ADOSetList));
 }
 
 void TfrmBillEdit::edtPosAll1Change() { edtPosDimeChange(); }
@@ -410,7 +426,7 @@ void TfrmBillEdit::edtReceiptChange()
         return;
     }
     edtGive->setText(RoundFloat(QStringLiteral("0.0000"),
-                                PosChange(TextToFloat(edtReceipt->text()), TextToFloat(edtPosAll2->text()))));
+                                PosChange(PosTypedNumber(edtReceipt->text()), TextToFloat(edtPosAll2->text()))));
 }
 
 void TfrmBillEdit::bbSelectClick()

@@ -157,6 +157,19 @@ protected:
             gridKey(f, Qt::Key_Return);
         ASSERT_EQ(focusedField(f), field);
     }
+    // At the till, by keys from 备注: into the lines to the goods cell, one
+    // Enter a scan (the goods list answers), and Enter on the new line after
+    // them on to 打折.
+    static void scanAtTheTill(TfrmBillEdit& f, int scans)
+    {
+        auto key = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+        key();
+        for (int i = 0; i < 20 && focusedField(f) != "WareCode"; ++i)
+            key();
+        for (int scan = 0; scan <= scans; ++scan)
+            key();
+        ASSERT_EQ(QApplication::focusWidget(), f.edtPosDime);
+    }
     static void focusCell(TfrmBaseBillEdit& f, int row, const QString& field)
     {
         f.gridMain->setFocus();
@@ -674,7 +687,8 @@ TEST_F(BillEditWindow, PointOfSaleTotalsDueAndChange)
     EXPECT_EQ(rows("SELECT \"Type\", UnitID, DepotID FROM BillIndex"), QStringList{"2|7|1"});
     EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"-40"});
 
-    // opened again with 查看 from the retail list: its lines' sums, nothing received
+    // opened again with 查看 from the retail list: its lines' sums with the
+    // discount in them, no discount and nothing received
     QStringList panel;
     ui::ModalDriver driver([&](QDialog& d) {
         if (auto* list = qobject_cast<TfrmBillQuery*>(&d)) {
@@ -688,7 +702,7 @@ TEST_F(BillEditWindow, PointOfSaleTotalsDueAndChange)
     });
     QString result;
     OpenBill(166, 0, false, result);
-    EXPECT_EQ(panel, (QStringList{"100.00", "100.00", "", ""}));
+    EXPECT_EQ(panel, (QStringList{"90.00", "90.00", "", ""}));
 }
 
 TEST_F(BillEditWindow, RetailBillOnTheDemonstrationSetIsSavedAndListed)
@@ -1540,6 +1554,81 @@ TEST_F(BillEditWindow, TheChangeFollowsTheDiscountTypedAfterTheCash)
         EXPECT_EQ(f.edtGive->text(), "74.8");
         f.close();
     });
+}
+
+// The till books what it charges: a bill of 73.00 with 打折 0.9 is stored
+// with lines of whole cents adding up to 65.70, the customer is billed and
+// settled 65.70, and the bill opened again shows those lines, no discount.
+TEST_F(BillEditWindow, TheTillStoresTheDiscountedAmountsInItsLines)
+{
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price) VALUES (2, 'B02', '梨', '斤', 33.33),"
+         " (3, 'B03', '桃', '斤', 6.34)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (2, 1, 500, 1000), (3, 1, 500, 1000)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    pickInTurn(44, {"2", "2", "3", ""});
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(116, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        auto key = [](int code) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(code)); };
+        auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text)); };
+        ASSERT_NO_FATAL_FAILURE(scanAtTheTill(f, 3));
+        EXPECT_EQ(f.edtPosAll1->text(), "73.00");
+        type("0.9");
+        key(Qt::Key_Return);
+        type("100");
+        EXPECT_EQ(f.edtPosAll2->text(), "65.7");
+        EXPECT_EQ(f.edtGive->text(), "34.3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+        QTest::qWait(300);  // the button's click follows its animation
+        // the next customer's bill starts without the discount
+        EXPECT_EQ(f.edtPosDime->text(), "");
+        f.close();
+    });
+    EXPECT_EQ(messageTexts(messages),
+              QStringList{"你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"});
+    EXPECT_EQ(rows("SELECT WareID, \"Number\", Price, Total FROM BillSale WHERE \"Mode\" = 116 ORDER BY ID"),
+              (QStringList{"2|1|30|30", "2|1|30|30", "3|1|5.7|5.7"}));
+    EXPECT_EQ(rows("SELECT ARTotal, DoARTotal FROM UnitMoney WHERE UnitID = 7"), QStringList{"65.7|65.7"});
+
+    const QString id = rows("SELECT ID FROM BillIndex WHERE \"Mode\" = 116").value(0);
+    QStringList shown;
+    open(116, id.toLongLong(), [&](TfrmBillEdit& f) {
+        for (int row = 0; row < f.ADOSetList->recordCount(); ++row)
+            shown << f.gridMain->cellText(row, f.gridMain->columns()->byField("Total")->index());
+        for (QLineEdit* edit : {f.edtPosAll1, f.edtPosDime, f.edtPosAll2})
+            shown << edit->text();
+        f.close();
+    });
+    EXPECT_EQ(shown, (QStringList{"30.00", "30.00", "5.70", "65.70", "", "65.70"}));
+}
+
+// A discount or cash half typed ("." or "-") leaves the panel at 0 and the
+// till going; a discount that is no number above 0 is refused at 确定.
+TEST_F(BillEditWindow, TheTillRefusesADiscountThatIsNoNumberAboveZero)
+{
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    pickInTurn(44, {"1", ""});
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(116, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        auto key = [](int code) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(code)); };
+        auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text)); };
+        ASSERT_NO_FATAL_FAILURE(scanAtTheTill(f, 1));
+        type("-");
+        EXPECT_EQ(f.edtPosAll2->text(), "0");
+        key(Qt::Key_Return);
+        type("-");
+        EXPECT_EQ(f.edtGive->text(), "0");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+        QTest::qWait(300);
+        EXPECT_EQ(QApplication::focusWidget(), f.edtPosDime);
+        f.close();
+    });
+    EXPECT_EQ(messageTexts(messages).value(0), "打折必须是大于0的数字！");
+    EXPECT_EQ(rows("SELECT count(*) FROM BillSale"), QStringList{"0"});
 }
 
 TEST_F(BillEditWindow, TabTakesTheButtonsLeftToRight)

@@ -1,5 +1,6 @@
 #include "trading/core/bill_entry.h"
 
+#include "frame/core/convert_error.h"
 #include "frame/core/text_convert.h"
 #include "platform/db/connection.h"
 #include "platform/db/data_set.h"
@@ -9,9 +10,12 @@
 #include "trading/core/stock_posting.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -248,7 +252,92 @@ double PosAmountDue(double total, const QString& discount)
 {
     if (discount.trimmed().isEmpty())
         return db::roundTo4Decimals(total);
-    return db::roundTo4Decimals(total * TextToFloat(discount));
+    return db::roundTo4Decimals(total * PosTypedNumber(discount));
+}
+
+double PosTypedNumber(const QString& text)
+{
+    try {
+        return TextToFloat(text);
+    } catch (const EConvertError&) {
+        return 0;
+    }
+}
+
+QString PosTotalText(const db::DataSet& lines)
+{
+    return QString::number(ColumnSum(lines, QStringLiteral("Total")), 'f', 2);
+}
+
+QString CheckPosDiscount(const QString& discount)
+{
+    if (discount.trimmed().isEmpty())
+        return {};
+    try {
+        if (StrToFloat(discount) > 0)
+            return {};
+    } catch (const EConvertError&) {
+    }
+    return QStringLiteral("打折必须是大于0的数字！");
+}
+
+namespace {
+
+// Sets each line's Price and Total to what value gives for its row, as they
+// are: not valued again from quantity × price. The current row is kept.
+void writeLineAmounts(db::DataSet& lines, const std::function<PosLineAmount(int)>& value)
+{
+    auto hook = std::exchange(lines.beforePost, nullptr);
+    const auto restoreHook = qScopeGuard([&] { lines.beforePost = std::move(hook); });
+    const int current = lines.recNo();
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        const PosLineAmount amount = value(row);
+        lines.setRecNo(row + 1);
+        lines.edit();
+        lines.fieldByName(QStringLiteral("Price")).setValue(amount.price);
+        lines.fieldByName(QStringLiteral("Total")).setValue(amount.total);
+        lines.post();
+    }
+    lines.setRecNo(current);
+}
+
+}  // namespace
+
+std::vector<PosLineAmount> ApplyPosDiscount(db::DataSet& lines, const QString& discount)
+{
+    if (discount.trimmed().isEmpty() || StrToFloat(discount) == 1 || !lines.isOpen())
+        return {};
+    if (lines.state() == db::DataSetState::Edit || lines.state() == db::DataSetState::Insert)
+        lines.post();
+    const double sum = ColumnSum(lines, QStringLiteral("Total"));
+    if (std::llround(sum * 10000.0) == 0)
+        return {};
+    // the amount due as the panel shows it, charged in whole cents
+    const qint64 due4 = std::llround(PosAmountDue(TextToFloat(PosTotalText(lines)), discount) * 10000.0);
+    const double due = double((due4 + (due4 < 0 ? -50 : 50)) / 100) / 100.0;
+    const db::Field* price = lines.findField(QStringLiteral("Price"));
+    const db::Field* total = lines.findField(QStringLiteral("Total"));
+    const db::Field* number = lines.findField(QStringLiteral("Number"));
+    std::vector<PosLineAmount> before;
+    std::vector<double> amounts;
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        before.push_back({lines.valueAt(row, price->index()), lines.valueAt(row, total->index())});
+        amounts.push_back(realAt(lines, row, total));
+    }
+    amounts = ShareAmount(due, sum, amounts);
+    writeLineAmounts(lines, [&](int row) {
+        const double quantity = realAt(lines, row, number);
+        return PosLineAmount{quantity != 0 ? QVariant(db::roundTo4Decimals(amounts[size_t(row)] / quantity)) : before[size_t(row)].price,
+                             amounts[size_t(row)]};
+    });
+    return before;
+}
+
+void RestorePosLines(db::DataSet& lines, const std::vector<PosLineAmount>& before)
+{
+    if (before.empty() || int(before.size()) != lines.recordCount())
+        return;
+    writeLineAmounts(lines, [&](int row) { return before[size_t(row)]; });
 }
 
 double PosChange(double received, double due) { return db::roundTo4Decimals(received - due); }

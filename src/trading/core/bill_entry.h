@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -73,9 +74,32 @@ PickedCost PickedLineCost(db::Connection& connection, int mode, int wareId, int 
 PickedCost CopiedLineCost(db::Connection& connection, int mode, int wareId, int depotId, int costing);
 
 // Point of sale: the amount due (total × discount, or the total when the
-// discount is blank) and the change, both rounded to four decimals.
+// discount is blank) and the change, both rounded to four decimals. A text
+// that starts no number (a "." or "-" being typed) counts 0.
 double PosAmountDue(double total, const QString& discount);
 double PosChange(double received, double due);
+// A number typed at the till as the panel reads it: TextToFloat, but 0 for a
+// text that starts no number.
+double PosTypedNumber(const QString& text);
+// The lines' total as the point-of-sale panel shows it (总金额), two decimals.
+QString PosTotalText(const db::DataSet& lines);
+// '' for a discount the till can charge: blank, or a number above 0; else
+// "打折必须是大于0的数字！".
+QString CheckPosDiscount(const QString& discount);
+// Puts the discount typed at the till into the lines, so that the bill stores
+// what it charges: the amount due (PosAmountDue of PosTotalText) in whole
+// cents is shared over the lines by their amounts (ShareAmount), the last
+// line taking the rest; each line's Price becomes its new amount over its
+// quantity. A blank discount, 1, or lines adding up to 0 change nothing. The
+// discount passes CheckPosDiscount. The lines' current row is kept. Gives each
+// line's Price and Total as they were (none when nothing changed), for
+// RestorePosLines when the save fails.
+struct PosLineAmount {
+    QVariant price;
+    QVariant total;
+};
+std::vector<PosLineAmount> ApplyPosDiscount(db::DataSet& lines, const QString& discount);
+void RestorePosLines(db::DataSet& lines, const std::vector<PosLineAmount>& before);
 
 // The purchase (102) or sales (112) bills of a unit that a payment (103) or
 // receipt (113) can allocate: every bill of the paid mode with its total, the

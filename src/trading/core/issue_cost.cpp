@@ -172,29 +172,45 @@ QString ChosenBatchShortage(db::Connection& connection, const db::DataSet& lines
     return {};
 }
 
-std::vector<double> SplitAmount(double total, double number, const std::vector<IssuedPiece>& pieces)
+std::vector<double> ShareAmount(double total, double whole, const std::vector<double>& weights)
 {
-    std::vector<double> amounts(std::max<size_t>(pieces.size(), 1), 0.0);
-    // counted in ten-thousandths, as money is stored, so that the pieces add up
-    // exactly; an amount too large to count so stays whole on the last piece
-    if (pieces.size() < 2 || !std::isfinite(total) || std::fabs(total) >= kLargestSplitAmount) {
+    std::vector<double> amounts(std::max<size_t>(weights.size(), 1), 0.0);
+    // counted in ten-thousandths, as money is stored, so that the parts add up
+    // exactly; an amount too large to count so stays whole on the last part
+    if (weights.size() < 2 || !std::isfinite(total) || std::fabs(total) >= kLargestSplitAmount) {
         amounts.back() = total;
         return amounts;
     }
-    const qint64 whole = std::llround(std::fabs(total) * 10000.0);
-    // the pieces before the last share out no more than the amount's whole
-    // cents, so that the last never gets the other sign
-    const qint64 cents = whole / 100 * 100;
+    const qint64 all = std::llround(std::fabs(total) * 10000.0);
+    // parts of one sign share out no more than the amount's whole cents
+    // before the last, so that the last never gets the other sign
+    const qint64 cents = all / 100 * 100;
+    const bool oneSign = std::all_of(weights.begin(), weights.end(), [whole](double w) { return w * whole >= 0; });
     const double sign = total < 0 ? -1.0 : 1.0;
     qint64 given = 0;
-    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
-        const double ratio = number != 0 ? pieces[i].number / number : 0.0;
-        const qint64 share = std::clamp<qint64>(std::llround(double(whole) * ratio / 100.0) * 100, 0, cents - given);
+    for (size_t i = 0; i + 1 < weights.size(); ++i) {
+        const double ratio = whole != 0 ? weights[i] / whole : 0.0;
+        const double exact = double(all) * ratio / 100.0;
+        // parts of both signs against a whole near 0 can ask more than money holds
+        qint64 share = std::isfinite(exact) && std::fabs(exact) < kLargestSplitAmount * 100.0
+                           ? std::llround(exact) * 100
+                           : 0;
+        if (oneSign)
+            share = std::clamp<qint64>(share, 0, cents - given);
         amounts[i] = share == 0 ? 0.0 : sign * double(share) / 10000.0;
         given += share;
     }
-    amounts.back() = whole == given ? 0.0 : sign * double(whole - given) / 10000.0;
+    amounts.back() = all == given ? 0.0 : sign * double(all - given) / 10000.0;
     return amounts;
+}
+
+std::vector<double> SplitAmount(double total, double number, const std::vector<IssuedPiece>& pieces)
+{
+    std::vector<double> numbers;
+    numbers.reserve(pieces.size());
+    for (const IssuedPiece& piece : pieces)
+        numbers.push_back(piece.number);
+    return ShareAmount(total, number, numbers);
 }
 
 IssueCosting::IssueCosting(db::Connection& connection, int costing, bool minusStockAllowed)

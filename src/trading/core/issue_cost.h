@@ -95,12 +95,16 @@ struct IssuedPiece {
     bool chosen = false;
 };
 
+// The amount total shared out by weights: each part but the last gets its
+// share weight / whole of total in whole cents, the last what the others
+// leave, so that they add up to total to the ten-thousandth money is stored in
+// (the last is whole cents too when total is). When no weight has the other
+// sign than whole, no part gets the other sign than total: the parts before
+// the last share out no more than its whole cents. One part keeps total as it is.
+std::vector<double> ShareAmount(double total, double whole, const std::vector<double>& weights);
+
 // The amounts of the pieces of a line of the quantity number and amount
-// total: each piece's share by its quantity, in whole cents, the last taking
-// what the others leave, so that they add up to total to the ten-thousandth
-// money is stored in (the last is whole cents too when total is). No piece
-// gets the other sign than total: the pieces before the last share out no
-// more than its whole cents. One piece keeps total as it is.
+// total: each piece's share by its quantity (ShareAmount).
 std::vector<double> SplitAmount(double total, double number, const std::vector<IssuedPiece>& pieces);
 
 // The posting's costing under batches, inside the bill's transaction: each

@@ -1,8 +1,11 @@
 // The per-mode rules of bill entry: queries, line checks, line values,
 // allocation lines and the point-of-sale amounts.
 #include "posting_fixture.h"
+#include "frame/core/text_convert.h"
 #include "trading/core/bill_entry.h"
 #include "trading/core/stock_posting.h"
+
+#include <cmath>
 
 class BillEntryTest : public PostingTest {};
 
@@ -96,6 +99,89 @@ TEST_F(BillEntryTest, PaymentsCompareToTheCentAndPointOfSaleAmountsRoundToFourDe
     EXPECT_DOUBLE_EQ(PosAmountDue(100, "  "), 100);
     EXPECT_DOUBLE_EQ(PosAmountDue(33.33333, "1"), 33.3333);
     EXPECT_DOUBLE_EQ(PosChange(100, 90), 10);
+}
+
+// The till's discount goes into the lines when the bill is saved: whole cents
+// adding up to the amount due as the panel shows it, shared by amount with the
+// last line taking the rest; a blank discount or 1 changes nothing.
+TEST_F(BillEntryTest, TheTillsDiscountIsSharedOverTheLinesInWholeCents)
+{
+    struct Case {
+        const char* discount;
+        std::vector<TestLine> lines;
+        const char* due;                 // 应收金额 as the panel shows it
+        QStringList stored;              // each line's "Price|Total" after
+    };
+    // 9.999 + 7.91 + 0.99: the panel shows 18.90
+    const std::vector<TestLine> awkward = {{.number = 3, .price = 3.333}, {.number = 7, .price = 1.13},
+                                           {.number = 1, .price = 0.99}};
+    const Case cases[] = {
+        {"0.9", awkward, "17.01", {"3|9", "1.0171|7.12", "0.89|0.89"}},
+        // 16.065 shown, charged 16.07
+        {"0.85", awkward, "16.065", {"2.8333|8.5", "0.9614|6.73", "0.84|0.84"}},
+        {" ", awkward, "18.9", {"3.333|9.999", "1.13|7.91", "0.99|0.99"}},
+        {"1", awkward, "18.9", {"3.333|9.999", "1.13|7.91", "0.99|0.99"}},
+        // a returned ware among the sold ones keeps its sign
+        {"0.9", {{.number = 10, .price = 2}, {.number = -1, .price = 5}, {.number = 1, .price = 0.99}}, "14.391",
+         {"1.8|18", "4.5|-4.5", "0.89|0.89"}},
+        // nothing to charge: nothing to share
+        {"0.5", {{.number = 1, .price = 5}, {.number = -1, .price = 5}}, "0", {"5|5", "5|-5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("discount '") + c.discount + "'");
+        newBill(116, {}, c.lines);
+        const QString shownDue = RoundFloat("0.0000", PosAmountDue(TextToFloat(PosTotalText(*lines)), c.discount));
+        EXPECT_EQ(shownDue, c.due);
+        const QString typedTotal = PosTotalText(*lines);
+        lines->setRecNo(2);
+        const std::vector<PosLineAmount> before = ApplyPosDiscount(*lines, c.discount);
+        EXPECT_EQ(lines->recNo(), 2);
+        QStringList stored;
+        qint64 sum = 0;
+        for (int row = 0; row < lines->recordCount(); ++row) {
+            const double total = lines->valueAt(row, lines->fieldByName("Total").index()).toDouble();
+            stored << lines->valueAt(row, lines->fieldByName("Price").index()).toString() + "|" +
+                          QString::number(total);
+            sum += std::llround(total * 10000);
+        }
+        EXPECT_EQ(stored, c.stored);
+        if (!before.empty()) {
+            // whole cents adding up to what the panel asks, to the cent
+            EXPECT_EQ(sum % 100, 0);
+            EXPECT_EQ(sum / 100, std::llround(TextToFloat(c.due) * 100));
+            RestorePosLines(*lines, before);
+            EXPECT_EQ(PosTotalText(*lines), typedTotal);
+        }
+    }
+}
+
+// A discounted line that leaves two batches is stored in pieces that add up to
+// the discounted amount, and the customer is billed and settled that amount.
+TEST_F(BillEntryTest, ADiscountedTillLineSplitIntoBatchesKeepsTheDiscountedAmount)
+{
+    login.costing = 1;
+    postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 1, .price = 10}});
+    postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 100, .price = 12}});
+    newBill(116, {.unit = 8, .depot = 1}, {{.number = 6, .price = 5}});
+    ApplyPosDiscount(*lines, "0.9");
+    const qint64 id = post(116, kBillPosted).billId;
+    EXPECT_EQ(rows(QStringLiteral("SELECT \"Number\", Price, ConstPrice, Total FROM BillSale WHERE IndexID = %1"
+                                  " ORDER BY ID")
+                       .arg(id)),
+              (QStringList{"1|4.5|10|4.5", "5|4.5|12|22.5"}));
+    EXPECT_EQ(rows("SELECT ARTotal, DoARTotal FROM UnitMoney WHERE UnitID = 8"), QStringList{"27|27"});
+}
+
+// A discount the till can charge is blank or a number above 0.
+TEST_F(BillEntryTest, TheTillRefusesADiscountThatIsNoNumberAboveZero)
+{
+    for (const char* fine : {"", "  ", "0.9", "1", "1.2"})
+        EXPECT_EQ(CheckPosDiscount(fine), "") << fine;
+    for (const char* refused : {"abc", "0", "-0.5", ".", "0.9折"})
+        EXPECT_EQ(CheckPosDiscount(refused), "打折必须是大于0的数字！") << refused;
+    // half typed, the panel reads 0 and goes on
+    EXPECT_EQ(PosAmountDue(100, "."), 0);
+    EXPECT_EQ(PosTypedNumber("-"), 0);
 }
 
 TEST_F(BillEntryTest, OpenBillsOfASupplierCountPaymentsDraftsButNotReversals)
