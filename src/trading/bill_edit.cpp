@@ -24,6 +24,7 @@
 #include "trading/core/bill_numbering.h"
 #include "trading/core/bill_posting.h"
 #include "trading/core/bill_setup_defaults.h"
+#include "trading/core/stock_check.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -321,7 +322,8 @@ bool TfrmBillEdit::CheckBill()
         message = CheckBillLines(*ADOSetList, {Entry->priceRequired && !PriceCanBeZero,
                                                Entry->stockChecked && !MinusStockAllowed,
                                                CurrentLoginContext(frmData->ADOConnet).costing,
-                                               int(ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asInteger())});
+                                               int(ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asInteger()),
+                                               BillStockIssue(CurMode, *ADOSetMaster, true, QString())});
     if (!message.isEmpty()) {
         ShowInfo(message);
         return false;

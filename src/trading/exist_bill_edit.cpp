@@ -26,6 +26,7 @@
 #include "trading/core/bill_numbering.h"
 #include "trading/core/bill_posting.h"
 #include "trading/core/bill_setup_defaults.h"
+#include "trading/core/stock_check.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -259,9 +260,13 @@ bool TfrmExistBillEdit::CheckExistBill()
     }
     // a money line is an amount on a subject: it has no quantity to check
     const QString message =
-        Entry->money ? CheckLineValues(*ADOSetList)
-                     : CheckBillLines(*ADOSetList, {false, Entry->stockChecked && !TextToBool(GetSysIni(
-                                                                frmData->ADOConnet, QStringLiteral("CanMinusWare")))});
+        Entry->money
+            ? CheckLineValues(*ADOSetList)
+            : CheckBillLines(*ADOSetList,
+                             {.stock = Entry->stockChecked &&
+                                       !TextToBool(GetSysIni(frmData->ADOConnet, QStringLiteral("CanMinusWare"))),
+                              .issue = BillStockIssue(CurMode, *ADOSetMaster, rbZh->isChecked(),
+                                                      edtInvoice->currentText())});
     if (!message.isEmpty()) {
         ShowInfo(message);
         return false;

@@ -1030,7 +1030,7 @@ TEST_F(BillEditWindow, StockBillsValueTheirLinesAndCheckStock)
         f.close();
     });
 
-    // an issue beyond stock is refused; the same on a loss is posted
+    // an issue beyond stock is refused; a loss of all of it is posted
     messages.clear();
     openExist(121, 0, [&](TfrmExistBillEdit& f) {
         f.edtDepotButtonClick();
@@ -1049,13 +1049,13 @@ TEST_F(BillEditWindow, StockBillsValueTheirLinesAndCheckStock)
         f.edtDepotButtonClick();
         f.edtEmployeButtonClick();
         f.PickWareIntoLine();
-        f.ADOSetList->fieldByName("Number").setValue(11);
+        f.ADOSetList->fieldByName("Number").setValue(10);
         f.ADOSetList->post();
         ui::clickButton(&f, "确 定");
         f.close();
     });
     EXPECT_EQ(rows("SELECT \"Mode\", \"Type\" FROM ExistIndex"), QStringList{"123|2"});
-    EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"-1"});
+    EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"0"});
 
     // the posted loss opens read-only
     openExist(123, 1, [&](TfrmExistBillEdit& f) {
@@ -1063,6 +1063,31 @@ TEST_F(BillEditWindow, StockBillsValueTheirLinesAndCheckStock)
         EXPECT_EQ(f.ADOSetList->recordCount(), 1);
         f.close();
     });
+}
+
+// A loss typed from the first field is refused at 确定 (clicked while the
+// quantity is still being typed), before the post question, when it asks more
+// than its warehouse holds, though another warehouse holds enough.
+TEST_F(BillEditWindow, ALossBeyondItsWarehousesStockIsRefusedBeforeThePostQuestion)
+{
+    exec("INSERT INTO Depot (ID, Name) VALUES (2, '分仓')");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 2, 10), (1, 2, 10, 50)");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    openExist(123, 0, [&](TfrmExistBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        headerByKeys(f);
+        EXPECT_EQ(f.ADOSetMaster->fieldByName("DepotID").asInteger(), 1);
+        enterTo(f, "WareCode");
+        gridKey(f, Qt::Key_Return);  // the goods pick
+        enterTo(f, "Number");
+        typeInGrid(f, "3");
+        QTest::mouseClick(f.bbOk, Qt::LeftButton);
+        EXPECT_EQ(f.ADOSetList->fieldByName("Number").asFloat(), 3);  // the bill stays on screen
+        f.close();
+    });
+    EXPECT_EQ(messageTexts(messages), QStringList{"表格第1行商品数量大于库存数量或已经没有库存！"});
+    EXPECT_EQ(rows("SELECT count(*) FROM ExistIndex"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT DepotID, \"Number\" FROM WareStock ORDER BY ID"), (QStringList{"1|2", "2|10"}));
 }
 
 TEST_F(BillEditWindow, AssemblyValueAndMoneyLinesKeepTheirAmount)

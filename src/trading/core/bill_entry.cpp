@@ -123,8 +123,8 @@ QString CheckBillLines(db::DataSet& lines, const LineChecks& checks)
         if (int row = firstZero(price))
             return QStringLiteral("表格第%1行单价不能为0！").arg(row);
     if (checks.stock)
-        if (int row = FindStockShortage(lines, QStringLiteral("WareID")))
-            return StockShortageMessage(row);
+        if (QString shortage = StockIssueShortage(lines, checks.issue); !shortage.isEmpty())
+            return shortage;
     if (checks.stock && checks.costing == 3)
         return ChosenBatchShortage(lines.connection(), lines, checks.depot);
     return {};

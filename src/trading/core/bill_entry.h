@@ -2,6 +2,7 @@
 
 #include "trading/core/entry_kinds.h"
 #include "trading/core/issue_cost.h"
+#include "trading/core/stock_check.h"
 
 #include <QString>
 #include <QVariant>
@@ -29,16 +30,18 @@ QString RequiredFieldMessage(const QString& labelCaption);
 
 // The checks of a bill's lines, in order: a quantity, price or amount that
 // cannot be stored (LineValuesProblem), a line without quantity, a line
-// without price (when required), a line short of stock (when checked), and
-// when stock is checked under manual batches (costing 3) a line larger than
-// the batch chosen for it in the warehouse depot (ChosenBatchShortage). The
-// message of the first failure, '' when the lines pass. The lines' current row
-// is kept.
+// without price (when required), when stock is checked a header ware or line
+// of the bill's issue short of stock in the warehouse it leaves
+// (StockIssueShortage), and when stock is checked under manual batches
+// (costing 3) a line larger than the batch chosen for it in the warehouse
+// depot (ChosenBatchShortage). The message of the first failure, '' when the
+// lines pass. The lines' current row is kept.
 struct LineChecks {
     bool price = false;
     bool stock = false;
-    int costing = 0;  // "OutOrder"
-    int depot = 0;    // the bill's warehouse
+    int costing = 0;   // "OutOrder"
+    int depot = 0;     // the bill's warehouse
+    StockIssue issue;  // what the bill takes out and where (BillStockIssue)
 };
 QString CheckBillLines(db::DataSet& lines, const LineChecks& checks);
 // The first of those checks alone, for lines that have no quantity to check

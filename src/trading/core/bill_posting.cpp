@@ -500,10 +500,11 @@ void checkStoredBill(db::Connection& connection, const BillKind& kind, const db:
             throw storedBillChanged();
 }
 
-// The rows the bill names exist, and with checkStock its lines are in stock:
-// each ware read once, for both.
+// The rows the bill names exist, and with checkStock what it takes out of a
+// warehouse is there: each ware read once, for both, in the warehouse its
+// lines leave.
 void checkNamedRows(db::Connection& connection, const BillKind& kind, const db::DataSet& header,
-                    const std::vector<Line>& rows, bool checkStock)
+                    const std::vector<Line>& rows, bool checkStock, const BillPostOptions& options)
 {
     CheckHeaderRows(connection, kind, header);
     if (!ModeLinesNameWares(kind.mode))
@@ -512,11 +513,12 @@ void checkNamedRows(db::Connection& connection, const BillKind& kind, const db::
     wanted.reserve(rows.size());
     for (const Line& line : rows)
         wanted.push_back({line.wareId, line.number});
-    checkStock = checkStock && ModeChecksStock(kind.mode);
-    const WaresOnHand onHand = ReadWaresOnHand(connection, wanted, checkStock);
+    const StockIssue issue =
+        checkStock ? BillStockIssue(kind.mode, header, options.assembly, options.changeDirection) : StockIssue();
+    const WaresOnHand onHand = ReadWaresOnHand(connection, wanted, issue.lines, issue.depot);
     CheckLineWares(wanted, onHand);
     if (checkStock)
-        CheckPostedStock(kind.mode, wanted, onHand);
+        CheckPostedStock(connection, issue, wanted, onHand);
 }
 
 }  // namespace
@@ -568,7 +570,7 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
         checkStoredBill(connection, *kind, header, columns, rows, deleted, lines);
     // whether stock may go negative, read as it stands now, under the write lock
     const bool negativeStock = posted && TextToBool(ReadSysIni(connection, QStringLiteral("CanMinusWare")));
-    checkNamedRows(connection, *kind, header, rows, posted && !negativeStock);
+    checkNamedRows(connection, *kind, header, rows, posted && !negativeStock, options);
     if (newBill || header.state() == db::DataSetState::Edit) {
         header.fieldByName(QStringLiteral("Mode")).setValue(mode);
         header.fieldByName(QStringLiteral("Type")).setValue(type);

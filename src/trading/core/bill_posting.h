@@ -60,9 +60,10 @@ QString LineValuesProblem(int row, double number, const double (&prices)[3], dou
 // a header unit, employee, warehouse or assembled ware, or a line's ware, that
 // another program deleted is refused naming it (NamedRowGoneError,
 // named_rows.h); a posted bill of a kind whose editor checks stock is checked
-// again with the stock read with its wares (CheckPostedStock): the line where
-// a ware's lines first ask more than its stock is refused (StockShortageError,
-// in the editors' words).
+// again with the stock read with its wares in the warehouse it takes them out
+// of (BillStockIssue, CheckPostedStock): a disassembly's header ware, or the
+// line where a ware's lines first ask more than that warehouse holds, is
+// refused (StockShortageError, in the editors' words).
 // A loaded bill is read again inside the transaction: one deleted meanwhile,
 // whose stored header holds in any column another value than the header data
 // set read (DataSet::originalValueAt: a customer, warehouse, date or total

@@ -22,7 +22,7 @@ struct PurchaseSaleEntry {
     bool useBatch;             // a sales line takes its batch and cost
     bool pos;                  // point of sale
     bool priceRequired;        // lines must have a price unless "BillPriceCan0"
-    bool stockChecked;         // lines must be in stock unless "CanMinusWare"
+    bool stockChecked;         // what it takes out must be in stock unless "CanMinusWare" (stock_check.h)
     bool selectsOrder;         // 选择订单 fills the bill from an order
     bool allocation;           // 103, 113: allocation lines of a payment
     int orderListCode;         // the list of open orders picked by 选择订单
@@ -52,7 +52,7 @@ struct StockMoneyEntry {
     ExistLineCalc calc;
     bool wareButtons;        // WareCode/WareName pick goods (stock bills)
     bool presetPrice;        // Price picks a preset price (131, 132)
-    bool stockChecked;       // lines must be in stock unless "CanMinusWare"
+    bool stockChecked;       // what it takes out must be in stock unless "CanMinusWare" (stock_check.h)
     bool money;              // money bill: the line names a subject
 };
 

@@ -251,6 +251,8 @@ TEST_F(ReportCatalogue, StockMovementsFollowStockChangesByTheirDirection)
         {2, Apple, 1, SideDepot, ""},     // no direction: an issue
         {3, Peach, 7, MainDepot, "入库类"},  // a draft moves nothing
     };
+    // the side warehouse holds no apple: the issue takes it below 0
+    sql("INSERT INTO SystemIni (sName, sValue) VALUES ('CanMinusWare', '-1')");
     for (const auto& c : changes)
         data.bill(133, c.type, "2006-07-13", 0, Zhang, {{c.ware, c.number, 9, c.ware == Pear ? 3.0 : 5.0}}, 0,
                   c.depot, true, 0, 0, 0, QString::fromUtf8(c.direction));

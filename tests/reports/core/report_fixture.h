@@ -116,6 +116,9 @@ public:
 
     void fillBills()
     {
+        // the bills leave stock below 0 on purpose (pears in the side warehouse)
+        sql(QStringLiteral("DELETE FROM SystemIni WHERE sName = 'CanMinusWare';"
+                           " INSERT INTO SystemIni (sName, sValue) VALUES ('CanMinusWare', '-1')"));
         purchaseBill = bill(102, 2, "2006-07-03", Supplier, Zhang, {{Apple, 10, 5, 5}, {Pear, 4, 3, 3}});
         bill(104, 2, "2006-07-04", Supplier, Zhang, {{Apple, 5, 2, 2}});
         // Two identical lines: two movements.
@@ -135,6 +138,7 @@ public:
         bill(102, 3, "2006-07-12", Supplier, Zhang, {{Apple, 100, 1, 1}});  // draft
         bill(112, 2, "2006-06-01", CustomerA, Li, {{Apple, 1, 10, 5}});     // before the range
         sql(QStringLiteral("INSERT INTO WareStock0 (WareID, DepotID, Number, Price, Total, Initial) VALUES (2, 1, 3, 4, 12, 1)"));
+        sql(QStringLiteral("DELETE FROM SystemIni WHERE sName = 'CanMinusWare'"));
     }
 
     void fillAssetsWagesLog()

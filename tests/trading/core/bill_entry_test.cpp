@@ -59,7 +59,9 @@ TEST_F(BillEntryTest, LineChecksReportTheFirstFailureInOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         newBill(112, {}, c.lines);
-        EXPECT_EQ(CheckBillLines(*lines, c.checks), QString::fromUtf8(c.message));
+        LineChecks checks = c.checks;
+        checks.issue = BillStockIssue(112, *header, true, {});  // out of warehouse 1
+        EXPECT_EQ(CheckBillLines(*lines, checks), QString::fromUtf8(c.message));
     }
     EXPECT_EQ(RequiredFieldMessage("客    户："), "客    户不能为空！");
     EXPECT_EQ(RequiredFieldMessage("供 货 商:"), "供 货 商不能为空！");

@@ -305,27 +305,31 @@ TEST_F(PostingTest, ErrorsOfAnEnclosingTransactionStayWithIt)
     EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"0"});
 }
 
-TEST_F(PostingTest, StockShortageComparesTheLinesOfAWareWithAllWarehouses)
+TEST_F(PostingTest, StockShortageComparesTheLinesOfAWareWithTheWarehouseTheyLeave)
 {
     sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\") VALUES (1, 1, 3), (1, 2, 2), (2, 1, 0)");
     struct Case {
         const char* what;
+        int depot;  // 0: all warehouses
         std::vector<TestLine> lines;
         int shortage;
     };
     const Case cases[] = {
-        {"all there", {{.ware = 1, .number = 5}}, 0},
-        {"one too many", {{.ware = 1, .number = 1}, {.ware = 1, .number = 6}}, 2},
-        {"lines of one ware are added up", {{.ware = 1, .number = 4}, {.ware = 1, .number = 4}}, 2},
-        {"no stock row", {{.ware = 1, .number = 1}, {.ware = 3, .number = 1}}, 2},
-        {"empty stock", {{.ware = 2, .number = 1}}, 1},
-        {"a negative quantity is a number, not a comment", {{.ware = 1, .number = -1}}, 0},
+        {"all there", 1, {{.ware = 1, .number = 3}}, 0},
+        {"another warehouse's stock does not count", 2, {{.ware = 1, .number = 3}}, 1},
+        {"every warehouse for a bill without one", 0, {{.ware = 1, .number = 5}}, 0},
+        {"one too many", 0, {{.ware = 1, .number = 1}, {.ware = 1, .number = 6}}, 2},
+        {"lines of one ware are added up", 1, {{.ware = 1, .number = 2}, {.ware = 1, .number = 2}}, 2},
+        {"no stock row", 1, {{.ware = 1, .number = 1}, {.ware = 3, .number = 1}}, 2},
+        {"no stock row in the warehouse", 2, {{.ware = 2, .number = 1}}, 1},
+        {"empty stock", 1, {{.ware = 2, .number = 1}}, 1},
+        {"a negative quantity is a number, not a comment", 1, {{.ware = 1, .number = -1}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         newBill(112, {}, c.lines);
         lines->first();
-        EXPECT_EQ(FindStockShortage(*lines, "WareID"), c.shortage);
+        EXPECT_EQ(FindStockShortage(*lines, "WareID", c.depot), c.shortage);
         EXPECT_EQ(lines->recNo(), 1);
     }
     db::DataSet closed(connection);
