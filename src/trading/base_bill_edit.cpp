@@ -674,7 +674,14 @@ qint64 TfrmBaseBillEdit::saveBill(int type, bool assembly, const QString& change
 void TfrmBaseBillEdit::restoreHeader(const QVariantList& typed)
 {
     const db::ControlsDisabled quiet(*ADOSetMaster);
-    ADOSetMaster->cancel();
+    if (ADOSetMaster->state() != db::DataSetState::Browse) {
+        // Refused before the header was written: the row still holds what was
+        // read of the stored bill, against which the next save is checked, so
+        // a bill another program changed is refused again, never saved over.
+        db::putRowValues(*ADOSetMaster, typed);
+        return;
+    }
+    // The header was written and rolled back: the row is read again.
     ADOSetMaster->open(headersSql());
     if (CurBillID > 0 && ADOSetMaster->locate(QStringLiteral("ID"), CurBillID))
         ADOSetMaster->edit();

@@ -208,7 +208,9 @@ protected:
     void appendLine();
     // Leaves the current line: an untouched new line is cancelled, any other posted.
     void leaveLine();
-    // Puts the header back as it was typed after a save that failed.
+    // Puts the header back as it was typed after a save that failed; a stored
+    // bill keeps what was read of it as the state its next save is checked
+    // against (a header the failed save wrote and rolled back is read again).
     void restoreHeader(const QVariantList& typed);
     // The master-data pick of a header edit (search text: its text): the ID
     // goes to the header's field and the name into the edit; 0 when nothing

@@ -1888,6 +1888,47 @@ TEST_F(BillEditWindow, ARefusedSaveOfABillChangedMeanwhileIsToldInTheInterfacesC
     }
 }
 
+// Another program saved the draft this editor shows with another customer:
+// 确定 is refused, and so is every further 确定, until the bill is opened
+// again; the other program's customer stays stored and what was typed here
+// stays on screen, unsaved.
+TEST_F(BillEditWindow, ABillAnotherProgramChangedStaysRefusedAtEveryConfirm)
+{
+    exec("INSERT INTO Unit (ID, Name) VALUES (8, '乙公司')");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 200)");
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name, UnitID, EmployeID, DepotID, UserCode, BillDate, Memo)"
+         " VALUES (1, 112, 3, '销售单(草稿)', 7, 3, 1, 'XS1', '2006-07-05', '原')");
+    exec("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, ConstPrice, Total)"
+         " VALUES (1, 112, 3, 1, 3, 2.5, 2, 7.5)");
+    testsupport::OtherProgram other("qv_bill_child", {data->ADOConnet.path()});
+    ASSERT_EQ(other.line(), "ready");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(112, 1, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        // the other program's editor gives the draft another customer and saves it as a draft
+        for (const auto& [command, answer] : {std::pair{"load 112 1", "loaded"}, {"set UnitID 8", "set"}, {"post 3", "done"}}) {
+            other.send(command);
+            ASSERT_EQ(other.line(), answer) << command;
+        }
+        f.edtMemo->setFocus();
+        QTest::keyClick(f.edtMemo, Qt::Key_End);
+        QTest::keyClicks(f.edtMemo, "-2");
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE(press);
+            QTest::mouseClick(f.bbOk, Qt::LeftButton);
+            ASSERT_FALSE(messages.shown().empty());
+            EXPECT_EQ(messages.shown().back().text, "单据状态已改变，不能保存，请重新打开单据后重试！");
+            EXPECT_EQ(f.edtMemo->text(), "原-2");
+            EXPECT_EQ(f.edtUnit->text(), "甲公司");
+        }
+        f.close();
+    });
+    EXPECT_EQ(messageTexts(messages).count("单据状态已改变，不能保存，请重新打开单据后重试！"), 2);
+    EXPECT_EQ(rows("SELECT \"Type\", UnitID, Memo FROM BillIndex"), QStringList{"3|8|原"});
+    EXPECT_EQ(rows("SELECT \"Type\", \"Number\" FROM BillSale"), QStringList{"3|3"});
+    EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"100"});
+}
+
 // The last units pass the editor's check, then another program sells them
 // while the post-or-draft question is open: the posting refuses the bill as
 // the check would have, in the same box, and the bill stays as typed.
