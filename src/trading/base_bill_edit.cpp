@@ -566,7 +566,9 @@ void TfrmBaseBillEdit::FormClose()
 
 void TfrmBaseBillEdit::done(int result)
 {
-    if (!OkPressed && CurBillID == 0 && ADOSetList->isOpen() && !ADOSetList->isEmpty()) {
+    // A new bill on screen is not stored, also after a save that was refused:
+    // closing asks before it is lost. A saved bill is followed by a blank one.
+    if (CurBillID == 0 && ADOSetList->isOpen() && !ADOSetList->isEmpty()) {
         // an untouched new line is no data
         const bool onlyEmptyLine = ADOSetList->recordCount() == 1 && ADOSetList->state() == db::DataSetState::Insert &&
                                    !ADOSetList->isModified();

@@ -67,7 +67,7 @@ public:
     QPushButton* bbOk = nullptr;
     QPushButton* bbExit = nullptr;
 
-    bool OkPressed = false;
+    bool OkPressed = false;  // 确定 was pressed at least once
     qint64 CurBillID = 0;
     int CurMode = 0;
     bool UseBatch = false;

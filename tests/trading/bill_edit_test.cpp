@@ -61,6 +61,9 @@
 
 namespace {
 
+// Asked on closing a new bill that is not stored.
+const QString kUnsavedExit = QStringLiteral("你没有保存数据，确定要退出吗？");
+
 class BillEditWindow : public WindowFixture {
 protected:
     void SetUp() override
@@ -281,6 +284,7 @@ TEST_F(BillEditWindow, NewSalesBillAndItsChecksInOrder)
         f.ADOSetList->fieldByName("Number").setValue(10);
         f.ADOSetList->post();
         ui::clickButton(&f, "确 定");  // 3 + 10 > 6
+        messages.setHandler(ui::MessageDriver::answer(ui::msg::IdOk));
         f.close();
     });
     QStringList texts;
@@ -289,9 +293,9 @@ TEST_F(BillEditWindow, NewSalesBillAndItsChecksInOrder)
     EXPECT_EQ(texts.join('|').toStdString(),
               QStringList({"客    户不能为空！", "表格第2行单价不能为0！",
                            "你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。",
-                           "表格第2行商品数量大于库存数量或已经没有库存！"})
+                           "表格第2行商品数量大于库存数量或已经没有库存！", kUnsavedExit})
                   .join('|')
-                  .toStdString());  // OK was pressed: no question on closing
+                  .toStdString());  // the refused bill is not stored: closing asks
     EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"0"});
 }
 
@@ -816,7 +820,7 @@ TEST_F(BillEditWindow, PrintingANewBillWaitsForItsSaveWhenTheOptionSaysSo)
               "你在账套选项里设置有[开单据时必需保存后再能打印单据]，\r请您先保存单据！");
 }
 
-TEST_F(BillEditWindow, ClosingUnsavedLinesAsksUntilOkWasPressed)
+TEST_F(BillEditWindow, ClosingUnsavedLinesAsks)
 {
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdCancel));
     open(104, 0, [&](TfrmBillEdit& f) {
@@ -825,12 +829,67 @@ TEST_F(BillEditWindow, ClosingUnsavedLinesAsksUntilOkWasPressed)
         typeLine(f, 2, 1);
         f.close();
         ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.shown().front().text, "你没有保存数据，确定要退出吗？");
+        EXPECT_EQ(messages.shown().front().text, kUnsavedExit);
         EXPECT_TRUE(f.isVisible());  // Cancel keeps it open
         messages.setHandler(ui::MessageDriver::answer(ui::msg::IdOk));
         f.close();
         EXPECT_FALSE(f.isVisible());
     });
+}
+
+// A new bill whose save was refused is not stored: closing it asks as it asks
+// before any save, whatever refused it (a line check, or a ware deleted since
+// it was picked); Cancel keeps the bill as typed, OK closes the window.
+TEST_F(BillEditWindow, ClosingANewBillAfterARefusedSaveAsks)
+{
+    struct Case {
+        const char* price;
+        const char* refusal;
+        const char* meanwhile;  // run before 确定
+    };
+    const Case cases[] = {
+        {"0", "表格第1行单价不能为0！", ""},
+        {"3", "表格第1行的商品已被删除，不能保存，请重新选择商品后重试！", "DELETE FROM Ware WHERE ID = 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        int exitAnswer = ui::msg::IdCancel;
+        ui::MessageDriver messages([&, yes = ui::MessageDriver::answer(ui::msg::IdYes)](const ui::ShownMessage& m) {
+            return m.text == kUnsavedExit ? exitAnswer : yes(m);
+        });
+        open(102, 0, [&](TfrmBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            headerByKeys(f);
+            gridKey(f, Qt::Key_Return);  // the goods pick
+            enterTo(f, "Number");
+            typeInGrid(f, "2");
+            enterTo(f, "Price");
+            typeInGrid(f, QString::fromLatin1(c.price));
+            gridKey(f, Qt::Key_Return);
+            if (*c.meanwhile)
+                exec(c.meanwhile);
+            auto onScreen = [&f] {
+                QStringList cells{f.edtUnit->text()};
+                for (const char* field : {"WareName", "Number", "Price"})
+                    cells << f.gridMain->cellText(0, f.gridMain->columns()->byField(QLatin1String(field))->index());
+                return cells.join('|');
+            };
+            const QString typed = onScreen();
+            EXPECT_EQ(typed, QString("甲公司|苹果|2|%1").arg(QLatin1String(c.price)));
+            QTest::mouseClick(f.bbOk, Qt::LeftButton);
+            ASSERT_FALSE(messages.shown().empty());
+            EXPECT_EQ(messages.shown().back().text, c.refusal);
+            keyClick(Qt::Key_Escape);
+            EXPECT_EQ(messages.shown().back().text, kUnsavedExit);
+            ASSERT_TRUE(f.isVisible());  // Cancel keeps the bill
+            EXPECT_EQ(onScreen(), typed);
+            exitAnswer = ui::msg::IdOk;
+            keyClick(Qt::Key_Escape);
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_EQ(messageTexts(messages).count(kUnsavedExit), 2);
+        EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"0"});
+    }
 }
 
 // Closing an editor while another program writes longer than the busy
@@ -924,9 +983,10 @@ TEST_F(BillEditWindow, MoneyLinesThatCannotBeStoredAreRefusedBeforeTheQuestion)
             open(mode, 0, [&](TfrmBillEdit& f) { typeAndConfirm(f); });
         else
             openExist(mode, 0, [&](TfrmExistBillEdit& f) { typeAndConfirm(f); });
-        ASSERT_EQ(messages.shown().size(), 1u);
+        ASSERT_EQ(messages.shown().size(), 2u);
         EXPECT_EQ(messages.shown()[0].text, "表格第1行金额超出范围！");
         EXPECT_EQ(messages.shown()[0].caption, "提示");
+        EXPECT_EQ(messages.shown()[1].text, kUnsavedExit);
     }
     EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"1"});
 }
@@ -1029,8 +1089,7 @@ TEST_F(BillEditWindow, StockBillsValueTheirLinesAndCheckStock)
         ui::clickButton(&f, "确 定");
         f.close();
     });
-    ASSERT_EQ(messages.shown().size(), 1u) << messages.shown().back().text.toStdString();
-    EXPECT_EQ(messages.shown().front().text, "表格第1行商品数量大于库存数量或已经没有库存！");
+    EXPECT_EQ(messageTexts(messages), (QStringList{"表格第1行商品数量大于库存数量或已经没有库存！", kUnsavedExit}));
     openExist(123, 0, [&](TfrmExistBillEdit& f) {
         f.edtDepotButtonClick();
         f.edtEmployeButtonClick();
@@ -1498,7 +1557,7 @@ TEST_F(BillEditWindow, TheTillRefusesScansBeyondTheStockAtConfirm)
         EXPECT_EQ(f.ADOSetList->recordCount(), 3);
         f.close();
     });
-    EXPECT_EQ(messageTexts(messages), QStringList{"表格第2行商品数量大于库存数量或已经没有库存！"});
+    EXPECT_EQ(messageTexts(messages), (QStringList{"表格第2行商品数量大于库存数量或已经没有库存！", kUnsavedExit}));
     EXPECT_EQ(rows("SELECT count(*) FROM BillSale"), QStringList{"0"});
     EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"1"});
 }
@@ -1958,9 +2017,10 @@ TEST_F(BillEditWindow, StockAnotherProgramSoldAfterTheCheckIsRefusedAsTheCheckRe
         EXPECT_EQ(f.ADOSetList->fieldByName("Number").asFloat(), 5);
         f.close();
     });
-    ASSERT_EQ(messages.shown().size(), 2u);
-    EXPECT_EQ(messages.shown().back().text, "表格第1行商品数量大于库存数量或已经没有库存！");
-    EXPECT_EQ(messages.shown().back().caption, "提示");
+    ASSERT_EQ(messages.shown().size(), 3u);
+    EXPECT_EQ(messages.shown().at(1).text, "表格第1行商品数量大于库存数量或已经没有库存！");
+    EXPECT_EQ(messages.shown().at(1).caption, "提示");
+    EXPECT_EQ(messages.shown().back().text, kUnsavedExit);
     EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"0"});
     EXPECT_EQ(rows("SELECT UnitID FROM BillIndex"), QStringList{"8"});  // the other program's sale alone
 }
@@ -2156,15 +2216,15 @@ TEST_F(BillEditWindow, ARetailBillTakesTheOperatorAndSaysWhereTheRetailCustomerI
     CurUserID = 9;
     exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 200)");
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
-    // each account option set in turn: what 确定 then says
+    // each account option set in turn: what 确定 then says (and closing a bill it refused)
     struct Step {
         const char* option;
         const char* value;
         const char* message;
     };
     const Step steps[] = {
-        {"", "", "没有设置零售单的客户，请在 账套选项 → 零售单 中设置！"},
-        {"POSUnitID", "7", "没有设置零售单的仓库，请在 账套选项 → 零售单 中设置！"},
+        {"", "", "没有设置零售单的客户，请在 账套选项 → 零售单 中设置！|你没有保存数据，确定要退出吗？"},
+        {"POSUnitID", "7", "没有设置零售单的仓库，请在 账套选项 → 零售单 中设置！|你没有保存数据，确定要退出吗？"},
         {"POSDepotID", "1", "你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"},
     };
     for (const auto& [option, value, message] : steps) {
