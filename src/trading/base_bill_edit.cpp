@@ -414,6 +414,17 @@ void TfrmBaseBillEdit::FormShow()
     FocusFirstControl(this, pnlBillTop, name);
 }
 
+void TfrmBaseBillEdit::showNewBill()
+{
+    reloadBill();
+    // the new bill is typed from its first field, as in a window just opened;
+    // a cell of the lines left open would take the first Esc and Enter
+    ui::discardCellEditor(gridMain);
+    QString name;
+    FocusFirstControl(this, pnlBillTop, name);
+    FocusFirstField(this);
+}
+
 void TfrmBaseBillEdit::arrangeTabOrder()
 {
     QWidget* previous = nullptr;

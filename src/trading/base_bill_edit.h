@@ -149,6 +149,8 @@ protected:
     // Saves the shown bill through the posting service; the error is shown
     // when it fails. CurBillID is 0 after it: a new blank bill follows.
     qint64 saveBill(int type, bool assembly, const QString& changeDirection, const QString& orderId);
+    // After a save: the new blank bill, with the focus in its first field.
+    void showNewBill();
 
     // The line's value before the line dataset moves and when the focused
     // column changes; the editors put their line calculation here.

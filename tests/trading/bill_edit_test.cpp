@@ -1485,6 +1485,61 @@ TEST_F(BillEditWindow, EnterAloneTypesABillFromItsFirstFieldToItsLastLine)
     }
 }
 
+// After a save the new blank bill has the focus where a new window has it, in
+// its first field, whatever had it when 确定 was pressed (a cell of the lines
+// at the till): the first Esc closes the window as on a fresh one.
+TEST_F(BillEditWindow, TheBillAfterASaveStartsInTheFirstFieldAndEscClosesIt)
+{
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000)");
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, UserCode, BillDate) VALUES (1, 112, 2, 7, 'XS1', '2006-07-01')");
+    exec("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total) VALUES (1, 112, 2, 1, 40, 2.5, 100)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    for (const int mode : {112, 116, 113}) {
+        SCOPED_TRACE(mode);
+        pickInTurn(mode == 112 ? 112 : 44, {"1", ""});
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        open(mode, 0, [&](TfrmBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            QWidget* const first = QApplication::focusWidget();
+            ASSERT_TRUE(first && f.pnlBillTop->isAncestorOf(first));
+            const std::map<QWidget*, QString> typed = {{f.edtUnit->lineEdit(), "甲"},
+                                                       {f.edtEmploye->lineEdit(), "李"},
+                                                       {f.edtDepot->lineEdit(), "主"},
+                                                       {f.edtMoney, "100"}};
+            for (int i = 0; i < 12 && QApplication::focusWidget() != f.gridMain; ++i) {
+                QWidget* field = QApplication::focusWidget();
+                ASSERT_TRUE(field && f.pnlBillTop->isAncestorOf(field)) << i;
+                if (auto it = typed.find(field); it != typed.end())
+                    press(field, 0, it->second);
+                press(field, Qt::Key_Return);
+            }
+            ASSERT_EQ(QApplication::focusWidget(), f.gridMain);
+            if (mode == 113) {
+                enterTo(f, "Total");  // the open sales bill's 本次收款
+                typeInGrid(f, "100");
+            } else {
+                enterTo(f, "WareCode");
+                gridKey(f, Qt::Key_Return);  // the goods pick
+                if (mode == 112) {
+                    enterTo(f, "Number");
+                    typeInGrid(f, "4");
+                }
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+            QTest::qWait(300);  // the button's click follows its animation
+            EXPECT_EQ(f.CurBillID, 0);
+            EXPECT_EQ(QApplication::focusWidget(), first);
+            keyClick(Qt::Key_Escape);
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_EQ(messageTexts(messages),
+                  QStringList{"你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"});
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM BillIndex WHERE \"Mode\" = %1").arg(mode)),
+                  QStringList{mode == 112 ? "2" : "1"});
+    }
+}
+
 // At the till every ware is picked by Enter in the goods cell of a new line;
 // Enter on the empty line after them goes on to the payment.
 TEST_F(BillEditWindow, TheTillTakesWareAfterWareByEnterAlone)
