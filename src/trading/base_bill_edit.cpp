@@ -414,6 +414,17 @@ void TfrmBaseBillEdit::FormShow()
     FocusFirstControl(this, pnlBillTop, name);
 }
 
+void TfrmBaseBillEdit::showNewBill()
+{
+    reloadBill();
+    // the new bill is typed from its first field, as in a window just opened;
+    // a cell of the lines left open would take the first Esc and Enter
+    ui::discardCellEditor(gridMain);
+    QString name;
+    FocusFirstControl(this, pnlBillTop, name);
+    FocusFirstField(this);
+}
+
 void TfrmBaseBillEdit::arrangeTabOrder()
 {
     QWidget* previous = nullptr;
@@ -566,7 +577,9 @@ void TfrmBaseBillEdit::FormClose()
 
 void TfrmBaseBillEdit::done(int result)
 {
-    if (!OkPressed && CurBillID == 0 && ADOSetList->isOpen() && !ADOSetList->isEmpty()) {
+    // A new bill on screen is not stored, also after a save that was refused:
+    // closing asks before it is lost. A saved bill is followed by a blank one.
+    if (CurBillID == 0 && ADOSetList->isOpen() && !ADOSetList->isEmpty()) {
         // an untouched new line is no data
         const bool onlyEmptyLine = ADOSetList->recordCount() == 1 && ADOSetList->state() == db::DataSetState::Insert &&
                                    !ADOSetList->isModified();
@@ -674,7 +687,14 @@ qint64 TfrmBaseBillEdit::saveBill(int type, bool assembly, const QString& change
 void TfrmBaseBillEdit::restoreHeader(const QVariantList& typed)
 {
     const db::ControlsDisabled quiet(*ADOSetMaster);
-    ADOSetMaster->cancel();
+    if (ADOSetMaster->state() != db::DataSetState::Browse) {
+        // Refused before the header was written: the row still holds what was
+        // read of the stored bill, against which the next save is checked, so
+        // a bill another program changed is refused again, never saved over.
+        db::putRowValues(*ADOSetMaster, typed);
+        return;
+    }
+    // The header was written and rolled back: the row is read again.
     ADOSetMaster->open(headersSql());
     if (CurBillID > 0 && ADOSetMaster->locate(QStringLiteral("ID"), CurBillID))
         ADOSetMaster->edit();

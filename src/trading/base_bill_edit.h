@@ -67,7 +67,7 @@ public:
     QPushButton* bbOk = nullptr;
     QPushButton* bbExit = nullptr;
 
-    bool OkPressed = false;
+    bool OkPressed = false;  // 确定 was pressed at least once
     qint64 CurBillID = 0;
     int CurMode = 0;
     bool UseBatch = false;
@@ -149,6 +149,8 @@ protected:
     // Saves the shown bill through the posting service; the error is shown
     // when it fails. CurBillID is 0 after it: a new blank bill follows.
     qint64 saveBill(int type, bool assembly, const QString& changeDirection, const QString& orderId);
+    // After a save: the new blank bill, with the focus in its first field.
+    void showNewBill();
 
     // The line's value before the line dataset moves and when the focused
     // column changes; the editors put their line calculation here.
@@ -208,7 +210,9 @@ protected:
     void appendLine();
     // Leaves the current line: an untouched new line is cancelled, any other posted.
     void leaveLine();
-    // Puts the header back as it was typed after a save that failed.
+    // Puts the header back as it was typed after a save that failed; a stored
+    // bill keeps what was read of it as the state its next save is checked
+    // against (a header the failed save wrote and rolled back is read again).
     void restoreHeader(const QVariantList& typed);
     // The master-data pick of a header edit (search text: its text): the ID
     // goes to the header's field and the name into the edit; 0 when nothing

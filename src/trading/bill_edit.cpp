@@ -355,7 +355,7 @@ void TfrmBillEdit::bbOkClick()
     }
     // a failed save keeps the bill on screen as it was typed
     if (PostBill(type) > 0)
-        LoadBill();
+        showNewBill();
 }
 
 bool TfrmBillEdit::checkShownBill() { return Entry && CheckBill(); }

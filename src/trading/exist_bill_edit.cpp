@@ -298,7 +298,7 @@ void TfrmExistBillEdit::bbOkClick()
     if (type == 0)
         return;
     if (PostExistBill(type) > 0)
-        LoadExistBill();
+        showNewBill();
 }
 
 bool TfrmExistBillEdit::checkShownBill() { return Entry && CheckExistBill(); }

@@ -61,6 +61,9 @@
 
 namespace {
 
+// Asked on closing a new bill that is not stored.
+const QString kUnsavedExit = QStringLiteral("你没有保存数据，确定要退出吗？");
+
 class BillEditWindow : public WindowFixture {
 protected:
     void SetUp() override
@@ -294,6 +297,7 @@ TEST_F(BillEditWindow, NewSalesBillAndItsChecksInOrder)
         f.ADOSetList->fieldByName("Number").setValue(10);
         f.ADOSetList->post();
         ui::clickButton(&f, "确 定");  // 3 + 10 > 6
+        messages.setHandler(ui::MessageDriver::answer(ui::msg::IdOk));
         f.close();
     });
     QStringList texts;
@@ -302,9 +306,9 @@ TEST_F(BillEditWindow, NewSalesBillAndItsChecksInOrder)
     EXPECT_EQ(texts.join('|').toStdString(),
               QStringList({"客    户不能为空！", "表格第2行单价不能为0！",
                            "你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。",
-                           "表格第2行商品数量大于库存数量或已经没有库存！"})
+                           "表格第2行商品数量大于库存数量或已经没有库存！", kUnsavedExit})
                   .join('|')
-                  .toStdString());  // OK was pressed: no question on closing
+                  .toStdString());  // the refused bill is not stored: closing asks
     EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"0"});
 }
 
@@ -830,7 +834,7 @@ TEST_F(BillEditWindow, PrintingANewBillWaitsForItsSaveWhenTheOptionSaysSo)
               "你在账套选项里设置有[开单据时必需保存后再能打印单据]，\r请您先保存单据！");
 }
 
-TEST_F(BillEditWindow, ClosingUnsavedLinesAsksUntilOkWasPressed)
+TEST_F(BillEditWindow, ClosingUnsavedLinesAsks)
 {
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdCancel));
     open(104, 0, [&](TfrmBillEdit& f) {
@@ -839,12 +843,67 @@ TEST_F(BillEditWindow, ClosingUnsavedLinesAsksUntilOkWasPressed)
         typeLine(f, 2, 1);
         f.close();
         ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.shown().front().text, "你没有保存数据，确定要退出吗？");
+        EXPECT_EQ(messages.shown().front().text, kUnsavedExit);
         EXPECT_TRUE(f.isVisible());  // Cancel keeps it open
         messages.setHandler(ui::MessageDriver::answer(ui::msg::IdOk));
         f.close();
         EXPECT_FALSE(f.isVisible());
     });
+}
+
+// A new bill whose save was refused is not stored: closing it asks as it asks
+// before any save, whatever refused it (a line check, or a ware deleted since
+// it was picked); Cancel keeps the bill as typed, OK closes the window.
+TEST_F(BillEditWindow, ClosingANewBillAfterARefusedSaveAsks)
+{
+    struct Case {
+        const char* price;
+        const char* refusal;
+        const char* meanwhile;  // run before 确定
+    };
+    const Case cases[] = {
+        {"0", "表格第1行单价不能为0！", ""},
+        {"3", "表格第1行的商品已被删除，不能保存，请重新选择商品后重试！", "DELETE FROM Ware WHERE ID = 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        int exitAnswer = ui::msg::IdCancel;
+        ui::MessageDriver messages([&, yes = ui::MessageDriver::answer(ui::msg::IdYes)](const ui::ShownMessage& m) {
+            return m.text == kUnsavedExit ? exitAnswer : yes(m);
+        });
+        open(102, 0, [&](TfrmBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            headerByKeys(f);
+            gridKey(f, Qt::Key_Return);  // the goods pick
+            enterTo(f, "Number");
+            typeInGrid(f, "2");
+            enterTo(f, "Price");
+            typeInGrid(f, QString::fromLatin1(c.price));
+            gridKey(f, Qt::Key_Return);
+            if (*c.meanwhile)
+                exec(c.meanwhile);
+            auto onScreen = [&f] {
+                QStringList cells{f.edtUnit->text()};
+                for (const char* field : {"WareName", "Number", "Price"})
+                    cells << f.gridMain->cellText(0, f.gridMain->columns()->byField(QLatin1String(field))->index());
+                return cells.join('|');
+            };
+            const QString typed = onScreen();
+            EXPECT_EQ(typed, QString("甲公司|苹果|2|%1").arg(QLatin1String(c.price)));
+            QTest::mouseClick(f.bbOk, Qt::LeftButton);
+            ASSERT_FALSE(messages.shown().empty());
+            EXPECT_EQ(messages.shown().back().text, c.refusal);
+            keyClick(Qt::Key_Escape);
+            EXPECT_EQ(messages.shown().back().text, kUnsavedExit);
+            ASSERT_TRUE(f.isVisible());  // Cancel keeps the bill
+            EXPECT_EQ(onScreen(), typed);
+            exitAnswer = ui::msg::IdOk;
+            keyClick(Qt::Key_Escape);
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_EQ(messageTexts(messages).count(kUnsavedExit), 2);
+        EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"0"});
+    }
 }
 
 // Closing an editor while another program writes longer than the busy
@@ -938,9 +997,10 @@ TEST_F(BillEditWindow, MoneyLinesThatCannotBeStoredAreRefusedBeforeTheQuestion)
             open(mode, 0, [&](TfrmBillEdit& f) { typeAndConfirm(f); });
         else
             openExist(mode, 0, [&](TfrmExistBillEdit& f) { typeAndConfirm(f); });
-        ASSERT_EQ(messages.shown().size(), 1u);
+        ASSERT_EQ(messages.shown().size(), 2u);
         EXPECT_EQ(messages.shown()[0].text, "表格第1行金额超出范围！");
         EXPECT_EQ(messages.shown()[0].caption, "提示");
+        EXPECT_EQ(messages.shown()[1].text, kUnsavedExit);
     }
     EXPECT_EQ(rows("SELECT count(*) FROM BillIndex"), QStringList{"1"});
 }
@@ -1043,8 +1103,7 @@ TEST_F(BillEditWindow, StockBillsValueTheirLinesAndCheckStock)
         ui::clickButton(&f, "确 定");
         f.close();
     });
-    ASSERT_EQ(messages.shown().size(), 1u) << messages.shown().back().text.toStdString();
-    EXPECT_EQ(messages.shown().front().text, "表格第1行商品数量大于库存数量或已经没有库存！");
+    EXPECT_EQ(messageTexts(messages), (QStringList{"表格第1行商品数量大于库存数量或已经没有库存！", kUnsavedExit}));
     openExist(123, 0, [&](TfrmExistBillEdit& f) {
         f.edtDepotButtonClick();
         f.edtEmployeButtonClick();
@@ -1465,6 +1524,61 @@ TEST_F(BillEditWindow, EnterAloneTypesABillFromItsFirstFieldToItsLastLine)
     }
 }
 
+// After a save the new blank bill has the focus where a new window has it, in
+// its first field, whatever had it when 确定 was pressed (a cell of the lines
+// at the till): the first Esc closes the window as on a fresh one.
+TEST_F(BillEditWindow, TheBillAfterASaveStartsInTheFirstFieldAndEscClosesIt)
+{
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000)");
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, UserCode, BillDate) VALUES (1, 112, 2, 7, 'XS1', '2006-07-01')");
+    exec("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total) VALUES (1, 112, 2, 1, 40, 2.5, 100)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    for (const int mode : {112, 116, 113}) {
+        SCOPED_TRACE(mode);
+        pickInTurn(mode == 112 ? 112 : 44, {"1", ""});
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        open(mode, 0, [&](TfrmBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            QWidget* const first = QApplication::focusWidget();
+            ASSERT_TRUE(first && f.pnlBillTop->isAncestorOf(first));
+            const std::map<QWidget*, QString> typed = {{f.edtUnit->lineEdit(), "甲"},
+                                                       {f.edtEmploye->lineEdit(), "李"},
+                                                       {f.edtDepot->lineEdit(), "主"},
+                                                       {f.edtMoney, "100"}};
+            for (int i = 0; i < 12 && QApplication::focusWidget() != f.gridMain; ++i) {
+                QWidget* field = QApplication::focusWidget();
+                ASSERT_TRUE(field && f.pnlBillTop->isAncestorOf(field)) << i;
+                if (auto it = typed.find(field); it != typed.end())
+                    press(field, 0, it->second);
+                press(field, Qt::Key_Return);
+            }
+            ASSERT_EQ(QApplication::focusWidget(), f.gridMain);
+            if (mode == 113) {
+                enterTo(f, "Total");  // the open sales bill's 本次收款
+                typeInGrid(f, "100");
+            } else {
+                enterTo(f, "WareCode");
+                gridKey(f, Qt::Key_Return);  // the goods pick
+                if (mode == 112) {
+                    enterTo(f, "Number");
+                    typeInGrid(f, "4");
+                }
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+            QTest::qWait(300);  // the button's click follows its animation
+            EXPECT_EQ(f.CurBillID, 0);
+            EXPECT_EQ(QApplication::focusWidget(), first);
+            keyClick(Qt::Key_Escape);
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_EQ(messageTexts(messages),
+                  QStringList{"你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"});
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM BillIndex WHERE \"Mode\" = %1").arg(mode)),
+                  QStringList{mode == 112 ? "2" : "1"});
+    }
+}
+
 // At the till every ware is picked by Enter in the goods cell of a new line;
 // Enter on the empty line after them goes on to the payment.
 TEST_F(BillEditWindow, TheTillTakesWareAfterWareByEnterAlone)
@@ -1537,7 +1651,7 @@ TEST_F(BillEditWindow, TheTillRefusesScansBeyondTheStockAtConfirm)
         EXPECT_EQ(f.ADOSetList->recordCount(), 3);
         f.close();
     });
-    EXPECT_EQ(messageTexts(messages), QStringList{"表格第2行商品数量大于库存数量或已经没有库存！"});
+    EXPECT_EQ(messageTexts(messages), (QStringList{"表格第2行商品数量大于库存数量或已经没有库存！", kUnsavedExit}));
     EXPECT_EQ(rows("SELECT count(*) FROM BillSale"), QStringList{"0"});
     EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"1"});
 }
@@ -2002,6 +2116,47 @@ TEST_F(BillEditWindow, ARefusedSaveOfABillChangedMeanwhileIsToldInTheInterfacesC
     }
 }
 
+// Another program saved the draft this editor shows with another customer:
+// 确定 is refused, and so is every further 确定, until the bill is opened
+// again; the other program's customer stays stored and what was typed here
+// stays on screen, unsaved.
+TEST_F(BillEditWindow, ABillAnotherProgramChangedStaysRefusedAtEveryConfirm)
+{
+    exec("INSERT INTO Unit (ID, Name) VALUES (8, '乙公司')");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 200)");
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", Name, UnitID, EmployeID, DepotID, UserCode, BillDate, Memo)"
+         " VALUES (1, 112, 3, '销售单(草稿)', 7, 3, 1, 'XS1', '2006-07-05', '原')");
+    exec("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, ConstPrice, Total)"
+         " VALUES (1, 112, 3, 1, 3, 2.5, 2, 7.5)");
+    testsupport::OtherProgram other("qv_bill_child", {data->ADOConnet.path()});
+    ASSERT_EQ(other.line(), "ready");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    open(112, 1, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        // the other program's editor gives the draft another customer and saves it as a draft
+        for (const auto& [command, answer] : {std::pair{"load 112 1", "loaded"}, {"set UnitID 8", "set"}, {"post 3", "done"}}) {
+            other.send(command);
+            ASSERT_EQ(other.line(), answer) << command;
+        }
+        f.edtMemo->setFocus();
+        QTest::keyClick(f.edtMemo, Qt::Key_End);
+        QTest::keyClicks(f.edtMemo, "-2");
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE(press);
+            QTest::mouseClick(f.bbOk, Qt::LeftButton);
+            ASSERT_FALSE(messages.shown().empty());
+            EXPECT_EQ(messages.shown().back().text, "单据状态已改变，不能保存，请重新打开单据后重试！");
+            EXPECT_EQ(f.edtMemo->text(), "原-2");
+            EXPECT_EQ(f.edtUnit->text(), "甲公司");
+        }
+        f.close();
+    });
+    EXPECT_EQ(messageTexts(messages).count("单据状态已改变，不能保存，请重新打开单据后重试！"), 2);
+    EXPECT_EQ(rows("SELECT \"Type\", UnitID, Memo FROM BillIndex"), QStringList{"3|8|原"});
+    EXPECT_EQ(rows("SELECT \"Type\", \"Number\" FROM BillSale"), QStringList{"3|3"});
+    EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"100"});
+}
+
 // The last units pass the editor's check, then another program sells them
 // while the post-or-draft question is open: the posting refuses the bill as
 // the check would have, in the same box, and the bill stays as typed.
@@ -2031,9 +2186,10 @@ TEST_F(BillEditWindow, StockAnotherProgramSoldAfterTheCheckIsRefusedAsTheCheckRe
         EXPECT_EQ(f.ADOSetList->fieldByName("Number").asFloat(), 5);
         f.close();
     });
-    ASSERT_EQ(messages.shown().size(), 2u);
-    EXPECT_EQ(messages.shown().back().text, "表格第1行商品数量大于库存数量或已经没有库存！");
-    EXPECT_EQ(messages.shown().back().caption, "提示");
+    ASSERT_EQ(messages.shown().size(), 3u);
+    EXPECT_EQ(messages.shown().at(1).text, "表格第1行商品数量大于库存数量或已经没有库存！");
+    EXPECT_EQ(messages.shown().at(1).caption, "提示");
+    EXPECT_EQ(messages.shown().back().text, kUnsavedExit);
     EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"0"});
     EXPECT_EQ(rows("SELECT UnitID FROM BillIndex"), QStringList{"8"});  // the other program's sale alone
 }
@@ -2268,15 +2424,15 @@ TEST_F(BillEditWindow, ARetailBillTakesTheOperatorAndSaysWhereTheRetailCustomerI
     CurUserID = 9;
     exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 200)");
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
-    // each account option set in turn: what 确定 then says
+    // each account option set in turn: what 确定 then says (and closing a bill it refused)
     struct Step {
         const char* option;
         const char* value;
         const char* message;
     };
     const Step steps[] = {
-        {"", "", "没有设置零售单的客户，请在 账套选项 → 零售单 中设置！"},
-        {"POSUnitID", "7", "没有设置零售单的仓库，请在 账套选项 → 零售单 中设置！"},
+        {"", "", "没有设置零售单的客户，请在 账套选项 → 零售单 中设置！|你没有保存数据，确定要退出吗？"},
+        {"POSUnitID", "7", "没有设置零售单的仓库，请在 账套选项 → 零售单 中设置！|你没有保存数据，确定要退出吗？"},
         {"POSDepotID", "1", "你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"},
     };
     for (const auto& [option, value, message] : steps) {
