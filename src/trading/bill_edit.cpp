@@ -490,9 +490,11 @@ void TfrmBillEdit::LoadOpenBills(int UnitID, int Mode)
         ADOSetList->fieldByName(QStringLiteral("OtherID")).setValue(open.fieldByName(QStringLiteral("ID")).value());
         ADOSetList->fieldByName(QStringLiteral("UserCode")).setValue(open.fieldByName(QStringLiteral("UserCode")).value());
         ADOSetList->fieldByName(QStringLiteral("Date")).setValue(open.fieldByName(QStringLiteral("BillDate")).value());
-        ADOSetList->fieldByName(QStringLiteral("Number")).setValue(open.fieldByName(QStringLiteral("AllTotal")).value());
-        ADOSetList->fieldByName(QStringLiteral("ToNumber")).setValue(open.fieldByName(QStringLiteral("YFTotal")).value());
-        ADOSetList->fieldByName(QStringLiteral("UnNumber")).setValue(open.fieldByName(QStringLiteral("WFTotal")).value());
+        const AllocationAmounts amounts = OpenBillAmounts(open.fieldByName(QStringLiteral("AllTotal")).asFloat(),
+                                                          open.fieldByName(QStringLiteral("YFTotal")).asFloat());
+        ADOSetList->fieldByName(QStringLiteral("Number")).setValue(amounts.total);
+        ADOSetList->fieldByName(QStringLiteral("ToNumber")).setValue(amounts.paid);
+        ADOSetList->fieldByName(QStringLiteral("UnNumber")).setValue(amounts.open);
         ADOSetList->post();
     }
     ADOSetList->first();

@@ -276,3 +276,12 @@ QString OpenBillsSQL(int UnitID, int Mode)
                           " Abs(T1.AllTotal-iif(isnull(T2.YFTotal),0,T2.YFTotal))<0.005)"
                           " ORDER BY T1.ID");
 }
+
+AllocationAmounts OpenBillAmounts(double allTotal, double paidTotal)
+{
+    AllocationAmounts amounts;
+    amounts.total = db::roundTo4Decimals(allTotal);
+    amounts.paid = db::roundTo4Decimals(paidTotal);
+    amounts.open = db::roundTo4Decimals(amounts.total - amounts.paid);
+    return amounts;
+}
