@@ -285,3 +285,15 @@ AllocationAmounts OpenBillAmounts(double allTotal, double paidTotal)
     amounts.open = db::roundTo4Decimals(amounts.total - amounts.paid);
     return amounts;
 }
+
+QStringList LongestBillNumbers(db::Connection& connection, int Mode, int count)
+{
+    db::Statement s = connection.prepare(
+        QStringLiteral("SELECT DISTINCT UserCode FROM BillIndex WHERE \"Mode\" = ?1 AND UserCode IS NOT NULL"
+                       " ORDER BY length(UserCode) DESC LIMIT ?2"),
+        db::Dialect::Sqlite, {Mode, count});
+    QStringList numbers;
+    while (s.step())
+        numbers << s.value(0).toString();
+    return numbers;
+}

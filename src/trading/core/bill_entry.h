@@ -4,6 +4,7 @@
 #include "trading/core/issue_cost.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace db {
@@ -95,3 +96,6 @@ struct AllocationAmounts {
     double open = 0;
 };
 AllocationAmounts OpenBillAmounts(double allTotal, double paidTotal);
+// The longest numbers (UserCode) of the bills of the mode, longest first, at
+// most count of them: what a column of those numbers must hold.
+QStringList LongestBillNumbers(db::Connection& connection, int Mode, int count);
