@@ -308,17 +308,27 @@ void TfrmBaseBillEdit::ReadBillSetup(QString& Fields, QString& Captions, QString
     }
 }
 
+ui::GridColumn* TfrmBaseBillEdit::layoutColumn(const QString& field) const
+{
+    // column 0 is the key column the grid builds in front of the layout's
+    const QList<ui::GridColumn*>& all = gridMain->columns()->all();
+    for (int i = 1; i < all.size(); ++i)
+        if (all[i]->fieldName() == field)
+            return all[i];
+    return nullptr;
+}
+
 void TfrmBaseBillEdit::HideGridColumns(const QString& HiddenFields)
 {
     for (const QString& field : items(HiddenFields))
-        if (ui::GridColumn* column = gridMain->columns()->byField(field))
+        if (ui::GridColumn* column = layoutColumn(field))
             column->setVisible(false);
 }
 
 void TfrmBaseBillEdit::LockGridColumns(const QString& ReadOnlyFields)
 {
     for (const QString& field : items(ReadOnlyFields))
-        if (ui::GridColumn* column = gridMain->columns()->byField(field)) {
+        if (ui::GridColumn* column = layoutColumn(field)) {
             column->setReadOnly(true);
             column->setColor(kLockedColor);
         }
@@ -328,10 +338,11 @@ void TfrmBaseBillEdit::BuildGridFromLayout()
 {
     QString fields, captions, readOnly, hidden, widths;
     ReadBillSetup(fields, captions, readOnly, hidden, widths);
-    // the layout names the columns; the grid's key column ID stays hidden in front
+    // the layout names the columns; the grid's key column ID stays hidden in
+    // front, and a layout row of the field ID (单据ID) is a column of its own
     SetGridColumns(gridMain, QStringLiteral("ID,") + fields, QStringLiteral("ID,") + captions,
                    QStringLiteral("0,") + widths);
-    gridMain->columns()->byField(QStringLiteral("ID"))->setVisible(false);
+    gridMain->columns()->at(0)->setVisible(false);
     HideGridColumns(hidden);
     LockGridColumns(readOnly);
 }
@@ -360,7 +371,7 @@ void TfrmBaseBillEdit::SaveBillColumnWidths()
         s.bind(1, CurMode);
         std::vector<std::pair<qint64, int>> widths;
         while (s.step()) {
-            const ui::GridColumn* column = gridMain->columns()->byField(s.value(1).toString());
+            const ui::GridColumn* column = layoutColumn(s.value(1).toString());
             if (column)
                 widths.push_back({s.value(0).toLongLong(), column->width()});
         }

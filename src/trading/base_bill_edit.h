@@ -24,6 +24,7 @@ class DataSet;
 namespace ui {
 class ButtonEdit;
 class DataGrid;
+class GridColumn;
 class DataSetSource;
 }
 
@@ -79,6 +80,9 @@ public:
     // The layout rows of CurMode as comma lists (each item followed by ",").
     void ReadBillSetup(QString& Fields, QString& Captions, QString& ReadOnlyFields, QString& HiddenFields,
                        QString& Widths);
+    // The grid column a layout row of the field built (never the key column
+    // in front of them), null when none.
+    ui::GridColumn* layoutColumn(const QString& field) const;
     void HideGridColumns(const QString& HiddenFields);
     void LockGridColumns(const QString& ReadOnlyFields);
     // Stores the grid's column widths into the layout rows (row i, column i).

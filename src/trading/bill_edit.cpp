@@ -31,6 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 namespace {
 
@@ -54,6 +56,34 @@ QLineEdit* posEdit(QWidget* panel, QGridLayout* layout, const char* name, const 
     layout->addWidget(label, 0, column * 2);
     layout->addWidget(edit, 0, column * 2 + 1);
     return edit;
+}
+
+// The width a grid column needs to show the text whole: the style's cell for
+// it in the grid's font, and the grid line.
+int cellWidthFor(const ui::DataGrid* grid, const QString& text)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.font = grid->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    return grid->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), grid).width() +
+           (grid->showGrid() ? 1 : 0);
+}
+
+// An allocation line names the bill it pays by its number: the column is
+// widened, never narrowed, to hold the longest number of that kind whole. The
+// window opens large enough for it, and it is stored with the layout's widths.
+void fitPaidBillNumbers(TfrmBillEdit& form)
+{
+    ui::GridColumn* number = form.layoutColumn(QStringLiteral("UserCode"));
+    if (!number)
+        return;
+    int width = number->width();
+    for (const QString& text : LongestBillNumbers(frmData->ADOConnet, PaidBillMode(form.CurMode), 8))
+        width = qMax(width, cellWidthFor(form.gridMain, text));
+    number->setWidth(width);
 }
 
 }  // namespace
@@ -149,6 +179,8 @@ void TfrmBillEdit::InitBillEdit()
     if (!Entry)
         return;
     BuildGridFromLayout();
+    if (Entry->allocation)
+        fitPaidBillNumbers(*this);
     auto columns = gridMain->columns();
     if (Entry->wareButtons) {
         for (const char* field : {"WareCode", "WareName"})
@@ -508,9 +540,11 @@ void TfrmBillEdit::LoadOpenBills(int UnitID, int Mode)
         ADOSetList->fieldByName(QStringLiteral("OtherID")).setValue(open.fieldByName(QStringLiteral("ID")).value());
         ADOSetList->fieldByName(QStringLiteral("UserCode")).setValue(open.fieldByName(QStringLiteral("UserCode")).value());
         ADOSetList->fieldByName(QStringLiteral("Date")).setValue(open.fieldByName(QStringLiteral("BillDate")).value());
-        ADOSetList->fieldByName(QStringLiteral("Number")).setValue(open.fieldByName(QStringLiteral("AllTotal")).value());
-        ADOSetList->fieldByName(QStringLiteral("ToNumber")).setValue(open.fieldByName(QStringLiteral("YFTotal")).value());
-        ADOSetList->fieldByName(QStringLiteral("UnNumber")).setValue(open.fieldByName(QStringLiteral("WFTotal")).value());
+        const AllocationAmounts amounts = OpenBillAmounts(open.fieldByName(QStringLiteral("AllTotal")).asFloat(),
+                                                          open.fieldByName(QStringLiteral("YFTotal")).asFloat());
+        ADOSetList->fieldByName(QStringLiteral("Number")).setValue(amounts.total);
+        ADOSetList->fieldByName(QStringLiteral("ToNumber")).setValue(amounts.paid);
+        ADOSetList->fieldByName(QStringLiteral("UnNumber")).setValue(amounts.open);
         ADOSetList->post();
     }
     ADOSetList->first();

@@ -2402,6 +2402,85 @@ TEST_F(BillEditWindow, AReversedBillOpensReadOnlyInBothEditors)
     });
 }
 
+// A payment and a receipt for a bill paid a cent short: the lines show the
+// layout's columns (单据ID hidden), the paid bill's number whole at the
+// opening size, what is open as money is stored, and print the same.
+TEST_F(BillEditWindow, AllocationLinesShowTheLayoutsColumnsWholeNumbersAndOpenAmountsOnScreenAndPaper)
+{
+    ForwarderHooks().ShowPrintForm = ShowPrintForm;
+    struct Case {
+        int mode;
+        QString number;  // of the paid bill
+        QStringList captions;
+        QStringList amounts;  // 总金额, 已付/已收, 未付/未收 as shown
+        QStringList noise;    // what binary noise would print
+    };
+    const Case cases[] = {
+        {103, "JH-20070305-0002", {"进货单号", "进货日期", "总金额", "已付金额", "未付金额", "本次付款", "备注"},
+         {"39", "38.99", "0.01"}, {"0.0099", "38.98999"}},
+        {113, "XS-20070305-0003", {"销售单号", "销售日期", "总金额", "已收金额", "未收金额", "本次收款", "备注"},
+         {"14.3332", "14.32", "0.0132"}, {"0.01319", "0.013199"}},
+    };
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, UserCode, BillDate) VALUES"
+         " (2, 102, 2, 7, 'JH-20070305-0002', '2007-03-05'), (3, 112, 2, 7, 'XS-20070305-0003', '2007-03-05'),"
+         " (9, 103, 2, 7, 'FK1', '2007-03-06'), (10, 113, 2, 7, 'SK1', '2007-03-06')");
+    exec("INSERT INTO BillStock (IndexID, \"Mode\", \"Type\", WareID, OtherID, Total) VALUES"
+         " (2, 102, 2, 1, 0, 20), (2, 102, 2, 1, 0, 19), (9, 103, 2, 0, 2, 38.99)");
+    exec("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, OtherID, Total) VALUES"
+         " (3, 112, 2, 1, 0, 14.3332), (10, 113, 2, 0, 3, 14.32)");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));  // leave the bill unsaved
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        QString page, pdf;
+        int shownWidth = 0;
+        open(c.mode, 0, [&](TfrmBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            headerByKeys(f);  // the supplier / customer picked from the keyboard fills the lines
+            ASSERT_EQ(f.ADOSetList->recordCount(), 1);
+            QStringList captions;
+            for (const ui::GridColumn* column : f.gridMain->columns()->visibleColumns())
+                captions << column->caption();
+            EXPECT_EQ(captions, c.captions);
+            auto cell = [&](const char* field) {
+                return f.gridMain->cellText(0, f.gridMain->columns()->byField(QLatin1String(field))->index());
+            };
+            EXPECT_EQ((QStringList{cell("Number"), cell("ToNumber"), cell("UnNumber")}), c.amounts);
+
+            // the number whole, in a column the window shows without scrolling
+            EXPECT_EQ(cell("UserCode"), c.number);
+            const int column = f.gridMain->columns()->byField(QStringLiteral("UserCode"))->index();
+            shownWidth = f.gridMain->columnWidth(column);
+            // the text, the style's margin either side of it and the grid line
+            const int margin = f.gridMain->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, f.gridMain) + 1;
+            EXPECT_GE(shownWidth, QFontMetrics(f.gridMain->font()).horizontalAdvance(c.number) + 2 * margin + 1);
+            EXPECT_LE(f.gridMain->columnViewportPosition(column) + shownWidth, f.gridMain->viewport()->width());
+
+            ui::ModalDriver preview([&](QDialog& d) {
+                auto* shown = qobject_cast<report::ReportPreview*>(&d);
+                ASSERT_TRUE(shown);
+                page = report::reportText(shown->prepared());
+                const QString file = folder.file(QStringLiteral("allocation.pdf"));
+                EXPECT_TRUE(shown->exportTo(file));
+                pdf = testsupport::pdfText(file, true);
+            });
+            f.pbbPrintView->trigger();
+            EXPECT_EQ(preview.shown().size(), 1u);
+            f.close();
+        });
+        for (const QString& printed : {page, pdf}) {
+            for (const QString& expected : QStringList{c.number} + c.amounts + c.captions)
+                EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n" << printed.toStdString();
+            for (const QString& absent : QStringList{"单据ID"} + c.noise)
+                EXPECT_FALSE(printed.contains(absent)) << absent.toStdString() << "\n" << printed.toStdString();
+        }
+        // the widths kept for the next opening: the number's as shown, the hidden 单据ID's as it was
+        EXPECT_EQ(rows(QStringLiteral("SELECT Field, Width FROM BillSetup WHERE \"Mode\" = %1 AND Field IN"
+                                      " ('ID', 'UserCode') ORDER BY UserID")
+                           .arg(c.mode)),
+                  (QStringList{"ID|80", QStringLiteral("UserCode|%1").arg(shownWidth)}));
+    }
+}
+
 TEST_F(BillEditWindow, AReceiptFooterSumsItsAmountsButNotItsDates)
 {
     exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, UserCode, BillDate) VALUES (5, 112, 2, 7, 'XS1', '2026-03-01')");

@@ -365,3 +365,24 @@ QString OpenBillsSQL(int UnitID, int Mode)
                           " Abs(T1.AllTotal-iif(isnull(T2.YFTotal),0,T2.YFTotal))<0.005)"
                           " ORDER BY T1.ID");
 }
+
+AllocationAmounts OpenBillAmounts(double allTotal, double paidTotal)
+{
+    AllocationAmounts amounts;
+    amounts.total = db::roundTo4Decimals(allTotal);
+    amounts.paid = db::roundTo4Decimals(paidTotal);
+    amounts.open = db::roundTo4Decimals(amounts.total - amounts.paid);
+    return amounts;
+}
+
+QStringList LongestBillNumbers(db::Connection& connection, int Mode, int count)
+{
+    db::Statement s = connection.prepare(
+        QStringLiteral("SELECT DISTINCT UserCode FROM BillIndex WHERE \"Mode\" = ?1 AND UserCode IS NOT NULL"
+                       " ORDER BY length(UserCode) DESC LIMIT ?2"),
+        db::Dialect::Sqlite, {Mode, count});
+    QStringList numbers;
+    while (s.step())
+        numbers << s.value(0).toString();
+    return numbers;
+}

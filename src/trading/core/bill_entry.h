@@ -5,6 +5,7 @@
 #include "trading/core/stock_check.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -112,3 +113,16 @@ void RestorePosLines(db::DataSet& lines, const std::vector<PosLineAmount>& befor
 // carry binary noise). 0 for a mode that allocates nothing.
 int PaidBillMode(int Mode);
 QString OpenBillsSQL(int UnitID, int Mode);
+// The amounts of an allocation line as money is stored: the paid bill's total
+// (AllTotal) and what was paid on it (YFTotal) rounded to four decimals, and
+// what is open, their difference, the same. Sums of amounts carry binary noise
+// (39 − 38.99 is 0.00999999999999801), which a line never shows.
+struct AllocationAmounts {
+    double total = 0;
+    double paid = 0;
+    double open = 0;
+};
+AllocationAmounts OpenBillAmounts(double allTotal, double paidTotal);
+// The longest numbers (UserCode) of the bills of the mode, longest first, at
+// most count of them: what a column of those numbers must hold.
+QStringList LongestBillNumbers(db::Connection& connection, int Mode, int count);

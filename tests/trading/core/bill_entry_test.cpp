@@ -2,6 +2,7 @@
 // allocation lines and the point-of-sale amounts.
 #include "posting_fixture.h"
 #include "frame/core/text_convert.h"
+#include "platform/text/delphi_format.h"
 #include "trading/core/bill_entry.h"
 #include "trading/core/stock_posting.h"
 
@@ -208,6 +209,26 @@ TEST_F(BillEntryTest, OpenBillsOfASupplierCountPaymentsDraftsButNotReversals)
         got << open.fieldByName("UserCode").asString() + ":" + open.fieldByName("AllTotal").asString() + "/" +
                    open.fieldByName("YFTotal").asString() + "/" + open.fieldByName("WFTotal").asString();
     EXPECT_EQ(got, (QStringList{"JH1:100/30/70", "JH2:50/0/50", "JH4:0/0/0"}));
+}
+
+TEST_F(BillEntryTest, AllocationAmountsReadAsMoneyIsStored)
+{
+    // a bill's total, what was paid on it, and the three amounts a line shows
+    const struct {
+        double total, paid;
+        const char* shown;
+    } cases[] = {
+        {39, 38.99, "39/38.99/0.01"},                // 0.00999999999999801 unrounded
+        {14.3332, 14.32, "14.3332/14.32/0.0132"},    // 0.013199999999999434
+        {0.1 + 0.2, 0, "0.3/0/0.3"},                 // a sum of lines carries noise too
+        {100, 100.00004, "100/100/0"},               // noise below the ten-thousandth
+        {-5.55, -2.2, "-5.55/-2.2/-3.35"},           // a returned amount
+    };
+    for (const auto& c : cases) {
+        const AllocationAmounts a = OpenBillAmounts(c.total, c.paid);
+        EXPECT_EQ(text::FloatToStr(a.total) + "/" + text::FloatToStr(a.paid) + "/" + text::FloatToStr(a.open),
+                  QString::fromUtf8(c.shown));
+    }
 }
 
 TEST_F(BillEntryTest, CostOfAWareByCostingMethod)
