@@ -1142,9 +1142,10 @@ TEST_F(BillEditWindow, ALossBeyondItsWarehousesStockIsRefusedBeforeThePostQuesti
         typeInGrid(f, "3");
         QTest::mouseClick(f.bbOk, Qt::LeftButton);
         EXPECT_EQ(f.ADOSetList->fieldByName("Number").asFloat(), 3);  // the bill stays on screen
-        f.close();
+        f.close();  // the refused bill is not stored: closing asks
     });
-    EXPECT_EQ(messageTexts(messages), QStringList{"表格第1行商品数量大于库存数量或已经没有库存！"});
+    EXPECT_EQ(messageTexts(messages),
+              (QStringList{"表格第1行商品数量大于库存数量或已经没有库存！", "你没有保存数据，确定要退出吗？"}));
     EXPECT_EQ(rows("SELECT count(*) FROM ExistIndex"), QStringList{"0"});
     EXPECT_EQ(rows("SELECT DepotID, \"Number\" FROM WareStock ORDER BY ID"), (QStringList{"1|2", "2|10"}));
 }
