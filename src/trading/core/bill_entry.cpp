@@ -252,7 +252,9 @@ double PosAmountDue(double total, const QString& discount)
 {
     if (discount.trimmed().isEmpty())
         return db::roundTo4Decimals(total);
-    return db::roundTo4Decimals(total * PosTypedNumber(discount));
+    // a discounted amount is charged in whole cents, half a cent up
+    const qint64 due4 = std::llround(db::roundTo4Decimals(total * PosTypedNumber(discount)) * 10000.0);
+    return double((due4 + (due4 < 0 ? -50 : 50)) / 100) / 100.0;
 }
 
 double PosTypedNumber(const QString& text)
@@ -312,9 +314,8 @@ std::vector<PosLineAmount> ApplyPosDiscount(db::DataSet& lines, const QString& d
     const double sum = ColumnSum(lines, QStringLiteral("Total"));
     if (std::llround(sum * 10000.0) == 0)
         return {};
-    // the amount due as the panel shows it, charged in whole cents
-    const qint64 due4 = std::llround(PosAmountDue(TextToFloat(PosTotalText(lines)), discount) * 10000.0);
-    const double due = double((due4 + (due4 < 0 ? -50 : 50)) / 100) / 100.0;
+    // the amount due as the panel shows it
+    const double due = PosAmountDue(TextToFloat(PosTotalText(lines)), discount);
     const db::Field* price = lines.findField(QStringLiteral("Price"));
     const db::Field* total = lines.findField(QStringLiteral("Total"));
     const db::Field* number = lines.findField(QStringLiteral("Number"));

@@ -77,9 +77,10 @@ PickedCost PickedLineCost(db::Connection& connection, int mode, int wareId, int 
 // The same for a line copied from an order, which no one picked.
 PickedCost CopiedLineCost(db::Connection& connection, int mode, int wareId, int depotId, int costing);
 
-// Point of sale: the amount due (total × discount, or the total when the
-// discount is blank) and the change, both rounded to four decimals. A text
-// that starts no number (a "." or "-" being typed) counts 0.
+// Point of sale: the amount due, total × discount in whole cents (half a cent
+// up), since that is what the till charges, or the total rounded to four
+// decimals when the discount is blank; the change, rounded to four decimals.
+// A text that starts no number (a "." or "-" being typed) counts 0.
 double PosAmountDue(double total, const QString& discount);
 double PosChange(double received, double due);
 // A number typed at the till as the panel reads it: TextToFloat, but 0 for a
@@ -91,8 +92,8 @@ QString PosTotalText(const db::DataSet& lines);
 // "打折必须是大于0的数字！".
 QString CheckPosDiscount(const QString& discount);
 // Puts the discount typed at the till into the lines, so that the bill stores
-// what it charges: the amount due (PosAmountDue of PosTotalText) in whole
-// cents is shared over the lines by their amounts (ShareAmount), the last
+// what it charges: the amount due (PosAmountDue of PosTotalText, whole
+// cents) is shared over the lines by their amounts (ShareAmount), the last
 // line taking the rest; each line's Price becomes its new amount over its
 // quantity. A blank discount, 1, or lines adding up to 0 change nothing. The
 // discount passes CheckPosDiscount. The lines' current row is kept. Gives each

@@ -93,14 +93,18 @@ TEST_F(BillEntryTest, LineValuesFollowTheCalculationOfTheMode)
     EXPECT_DOUBLE_EQ(lines->fieldByName("Total").asFloat(), 1);
 }
 
-TEST_F(BillEntryTest, PaymentsCompareToTheCentAndPointOfSaleAmountsRoundToFourDecimals)
+TEST_F(BillEntryTest, PaymentsCompareToTheCentAndPointOfSaleAmountsRoundAsTheTillCharges)
 {
     EXPECT_TRUE(PaymentMatchesLines(100.00, 100));
     EXPECT_TRUE(PaymentMatchesLines(0.1 + 0.2, 0.3));
     EXPECT_FALSE(PaymentMatchesLines(100, 99.5));
     EXPECT_DOUBLE_EQ(PosAmountDue(100, "0.9"), 90);
     EXPECT_DOUBLE_EQ(PosAmountDue(100, "  "), 100);
-    EXPECT_DOUBLE_EQ(PosAmountDue(33.33333, "1"), 33.3333);
+    EXPECT_DOUBLE_EQ(PosAmountDue(33.33333, " "), 33.3333);
+    // what a discounted till charges is whole cents
+    EXPECT_DOUBLE_EQ(PosAmountDue(33.33333, "1"), 33.33);
+    EXPECT_DOUBLE_EQ(PosAmountDue(18.9, "0.85"), 16.07);
+    EXPECT_DOUBLE_EQ(PosAmountDue(-18.9, "0.85"), -16.07);
     EXPECT_DOUBLE_EQ(PosChange(100, 90), 10);
 }
 
@@ -120,12 +124,12 @@ TEST_F(BillEntryTest, TheTillsDiscountIsSharedOverTheLinesInWholeCents)
                                            {.number = 1, .price = 0.99}};
     const Case cases[] = {
         {"0.9", awkward, "17.01", {"3|9", "1.0171|7.12", "0.89|0.89"}},
-        // 16.065 shown, charged 16.07
-        {"0.85", awkward, "16.065", {"2.8333|8.5", "0.9614|6.73", "0.84|0.84"}},
+        // 16.065 charged as 16.07
+        {"0.85", awkward, "16.07", {"2.8333|8.5", "0.9614|6.73", "0.84|0.84"}},
         {" ", awkward, "18.9", {"3.333|9.999", "1.13|7.91", "0.99|0.99"}},
         {"1", awkward, "18.9", {"3.333|9.999", "1.13|7.91", "0.99|0.99"}},
         // a returned ware among the sold ones keeps its sign
-        {"0.9", {{.number = 10, .price = 2}, {.number = -1, .price = 5}, {.number = 1, .price = 0.99}}, "14.391",
+        {"0.9", {{.number = 10, .price = 2}, {.number = -1, .price = 5}, {.number = 1, .price = 0.99}}, "14.39",
          {"1.8|18", "4.5|-4.5", "0.89|0.89"}},
         // nothing to charge: nothing to share
         {"0.5", {{.number = 1, .price = 5}, {.number = -1, .price = 5}}, "0", {"5|5", "5|-5"}},
