@@ -210,11 +210,12 @@ protected:
         return texts;
     }
     // Enter from the window's first field through its header into the lines,
-    // typing a name into each pick field (picked by that Enter).
-    static void headerByKeys(TfrmBaseBillEdit& f)
+    // typing into the fields named (a name typed into a pick field is picked by
+    // that Enter).
+    static void headerByKeys(TfrmBaseBillEdit& f, const std::map<QString, QString>& typed = {{"edtUnit", "甲"},
+                                                                                            {"edtEmploye", "李"},
+                                                                                            {"edtDepot", "主"}})
     {
-        const std::map<QString, QString> typed = {
-            {"edtUnit", "甲"}, {"edtEmploye", "李"}, {"edtDepot", "主"}};
         for (int i = 0; i < 12 && QApplication::focusWidget() != f.gridMain; ++i) {
             QWidget* field = QApplication::focusWidget();
             ASSERT_TRUE(field && f.pnlBillTop->isAncestorOf(field)) << i;
@@ -1460,16 +1461,7 @@ TEST_F(BillEditWindow, EnterAloneTypesABillFromItsFirstFieldToItsLastLine)
             QWidget* first = f.findChild<QWidget*>(QLatin1String(c.first));
             ASSERT_EQ(QApplication::focusWidget(), first);
             // the header, field by field: names typed and picked by Enter
-            const std::map<QWidget*, QString> typed = {
-                {f.edtUnit->lineEdit(), "甲"}, {f.edtEmploye->lineEdit(), "李"}, {f.edtDepot->lineEdit(), "主"},
-                {f.edtMemo, "门市"}};
-            for (int i = 0; i < 10 && QApplication::focusWidget() != f.gridMain; ++i) {
-                QWidget* field = QApplication::focusWidget();
-                ASSERT_TRUE(field && f.pnlBillTop->isAncestorOf(field)) << i;
-                if (auto it = typed.find(field); it != typed.end())
-                    press(field, 0, it->second);
-                press(field, Qt::Key_Return);
-            }
+            headerByKeys(f, {{"edtUnit", "甲"}, {"edtEmploye", "李"}, {"edtDepot", "主"}, {"edtMemo", "门市"}});
             ASSERT_EQ(QApplication::focusWidget(), f.gridMain);
             EXPECT_EQ(f.gridMain->currentIndex().row(), 0);
             EXPECT_EQ(focusedField(f), f.gridMain->columns()->visibleColumns().first()->fieldName());
@@ -1543,17 +1535,7 @@ TEST_F(BillEditWindow, TheBillAfterASaveStartsInTheFirstFieldAndEscClosesIt)
             QApplication::setActiveWindow(&f);
             QWidget* const first = QApplication::focusWidget();
             ASSERT_TRUE(first && f.pnlBillTop->isAncestorOf(first));
-            const std::map<QWidget*, QString> typed = {{f.edtUnit->lineEdit(), "甲"},
-                                                       {f.edtEmploye->lineEdit(), "李"},
-                                                       {f.edtDepot->lineEdit(), "主"},
-                                                       {f.edtMoney, "100"}};
-            for (int i = 0; i < 12 && QApplication::focusWidget() != f.gridMain; ++i) {
-                QWidget* field = QApplication::focusWidget();
-                ASSERT_TRUE(field && f.pnlBillTop->isAncestorOf(field)) << i;
-                if (auto it = typed.find(field); it != typed.end())
-                    press(field, 0, it->second);
-                press(field, Qt::Key_Return);
-            }
+            headerByKeys(f, {{"edtUnit", "甲"}, {"edtEmploye", "李"}, {"edtDepot", "主"}, {"edtMoney", "100"}});
             ASSERT_EQ(QApplication::focusWidget(), f.gridMain);
             if (mode == 113) {
                 enterTo(f, "Total");  // the open sales bill's 本次收款
