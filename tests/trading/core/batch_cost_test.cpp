@@ -594,6 +594,67 @@ TEST_F(IssueCostTest, ABillWithoutAWarehouseIsReversedIntoTheRowsItLeft)
     }
 }
 
+// Under moving average a bill saved without a warehouse takes each line from
+// the ware's rows of every warehouse in row order, each as far as it holds:
+// one stored line per row, at the line's own cost, the amount shared by
+// quantity, each keeping its row; its reversal gives every piece back to its
+// row. A bill with a warehouse moves that warehouse's row whole.
+TEST_F(IssueCostTest, UnderMovingAverageABillWithoutAWarehouseTakesEveryWarehousesRows)
+{
+    struct Case {
+        const char* what;
+        int mode, depot;
+        QStringList lines;  // Number|ConstPrice|Total|DepotID of its StockID
+        QStringList stock;  // DepotID|Number|Total of ware 1
+    };
+    const QStringList taken = {"1|0|-1", "2|2|26"};
+    const Case cases[] = {
+        {"gift", 125, 0, {"1|11|20|1", "2|11|40|2"}, taken},
+        {"sale without a warehouse", 112, 0, {"1|11|20|1", "2|11|40|2"}, taken},
+        {"issue of materials at its cost", 121, 0, {"1|11|11|1", "2|11|22|2"}, taken},
+        {"loss", 123, 0, {"1|11|20|1", "2|11|40|2"}, taken},
+        {"transfer without its source", 130, 0, {"1|11|20|1", "2|11|40|2"}, {"1|0|-1", "2|2|26", "3|3|33"}},
+        {"sale from 1号仓 overdraws its row", 112, 1, {"3|11|60|1"}, {"1|-2|-23", "2|4|48"}},
+    };
+    const char* const held = "SELECT DepotID, \"Number\", Total FROM WareStock WHERE WareID = 1"
+                             " AND (\"Number\" <> 0 OR Total <> 0) ORDER BY ID";
+    login.costing = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlite("DELETE FROM WareStock");
+        allowNegativeStock(true);
+        // 1 @ 10 in 1号仓, 4 @ 12 in 2号仓; the line's cost is the ware's average, 11
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 1, .price = 10}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.number = 4, .price = 12}});
+        const QStringList before = rows(held);
+        allowNegativeStock(c.depot != 0);
+        postLines(c.mode, c.depot, {{.number = 3, .price = 20, .constPrice = 11}});
+        EXPECT_EQ(rows(QStringLiteral("SELECT l.\"Number\", l.ConstPrice, l.Total, w.DepotID FROM %1 l"
+                                      " LEFT JOIN WareStock w ON w.ID = l.StockID WHERE l.IndexID = %2 ORDER BY l.ID")
+                           .arg(QLatin1String(FindBillKind(c.mode)->lineTable))
+                           .arg(lastBill)),
+                  c.lines);
+        EXPECT_EQ(rows(QStringLiteral("SELECT DepotID, \"Number\", Total FROM WareStock WHERE WareID = 1 ORDER BY ID")),
+                  c.stock);
+        allowNegativeStock(true);
+        CopyBillData(connection, c.mode, kBillReversing, lastBill, login);
+        EXPECT_EQ(rows(held), before);
+    }
+
+    // a disassembly without a warehouse takes its header ware the same way, at the header's price
+    SCOPED_TRACE("disassembly");
+    sqlite("DELETE FROM WareStock");
+    postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.ware = 2, .number = 1, .price = 10}});
+    postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.ware = 2, .number = 4, .price = 12}});
+    allowNegativeStock(false);
+    const qint64 bill = postNew(132, kBillPosted, {.depot = 0, .ware = 2, .number = 3, .price = 11},
+                                {{.ware = 1, .number = 6, .price = 5}}, {.assembly = false});
+    EXPECT_EQ(rows("SELECT DepotID, \"Number\", Total FROM WareStock WHERE WareID = 2 ORDER BY ID"),
+              (QStringList{"1|0|-1", "2|2|26"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Price, ifnull(StockID, 'null') FROM ExistIndex WHERE ID = %1").arg(bill)),
+              QStringList{"11|null"});
+}
+
 // A purchase return can price its batch anew; the purchase's reversal then
 // takes its goods out of the row they went into, not out of a new batch of
 // the purchase's price. A bill posted before rows were kept (StockID NULL),
