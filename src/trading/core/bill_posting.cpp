@@ -603,6 +603,12 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     IssueCosting costing(connection, login.costing, login.costing != 3 || negativeStock);
     if (posted && kind->movesHeaderWare)
         moveHeaderWare(ledger, costing, header, *kind, result.billId, depot, options.assembly);
+    // Beside the check of each warehouse, no stock row may be taken below
+    // zero: a purchase return or a revaluation leaves the batch of its price,
+    // which can hold less than its warehouse does.
+    const bool guarded = posted && !negativeStock;
+    if (guarded && ledger.tookBelowZero())
+        throw StockShortageError(HeaderWareShortageMessage());
 
     double billed = 0;
     std::vector<Line> stored;  // the lines as they are stored when issued in pieces, one per batch
@@ -614,7 +620,8 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
         // A line (its pieces, one per batch it leaves) makes each move of its
         // kind in turn: all of it leaves before any of it is received, as a
         // transfer without a source warehouse may receive into a batch it empties.
-        auto postLine = [&](std::span<Line> pieces) {
+        // With negative stock not allowed a line that took a stock row below zero is refused.
+        auto postLine = [&](std::span<Line> pieces, size_t row) {
             for (Line& piece : pieces) {
                 if (kind->priceIsCost) {
                     at.setPrice(piece, MovePrice::Price, piece.price[int(kind->moves.front().price)]);
@@ -640,17 +647,19 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
                 if (&move != issue && !pieces.empty())
                     costing.forget(pieces.front().wareId, move.depot == MoveDepot::HeaderTarget ? depot2 : depot);
             }
+            if (guarded && ledger.tookBelowZero())
+                throw StockShortageError(StockShortageMessage(int(row) + 1));
         };
         for (size_t row = 0; row < rows.size(); ++row) {
             Line& line = rows[row];
             if (!issue) {
-                postLine({&line, 1});
+                postLine({&line, 1}, row);
                 continue;
             }
             std::vector<Line> pieces = issuedPieces(
                 line, costing.take(int(row) + 1, line.wareId, line.number, line.batch, depot), *issue, at, login.costing == 3,
                 !costing.batches());
-            postLine(pieces);
+            postLine(pieces, row);
             std::move(pieces.begin(), pieces.end(), std::back_inserter(stored));
         }
         inPieces = issue != nullptr;

@@ -655,6 +655,53 @@ TEST_F(IssueCostTest, UnderMovingAverageABillWithoutAWarehouseTakesEveryWarehous
               QStringList{"11|null"});
 }
 
+// With negative stock not allowed, a line that leaves a stock row found by its
+// price (a purchase return, a revaluation) may not take it below zero, though
+// its warehouse, or every warehouse together, holds enough; nothing is written.
+TEST_F(IssueCostTest, NoStockRowIsTakenBelowZeroWhenNegativeStockIsNotAllowed)
+{
+    struct Case {
+        const char* what;
+        int costing, mode, depot;
+        TestLine line;
+        const char* refusal;  // nullptr: posted
+    };
+    const char* const shortOfStock = "表格第1行商品数量大于库存数量或已经没有库存！";
+    const Case cases[] = {
+        {"return without a warehouse, its first row short", 0, 104, 0, {.number = 3, .price = 10}, shortOfStock},
+        {"return without a warehouse, its first row enough", 0, 104, 0, {.number = 1, .price = 10}, nullptr},
+        {"return at a price no batch has", 1, 104, 1, {.number = 1, .price = 13}, shortOfStock},
+        {"return without a warehouse, its batch short", 1, 104, 0, {.number = 3, .price = 10}, shortOfStock},
+        {"revaluation of more than its batch holds", 1, 129, 0, {.number = 3, .price = 10, .price1 = 14}, shortOfStock},
+        {"revaluation of its batch", 1, 129, 0, {.number = 1, .price = 10, .price1 = 14}, nullptr},
+        {"revaluation of more than its warehouse's row holds, put back at once", 0, 129, 1,
+         {.number = 3, .price = 10, .price1 = 14}, nullptr},
+    };
+    const char* const stock = "SELECT DepotID, \"Number\", Total FROM WareStock ORDER BY ID";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        login.costing = c.costing;
+        allowNegativeStock(true);
+        sqlite("DELETE FROM WareStock");
+        // 1 @ 10 in 1号仓, 4 @ 12 in 2号仓
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 1, .price = 10}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.number = 4, .price = 12}});
+        allowNegativeStock(false);
+        const QStringList before = rows(stock);
+        const QStringList bills = rows("SELECT count(*) FROM BillIndex UNION ALL SELECT count(*) FROM ExistIndex");
+        try {
+            postNew(c.mode, kBillPosted, {.unit = 7, .depot = c.depot}, {c.line});
+            EXPECT_EQ(c.refusal, nullptr) << "not refused";
+            EXPECT_NE(rows(stock), before);
+            EXPECT_TRUE(rows("SELECT 1 FROM WareStock WHERE \"Number\" < 0").isEmpty());
+        } catch (const StockShortageError& refused) {
+            EXPECT_EQ(refused.message(), QString::fromUtf8(c.refusal ? c.refusal : "(posted)"));
+            EXPECT_EQ(rows(stock), before);
+            EXPECT_EQ(rows("SELECT count(*) FROM BillIndex UNION ALL SELECT count(*) FROM ExistIndex"), bills);
+        }
+    }
+}
+
 // A purchase return can price its batch anew; the purchase's reversal then
 // takes its goods out of the row they went into, not out of a new batch of
 // the purchase's price. A bill posted before rows were kept (StockID NULL),
