@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 
 // Every line that takes stock out of a warehouse leaves from a batch of that
@@ -1268,5 +1269,173 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAg
                                       " ORDER BY ID"),
                                  model.text()));
         }
+    }
+}
+
+// With negative stock not allowed, under every costing: purchases and returns,
+// sales, issues, gifts and transfers, saved with a warehouse or (商品3) without
+// one, revaluations, and red reversals of any of them, each checked first as
+// the editors check it and then posted or reversed. A refused step writes
+// nothing; after every step no stock row is below zero, every ware's stock
+// agrees with a model of quantities, and so does every warehouse's stock of the
+// wares only bills with a warehouse move (商品1, 商品2).
+TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
+{
+    struct Move {
+        int ware, depot;
+        double number;
+    };
+    struct Posted {
+        int mode;
+        qint64 id;
+        std::vector<Move> moves;  // what it moved, for its reversal
+    };
+    const double prices[] = {4, 4.0001, 5, 6.5, 10.0 / 3};
+    const char* const snapshot = "SELECT ID, WareID, DepotID, \"Number\", Total FROM WareStock ORDER BY ID";
+    const char* const bills = "SELECT (SELECT count(*) FROM BillIndex), (SELECT count(*) FROM ExistIndex),"
+                              " (SELECT count(*) FROM BillSale), (SELECT count(*) FROM ExistList),"
+                              " (SELECT group_concat(\"Type\") FROM ExistIndex), (SELECT group_concat(\"Type\") FROM BillIndex)";
+    for (int costing : {0, 1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "costing " << costing);
+        sqlite("DELETE FROM WareStock; DELETE FROM BillIndex; DELETE FROM ExistIndex; DELETE FROM BillSale;"
+               " DELETE FROM BillStock; DELETE FROM ExistList");
+        allowNegativeStock(false);
+        login.costing = costing;
+        std::map<std::pair<int, int>, double> model;  // by (ware, warehouse)
+        std::vector<Posted> reversible;
+        std::mt19937 random(19970701 + costing);
+        auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        auto quantity = [&](int high) { return pick(0, 2) == 0 ? pick(1, 10 * high) / 10.0 : double(pick(1, high)); };
+        auto modelOf = [&](int ware) {
+            auto fixed = [](double v) { return QString::number(std::fabs(v) < 5e-7 ? 0.0 : v, 'f', 6); };
+            QStringList out;
+            double all = 0;
+            for (const auto& [key, number] : model)
+                if (key.first == ware)
+                    all += number;
+            out << fixed(all);
+            if (ware != 3)
+                for (int depot = 1; depot <= 3; ++depot)
+                    out << fixed(model[{ware, depot}]);
+            return out.join(u'|');
+        };
+        auto storedOf = [&](int ware) {
+            QString sql = QStringLiteral("SELECT printf('%.6f', ifnull(sum(\"Number\"), 0))");
+            if (ware != 3)
+                for (int depot = 1; depot <= 3; ++depot)
+                    sql += QStringLiteral(", printf('%.6f', ifnull(sum(CASE DepotID WHEN %1 THEN \"Number\" END), 0))").arg(depot);
+            return rows(sql + QStringLiteral(" FROM WareStock WHERE WareID = %1").arg(ware)).value(0).replace("-0.000000", "0.000000");
+        };
+        int refusals = 0, steps = 0;
+        int lastMode = 0;  // told when the stock parts from the model (a reversal's negative)
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE(step);
+            const QStringList stockBefore = rows(snapshot), billsBefore = rows(bills);
+            const int what = pick(0, 99);
+            bool refused = false;
+            try {
+                if (what >= 88) {
+                    // a red reversal of a bill still posted
+                    if (reversible.empty())
+                        continue;
+                    const size_t at = size_t(pick(0, int(reversible.size()) - 1));
+                    const Posted bill = reversible[at];
+                    lastMode = -bill.mode;
+                    // refused when it takes more out of a warehouse the model knows than it holds
+                    bool short_ = false;
+                    std::map<std::pair<int, int>, double> after = model;
+                    for (const Move& m : bill.moves)
+                        after[{m.ware, m.depot}] -= m.number;
+                    for (const Move& m : bill.moves)
+                        if (m.ware != 3 && m.number > 0 && after[{m.ware, m.depot}] < -kNoQuantity)
+                            short_ = true;
+                    try {
+                        CopyBillData(connection, bill.mode, kBillReversing, bill.id, login);
+                    } catch (const StockShortageError&) {
+                        // the rows under batches may be short where the warehouse is not
+                        reversible.erase(reversible.begin() + qsizetype(at));
+                        throw;
+                    }
+                    EXPECT_FALSE(short_) << "a reversal taking a warehouse below zero went through";
+                    reversible.erase(reversible.begin() + qsizetype(at));
+                    model = after;
+                } else {
+                    // 商品3 is moved without a warehouse (but bought into one), 商品1 and 商品2 with one
+                    const int ware = pick(1, 3);
+                    const int depot = pick(1, 3), depot2 = depot % 3 + 1;
+                    const bool noDepot = ware == 3;
+                    int mode = 0;
+                    std::vector<TestLine> typed;
+                    std::vector<Move> moves;
+                    TestHeader header{.unit = 7, .depot = noDepot ? 0 : depot, .depot2 = depot2};
+                    BillPostOptions options;
+                    options.changeDirection = QStringLiteral("出库类");
+                    if (what < 30) {
+                        mode = 102;
+                        header.depot = depot;
+                        const double number = quantity(6);
+                        typed.push_back({.ware = ware, .number = number, .price = prices[pick(0, 4)]});
+                        moves.push_back({ware, depot, number});
+                    } else if (what < 36) {
+                        mode = 104;
+                        const double number = quantity(3);
+                        typed.push_back({.ware = ware, .number = number, .price = prices[pick(0, 4)]});
+                        moves.push_back({ware, header.depot, -number});
+                    } else if (what < 40) {
+                        mode = 126;
+                        const double number = quantity(3);
+                        header.depot = 0;
+                        typed.push_back({.ware = 3, .number = number, .price = 5, .constPrice = 5});
+                        moves.push_back({3, 0, number});
+                    } else if (what < 44) {
+                        // a revaluation names no warehouse: 商品3 at one of its batch prices
+                        mode = 129;
+                        header.depot = 0;
+                        typed.push_back({.ware = 3, .number = quantity(3), .price = prices[pick(0, 4)], .price1 = 7});
+                    } else {
+                        const int issuing[] = {112, 114, 121, 123, 125, 130, 131, 133};
+                        mode = issuing[pick(0, 7)];
+                        if (mode == 125)
+                            header.depot = 0;
+                        const int from = header.depot;
+                        const int lineWare = mode == 125 ? 3 : ware;
+                        for (int i = pick(1, 2); i > 0; --i) {
+                            const double number = quantity(pick(0, 2) == 0 ? 12 : 4);
+                            this->ware = lineWare;
+                            TestLine line = this->pick(mode, from, {number}).front();
+                            typed.push_back(line);
+                            moves.push_back({lineWare, from, -number});
+                            if (mode == 130 || mode == 131)
+                                moves.push_back({lineWare, depot2, number});
+                        }
+                    }
+                    lastMode = mode;
+                    newBill(mode, header, typed);
+                    // the editors' check first: the window refuses before it saves
+                    const StockIssue issue = BillStockIssue(mode, *this->header, options.assembly, options.changeDirection);
+                    if (!StockIssueShortage(*lines, issue).isEmpty())
+                        continue;
+                    const BillPostResult posted = post(mode, kBillPosted, options);
+                    for (const Move& m : moves)
+                        model[{m.ware, m.depot}] += m.number;
+                    if (mode != 129)
+                        reversible.push_back({mode, posted.billId, moves});
+                }
+                ++steps;
+            } catch (const StockShortageError&) {
+                refused = true;
+                ++refusals;
+            }
+            if (refused) {
+                EXPECT_EQ(rows(snapshot), stockBefore) << "a refused step moved stock";
+                EXPECT_EQ(rows(bills), billsBefore) << "a refused step wrote a bill";
+            }
+            ASSERT_EQ(rows("SELECT ID, \"Number\" FROM WareStock WHERE \"Number\" < -1e-9"), QStringList());
+            for (int w = 1; w <= 3; ++w)
+                ASSERT_EQ(storedOf(w).toStdString(), modelOf(w).toStdString()) << "ware " << w << ", mode " << lastMode;
+        }
+        // the run did both
+        EXPECT_GT(steps, 50);
+        EXPECT_GT(refusals, 0);
     }
 }
