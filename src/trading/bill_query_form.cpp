@@ -17,6 +17,7 @@
 #include "trading/core/bill_copy.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_list.h"
+#include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 #include "trading/exist_bill_edit.h"
 
@@ -213,6 +214,8 @@ qint64 copyListedBill(int mode, int newState, qint64 billId, const QString& fail
         ShowInfo(DbErrorText(busy));
     } catch (const BillStateChangedError& changed) {
         ShowInfo(changed.message());
+    } catch (const StockShortageError& shortage) {
+        ShowInfo(shortage.message());
     } catch (const std::exception&) {
         ShowInfo(failure);
     }

@@ -356,6 +356,30 @@ TEST_F(BillQueryWindow, ReversalAndDeletionOfBillsAnotherProgramChangedSaySo)
     ShowBillQuery(162, 0, false);
 }
 
+// A purchase whose goods were sold since: with negative stock not allowed,
+// 红冲 says which line the warehouse cannot give back and changes nothing.
+TEST_F(BillQueryWindow, AReversalTheStockCannotCoverSaysWhichLine)
+{
+    const qint64 purchase = bill(102, 2, "进货单");
+    exec(QString("UPDATE BillIndex SET DepotID = 1 WHERE ID = %1;"
+                 " INSERT INTO BillStock (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total)"
+                 " VALUES (%1, 102, 2, 1, 5, 10, 50);"
+                 " INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 2, 20);"
+                 " INSERT INTO SystemIni (sName, sValue) VALUES ('CanMinusWare', '0')")
+             .arg(purchase));
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    ui::ModalDriver driver([&](QDialog& d) {
+        auto& f = static_cast<TfrmBillQuery&>(d);
+        f.bbBlankout->trigger();
+        EXPECT_EQ(messages.shown().back().text, "红冲后表格第1行商品的库存数量将小于零，不能红冲！");
+        EXPECT_EQ(listedIds(f), QStringList{QString::number(purchase)});
+        f.bbExit->trigger();
+    });
+    ShowBillQuery(152, 0, false);
+    EXPECT_EQ(value("SELECT group_concat(\"Type\") FROM BillIndex"), "2");
+    EXPECT_EQ(value("SELECT printf('%g|%g', \"Number\", Total) FROM WareStock"), "2|20");
+}
+
 // Another program writes for longer than the wait: reversal and deletion from
 // the list say the set is busy in the program's words and change nothing;
 // once it is done, the reversal runs.

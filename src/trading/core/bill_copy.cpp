@@ -1,9 +1,12 @@
 #include "trading/core/bill_copy.h"
 
 #include "frame/core/data_module.h"
+#include "frame/core/db_services.h"
+#include "frame/core/text_convert.h"
 #include "platform/db/transaction.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_list.h"
+#include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
 #include <QStringList>
@@ -176,13 +179,16 @@ qint64 keptRow(StockLedger& ledger, qint64 row, int wareId)
 // goes back into the stock row its posting moved, whatever its warehouse,
 // batch number or price now; a line that kept none (posted before rows were
 // kept, or its row is gone) goes back as it always did: a sales line under
-// batches into the batch it left, anything else by its price.
+// batches into the batch it left, anything else by its price. Unless negative
+// stock is allowed, a line (or an assembly's ware) that takes out of a stock
+// row more than it holds is refused (StockShortageError).
 void reverseMovements(db::Connection& connection, const BillKind& kind, const SourceHeader& header,
-                      const std::vector<SourceLine>& lines, const LoginContext& login)
+                      const std::vector<SourceLine>& lines, const LoginContext& login, bool negativeStock)
 {
     StockLedger ledger(connection, login.costing);
     double billed = 0;
-    for (const SourceLine& line : lines) {
+    for (size_t at = 0; at < lines.size(); ++at) {
+        const SourceLine& line = lines[at];
         for (size_t m = 0; m < kind.moves.size(); ++m) {
             const StockMove move = ReversalOf(kind.moves[m]);
             const int sign = MoveSign(move, header.assembly, header.changeType);
@@ -194,6 +200,9 @@ void reverseMovements(db::Connection& connection, const BillKind& kind, const So
             else
                 ledger.moveLine(move, sign, line.wareId, line.number, line.price, header.depotId, header.depotId2);
         }
+        // a line's moves together: a revaluation's puts back what it takes
+        if (ledger.tookBelowZero() && !negativeStock)
+            throw StockShortageError(ReversalShortageMessage(int(at) + 1));
         billed += kind.billedSign * line.total;
     }
     if (kind.movesHeaderWare) {
@@ -202,6 +211,8 @@ void reverseMovements(db::Connection& connection, const BillKind& kind, const So
             ledger.moveStockRow(row, quantity, header.price);
         else
             ledger.moveStock(header.wareId, header.depotId, quantity, header.price);
+        if (ledger.tookBelowZero() && !negativeStock)
+            throw StockShortageError(ReversalHeaderWareShortageMessage());
     }
     const double settled = SettledAmount(kind, header.total, billed);
     if (billed != 0 || settled != 0)
@@ -249,7 +260,9 @@ qint64 CopyBillData(db::Connection& connection, int mode, int newState, qint64 b
                     db::Dialect::Sqlite, {newId, date, newState, billId});
 
     if (reversal) {
-        reverseMovements(connection, *kind, source, readLines(connection, *kind, billId), login);
+        // whether stock may go negative, read as it stands now, under the write lock
+        const bool negativeStock = TextToBool(ReadSysIni(connection, QStringLiteral("CanMinusWare")));
+        reverseMovements(connection, *kind, source, readLines(connection, *kind, billId), login, negativeStock);
         const int marked = connection.exec(
             QStringLiteral("UPDATE %1 SET \"Type\" = 4, Name = ifnull(Name,'') || '(被红冲)' WHERE ID = ?1").arg(headerTable),
             db::Dialect::Sqlite, {billId});

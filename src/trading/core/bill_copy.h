@@ -13,8 +13,10 @@ class Connection;
 // (5) makes its red reversal, which undoes the stock and balance movements the
 // source's posting made and marks the source and its lines reversed (4). The
 // new header and lines get the login date; the bill number is kept. Returns
-// the new header's ID. Throws PostingError or db::DbError; then nothing of the
-// copy remains. Whether the source may be reversed (state 2) is the caller's
+// the new header's ID. Unless "CanMinusWare", read inside the transaction,
+// allows negative stock, a reversal that would take out of a stock row more
+// than it holds is refused (StockShortageError, ReversalShortageMessage).
+// Throws PostingError or db::DbError; then nothing of the copy remains. Whether the source may be reversed (state 2) is the caller's
 // check.
 qint64 CopyBillData(db::Connection& connection, int mode, int newState, qint64 billId, const LoginContext& login);
 

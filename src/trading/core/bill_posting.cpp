@@ -291,9 +291,10 @@ struct LineColumns {
 // or, when the move takes the line's own price (an assembly's parts), the
 // quantity at the cost. The first piece keeps the line's ID. Under manual
 // choice a piece keeps a batch in PeiCi only when it was chosen for the line:
-// a copy of the bill must not carry a choice nobody made.
+// a copy of the bill must not carry a choice nobody made. Under moving average
+// (lineCost) the pieces keep the line's prices and batch and share its amount.
 std::vector<Line> issuedPieces(const Line& line, const std::vector<IssuedPiece>& pieces, const StockMove& move,
-                               const LineColumns& at, bool manualBatches)
+                               const LineColumns& at, bool manualBatches, bool lineCost)
 {
     const std::vector<double> amounts = SplitAmount(line.total, line.number, pieces);
     const double taxTotal = at.taxTotal >= 0 ? line.stored.at(at.taxTotal).toDouble() : 0.0;
@@ -305,12 +306,14 @@ std::vector<Line> issuedPieces(const Line& line, const std::vector<IssuedPiece>&
             piece.id = 0;
         piece.number = pieces[i].number;
         LineColumns::store(piece, at.number, piece.number);
-        piece.batch = manualBatches && !pieces[i].chosen ? 0 : pieces[i].batch;
         piece.stockRow = pieces[i].row;
-        LineColumns::store(piece, at.batch, piece.batch);
-        at.setPrice(piece, MovePrice::ConstPrice, pieces[i].cost);
-        at.setPrice(piece, move.price, pieces[i].cost);
-        at.setTotal(piece, move.price == MovePrice::Price ? piece.number * pieces[i].cost : amounts[i]);
+        if (!lineCost) {
+            piece.batch = manualBatches && !pieces[i].chosen ? 0 : pieces[i].batch;
+            LineColumns::store(piece, at.batch, piece.batch);
+            at.setPrice(piece, MovePrice::ConstPrice, pieces[i].cost);
+            at.setPrice(piece, move.price, pieces[i].cost);
+        }
+        at.setTotal(piece, !lineCost && move.price == MovePrice::Price ? piece.number * pieces[i].cost : amounts[i]);
         if (pieces.size() > 1 && at.taxTotal >= 0 && !line.stored.at(at.taxTotal).isNull())
             LineColumns::store(piece, at.taxTotal, taxes[i]);
         out.push_back(std::move(piece));
@@ -319,18 +322,21 @@ std::vector<Line> issuedPieces(const Line& line, const std::vector<IssuedPiece>&
 }
 
 // The header ware of an assembly bill (132) enters the bill's warehouse at its
-// price (assembly) or leaves it (disassembly). Under batches a disassembly
-// takes it as a line is taken (IssueCosting) and the header stores the cost
-// that left: Price the value per unit, Total the value. The header keeps the
-// stock row it moved (StockID) for its reversal; none when it left several.
+// price (assembly) or leaves it (disassembly). A disassembly the costing
+// costs (IssueCosting::costs) takes it as a line is taken; under batches the
+// header then stores the cost that left: Price the value per unit, Total the
+// value; under moving average it leaves at the header's price. The header
+// keeps the stock row it moved (StockID) for its reversal; none when it left
+// several.
 void moveHeaderWare(StockLedger& ledger, IssueCosting& costing, const db::DataSet& header, const BillKind& kind,
                     qint64 billId, int depot, bool assembly)
 {
     const int ware = intOf(header, "WareID");
     const double number = realOf(header, "Number");
+    const double headerPrice = realOf(header, "Price");
     const QString table = QLatin1String(kind.headerTable);
-    if (assembly || !costing.active()) {
-        const qint64 row = ledger.moveStock(ware, depot, (assembly ? 1 : -1) * number, realOf(header, "Price"));
+    if (assembly || !costing.costs(depot)) {
+        const qint64 row = ledger.moveStock(ware, depot, (assembly ? 1 : -1) * number, headerPrice);
         costing.forget(ware, depot);
         ledger.statement(QStringLiteral("UPDATE %1 SET StockID = ?1 WHERE ID = ?2").arg(table), {row, billId}).step();
         return;
@@ -339,15 +345,21 @@ void moveHeaderWare(StockLedger& ledger, IssueCosting& costing, const db::DataSe
     double value = 0;
     qint64 row = 0;
     for (const IssuedPiece& piece : pieces) {
+        const double cost = costing.batches() ? piece.cost : headerPrice;
         if (piece.row > 0)
-            ledger.moveStockRow(row = piece.row, -piece.number, piece.cost);
+            ledger.moveStockRow(row = piece.row, -piece.number, cost);
         else
-            row = ledger.moveStock(ware, depot, -piece.number, piece.cost);
-        value += piece.number * piece.cost;
+            row = ledger.moveStock(ware, depot, -piece.number, cost);
+        value += piece.number * cost;
+    }
+    const QVariant kept = pieces.size() == 1 ? QVariant(row) : QVariant();
+    if (!costing.batches()) {
+        ledger.statement(QStringLiteral("UPDATE %1 SET StockID = ?1 WHERE ID = ?2").arg(table), {kept, billId}).step();
+        return;
     }
     const double price = number != 0 ? value / number : pieces.front().cost;
     ledger.statement(QStringLiteral("UPDATE %1 SET Price = ?1, Total = ?2, StockID = ?3 WHERE ID = ?4").arg(table),
-                     {price, value, pieces.size() == 1 ? QVariant(row) : QVariant(), billId})
+                     {price, value, kept, billId})
         .step();
 }
 
@@ -588,21 +600,28 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
 
     StockLedger ledger(connection, login.costing);
     // under manual batches a line larger than its chosen batch is refused unless stock may go negative
-    IssueCosting costing(connection, posted ? login.costing : 0, login.costing != 3 || negativeStock);
+    IssueCosting costing(connection, login.costing, login.costing != 3 || negativeStock);
     if (posted && kind->movesHeaderWare)
         moveHeaderWare(ledger, costing, header, *kind, result.billId, depot, options.assembly);
+    // Beside the check of each warehouse, no stock row may be taken below
+    // zero: a purchase return or a revaluation leaves the batch of its price,
+    // which can hold less than its warehouse does.
+    const bool guarded = posted && !negativeStock;
+    if (guarded && ledger.tookBelowZero())
+        throw StockShortageError(HeaderWareShortageMessage());
 
     double billed = 0;
     std::vector<Line> stored;  // the lines as they are stored when issued in pieces, one per batch
     bool inPieces = false;
     if (posted) {
         const StockMove* issue =
-            costing.active() ? CostedIssue(*kind, options.assembly, options.changeDirection) : nullptr;
+            costing.costs(depot) ? CostedIssue(*kind, options.assembly, options.changeDirection) : nullptr;
         const LineColumns at(columns);
         // A line (its pieces, one per batch it leaves) makes each move of its
         // kind in turn: all of it leaves before any of it is received, as a
         // transfer without a source warehouse may receive into a batch it empties.
-        auto postLine = [&](std::span<Line> pieces) {
+        // With negative stock not allowed a line that took a stock row below zero is refused.
+        auto postLine = [&](std::span<Line> pieces, size_t row) {
             for (Line& piece : pieces) {
                 if (kind->priceIsCost) {
                     at.setPrice(piece, MovePrice::Price, piece.price[int(kind->moves.front().price)]);
@@ -628,16 +647,19 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
                 if (&move != issue && !pieces.empty())
                     costing.forget(pieces.front().wareId, move.depot == MoveDepot::HeaderTarget ? depot2 : depot);
             }
+            if (guarded && ledger.tookBelowZero())
+                throw StockShortageError(StockShortageMessage(int(row) + 1));
         };
         for (size_t row = 0; row < rows.size(); ++row) {
             Line& line = rows[row];
             if (!issue) {
-                postLine({&line, 1});
+                postLine({&line, 1}, row);
                 continue;
             }
             std::vector<Line> pieces = issuedPieces(
-                line, costing.take(int(row) + 1, line.wareId, line.number, line.batch, depot), *issue, at, login.costing == 3);
-            postLine(pieces);
+                line, costing.take(int(row) + 1, line.wareId, line.number, line.batch, depot), *issue, at, login.costing == 3,
+                !costing.batches());
+            postLine(pieces, row);
             std::move(pieces.begin(), pieces.end(), std::back_inserter(stored));
         }
         inPieces = issue != nullptr;

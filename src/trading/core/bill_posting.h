@@ -48,7 +48,9 @@ QString LineValuesProblem(int row, double number, const double (&prices)[3], dou
 // issue_cost.h): it is stored as one line per batch it leaves, each with its
 // quantity, batch and that batch's cost, the amounts adding up to the line's;
 // under manual choice a line larger than its chosen batch is refused with
-// ChosenBatchMessage unless "CanMinusWare". The header ware of 132 moves in
+// ChosenBatchMessage unless "CanMinusWare". Under moving average a bill
+// without a warehouse takes such a line from the ware's rows of every
+// warehouse in row order, one stored line per row at the line's own cost. The header ware of 132 moves in
 // the header's warehouse (a disassembly's costed as a line is). The lines of
 // kinds whose price is their cost (121, 122, 127) store the price they move
 // at as Price and Total = Number × Price. A line the

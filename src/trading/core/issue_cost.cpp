@@ -35,11 +35,14 @@ std::vector<StockRow> readRows(db::Connection& connection, qlonglong wareId, int
 }
 
 // The rows' indexes in the order lines are issued from them: the lowest batch
-// first under first in, the highest under last in, of equal batches the first row.
+// first under first in, the highest under last in, of equal batches the first
+// row; under moving average (0) in row order.
 std::vector<size_t> issueOrder(const std::vector<StockRow>& rows, int outOrder)
 {
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t(0));
+    if (outOrder == 0)
+        return order;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return outOrder == 2 ? rows[a].batch > rows[b].batch : rows[a].batch < rows[b].batch;
     });
@@ -258,7 +261,8 @@ std::vector<IssuedPiece> IssueCosting::take(int row, int wareId, double number, 
 
 std::vector<IssuedPiece> IssueCosting::takeInOrder(std::vector<StockRow>& rows, int wareId, double number, int depot)
 {
-    const int outOrder = m_costing == 2 ? 2 : 1;
+    // moving average in row order; manual choice takes what no chosen batch gives as first in
+    const int outOrder = m_costing == 0 ? 0 : m_costing == 2 ? 2 : 1;
     std::vector<IssuedPiece> pieces;
     std::vector<StockRow*> from;  // the row of each piece
     if (number > 0) {

@@ -107,25 +107,32 @@ std::vector<double> ShareAmount(double total, double whole, const std::vector<do
 // total: each piece's share by its quantity (ShareAmount).
 std::vector<double> SplitAmount(double total, double number, const std::vector<IssuedPiece>& pieces);
 
-// The posting's costing under batches, inside the bill's transaction: each
-// ware's rows in a warehouse are read once per bill and kept as the bill's
-// issues leave them. Under first and last in (and under manual choice for a
-// line without a batch of the warehouse chosen) a line takes its quantity from
-// the warehouse's batches that hold stock, in batch order: one piece per batch
-// taken; only what no batch holds overdraws the last batch taken. A batch
-// that holds no more than kNoQuantity is empty, and one a line empties is
-// kept at 0, as the stock move stores it. A bill without a warehouse takes
-// the rows of every warehouse alike. A line that
-// finds no stock in the warehouse leaves the row AutomaticStockRow gives, as
-// one piece. Under manual choice a line with a batch of the warehouse chosen
-// leaves that batch alone; larger than the batch with negative stock not
-// allowed, it is refused (StockShortageError, ChosenBatchMessage).
+// The posting's costing, inside the bill's transaction: each ware's rows in a
+// warehouse are read once per bill and kept as the bill's issues leave them.
+// Under first and last in (and under manual choice for a line without a batch
+// of the warehouse chosen) a line takes its quantity from the warehouse's
+// batches that hold stock, in batch order: one piece per batch taken; only
+// what no batch holds overdraws the last batch taken. A batch that holds no
+// more than kNoQuantity is empty, and one a line empties is kept at 0, as the
+// stock move stores it. A bill without a warehouse takes the rows of every
+// warehouse alike. A line that finds no stock in the warehouse leaves the row
+// AutomaticStockRow gives, as one piece. Under manual choice a line with a
+// batch of the warehouse chosen leaves that batch alone; larger than the batch
+// with negative stock not allowed, it is refused (StockShortageError,
+// ChosenBatchMessage). Under moving average only a bill without a warehouse is
+// costed here: a line takes the ware's rows of every warehouse in row order,
+// each as far as it holds, so that no warehouse gives what another holds
+// (a warehouse's own row moves whole, outside the costing).
 class IssueCosting {
 public:
     IssueCosting(db::Connection& connection, int costing, bool minusStockAllowed);
 
-    // Whether lines are costed here: under batches only.
-    bool active() const { return m_costing != 0; }
+    // Whether an issue from the warehouse depot is costed here: under batches
+    // always, under moving average only without a warehouse (depot 0).
+    bool costs(int depot) const { return m_costing != 0 || depot < 1; }
+    // Whether the pieces carry their batch's price as their cost: under
+    // batches; under moving average a piece keeps the line's cost.
+    bool batches() const { return m_costing != 0; }
     // The pieces a line (row from 1, 0 for the header ware) of number units
     // leaves the warehouse depot in, taken from the kept rows.
     std::vector<IssuedPiece> take(int row, int wareId, double number, int chosenBatch, int depot);

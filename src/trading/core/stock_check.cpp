@@ -31,6 +31,13 @@ QString StockShortageMessage(int row)
 
 QString HeaderWareShortageMessage() { return QStringLiteral("拆卸商品数量大于库存数量或已经没有库存！"); }
 
+QString ReversalShortageMessage(int row)
+{
+    return QStringLiteral("红冲后表格第%1行商品的库存数量将小于零，不能红冲！").arg(row);
+}
+
+QString ReversalHeaderWareShortageMessage() { return QStringLiteral("红冲后组装商品的库存数量将小于零，不能红冲！"); }
+
 bool ModeChecksStock(int mode)
 {
     return EntryFlag(mode, &PurchaseSaleEntry::stockChecked, &StockMoneyEntry::stockChecked);

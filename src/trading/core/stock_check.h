@@ -25,6 +25,12 @@ QString StockShortageMessage(int row);
 // The words for the header's ware of a disassembly short of stock.
 QString HeaderWareShortageMessage();
 
+// The words refusing a red reversal that would take out of a warehouse more
+// than it holds: for the reversed bill's line (row from 1), and for the ware an
+// assembly made.
+QString ReversalShortageMessage(int row);
+QString ReversalHeaderWareShortageMessage();
+
 // A posted bill that asks for stock the set no longer holds, refused in the
 // editors' words.
 class StockShortageError : public PostingError {

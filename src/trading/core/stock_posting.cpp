@@ -144,7 +144,10 @@ qint64 StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price,
         statement(sql->insert,
                   {WareID, DepotID, Qty, m_batches ? QVariant(batchPrice) : QVariant(), Price * Qty, order})
             .step();
-        return m_connection.lastInsertId();
+        const qint64 id = m_connection.lastInsertId();
+        if (sql->table == QLatin1String("WareStock"))
+            watch(id, Qty, Qty);
+        return id;
     }
     const qint64 id = find.value(0).toLongLong();
     const double number = find.value(1).toDouble();
@@ -186,7 +189,30 @@ void StockLedger::updateRow(const QString& table, qint64 id, double number, QVar
     // batch keeps its price stored rounded, so it is found again by it.
     if (recomputeAverage && number != 0)
         price = m_batches ? RoundBatchPrice(total / number) : total / number;
-    statement(stockSql(table)->update, {number, price, total, id}).step();
+    const StockSql* sql = stockSql(table);
+    statement(sql->update, {number, price, total, id}).step();
+    if (sql->table == QLatin1String("WareStock"))
+        watch(id, number, Qty);
+}
+
+void StockLedger::watch(qint64 id, double number, double Qty)
+{
+    // the first move of a row tells what it held before the ledger moved it
+    auto held = m_held.try_emplace(id, Held{number - Qty, number}).first;
+    held->second.now = number;
+    if (Qty < 0)
+        m_taken.push_back(id);
+}
+
+bool StockLedger::tookBelowZero()
+{
+    bool below = false;
+    for (qint64 id : m_taken) {
+        const Held& held = m_held.at(id);
+        below = below || (held.now < -kNoQuantity && held.now < held.before - kNoQuantity);
+    }
+    m_taken.clear();
+    return below;
 }
 
 void StockLedger::addUnitMoney(int UnitID, int Period, const QDate& Date, double ARTotal, double DoARTotal)

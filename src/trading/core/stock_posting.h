@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 #include <stdexcept>
+#include <unordered_map>
+#include <vector>
 
 namespace db {
 class DataSet;
@@ -73,6 +75,13 @@ public:
     // stamps it with Date. Throws PostingError for UnitID <= 0, db::DbError.
     void addUnitMoney(int UnitID, int Period, const QDate& Date, double ARTotal, double DoARTotal);
 
+    // Whether a WareStock row the ledger took stock out of since the last call
+    // now holds less than zero (beyond kNoQuantity) and less than it held
+    // before the ledger first moved it: what a bill or a reversal takes out
+    // with negative stock not allowed. A row already below zero may still be
+    // given to.
+    bool tookBelowZero();
+
     db::Connection& connection() const { return m_connection; }
     // A statement of the plain SQLite text, prepared once, reset and bound.
     db::Statement& statement(const QString& sql, const QVariantList& params = {});
@@ -82,8 +91,16 @@ private:
     void updateRow(const QString& table, qint64 id, double number, QVariant price, double total, double Qty,
                    double Price, bool recomputeAverage);
 
+    // Records a move of Qty that left a WareStock row at number.
+    void watch(qint64 id, double number, double Qty);
+
     db::Connection& m_connection;
     bool m_batches;
+    struct Held {
+        double before, now;
+    };
+    std::unordered_map<qint64, Held> m_held;  // the WareStock rows moved, by ID
+    std::vector<qint64> m_taken;              // those taken out of since tookBelowZero
 };
 
 // A batch price as it is stored and compared: rounded to 4 decimals.

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 
 // Every line that takes stock out of a warehouse leaves from a batch of that
@@ -594,6 +595,114 @@ TEST_F(IssueCostTest, ABillWithoutAWarehouseIsReversedIntoTheRowsItLeft)
     }
 }
 
+// Under moving average a bill saved without a warehouse takes each line from
+// the ware's rows of every warehouse in row order, each as far as it holds:
+// one stored line per row, at the line's own cost, the amount shared by
+// quantity, each keeping its row; its reversal gives every piece back to its
+// row. A bill with a warehouse moves that warehouse's row whole.
+TEST_F(IssueCostTest, UnderMovingAverageABillWithoutAWarehouseTakesEveryWarehousesRows)
+{
+    struct Case {
+        const char* what;
+        int mode, depot;
+        QStringList lines;  // Number|ConstPrice|Total|DepotID of its StockID
+        QStringList stock;  // DepotID|Number|Total of ware 1
+    };
+    const QStringList taken = {"1|0|-1", "2|2|26"};
+    const Case cases[] = {
+        {"gift", 125, 0, {"1|11|20|1", "2|11|40|2"}, taken},
+        {"sale without a warehouse", 112, 0, {"1|11|20|1", "2|11|40|2"}, taken},
+        {"issue of materials at its cost", 121, 0, {"1|11|11|1", "2|11|22|2"}, taken},
+        {"loss", 123, 0, {"1|11|20|1", "2|11|40|2"}, taken},
+        {"transfer without its source", 130, 0, {"1|11|20|1", "2|11|40|2"}, {"1|0|-1", "2|2|26", "3|3|33"}},
+        {"sale from 1号仓 overdraws its row", 112, 1, {"3|11|60|1"}, {"1|-2|-23", "2|4|48"}},
+    };
+    const char* const held = "SELECT DepotID, \"Number\", Total FROM WareStock WHERE WareID = 1"
+                             " AND (\"Number\" <> 0 OR Total <> 0) ORDER BY ID";
+    login.costing = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlite("DELETE FROM WareStock");
+        allowNegativeStock(true);
+        // 1 @ 10 in 1号仓, 4 @ 12 in 2号仓; the line's cost is the ware's average, 11
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 1, .price = 10}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.number = 4, .price = 12}});
+        const QStringList before = rows(held);
+        allowNegativeStock(c.depot != 0);
+        postLines(c.mode, c.depot, {{.number = 3, .price = 20, .constPrice = 11}});
+        EXPECT_EQ(rows(QStringLiteral("SELECT l.\"Number\", l.ConstPrice, l.Total, w.DepotID FROM %1 l"
+                                      " LEFT JOIN WareStock w ON w.ID = l.StockID WHERE l.IndexID = %2 ORDER BY l.ID")
+                           .arg(QLatin1String(FindBillKind(c.mode)->lineTable))
+                           .arg(lastBill)),
+                  c.lines);
+        EXPECT_EQ(rows(QStringLiteral("SELECT DepotID, \"Number\", Total FROM WareStock WHERE WareID = 1 ORDER BY ID")),
+                  c.stock);
+        allowNegativeStock(true);
+        CopyBillData(connection, c.mode, kBillReversing, lastBill, login);
+        EXPECT_EQ(rows(held), before);
+    }
+
+    // a disassembly without a warehouse takes its header ware the same way, at the header's price
+    SCOPED_TRACE("disassembly");
+    sqlite("DELETE FROM WareStock");
+    postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.ware = 2, .number = 1, .price = 10}});
+    postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.ware = 2, .number = 4, .price = 12}});
+    allowNegativeStock(false);
+    const qint64 bill = postNew(132, kBillPosted, {.depot = 0, .ware = 2, .number = 3, .price = 11},
+                                {{.ware = 1, .number = 6, .price = 5}}, {.assembly = false});
+    EXPECT_EQ(rows("SELECT DepotID, \"Number\", Total FROM WareStock WHERE WareID = 2 ORDER BY ID"),
+              (QStringList{"1|0|-1", "2|2|26"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Price, ifnull(StockID, 'null') FROM ExistIndex WHERE ID = %1").arg(bill)),
+              QStringList{"11|null"});
+}
+
+// With negative stock not allowed, a line that leaves a stock row found by its
+// price (a purchase return, a revaluation) may not take it below zero, though
+// its warehouse, or every warehouse together, holds enough; nothing is written.
+TEST_F(IssueCostTest, NoStockRowIsTakenBelowZeroWhenNegativeStockIsNotAllowed)
+{
+    struct Case {
+        const char* what;
+        int costing, mode, depot;
+        TestLine line;
+        const char* refusal;  // nullptr: posted
+    };
+    const char* const shortOfStock = "表格第1行商品数量大于库存数量或已经没有库存！";
+    const Case cases[] = {
+        {"return without a warehouse, its first row short", 0, 104, 0, {.number = 3, .price = 10}, shortOfStock},
+        {"return without a warehouse, its first row enough", 0, 104, 0, {.number = 1, .price = 10}, nullptr},
+        {"return at a price no batch has", 1, 104, 1, {.number = 1, .price = 13}, shortOfStock},
+        {"return without a warehouse, its batch short", 1, 104, 0, {.number = 3, .price = 10}, shortOfStock},
+        {"revaluation of more than its batch holds", 1, 129, 0, {.number = 3, .price = 10, .price1 = 14}, shortOfStock},
+        {"revaluation of its batch", 1, 129, 0, {.number = 1, .price = 10, .price1 = 14}, nullptr},
+        {"revaluation of more than its warehouse's row holds, put back at once", 0, 129, 1,
+         {.number = 3, .price = 10, .price1 = 14}, nullptr},
+    };
+    const char* const stock = "SELECT DepotID, \"Number\", Total FROM WareStock ORDER BY ID";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        login.costing = c.costing;
+        allowNegativeStock(true);
+        sqlite("DELETE FROM WareStock");
+        // 1 @ 10 in 1号仓, 4 @ 12 in 2号仓
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 1, .price = 10}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.number = 4, .price = 12}});
+        allowNegativeStock(false);
+        const QStringList before = rows(stock);
+        const QStringList bills = rows("SELECT count(*) FROM BillIndex UNION ALL SELECT count(*) FROM ExistIndex");
+        try {
+            postNew(c.mode, kBillPosted, {.unit = 7, .depot = c.depot}, {c.line});
+            EXPECT_EQ(c.refusal, nullptr) << "not refused";
+            EXPECT_NE(rows(stock), before);
+            EXPECT_TRUE(rows("SELECT 1 FROM WareStock WHERE \"Number\" < 0").isEmpty());
+        } catch (const StockShortageError& refused) {
+            EXPECT_EQ(refused.message(), QString::fromUtf8(c.refusal ? c.refusal : "(posted)"));
+            EXPECT_EQ(rows(stock), before);
+            EXPECT_EQ(rows("SELECT count(*) FROM BillIndex UNION ALL SELECT count(*) FROM ExistIndex"), bills);
+        }
+    }
+}
+
 // A purchase return can price its batch anew; the purchase's reversal then
 // takes its goods out of the row they went into, not out of a new batch of
 // the purchase's price. A bill posted before rows were kept (StockID NULL),
@@ -1160,5 +1269,173 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAg
                                       " ORDER BY ID"),
                                  model.text()));
         }
+    }
+}
+
+// With negative stock not allowed, under every costing: purchases and returns,
+// sales, issues, gifts and transfers, saved with a warehouse or (商品3) without
+// one, revaluations, and red reversals of any of them, each checked first as
+// the editors check it and then posted or reversed. A refused step writes
+// nothing; after every step no stock row is below zero, every ware's stock
+// agrees with a model of quantities, and so does every warehouse's stock of the
+// wares only bills with a warehouse move (商品1, 商品2).
+TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
+{
+    struct Move {
+        int ware, depot;
+        double number;
+    };
+    struct Posted {
+        int mode;
+        qint64 id;
+        std::vector<Move> moves;  // what it moved, for its reversal
+    };
+    const double prices[] = {4, 4.0001, 5, 6.5, 10.0 / 3};
+    const char* const snapshot = "SELECT ID, WareID, DepotID, \"Number\", Total FROM WareStock ORDER BY ID";
+    const char* const bills = "SELECT (SELECT count(*) FROM BillIndex), (SELECT count(*) FROM ExistIndex),"
+                              " (SELECT count(*) FROM BillSale), (SELECT count(*) FROM ExistList),"
+                              " (SELECT group_concat(\"Type\") FROM ExistIndex), (SELECT group_concat(\"Type\") FROM BillIndex)";
+    for (int costing : {0, 1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "costing " << costing);
+        sqlite("DELETE FROM WareStock; DELETE FROM BillIndex; DELETE FROM ExistIndex; DELETE FROM BillSale;"
+               " DELETE FROM BillStock; DELETE FROM ExistList");
+        allowNegativeStock(false);
+        login.costing = costing;
+        std::map<std::pair<int, int>, double> model;  // by (ware, warehouse)
+        std::vector<Posted> reversible;
+        std::mt19937 random(19970701 + costing);
+        auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        auto quantity = [&](int high) { return pick(0, 2) == 0 ? pick(1, 10 * high) / 10.0 : double(pick(1, high)); };
+        auto modelOf = [&](int ware) {
+            auto fixed = [](double v) { return QString::number(std::fabs(v) < 5e-7 ? 0.0 : v, 'f', 6); };
+            QStringList out;
+            double all = 0;
+            for (const auto& [key, number] : model)
+                if (key.first == ware)
+                    all += number;
+            out << fixed(all);
+            if (ware != 3)
+                for (int depot = 1; depot <= 3; ++depot)
+                    out << fixed(model[{ware, depot}]);
+            return out.join(u'|');
+        };
+        auto storedOf = [&](int ware) {
+            QString sql = QStringLiteral("SELECT printf('%.6f', ifnull(sum(\"Number\"), 0))");
+            if (ware != 3)
+                for (int depot = 1; depot <= 3; ++depot)
+                    sql += QStringLiteral(", printf('%.6f', ifnull(sum(CASE DepotID WHEN %1 THEN \"Number\" END), 0))").arg(depot);
+            return rows(sql + QStringLiteral(" FROM WareStock WHERE WareID = %1").arg(ware)).value(0).replace("-0.000000", "0.000000");
+        };
+        int refusals = 0, steps = 0;
+        int lastMode = 0;  // told when the stock parts from the model (a reversal's negative)
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE(step);
+            const QStringList stockBefore = rows(snapshot), billsBefore = rows(bills);
+            const int what = pick(0, 99);
+            bool refused = false;
+            try {
+                if (what >= 88) {
+                    // a red reversal of a bill still posted
+                    if (reversible.empty())
+                        continue;
+                    const size_t at = size_t(pick(0, int(reversible.size()) - 1));
+                    const Posted bill = reversible[at];
+                    lastMode = -bill.mode;
+                    // refused when it takes more out of a warehouse the model knows than it holds
+                    bool short_ = false;
+                    std::map<std::pair<int, int>, double> after = model;
+                    for (const Move& m : bill.moves)
+                        after[{m.ware, m.depot}] -= m.number;
+                    for (const Move& m : bill.moves)
+                        if (m.ware != 3 && m.number > 0 && after[{m.ware, m.depot}] < -kNoQuantity)
+                            short_ = true;
+                    try {
+                        CopyBillData(connection, bill.mode, kBillReversing, bill.id, login);
+                    } catch (const StockShortageError&) {
+                        // the rows under batches may be short where the warehouse is not
+                        reversible.erase(reversible.begin() + qsizetype(at));
+                        throw;
+                    }
+                    EXPECT_FALSE(short_) << "a reversal taking a warehouse below zero went through";
+                    reversible.erase(reversible.begin() + qsizetype(at));
+                    model = after;
+                } else {
+                    // 商品3 is moved without a warehouse (but bought into one), 商品1 and 商品2 with one
+                    const int ware = pick(1, 3);
+                    const int depot = pick(1, 3), depot2 = depot % 3 + 1;
+                    const bool noDepot = ware == 3;
+                    int mode = 0;
+                    std::vector<TestLine> typed;
+                    std::vector<Move> moves;
+                    TestHeader header{.unit = 7, .depot = noDepot ? 0 : depot, .depot2 = depot2};
+                    BillPostOptions options;
+                    options.changeDirection = QStringLiteral("出库类");
+                    if (what < 30) {
+                        mode = 102;
+                        header.depot = depot;
+                        const double number = quantity(6);
+                        typed.push_back({.ware = ware, .number = number, .price = prices[pick(0, 4)]});
+                        moves.push_back({ware, depot, number});
+                    } else if (what < 36) {
+                        mode = 104;
+                        const double number = quantity(3);
+                        typed.push_back({.ware = ware, .number = number, .price = prices[pick(0, 4)]});
+                        moves.push_back({ware, header.depot, -number});
+                    } else if (what < 40) {
+                        mode = 126;
+                        const double number = quantity(3);
+                        header.depot = 0;
+                        typed.push_back({.ware = 3, .number = number, .price = 5, .constPrice = 5});
+                        moves.push_back({3, 0, number});
+                    } else if (what < 44) {
+                        // a revaluation names no warehouse: 商品3 at one of its batch prices
+                        mode = 129;
+                        header.depot = 0;
+                        typed.push_back({.ware = 3, .number = quantity(3), .price = prices[pick(0, 4)], .price1 = 7});
+                    } else {
+                        const int issuing[] = {112, 114, 121, 123, 125, 130, 131, 133};
+                        mode = issuing[pick(0, 7)];
+                        if (mode == 125)
+                            header.depot = 0;
+                        const int from = header.depot;
+                        const int lineWare = mode == 125 ? 3 : ware;
+                        for (int i = pick(1, 2); i > 0; --i) {
+                            const double number = quantity(pick(0, 2) == 0 ? 12 : 4);
+                            this->ware = lineWare;
+                            TestLine line = this->pick(mode, from, {number}).front();
+                            typed.push_back(line);
+                            moves.push_back({lineWare, from, -number});
+                            if (mode == 130 || mode == 131)
+                                moves.push_back({lineWare, depot2, number});
+                        }
+                    }
+                    lastMode = mode;
+                    newBill(mode, header, typed);
+                    // the editors' check first: the window refuses before it saves
+                    const StockIssue issue = BillStockIssue(mode, *this->header, options.assembly, options.changeDirection);
+                    if (!StockIssueShortage(*lines, issue).isEmpty())
+                        continue;
+                    const BillPostResult posted = post(mode, kBillPosted, options);
+                    for (const Move& m : moves)
+                        model[{m.ware, m.depot}] += m.number;
+                    if (mode != 129)
+                        reversible.push_back({mode, posted.billId, moves});
+                }
+                ++steps;
+            } catch (const StockShortageError&) {
+                refused = true;
+                ++refusals;
+            }
+            if (refused) {
+                EXPECT_EQ(rows(snapshot), stockBefore) << "a refused step moved stock";
+                EXPECT_EQ(rows(bills), billsBefore) << "a refused step wrote a bill";
+            }
+            ASSERT_EQ(rows("SELECT ID, \"Number\" FROM WareStock WHERE \"Number\" < -1e-9"), QStringList());
+            for (int w = 1; w <= 3; ++w)
+                ASSERT_EQ(storedOf(w).toStdString(), modelOf(w).toStdString()) << "ware " << w << ", mode " << lastMode;
+        }
+        // the run did both
+        EXPECT_GT(steps, 50);
+        EXPECT_GT(refusals, 0);
     }
 }

@@ -3,6 +3,7 @@
 #include "posting_fixture.h"
 
 #include "trading/core/bill_copy.h"
+#include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
 #include <atomic>
@@ -131,6 +132,83 @@ TEST_F(BillCopyTest, ReversalUndoesWhatEachKindPosted)
                   (QStringList{"4", "5"}));
         EXPECT_EQ(rows(QString("SELECT count(*) FROM %1 WHERE IndexID = %2").arg(FindBillKind(c.mode)->lineTable).arg(red)),
                   QStringList{QString::number(c.lines.size())});
+    }
+}
+
+// With negative stock not allowed, a reversal that would take out of a stock
+// row more than it holds is refused in words naming the line, and writes
+// nothing; allowed, it goes through. Ware 1 holds 10 in 1号仓.
+TEST_F(BillCopyTest, AReversalTakingOutMoreThanItsWarehouseHoldsIsRefused)
+{
+    struct Case {
+        const char* what;
+        int costing, mode;
+        TestHeader header;
+        std::vector<TestLine> lines;
+        BillPostOptions options;
+        // what leaves 1号仓 (or 2号仓: depot) afterwards, from the same ware
+        int ware;
+        double sold;
+        int depot;
+        const char* refusal;  // nullptr: the reversal goes through
+    };
+    const Case cases[] = {
+        {"purchase sold", 0, 102, {.unit = 7}, {{.ware = 2, .number = 5, .price = 10}}, {}, 2, 5, 1,
+         "红冲后表格第1行商品的库存数量将小于零，不能红冲！"},
+        {"second line sold", 0, 102, {.unit = 7}, {{.ware = 3, .number = 1, .price = 10}, {.ware = 2, .number = 5, .price = 10}},
+         {}, 2, 1, 1, "红冲后表格第2行商品的库存数量将小于零，不能红冲！"},
+        {"purchase, what is left covers it", 0, 102, {.unit = 7}, {{.number = 5, .price = 10}}, {}, 1, 10, 1, nullptr},
+        {"purchase, one unit more sold", 0, 102, {.unit = 7}, {{.number = 5, .price = 10}}, {}, 1, 11, 1,
+         "红冲后表格第1行商品的库存数量将小于零，不能红冲！"},
+        {"sales return", 0, 115, {.unit = 8}, {{.ware = 2, .number = 2, .price = 9, .constPrice = 5}}, {}, 2, 1, 1,
+         "红冲后表格第1行商品的库存数量将小于零，不能红冲！"},
+        {"product receipt", 0, 127, {}, {{.ware = 2, .number = 2, .price = 6}}, {}, 2, 1, 1,
+         "红冲后表格第1行商品的库存数量将小于零，不能红冲！"},
+        {"transfer sold in its target", 0, 130, {.depot2 = 2}, {{.number = 3, .constPrice = 5}}, {}, 1, 1, 2,
+         "红冲后表格第1行商品的库存数量将小于零，不能红冲！"},
+        {"assembly sold", 0, 132, {.ware = 2, .number = 1, .price = 30}, {{.number = 4, .price = 5}}, {}, 2, 1, 1,
+         "红冲后组装商品的库存数量将小于零，不能红冲！"},
+        {"disassembly's parts used", 0, 132, {.ware = 1, .number = 1, .price = 5}, {{.ware = 3, .number = 2, .price = 2}},
+         {.assembly = false}, 3, 1, 1, "红冲后表格第1行商品的库存数量将小于零，不能红冲！"},
+        {"change receipt", 0, 133, {}, {{.ware = 2, .number = 2, .constPrice = 5}}, {.changeDirection = "入库类"}, 2, 2, 1,
+         "红冲后表格第1行商品的库存数量将小于零，不能红冲！"},
+        // under batches the purchase's own batch was sold first in, though the warehouse holds 5
+        {"batch sold first in", 1, 102, {.unit = 7}, {{.ware = 2, .number = 5, .price = 12}}, {}, 2, 5, 1,
+         "红冲后表格第1行商品的库存数量将小于零，不能红冲！"},
+    };
+    const char* const bills = "SELECT (SELECT count(*) FROM BillIndex), (SELECT count(*) FROM ExistIndex),"
+                              " (SELECT count(*) FROM BillSale), (SELECT count(*) FROM UnitMoney)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        login.costing = c.costing;
+        allowNegativeStock(true);
+        sqlite("DELETE FROM WareStock; INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total) VALUES (1, 1, 10, 5, 50)");
+        newBill(c.mode, c.header, c.lines);
+        if (c.options.changeDirection == "入库类")
+            header->fieldByName("ChangeType").setValue("入库类");
+        const qint64 id = post(c.mode, kBillPosted, c.options).billId;
+        // under batches a later batch of 5 @ 10 comes in; the sale takes the bill's, first in
+        if (c.costing == 1)
+            postNew(102, kBillPosted, {.unit = 7}, {{.ware = 2, .number = 5, .price = 10}});
+        postNew(112, kBillPosted, {.unit = 8, .depot = c.depot},
+                {{.ware = c.ware, .number = c.sold, .price = 9, .constPrice = 5}});
+        allowNegativeStock(false);
+        const QStringList ledger = rows(kLedger), stored = rows(bills);
+        const QString table = FindBillKind(c.mode)->headerTable;
+        if (c.refusal) {
+            try {
+                copy(c.mode, kBillReversing, id);
+                ADD_FAILURE() << "not refused";
+            } catch (const StockShortageError& refused) {
+                EXPECT_EQ(refused.message(), QString::fromUtf8(c.refusal));
+            }
+            EXPECT_EQ(rows(kLedger), ledger);
+            EXPECT_EQ(rows(bills), stored);
+            EXPECT_EQ(rows(QString("SELECT \"Type\" FROM %1 WHERE ID = %2").arg(table).arg(id)), QStringList{"2"});
+            allowNegativeStock(true);
+        }
+        EXPECT_GT(copy(c.mode, kBillReversing, id), 0);
+        EXPECT_EQ(rows(QString("SELECT \"Type\" FROM %1 WHERE ID = %2").arg(table).arg(id)), QStringList{"4"});
     }
 }
 

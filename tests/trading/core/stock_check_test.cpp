@@ -80,7 +80,8 @@ TEST_F(StockCheckTest, EveryBillTakingStockOutOfAWarehouseIsCheckedAgainstThatWa
         {"拆卸: its parts are received", 132, {.depot = 2, .ware = 1, .number = 2, .price = 5},
          {{.ware = 2, .number = 1, .price = 10}}, {}, {.assembly = false}},
         {"库存变动 入库类", 133, {.depot = 1}, {two}, {}, {.changeDirection = "入库类"}},
-        {"存货调价 puts back what it takes", 129, {.depot = 1}, {{.number = 2, .price = 5, .price1 = 6}}, {}},
+        // (no more than its batch holds: a batch is never taken below zero)
+        {"存货调价 puts back what it takes", 129, {.depot = 1}, {{.number = 1, .price = 5, .price1 = 6}}, {}},
     };
     const QStringList stock = {"1|1|1", "1|2|4"};
     for (int costing : {0, 1}) {
