@@ -421,23 +421,13 @@ bool AddLoginRow(const QString& Name, const QString& CoName, const QString& Path
 
 namespace {
 
-QStringList columnsOf(db::Connection& connection, const QString& table)
-{
-    QStringList columns;
-    db::Statement st = connection.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"),
-                                          db::Dialect::Sqlite, {table});
-    while (st.step())
-        columns << st.value(0).toString();
-    return columns;
-}
-
 // Appends the rows of one table and remaps the tree of the appended rows.
 void copyTable(db::Connection& from, db::Connection& to, const QString& table)
 {
-    const QStringList source = columnsOf(from, table);
+    const QStringList source = db::tableColumns(from, table);
     if (source.isEmpty())
         return;  // an older set without this table has nothing to give
-    const QStringList target = columnsOf(to, table);
+    const QStringList target = db::tableColumns(to, table);
     QStringList common;
     for (const QString& column : target)
         if (column.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0 && source.contains(column, Qt::CaseInsensitive))

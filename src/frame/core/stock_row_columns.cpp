@@ -6,25 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <algorithm>
-
-namespace {
-
-// 1: the table has the column, 0: it has not, -1: there is no such table.
-int hasColumn(db::Connection& connection, const QString& table, const QString& column)
-{
-    db::Statement info = connection.prepare(QStringLiteral("PRAGMA table_info(") + db::quotedName(table) + u')',
-                                            db::Dialect::Sqlite);
-    int found = -1;
-    while (info.step()) {
-        found = std::max(found, 0);
-        if (info.value(1).toString().compare(column, Qt::CaseInsensitive) == 0)
-            return 1;
-    }
-    return found;
-}
-
-}  // namespace
 
 void EnsureStockRowColumns(db::Connection& connection)
 {
@@ -36,7 +17,8 @@ void EnsureStockRowColumns(db::Connection& connection)
     QStringList missing;
     for (const auto& c : columns) {
         const QString table = QLatin1String(c.table), column = QLatin1String(c.column);
-        if (hasColumn(connection, table, column) == 0)
+        const QStringList has = db::tableColumns(connection, table);
+        if (!has.isEmpty() && !has.contains(column, Qt::CaseInsensitive))
             missing << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER")
                            .arg(db::quotedName(table), db::quotedName(column));
     }

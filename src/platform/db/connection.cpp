@@ -503,4 +503,13 @@ bool Connection::inTransaction() const { return m_db && !sqlite3_get_autocommit(
 
 QString Connection::lastError() const { return errorText(m_db); }
 
+QStringList tableColumns(Connection& connection, const QString& table)
+{
+    QStringList columns;
+    Statement st = connection.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1)"), Dialect::Sqlite, {table});
+    while (st.step())
+        columns << st.value(0).toString();
+    return columns;
+}
+
 }  // namespace db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -135,6 +136,10 @@ private:
     QString m_path;
     std::unique_ptr<Cache> m_cache;
 };
+
+// The names of the table's columns in their order, as the database holds
+// them; none when it has no such table.
+QStringList tableColumns(Connection& connection, const QString& table);
 
 // Sets the connection's length limit for the guard's scope and puts the one
 // before back when the scope ends.
