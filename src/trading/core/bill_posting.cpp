@@ -67,8 +67,8 @@ struct CopiedColumn {
 // key and the stamped ones; joined names (the ware's code and name) stay out.
 std::vector<CopiedColumn> copiedColumns(const QString& table, const db::DataSet& lines)
 {
-    static const QStringList stamped = {QStringLiteral("ID"), QStringLiteral("IndexID"), QStringLiteral("Mode"),
-                                        QStringLiteral("Type")};
+    static const QStringList stamped = {QStringLiteral("ID"),   QStringLiteral("IndexID"), QStringLiteral("Mode"),
+                                        QStringLiteral("Type"), QStringLiteral("StockID"), QStringLiteral("StockID2")};
     std::vector<CopiedColumn> columns;
     for (int i = 0; i < lines.fieldCount(); ++i) {
         const db::Field& field = lines.field(i);
@@ -127,32 +127,33 @@ std::vector<Line> readLines(const db::DataSet& lines, const std::vector<CopiedCo
 // The columns of a table but its key ID, quoted and joined by commas.
 QString columnsButId(db::Connection& connection, const QString& table)
 {
-    db::Statement info = connection.prepare(QStringLiteral("PRAGMA table_info(") + quotedName(table) + u')',
-                                            db::Dialect::Sqlite);
     QStringList names;
-    while (info.step())
-        if (info.value(1).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
-            names << quotedName(info.value(1).toString());
+    for (const QString& column : db::tableColumns(connection, table))
+        if (column.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+            names << quotedName(column);
     return names.join(u',');
 }
 
 // The statements that store lines of the table with the copied columns: the
-// stamps IndexID, Mode and Type as ?1-?3, the columns from ?4, the key last.
-// Built once per line table for as long as bills copy the same columns (the
-// texts are the statements' keys on the connection).
+// stamps IndexID, Mode and Type as ?1-?3, then the stock rows the line's
+// moves moved (StockID, StockID2; stockRows of them), the columns after them,
+// the key last. Built once per line table for as long as bills copy the same
+// columns (the texts are the statements' keys on the connection).
 struct LineSql {
     QString table;
+    int stockRows = 0;
     QStringList columns;
     QString insert, update;
 };
 
-const LineSql& lineSql(const QString& table, const std::vector<CopiedColumn>& columns)
+const LineSql& lineSql(const QString& table, int stockRows, const std::vector<CopiedColumn>& columns)
 {
-    // one per line table; a deque keeps the entries handed out where they are
-    // when another table's is added
+    // one per line table and number of stock rows; a deque keeps the entries
+    // handed out where they are when another is added
     thread_local std::deque<LineSql> built;
-    auto found = std::find_if(built.begin(), built.end(), [&](const LineSql& s) { return s.table == table; });
-    LineSql* sql = found != built.end() ? &*found : &built.emplace_back(LineSql{table, {}, {}, {}});
+    auto found = std::find_if(built.begin(), built.end(),
+                              [&](const LineSql& s) { return s.table == table && s.stockRows == stockRows; });
+    LineSql* sql = found != built.end() ? &*found : &built.emplace_back(LineSql{table, stockRows, {}, {}, {}});
     bool same = !sql->insert.isEmpty() && sql->columns.size() == qsizetype(columns.size());
     for (size_t i = 0; same && i < columns.size(); ++i)
         same = sql->columns.at(qsizetype(i)) == columns[i].column;
@@ -160,16 +161,23 @@ const LineSql& lineSql(const QString& table, const std::vector<CopiedColumn>& co
         return *sql;
     sql->columns.clear();
     QStringList names = {QStringLiteral("IndexID"), QStringLiteral("\"Mode\""), QStringLiteral("\"Type\"")};
-    QStringList marks = {QStringLiteral("?1"), QStringLiteral("?2"), QStringLiteral("?3")};
-    QStringList sets = {QStringLiteral("IndexID = ?1"), QStringLiteral("\"Mode\" = ?2"), QStringLiteral("\"Type\" = ?3")};
+    static const char* const rowColumns[] = {"StockID", "StockID2"};
+    for (int i = 0; i < stockRows; ++i)
+        names << QLatin1String(rowColumns[i]);
+    QStringList marks, sets;
+    for (int i = 0; i < names.size(); ++i) {
+        marks << QStringLiteral("?%1").arg(i + 1);
+        sets << names[i] + QStringLiteral(" = ") + marks.back();
+    }
+    const int first = int(names.size()) + 1;
     for (size_t i = 0; i < columns.size(); ++i) {
-        const QString mark = QStringLiteral("?%1").arg(i + 4);
+        const QString mark = QStringLiteral("?%1").arg(first + int(i));
         sql->columns << columns[i].column;
         names << quotedName(columns[i].column);
         marks << mark;
         sets << quotedName(columns[i].column) + QStringLiteral(" = ") + mark;
     }
-    const QString keyMark = QStringLiteral("?%1").arg(columns.size() + 4);
+    const QString keyMark = QStringLiteral("?%1").arg(first + int(columns.size()));
     sql->insert = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') +
                   QStringLiteral(") VALUES (") + marks.join(u',') + u')';
     sql->update = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(u',') +
@@ -178,14 +186,16 @@ const LineSql& lineSql(const QString& table, const std::vector<CopiedColumn>& co
 }
 
 // Writes the lines: a line whose ID is stored is updated, any other inserted.
+// Each keeps the stock rows its moves moved (stockRows of them: StockID and
+// StockID2), none for a bill that moved nothing, which its red reversal moves back.
 // Lines are read back in ID order, so a stored line that follows an inserted
 // one (a piece of a line split when a draft is posted) moves behind it: its
 // row is copied whole to a new ID and the old one deleted.
 // The bill's stored lines named in deleted (the rows the user deleted) are
 // deleted; stored lines the editor never showed (allocation lines for reversed
 // bills) stay as they are.
-void storeLines(StockLedger& ledger, const QString& table, const std::vector<CopiedColumn>& columns, std::vector<Line>& lines,
-                qint64 billId, bool newBill, int mode, int type, const QVariantList& deleted)
+void storeLines(StockLedger& ledger, const QString& table, int stockRows, const std::vector<CopiedColumn>& columns,
+                std::vector<Line>& lines, qint64 billId, bool newBill, int mode, int type, const QVariantList& deleted)
 {
     db::Connection& connection = ledger.connection();
     QSet<qint64> before;
@@ -196,17 +206,20 @@ void storeLines(StockLedger& ledger, const QString& table, const std::vector<Cop
             before.insert(s.value(0).toLongLong());
         s.reset();
     }
-    const LineSql& sql = lineSql(table, columns);
+    const LineSql& sql = lineSql(table, stockRows, columns);
+    const int first = 4 + stockRows;  // the copied columns' first parameter
     db::Statement& insert = ledger.statement(sql.insert);
     db::Statement* update = before.isEmpty() ? nullptr : &ledger.statement(sql.update);
-    // the statement's parameters: the stamps, then the copied columns
+    // the statement's parameters: the stamps, the stock rows, then the copied columns
     auto bindLine = [&](db::Statement& statement, const Line& line) {
         statement.reset();
         statement.bind(1, billId);
         statement.bind(2, mode);
         statement.bind(3, type);
+        for (int i = 0; i < stockRows; ++i)
+            statement.bind(4 + i, line.moved[i] > 0 ? QVariant(line.moved[i]) : QVariant());
         for (int i = 0; i < line.stored.size(); ++i)
-            statement.bind(i + 4, line.stored.at(i));
+            statement.bind(first + i, line.stored.at(i));
     };
     QString allColumns;  // read when a stored line first has to move
     bool inserted = false;
@@ -226,7 +239,7 @@ void storeLines(StockLedger& ledger, const QString& table, const std::vector<Cop
         }
         if (line.id > 0 && before.contains(line.id)) {
             bindLine(*update, line);
-            update->bind(int(columns.size()) + 4, line.id);
+            update->bind(first + int(columns.size()), line.id);
             update->step();
             written = sqlite3_changes(connection.handle()) > 0;
         }
@@ -361,26 +374,6 @@ void moveHeaderWare(StockLedger& ledger, IssueCosting& costing, const db::DataSe
     ledger.statement(QStringLiteral("UPDATE %1 SET Price = ?1, Total = ?2, StockID = ?3 WHERE ID = ?4").arg(table),
                      {price, value, kept, billId})
         .step();
-}
-
-// Stores on each posted line the stock rows its moves moved (StockID, and for
-// the kinds with two moves StockID2), which its red reversal moves back.
-void recordStockRows(StockLedger& ledger, const BillKind& kind, const std::vector<Line>& lines)
-{
-    auto kept = [](qint64 row) { return row > 0 ? QVariant(row) : QVariant(); };
-    const bool two = kind.moves.size() > 1;
-    db::Statement& record = ledger.statement(
-        QStringLiteral("UPDATE %1 SET StockID = ?1%2 WHERE ID = ?3")
-            .arg(QLatin1String(kind.lineTable), two ? QStringLiteral(", StockID2 = ?2") : QString()));
-    for (const Line& line : lines) {
-        record.reset();
-        record.bind(1, kept(line.moved[0]));
-        if (two)
-            record.bind(2, kept(line.moved[1]));
-        record.bind(3, line.id);
-        record.step();
-    }
-    record.reset();
 }
 
 // Refuses values a bill cannot store, before anything is written.
@@ -678,10 +671,10 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
                 .step();
     }
 
-    std::vector<Line>& written = inPieces ? stored : rows;
-    storeLines(ledger, lineTable, columns, written, result.billId, newBill, mode, type, deleted);
-    if (posted && !kind->moves.empty())
-        recordStockRows(ledger, *kind, written);
+    // the rows a line's moves moved, kept for its reversal (none moved for a draft)
+    const int stockRows = int(std::min<size_t>(kind->moves.size(), std::size(Line{}.moved)));
+    storeLines(ledger, lineTable, stockRows, columns, inPieces ? stored : rows, result.billId, newBill, mode, type,
+               deleted);
 
     if (posted) {
         const double settled = SettledAmount(*kind, realOf(header, "Total"), billed);
