@@ -602,8 +602,6 @@ void TfrmBaseBillEdit::done(int result)
     TfrmBaseForm::done(result);
 }
 
-void TfrmBaseBillEdit::bbOkClick() { OkPressed = true; }
-
 void TfrmBaseBillEdit::bbExitClick() { reject(); }
 
 bool TfrmBaseBillEdit::leaveNewBill()

@@ -68,7 +68,6 @@ public:
     QPushButton* bbOk = nullptr;
     QPushButton* bbExit = nullptr;
 
-    bool OkPressed = false;  // 确定 was pressed at least once
     qint64 CurBillID = 0;
     int CurMode = 0;
     bool UseBatch = false;
@@ -111,7 +110,8 @@ public:
     bool checkHeaderPicks() const;
 
 public slots:
-    virtual void bbOkClick();
+    // 确定: the editors check and save the bill
+    virtual void bbOkClick() {}
     void bbExitClick();
     // Steps to the previous / next stored bill of the mode (a new bill comes
     // after the last one), asking first to save a new bill with lines.

@@ -376,7 +376,6 @@ qint64 TfrmBillEdit::PostBill(int Type)
 
 void TfrmBillEdit::bbOkClick()
 {
-    TfrmBaseBillEdit::bbOkClick();
     if (!Entry || !CheckBill())
         return;
     int type = kBillOrder;

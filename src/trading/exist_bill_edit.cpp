@@ -291,7 +291,6 @@ qint64 TfrmExistBillEdit::PostExistBill(int Type)
 
 void TfrmExistBillEdit::bbOkClick()
 {
-    TfrmBaseBillEdit::bbOkClick();
     if (!Entry || !CheckExistBill())
         return;
     const int type = AskPostOrDraft();
