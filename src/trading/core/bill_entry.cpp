@@ -312,8 +312,8 @@ std::vector<PosLineAmount> ApplyPosDiscount(db::DataSet& lines, const QString& d
     if (lines.state() == db::DataSetState::Edit || lines.state() == db::DataSetState::Insert)
         lines.post();
     const double sum = ColumnSum(lines, QStringLiteral("Total"));
-    if (std::llround(sum * 10000.0) == 0)
-        return {};
+    if (std::llround(sum * 100.0) == 0)
+        return {};  // nothing to charge, to the cent
     // the amount due as the panel shows it
     const double due = PosAmountDue(TextToFloat(PosTotalText(lines)), discount);
     const db::Field* price = lines.findField(QStringLiteral("Price"));
