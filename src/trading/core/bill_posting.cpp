@@ -631,21 +631,21 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
                 const StockMove& move = kind->moves[m];
                 const int sign = MoveSign(move, options.assembly, options.changeDirection);
                 for (Line& piece : pieces) {
-                    qint64 row = piece.stockRow;
-                    if (&move == split && row > 0) {
-                        ledger.moveStockRow(row, sign * piece.number, piece.price[int(move.price)],
+                    qint64 moved = piece.stockRow;
+                    if (&move == split && moved > 0) {
+                        ledger.moveStockRow(moved, sign * piece.number, piece.price[int(move.price)],
                                             kind->recomputesAverage);
                     } else {
                         const int into = split && move.depot == split->depot && depotOf(move) < 1 && piece.stockDepot > 0
                                              ? piece.stockDepot
                                              : depotOf(move);
-                        row = ledger.moveLine(move, sign, piece.wareId, piece.number, piece.price, into, into,
-                                              kind->recomputesAverage);
+                        moved = ledger.moveLine(move, sign, piece.wareId, piece.number, piece.price, into, into,
+                                                kind->recomputesAverage);
                         costing.forget(piece.wareId, into);
                     }
                     // a stock count's CheckWareStock row is found by its price again
                     if (m < std::size(piece.moved) && !move.checkTable)
-                        piece.moved[m] = row;
+                        piece.moved[m] = moved;
                 }
             }
             std::move(pieces.begin(), pieces.end(), std::back_inserter(stored));

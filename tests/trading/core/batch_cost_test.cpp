@@ -900,6 +900,15 @@ TEST_F(IssueCostTest, AnIssueOfMaterialsStoresWhatLeftStock)
 
 namespace {
 
+// Longer random runs, and other ones, outside the suite: QV_RANDOM_STEPS
+// steps from the seed QV_RANDOM_SEED.
+int runSteps(int steps)
+{
+    const int asked = qEnvironmentVariableIntValue("QV_RANDOM_STEPS");
+    return asked > 0 ? asked : steps;
+}
+unsigned runSeed() { return unsigned(qEnvironmentVariableIntValue("QV_RANDOM_SEED")); }
+
 // Whether two lists of "a|b|c" rows agree: texts exactly, numbers to within
 // binary noise (the database and the model add the same pieces in their own
 // order), but a 0 of the model exactly: an emptied batch keeps no residue.
@@ -1152,11 +1161,11 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAg
         BatchModel model{costing, {{1, 1, 0, 6, 20, 120}, {1, 2, 0, 4, 30, 120}, {2, 2, 0, 3, 6.5, 19.5}}};
         login.costing = costing;
         std::vector<Posted> reversible;  // still posted (Type 2)
-        std::mt19937 random(20061213 + costing);
+        std::mt19937 random(20061213 + costing + runSeed());
         auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
         // one quantity in three is tenths, whose sums leave binary residue
         auto quantity = [&](int low, int high) { return pick(0, 2) == 0 ? pick(1, 10 * high) / 10.0 : pick(low, high); };
-        for (int step = 0; step < 500; ++step) {
+        for (int step = 0; step < runSteps(500); ++step) {
             SCOPED_TRACE(step);
             ware = pick(1, 3);
             int depot = pick(1, 3);
@@ -1345,10 +1354,12 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAg
 // With negative stock not allowed, under every costing: purchases and returns,
 // sales, issues, gifts and transfers, saved with a warehouse or (商品3) without
 // one, revaluations, and red reversals of any of them, each checked first as
-// the editors check it and then posted or reversed. A refused step writes
-// nothing; after every step no stock row is below zero, every ware's stock
-// agrees with a model of quantities, and so does every warehouse's stock of the
-// wares only bills with a warehouse move (商品1, 商品2).
+// the editors check it and then posted or reversed. What the editors' check
+// lets through posts, and a reversal is refused only when a warehouse would go
+// below zero. A refused step writes nothing; after every step no stock row is
+// below zero or outside the set's warehouses, every ware's stock agrees with a
+// model of quantities, and so does every warehouse's stock of the wares only
+// bills with a warehouse move (商品1, 商品2).
 TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
 {
     struct Move {
@@ -1373,7 +1384,7 @@ TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
         login.costing = costing;
         std::map<std::pair<int, int>, double> model;  // by (ware, warehouse)
         std::vector<Posted> reversible;
-        std::mt19937 random(19970701 + costing);
+        std::mt19937 random(19970701 + costing + runSeed());
         auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
         auto quantity = [&](int high) { return pick(0, 2) == 0 ? pick(1, 10 * high) / 10.0 : double(pick(1, high)); };
         auto modelOf = [&](int ware) {
@@ -1398,7 +1409,7 @@ TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
         };
         int refusals = 0, steps = 0;
         int lastMode = 0;  // told when the stock parts from the model (a reversal's negative)
-        for (int step = 0; step < 300; ++step) {
+        for (int step = 0; step < runSteps(300); ++step) {
             SCOPED_TRACE(step);
             const QStringList stockBefore = rows(snapshot), billsBefore = rows(bills);
             const int what = pick(0, 99);
@@ -1422,7 +1433,10 @@ TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
                     try {
                         CopyBillData(connection, bill.mode, kBillReversing, bill.id, login);
                     } catch (const StockShortageError&) {
-                        // the rows under batches may be short where the warehouse is not
+                        // refused only when a warehouse would go below zero (商品3's
+                        // warehouse is the one its goods landed in, which the model does not know)
+                        EXPECT_TRUE(short_ || bill.moves.front().ware == 3)
+                            << "a reversal its warehouse covers was refused, mode " << bill.mode;
                         reversible.erase(reversible.begin() + qsizetype(at));
                         throw;
                     }
@@ -1485,7 +1499,13 @@ TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
                     const StockIssue issue = BillStockIssue(mode, *this->header, options.assembly, options.changeDirection);
                     if (!StockIssueShortage(*lines, issue, costing).isEmpty())
                         continue;
-                    const BillPostResult posted = post(mode, kBillPosted, options);
+                    BillPostResult posted;
+                    try {
+                        posted = post(mode, kBillPosted, options);
+                    } catch (const StockShortageError& refused) {
+                        ADD_FAILURE() << "refused after the editors' check: " << refused.message().toStdString();
+                        throw;
+                    }
                     for (const Move& m : moves)
                         model[{m.ware, m.depot}] += m.number;
                     if (mode != 129)
@@ -1501,6 +1521,8 @@ TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
                 EXPECT_EQ(rows(bills), billsBefore) << "a refused step wrote a bill";
             }
             ASSERT_EQ(rows("SELECT ID, \"Number\" FROM WareStock WHERE \"Number\" < -1e-9"), QStringList()) << "mode " << lastMode;
+            ASSERT_EQ(rows("SELECT ID, DepotID FROM WareStock WHERE DepotID NOT IN (SELECT ID FROM Depot)"), QStringList())
+                << "mode " << lastMode;
             for (int w = 1; w <= 3; ++w)
                 ASSERT_EQ(storedOf(w).toStdString(), modelOf(w).toStdString()) << "ware " << w << ", mode " << lastMode;
         }
