@@ -4,7 +4,6 @@
 #include "platform/db/data_set.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/entry_kinds.h"
-#include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
 #include <algorithm>

@@ -34,13 +34,6 @@ QString HeaderWareShortageMessage();
 QString ReversalShortageMessage(int row);
 QString ReversalHeaderWareShortageMessage();
 
-// A posted bill that asks for stock the set no longer holds, refused in the
-// editors' words.
-class StockShortageError : public PostingError {
-public:
-    using PostingError::PostingError;
-};
-
 // One line of a bill as the check sees it, in the bill's line order: its
 // ware, quantity and price (a revaluation's old price).
 struct WantedStock {

@@ -31,6 +31,13 @@ public:
     using PostingError::PostingError;
 };
 
+// A posted bill or a reversal that asks for stock the set does not hold,
+// refused in the editors' words (stock_check.h).
+class StockShortageError : public PostingError {
+public:
+    using PostingError::PostingError;
+};
+
 // No more than this many units is none: what sums of fractional quantities
 // leave over. A batch that holds no more than this is empty.
 constexpr double kNoQuantity = 1e-9;
