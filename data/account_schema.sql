@@ -456,7 +456,8 @@ CREATE TABLE ExistIndex (
   Price DOUBLE DEFAULT 0,
   BatchNo TEXT COLLATE NOCASE,
   ChangeType TEXT COLLATE NOCASE,
-  StockID INTEGER
+  StockID INTEGER,
+  StockRows TEXT COLLATE NOCASE
 );
 
 -- Lines of purchase bills (StockID: the stock row a posted line moved, which its

@@ -352,7 +352,7 @@ bool TfrmBillEdit::CheckBill()
     QString message = CheckLineGoods(*ADOSetList, false);
     if (message.isEmpty())
         message = CheckBillLines(*ADOSetList, {Entry->priceRequired && !PriceCanBeZero,
-                                               Entry->stockChecked && !MinusStockAllowed,
+                                               !MinusStockAllowed,
                                                CurrentLoginContext(frmData->ADOConnet).costing,
                                                int(ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asInteger()),
                                                BillStockIssue(CurMode, *ADOSetMaster, true, QString())});

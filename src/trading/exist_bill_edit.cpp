@@ -263,8 +263,8 @@ bool TfrmExistBillEdit::CheckExistBill()
         Entry->money
             ? CheckLineValues(*ADOSetList)
             : CheckBillLines(*ADOSetList,
-                             {.stock = Entry->stockChecked &&
-                                       !TextToBool(GetSysIni(frmData->ADOConnet, QStringLiteral("CanMinusWare"))),
+                             {.stock = !TextToBool(GetSysIni(frmData->ADOConnet, QStringLiteral("CanMinusWare"))),
+                              .costing = CurrentLoginContext(frmData->ADOConnet).costing,
                               .issue = BillStockIssue(CurMode, *ADOSetMaster, rbZh->isChecked(),
                                                       edtInvoice->currentText())});
     if (!message.isEmpty()) {

@@ -6,11 +6,14 @@
 #include "platform/db/transaction.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_list.h"
+#include "trading/core/issue_cost.h"
 #include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
 #include <QStringList>
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <sqlite3.h>
 #include <vector>
 
@@ -70,6 +73,7 @@ struct SourceHeader {
     bool assembly = true;
     QString changeType;
     qint64 stockRow = 0;  // 132: the stock row its posting moved the assembled ware in (0: none kept)
+    QString stockRows;    // 132: "ID:quantity" of each row a disassembly took it from, when several
 };
 
 SourceHeader readHeader(db::Connection& connection, const BillKind& kind, qint64 billId)
@@ -77,8 +81,8 @@ SourceHeader readHeader(db::Connection& connection, const BillKind& kind, qint64
     const bool stock = QLatin1String(kind.headerTable) == QLatin1String("ExistIndex");
     db::Statement s = connection.prepare(
         QStringLiteral("SELECT \"Type\", UnitID, DepotID, DepotID2, Total, isUnite, %1 FROM %2 WHERE ID = ?1")
-            .arg(stock ? QStringLiteral("WareID, \"Number\", Price, ChangeType, ifnull(StockID, 0)")
-                       : QStringLiteral("0, 0, 0, '', 0"),
+            .arg(stock ? QStringLiteral("WareID, \"Number\", Price, ChangeType, ifnull(StockID, 0), ifnull(StockRows, '')")
+                       : QStringLiteral("0, 0, 0, '', 0, ''"),
                  QLatin1String(kind.headerTable)),
         db::Dialect::Sqlite, {billId});
     if (!s.step())
@@ -95,6 +99,7 @@ SourceHeader readHeader(db::Connection& connection, const BillKind& kind, qint64
     h.price = s.value(8).toDouble();
     h.changeType = s.value(9).toString();
     h.stockRow = s.value(10).toLongLong();
+    h.stockRows = s.value(11).toString();
     return h;
 }
 
@@ -162,37 +167,100 @@ qint64 batchLeft(StockLedger& ledger, const SourceLine& line, const StockMove& m
 }
 
 // The stock row a move of the source kept, when it is still a row of the
-// ware; 0 when none was kept (a bill posted before rows were kept) or the row
-// is gone (emptied by the rebuild).
-qint64 keptRow(StockLedger& ledger, qint64 row, int wareId)
+// ware, and its warehouse; row 0 when none was kept (a bill posted before rows
+// were kept) or the row is gone (emptied by the rebuild).
+struct KeptRow {
+    qint64 id = 0;
+    int depot = 0;
+};
+
+KeptRow keptRow(StockLedger& ledger, qint64 row, int wareId)
 {
     if (row <= 0)
-        return 0;
-    db::Statement& s = ledger.statement(QStringLiteral("SELECT WareID FROM WareStock WHERE ID = ?1"), {row});
-    const bool kept = s.step() && s.value(0).toInt() == wareId;
+        return {};
+    db::Statement& s =
+        ledger.statement(QStringLiteral("SELECT WareID, ifnull(DepotID, 0) FROM WareStock WHERE ID = ?1"), {row});
+    KeptRow kept;
+    if (s.step() && s.value(0).toInt() == wareId)
+        kept = {row, s.value(1).toInt()};
     s.reset();
-    return kept ? row : 0;
+    return kept;
+}
+
+// The rows a disassembly took its ware from, with the quantity each gave:
+// the pairs "ID:quantity" it kept, or the one row of StockID for all of it.
+std::vector<std::pair<qint64, double>> headerWareRows(const SourceHeader& header)
+{
+    std::vector<std::pair<qint64, double>> rows;
+    for (const QString& item : header.stockRows.split(u',', Qt::SkipEmptyParts)) {
+        const qsizetype colon = item.indexOf(u':');
+        if (colon > 0)
+            rows.emplace_back(item.left(colon).toLongLong(), item.mid(colon + 1).toDouble());
+    }
+    if (rows.empty())
+        rows.emplace_back(header.stockRow, header.number);
+    return rows;
 }
 
 // Undoes what posting the source moved: its kind's movements with the
-// opposite signs, the header ware of 132, then the unit's balance. Each move
-// goes back into the stock row its posting moved, whatever its warehouse,
-// batch number or price now; a line that kept none (posted before rows were
-// kept, or its row is gone) goes back as it always did: a sales line under
-// batches into the batch it left, anything else by its price. Unless negative
-// stock is allowed, a line (or an assembly's ware) that takes out of a stock
-// row more than it holds is refused (StockShortageError).
+// opposite signs, the header ware of 132, then the unit's balance. What the
+// reversal puts back into stock moves first and what it takes out after, so
+// that a warehouse is judged after the whole bill. What goes back goes into
+// the stock row its posting moved, whatever its warehouse, batch number or
+// price now; a line that kept none (posted before rows were kept, or its row
+// is gone) goes back as it always did: a sales line under batches into the
+// batch it left, anything else by its price. What is taken out leaves the row
+// its posting kept (else under batches the batch of its price) as far as it
+// holds, the rest the warehouse's other rows in the costing order, each at
+// its own price (IssueCosting::takeOutflow). Unless negative stock is
+// allowed, a line (or an assembly's ware) its warehouse cannot give is
+// refused (StockShortageError); with it allowed such a line moves as it
+// always did.
 void reverseMovements(db::Connection& connection, const BillKind& kind, const SourceHeader& header,
                       const std::vector<SourceLine>& lines, const LoginContext& login, bool negativeStock)
 {
     StockLedger ledger(connection, login.costing);
+    IssueCosting costing(connection, login.costing, true);
+    const bool batches = login.costing != 0;
+    const double noPrice = std::numeric_limits<double>::quiet_NaN();
+    // takes quantity of the ware out of the kept row and its warehouse, or
+    // out of the warehouse depot by price; false when they cannot give it
+    auto takeOut = [&](int wareId, double quantity, qint64 kept, int depot, double price) {
+        const KeptRow row = keptRow(ledger, kept, wareId);
+        costing.forget(wareId, 0);  // the rows as they stand now
+        const Outflow taken = row.id ? costing.takeOutflow(wareId, quantity, row.depot, row.id, noPrice, false)
+                                     : costing.takeOutflow(wareId, quantity, depot, 0, batches ? price : noPrice, false);
+        if (taken.missing > 0) {
+            if (!negativeStock)
+                return false;
+            // as stock may go negative: all of it out of the row it went into, or by its price
+            if (row.id)
+                ledger.moveStockRow(row.id, -quantity, price);
+            else
+                ledger.moveStock(wareId, depot, -quantity, price);
+            return true;
+        }
+        for (const IssuedPiece& piece : taken.pieces)
+            ledger.moveStockRow(piece.row, -piece.number, price);
+        return true;
+    };
+
+    struct Out {
+        size_t line, move;
+    };
+    std::vector<Out> outflows;
     double billed = 0;
     for (size_t at = 0; at < lines.size(); ++at) {
         const SourceLine& line = lines[at];
         for (size_t m = 0; m < kind.moves.size(); ++m) {
             const StockMove move = ReversalOf(kind.moves[m]);
             const int sign = MoveSign(move, header.assembly, header.changeType);
-            qint64 row = m < std::size(line.stockRow) && !move.checkTable ? keptRow(ledger, line.stockRow[m], line.wareId) : 0;
+            if (!move.checkTable && sign * line.number < 0) {
+                outflows.push_back({at, m});
+                continue;
+            }
+            qint64 row =
+                m < std::size(line.stockRow) && !move.checkTable ? keptRow(ledger, line.stockRow[m], line.wareId).id : 0;
             if (!row && login.costing != 0 && sign > 0)
                 row = batchLeft(ledger, line, move, header.depotId);
             if (row)
@@ -200,20 +268,30 @@ void reverseMovements(db::Connection& connection, const BillKind& kind, const So
             else
                 ledger.moveLine(move, sign, line.wareId, line.number, line.price, header.depotId, header.depotId2);
         }
-        // a line's moves together: a revaluation's puts back what it takes
-        if (ledger.tookBelowZero() && !negativeStock)
-            throw StockShortageError(ReversalShortageMessage(int(at) + 1));
         billed += kind.billedSign * line.total;
     }
-    if (kind.movesHeaderWare) {
-        const double quantity = (header.assembly ? -1.0 : 1.0) * header.number;
-        if (const qint64 row = keptRow(ledger, header.stockRow, header.wareId))
-            ledger.moveStockRow(row, quantity, header.price);
-        else
-            ledger.moveStock(header.wareId, header.depotId, quantity, header.price);
-        if (ledger.tookBelowZero() && !negativeStock)
-            throw StockShortageError(ReversalHeaderWareShortageMessage());
+    // a disassembly's ware goes back into each row it left
+    if (kind.movesHeaderWare && !header.assembly)
+        for (const auto& [kept, quantity] : headerWareRows(header)) {
+            if (const qint64 row = keptRow(ledger, kept, header.wareId).id)
+                ledger.moveStockRow(row, quantity, header.price);
+            else
+                ledger.moveStock(header.wareId, header.depotId, quantity, header.price);
+        }
+
+    for (const Out& out : outflows) {
+        const SourceLine& line = lines[out.line];
+        const StockMove move = ReversalOf(kind.moves[out.move]);
+        const int depot = move.depot == MoveDepot::HeaderTarget ? header.depotId2 : header.depotId;
+        const qint64 kept = out.move < std::size(line.stockRow) ? line.stockRow[out.move] : 0;
+        if (!takeOut(line.wareId, std::fabs(line.number), kept, depot, line.price[int(move.price)]))
+            throw StockShortageError(ReversalShortageMessage(int(out.line) + 1));
     }
+    // an assembly's ware leaves the row it went into
+    if (kind.movesHeaderWare && header.assembly &&
+        !takeOut(header.wareId, header.number, header.stockRow, header.depotId, header.price))
+        throw StockShortageError(ReversalHeaderWareShortageMessage());
+
     const double settled = SettledAmount(kind, header.total, billed);
     if (billed != 0 || settled != 0)
         ledger.addUnitMoney(header.unitId, login.period, login.date, -billed, -settled);

@@ -32,14 +32,14 @@ QString RequiredFieldMessage(const QString& labelCaption);
 // The checks of a bill's lines, in order: a quantity, price or amount that
 // cannot be stored (LineValuesProblem), a line without quantity, a line
 // without price (when required), when stock is checked a header ware or line
-// of the bill's issue short of stock in the warehouse it leaves
-// (StockIssueShortage), and when stock is checked under manual batches
-// (costing 3) a line larger than the batch chosen for it in the warehouse
-// depot (ChosenBatchShortage). The message of the first failure, '' when the
+// that takes out of a warehouse more than it holds (StockIssueShortage), and
+// when stock is checked under manual batches (costing 3) a line of costed
+// issues larger than the batch chosen for it in the warehouse depot
+// (ChosenBatchShortage). The message of the first failure, '' when the
 // lines pass. The lines' current row is kept.
 struct LineChecks {
     bool price = false;
-    bool stock = false;
+    bool stock = false;  // with negative stock not allowed: every bill that moves stock
     int costing = 0;   // "OutOrder"
     int depot = 0;     // the bill's warehouse
     StockIssue issue;  // what the bill takes out and where (BillStockIssue)

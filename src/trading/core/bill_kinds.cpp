@@ -152,3 +152,11 @@ int MoveSign(const StockMove& move, bool assembly, const QString& changeDirectio
         sign = -sign;
     return sign;
 }
+
+const StockMove* OutflowMove(const BillKind& kind, double number, bool assembly, const QString& changeDirection)
+{
+    for (const StockMove& move : kind.moves)
+        if (!move.checkTable && MoveSign(move, assembly, changeDirection) * number < 0)
+            return &move;
+    return nullptr;
+}

@@ -88,3 +88,10 @@ double SettledAmount(const BillKind& kind, double headerTotal, double billed);
 // The sign a line movement takes for a bill: flipped for disassembly (132)
 // and for a 133 direction other than "入库类".
 int MoveSign(const StockMove& move, bool assembly, const QString& changeDirection);
+
+// The move of a line of the quantity number that takes goods out of a
+// warehouse (a WareStock move whose sign, with the number's, is negative):
+// an issue, a purchase return, a receipt's negative line; nullptr when the
+// line takes nothing out. A line's moves have opposite signs, so at most one
+// takes out.
+const StockMove* OutflowMove(const BillKind& kind, double number, bool assembly, const QString& changeDirection);

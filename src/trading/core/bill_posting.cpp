@@ -18,6 +18,7 @@
 #include <cmath>
 #include <deque>
 #include <iterator>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -52,6 +53,7 @@ struct Line {
     double price[3] = {0, 0, 0};  // by MovePrice
     int batch = 0;                // PeiCi: the batch a sales line issues from
     qint64 stockRow = 0;          // the WareStock row a piece was costed from (0: moved by price)
+    int stockDepot = 0;           // that row's warehouse
     qint64 moved[2] = {0, 0};     // the WareStock rows its first and second move moved (0: none)
     QVariantList stored;          // values of the copied columns
     QVariantList read;            // the same as they were read (a stored line)
@@ -357,6 +359,7 @@ void moveHeaderWare(StockLedger& ledger, IssueCosting& costing, const db::DataSe
     const std::vector<IssuedPiece> pieces = costing.take(0, ware, number, 0, depot);
     double value = 0;
     qint64 row = 0;
+    QStringList rows;  // "ID:quantity" of every row it left
     for (const IssuedPiece& piece : pieces) {
         const double cost = costing.batches() ? piece.cost : headerPrice;
         if (piece.row > 0)
@@ -364,15 +367,22 @@ void moveHeaderWare(StockLedger& ledger, IssueCosting& costing, const db::DataSe
         else
             row = ledger.moveStock(ware, depot, -piece.number, cost);
         value += piece.number * cost;
+        rows << QStringLiteral("%1:%2").arg(row).arg(QString::number(piece.number, 'g', 17));
     }
-    const QVariant kept = pieces.size() == 1 ? QVariant(row) : QVariant();
+    // one row is kept as StockID, several each with its quantity
+    const bool one = pieces.size() == 1;
+    const QVariant kept = one ? QVariant(row) : QVariant();
+    const QVariant keptRows = one ? QVariant() : QVariant(rows.join(u','));
     if (!costing.batches()) {
-        ledger.statement(QStringLiteral("UPDATE %1 SET StockID = ?1 WHERE ID = ?2").arg(table), {kept, billId}).step();
+        ledger.statement(QStringLiteral("UPDATE %1 SET StockID = ?1, StockRows = ?2 WHERE ID = ?3").arg(table),
+                         {kept, keptRows, billId})
+            .step();
         return;
     }
     const double price = number != 0 ? value / number : pieces.front().cost;
-    ledger.statement(QStringLiteral("UPDATE %1 SET Price = ?1, Total = ?2, StockID = ?3 WHERE ID = ?4").arg(table),
-                     {price, value, kept, billId})
+    ledger.statement(
+        QStringLiteral("UPDATE %1 SET Price = ?1, Total = ?2, StockID = ?3, StockRows = ?4 WHERE ID = ?5").arg(table),
+        {price, value, kept, keptRows, billId})
         .step();
 }
 
@@ -509,7 +519,7 @@ void checkStoredBill(db::Connection& connection, const BillKind& kind, const db:
 // warehouse is there: each ware read once, for both, in the warehouse its
 // lines leave.
 void checkNamedRows(db::Connection& connection, const BillKind& kind, const db::DataSet& header,
-                    const std::vector<Line>& rows, bool checkStock, const BillPostOptions& options)
+                    const std::vector<Line>& rows, bool checkStock, int costing, const BillPostOptions& options)
 {
     CheckHeaderRows(connection, kind, header);
     if (!ModeLinesNameWares(kind.mode))
@@ -517,13 +527,11 @@ void checkNamedRows(db::Connection& connection, const BillKind& kind, const db::
     std::vector<WantedStock> wanted;
     wanted.reserve(rows.size());
     for (const Line& line : rows)
-        wanted.push_back({line.wareId, line.number});
-    const StockIssue issue =
-        checkStock ? BillStockIssue(kind.mode, header, options.assembly, options.changeDirection) : StockIssue();
-    const WaresOnHand onHand = ReadWaresOnHand(connection, wanted, issue.lines, issue.depot);
-    CheckLineWares(wanted, onHand);
+        wanted.push_back({line.wareId, line.number, line.price[int(MovePrice::Price)]});
+    CheckLineWares(wanted, ReadWaresOnHand(connection, wanted, false));
     if (checkStock)
-        CheckPostedStock(connection, issue, wanted, onHand);
+        CheckPostedStock(connection, BillStockIssue(kind.mode, header, options.assembly, options.changeDirection),
+                         wanted, costing);
 }
 
 }  // namespace
@@ -575,7 +583,7 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
         checkStoredBill(connection, *kind, header, columns, rows, deleted, lines);
     // whether stock may go negative, read as it stands now, under the write lock
     const bool negativeStock = posted && TextToBool(ReadSysIni(connection, QStringLiteral("CanMinusWare")));
-    checkNamedRows(connection, *kind, header, rows, posted && !negativeStock, options);
+    checkNamedRows(connection, *kind, header, rows, posted && !negativeStock, login.costing, options);
     if (newBill || header.state() == db::DataSetState::Edit) {
         header.fieldByName(QStringLiteral("Mode")).setValue(mode);
         header.fieldByName(QStringLiteral("Type")).setValue(type);
@@ -596,25 +604,22 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     IssueCosting costing(connection, login.costing, login.costing != 3 || negativeStock);
     if (posted && kind->movesHeaderWare)
         moveHeaderWare(ledger, costing, header, *kind, result.billId, depot, options.assembly);
-    // Beside the check of each warehouse, no stock row may be taken below
-    // zero: a purchase return or a revaluation leaves the batch of its price,
-    // which can hold less than its warehouse does.
-    const bool guarded = posted && !negativeStock;
-    if (guarded && ledger.tookBelowZero())
-        throw StockShortageError(HeaderWareShortageMessage());
 
     double billed = 0;
-    std::vector<Line> stored;  // the lines as they are stored when issued in pieces, one per batch
-    bool inPieces = false;
+    std::vector<Line> stored;  // the lines as they are stored, those taken from several rows one per row
     if (posted) {
         const StockMove* issue =
             costing.costs(depot) ? CostedIssue(*kind, options.assembly, options.changeDirection) : nullptr;
+        const bool revaluation = RevaluesStock(mode);
         const LineColumns at(columns);
-        // A line (its pieces, one per batch it leaves) makes each move of its
-        // kind in turn: all of it leaves before any of it is received, as a
-        // transfer without a source warehouse may receive into a batch it empties.
-        // With negative stock not allowed a line that took a stock row below zero is refused.
-        auto postLine = [&](std::span<Line> pieces, size_t row) {
+        auto depotOf = [&](const StockMove& move) { return move.depot == MoveDepot::HeaderTarget ? depot2 : depot; };
+        // A line (its pieces, one per stock row it leaves) makes each move of
+        // its kind in turn: all of it leaves before any of it is received, as
+        // a transfer without a source warehouse may receive into a batch it
+        // empties. The move split leaves exactly the rows its pieces were
+        // taken from; what a piece of a revaluation without a warehouse
+        // receives lands in the warehouse its old price left.
+        auto postLine = [&](std::span<Line> pieces, const StockMove* split) {
             for (Line& piece : pieces) {
                 if (kind->priceIsCost) {
                     at.setPrice(piece, MovePrice::Price, piece.price[int(kind->moves.front().price)]);
@@ -626,36 +631,68 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
                 const StockMove& move = kind->moves[m];
                 const int sign = MoveSign(move, options.assembly, options.changeDirection);
                 for (Line& piece : pieces) {
-                    qint64 row = piece.stockRow;
-                    // an issue leaves exactly the row it was costed from
-                    if (&move == issue && row > 0)
-                        ledger.moveStockRow(row, sign * piece.number, piece.price[int(move.price)]);
-                    else
-                        row = ledger.moveLine(move, sign, piece.wareId, piece.number, piece.price, depot, depot2,
-                                              kind->recomputesAverage);
+                    qint64 moved = piece.stockRow;
+                    if (&move == split && moved > 0) {
+                        ledger.moveStockRow(moved, sign * piece.number, piece.price[int(move.price)],
+                                            kind->recomputesAverage);
+                    } else {
+                        const int into = split && move.depot == split->depot && depotOf(move) < 1 && piece.stockDepot > 0
+                                             ? piece.stockDepot
+                                             : depotOf(move);
+                        moved = ledger.moveLine(move, sign, piece.wareId, piece.number, piece.price, into, into,
+                                                kind->recomputesAverage);
+                        costing.forget(piece.wareId, into);
+                    }
                     // a stock count's CheckWareStock row is found by its price again
                     if (m < std::size(piece.moved) && !move.checkTable)
-                        piece.moved[m] = row;
+                        piece.moved[m] = moved;
                 }
-                if (&move != issue && !pieces.empty())
-                    costing.forget(pieces.front().wareId, move.depot == MoveDepot::HeaderTarget ? depot2 : depot);
             }
-            if (guarded && ledger.tookBelowZero())
-                throw StockShortageError(StockShortageMessage(int(row) + 1));
+            std::move(pieces.begin(), pieces.end(), std::back_inserter(stored));
         };
         for (size_t row = 0; row < rows.size(); ++row) {
             Line& line = rows[row];
-            if (!issue) {
-                postLine({&line, 1}, row);
+            if (issue && line.number > 0) {
+                std::vector<Line> pieces =
+                    issuedPieces(line, costing.take(int(row) + 1, line.wareId, line.number, line.batch, depot), *issue,
+                                 at, login.costing == 3, !costing.batches());
+                postLine(pieces, issue);
                 continue;
             }
-            std::vector<Line> pieces = issuedPieces(
-                line, costing.take(int(row) + 1, line.wareId, line.number, line.batch, depot), *issue, at, login.costing == 3,
-                !costing.batches());
-            postLine(pieces, row);
-            std::move(pieces.begin(), pieces.end(), std::back_inserter(stored));
+            // a purchase return, a receipt's line of a negative quantity or a
+            // revaluation's old price takes its goods out of the rows that hold them
+            const StockMove* outflow = OutflowMove(*kind, line.number, options.assembly, options.changeDirection);
+            const int from = outflow ? depotOf(*outflow) : 0;
+            if (!outflow || !costing.costs(from) || (revaluation && !costing.batches())) {
+                postLine({&line, 1}, nullptr);
+                continue;
+            }
+            const double quantity = std::fabs(line.number);
+            const Outflow taken = costing.takeOutflow(
+                line.wareId, quantity, from, 0,
+                costing.batches() ? line.price[int(outflow->price)] : std::numeric_limits<double>::quiet_NaN(),
+                revaluation);
+            if (taken.missing > 0) {
+                // what its rows cannot give is refused, or with negative stock
+                // allowed moves by its price as it always did
+                if (!negativeStock)
+                    throw StockShortageError(StockShortageMessage(int(row) + 1));
+                costing.forget(line.wareId, from);
+                postLine({&line, 1}, nullptr);
+                continue;
+            }
+            std::vector<IssuedPiece> signedPieces = taken.pieces;
+            for (IssuedPiece& piece : signedPieces)
+                piece.number = std::copysign(piece.number, line.number);
+            std::vector<Line> pieces = issuedPieces(line, signedPieces, *outflow, at, false, true);
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                pieces[i].stockDepot = signedPieces[i].depot;
+                // under batches a piece is worth the batch it left: its cost
+                if (costing.batches() && !revaluation)
+                    at.setPrice(pieces[i], MovePrice::ConstPrice, signedPieces[i].cost);
+            }
+            postLine(pieces, outflow);
         }
-        inPieces = issue != nullptr;
         // the order the bill was taken from (an order, or a draft copy of one)
         // is done once the bill has lines; one already completed, by an earlier
         // bill or another program's, stays as it is, and a name that already
@@ -673,7 +710,7 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
 
     // the rows a line's moves moved, kept for its reversal (none moved for a draft)
     const int stockRows = int(std::min<size_t>(kind->moves.size(), std::size(Line{}.moved)));
-    storeLines(ledger, lineTable, stockRows, columns, inPieces ? stored : rows, result.billId, newBill, mode, type,
+    storeLines(ledger, lineTable, stockRows, columns, posted ? stored : rows, result.billId, newBill, mode, type,
                deleted);
 
     if (posted) {

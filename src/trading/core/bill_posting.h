@@ -42,30 +42,52 @@ QString LineValuesProblem(int row, double number, const double (&prices)[3], dou
 // the billed and settled sums of its unit, and the kind's number counter.
 //
 // header: positioned on the bill, in insert or edit state for a new or a loaded
-// bill. lines: the bill's lines; only read. Under batches a posted line that
-// takes stock out of the bill's warehouse is costed as it moves, after the
-// bill's earlier lines, whatever the pick put there (IssueCosting,
-// issue_cost.h): it is stored as one line per batch it leaves, each with its
-// quantity, batch and that batch's cost, the amounts adding up to the line's;
-// under manual choice a line larger than its chosen batch is refused with
-// ChosenBatchMessage unless "CanMinusWare". Under moving average a bill
-// without a warehouse takes such a line from the ware's rows of every
-// warehouse in row order, one stored line per row at the line's own cost. The header ware of 132 moves in
-// the header's warehouse (a disassembly's costed as a line is). The lines of
-// kinds whose price is their cost (121, 122, 127) store the price they move
-// at as Price and Total = Number × Price. A line the
-// user deleted from a loaded bill (held by the batch data set) is deleted;
-// stored lines the line query did not show stay. Quantities, prices and amounts
-// that cannot be stored are refused (PostingError with LineValuesProblem's
-// message) before anything is written. Inside the transaction, which holds
-// the write lock from its start, the rows the bill names are read once each:
-// a header unit, employee, warehouse or assembled ware, or a line's ware, that
-// another program deleted is refused naming it (NamedRowGoneError,
-// named_rows.h); a posted bill of a kind whose editor checks stock is checked
-// again with the stock read with its wares in the warehouse it takes them out
-// of (BillStockIssue, CheckPostedStock): a disassembly's header ware, or the
-// line where a ware's lines first ask more than that warehouse holds, is
-// refused (StockShortageError, in the editors' words).
+// bill. lines: the bill's lines; only read.
+//
+// Stock. Under batches a posted line that takes stock out of the bill's
+// warehouse is costed as it moves, after the bill's earlier lines, whatever
+// the pick put there (IssueCosting, issue_cost.h): it is stored as one line
+// per batch it leaves, each with its quantity, batch and that batch's cost,
+// the amounts adding up to the line's; under manual choice a line larger than
+// its chosen batch is refused with ChosenBatchMessage unless "CanMinusWare".
+// Under moving average a bill without a warehouse takes such a line from the
+// ware's rows of every warehouse in row order, one stored line per row at the
+// line's own cost. Any other line that takes goods out (OutflowMove: a
+// purchase return, a receipt's line of a negative quantity) leaves, under
+// batches, the batches of its price as far as they hold and then the
+// warehouse's other batches in the costing order, each piece at its batch's
+// price (kept as its cost), the amounts as typed shared over the pieces; no
+// batch changes its price. Under moving average such a line moves the
+// warehouse's row by its price (a return recomputes the average), or without
+// a warehouse the rows of every warehouse in row order. A revaluation under
+// batches takes its old price from the rows of that price (of its warehouse,
+// or of every warehouse) in row order and puts the new price in the warehouse
+// each piece left. Goods put into stock without a warehouse land in the
+// ware's receiving warehouse (StockLedger::receivingDepot). The header ware of
+// 132 moves in the header's warehouse (a disassembly's costed as a line is).
+// The lines of kinds whose price is their cost (121, 122, 127) store the price
+// they move at as Price and Total = Number × Price.
+//
+// Kept rows. Each stored line keeps the stock rows its moves moved (StockID;
+// StockID2 for the second move of 129-131), and the 132 header the row its
+// ware moved (StockID) or, when a disassembly took it from several, each row
+// with its quantity (StockRows, "ID:quantity,..."): its red reversal moves
+// every piece back there (CopyBillData). A draft keeps none.
+//
+// Refusals. Quantities, prices and amounts that cannot be stored are refused
+// (PostingError with LineValuesProblem's message) before anything is written.
+// Inside the transaction, which holds the write lock from its start, the rows
+// the bill names are read once each: a header unit, employee, warehouse or
+// assembled ware, or a line's ware, that another program deleted is refused
+// naming it (NamedRowGoneError, named_rows.h). Unless "CanMinusWare", read
+// there, allows negative stock, a posted bill is checked against the stock as
+// it stands by the editors' rule (BillStockIssue, CheckPostedStock): a
+// disassembly's header ware, or the first line that takes out of a warehouse
+// more than it holds, the bill's earlier moves counted, is refused
+// (StockShortageError, in the editors' words); so is a revaluation whose old
+// price's rows hold less. What the check lets through posts without taking a
+// stock row below zero. With negative stock allowed, a line its warehouse
+// cannot give moves by its price as it always did.
 // A loaded bill is read again inside the transaction: one deleted meanwhile,
 // whose stored header holds in any column another value than the header data
 // set read (DataSet::originalValueAt: a customer, warehouse, date or total

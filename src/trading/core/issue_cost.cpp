@@ -4,7 +4,6 @@
 #include "platform/db/data_set.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/entry_kinds.h"
-#include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
 #include <algorithm>
@@ -16,8 +15,8 @@ namespace {
 // The ware's rows in the warehouse depotId (every warehouse's when 0), in ID order.
 std::vector<StockRow> readRows(db::Connection& connection, qlonglong wareId, int depotId)
 {
-    const QString select = QStringLiteral("SELECT ID, ifnull(\"Order\", 0), ifnull(\"Number\", 0), ifnull(Price, 0)"
-                                          " FROM WareStock WHERE WareID = ?1");
+    const QString select = QStringLiteral("SELECT ID, ifnull(\"Order\", 0), ifnull(\"Number\", 0), ifnull(Price, 0),"
+                                          " ifnull(DepotID, 0) FROM WareStock WHERE WareID = ?1");
     db::Statement& s = depotId >= 1 ? connection.cachedStatement(select + QStringLiteral(" AND DepotID = ?2 ORDER BY ID"),
                                                                  {wareId, depotId})
                                     : connection.cachedStatement(select + QStringLiteral(" ORDER BY ID"), {wareId});
@@ -28,6 +27,7 @@ std::vector<StockRow> readRows(db::Connection& connection, qlonglong wareId, int
         row.batch = s.value(1).toInt();
         row.number = s.value(2).toDouble();
         row.price = s.value(3).toDouble();
+        row.depot = s.value(4).toInt();
         rows.push_back(row);
     }
     s.reset();
@@ -111,10 +111,15 @@ bool LineIssuesStock(int mode)
            });
 }
 
+bool RevaluesStock(int mode)
+{
+    const StockMoneyEntry* entry = FindStockMoneyEntry(mode);
+    return entry && entry->calc == ExistLineCalc::Revaluation;
+}
+
 const StockMove* CostedIssue(const BillKind& kind, bool assembly, const QString& changeDirection)
 {
-    const StockMoneyEntry* entry = FindStockMoneyEntry(kind.mode);
-    if (!LineIssuesStock(kind.mode) || (entry && entry->calc == ExistLineCalc::Revaluation))
+    if (!LineIssuesStock(kind.mode) || RevaluesStock(kind.mode))
         return nullptr;
     for (const StockMove& move : kind.moves)
         if (inHeaderWarehouse(move) && MoveSign(move, assembly, changeDirection) < 0)
@@ -253,7 +258,7 @@ std::vector<IssuedPiece> IssueCosting::take(int row, int wareId, double number, 
             if (!m_minusStockAllowed && number > stock.number + kNoQuantity)
                 throw StockShortageError(ChosenBatchMessage(row, stock.number));
             stock.number = KeptQuantity(stock.number - number);
-            return {{number, chosenBatch, stock.price, stock.id, true}};
+            return {{number, chosenBatch, stock.price, stock.id, true, stock.depot}};
         }
     }
     return takeInOrder(rows, wareId, number, depot);
@@ -273,7 +278,7 @@ std::vector<IssuedPiece> IssueCosting::takeInOrder(std::vector<StockRow>& rows, 
             if (!holdsStock(rows[i]))
                 continue;
             const double part = std::min(left, rows[i].number);
-            pieces.push_back({part, rows[i].batch, rows[i].price, rows[i].id});
+            pieces.push_back({part, rows[i].batch, rows[i].price, rows[i].id, false, rows[i].depot});
             from.push_back(&rows[i]);
             left -= part;
         }
@@ -283,7 +288,7 @@ std::vector<IssuedPiece> IssueCosting::takeInOrder(std::vector<StockRow>& rows, 
         pieces.back().number = number - std::accumulate(pieces.begin(), pieces.end() - 1, 0.0,
                                                         [](double sum, const IssuedPiece& p) { return sum + p.number; });
     } else if (const int next = nextRow(rows, outOrder); next >= 0) {
-        pieces.push_back({number, rows[next].batch, rows[next].price, rows[next].id});
+        pieces.push_back({number, rows[next].batch, rows[next].price, rows[next].id, false, rows[next].depot});
         from.push_back(&rows[next]);
     } else {
         // the warehouse has no row of the ware: costed as elsewhere, and the move makes a row
@@ -296,4 +301,39 @@ std::vector<IssuedPiece> IssueCosting::takeInOrder(std::vector<StockRow>& rows, 
     for (size_t i = 0; i < pieces.size(); ++i)
         from[i]->number = KeptQuantity(from[i]->number - pieces[i].number);
     return pieces;
+}
+
+Outflow IssueCosting::takeOutflow(int wareId, double number, int depot, qint64 firstRow, double batchPrice,
+                                  bool preferredOnly)
+{
+    std::vector<StockRow>& rows = rowsOf(wareId, depot);
+    Outflow out;
+    double left = number;
+    auto takeFrom = [&](StockRow& row) {
+        if (left <= kNoQuantity || !holdsStock(row))
+            return;
+        const double part = std::min(left, row.number);
+        out.pieces.push_back({part, row.batch, row.price, row.id, false, row.depot});
+        row.number = KeptQuantity(row.number - part);
+        left -= part;
+    };
+    std::vector<bool> preferred(rows.size(), false);
+    for (size_t i = 0; i < rows.size(); ++i)
+        preferred[i] = firstRow > 0 ? rows[i].id == firstRow
+                                    : m_costing != 0 && !std::isnan(batchPrice) &&
+                                          RoundBatchPrice(rows[i].price) == RoundBatchPrice(batchPrice);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (preferred[i])
+            takeFrom(rows[i]);
+    if (!preferredOnly)
+        for (size_t i : issueOrder(rows, m_costing == 0 ? 0 : m_costing == 2 ? 2 : 1))
+            if (!preferred[i])
+                takeFrom(rows[i]);
+    out.missing = left > kNoQuantity ? left : 0.0;
+    // the pieces of an outflow given whole add up to it exactly
+    if (out.missing == 0 && !out.pieces.empty())
+        out.pieces.back().number =
+            number - std::accumulate(out.pieces.begin(), out.pieces.end() - 1, 0.0,
+                                     [](double sum, const IssuedPiece& p) { return sum + p.number; });
+    return out;
 }

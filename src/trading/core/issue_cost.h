@@ -56,6 +56,10 @@ bool LineIssuesStock(int mode);
 // price names the batch they revalue).
 const StockMove* CostedIssue(const BillKind& kind, bool assembly, const QString& changeDirection);
 
+// Whether the bills of the mode revalue stock (129): their old price names
+// the batch they take, their new price the batch they put back.
+bool RevaluesStock(int mode);
+
 // The batch a line that takes a ware out of the warehouse depotId (any
 // warehouse when 0) leaves first, and its price. Moving average: the ware's
 // cost (WareCost), no batch. First or last in: the row AutomaticStockRow
@@ -82,17 +86,28 @@ struct StockRow {
     int batch = 0;
     double number = 0;
     double price = 0;
+    int depot = 0;
 };
 
 // One part of a line as it leaves a batch: its quantity, the batch and its
 // price, the stock row it leaves (0: the warehouse has none, the move makes
-// one) and whether the batch is the one chosen for the line by hand.
+// one), whether the batch is the one chosen for the line by hand, and the
+// row's warehouse.
 struct IssuedPiece {
     double number = 0;
     int batch = 0;
     double cost = 0;
     qint64 row = 0;
     bool chosen = false;
+    int depot = 0;
+};
+
+// What a warehouse gives of an outflow (IssueCosting::takeOutflow): the
+// pieces, one per row taken, and what no row held (above kNoQuantity: the
+// warehouse cannot give it all).
+struct Outflow {
+    std::vector<IssuedPiece> pieces;
+    double missing = 0;
 };
 
 // The amount total shared out by weights: each part but the last gets its
@@ -136,6 +151,18 @@ public:
     // The pieces a line (row from 1, 0 for the header ware) of number units
     // leaves the warehouse depot in, taken from the kept rows.
     std::vector<IssuedPiece> take(int row, int wareId, double number, int chosenBatch, int depot);
+    // The rows that give an outflow of number units (above 0) of the ware
+    // from the warehouse depot (every warehouse when 0) that is not a costed
+    // issue: a purchase return, a receipt's line of a negative quantity, a
+    // revaluation's old price, a reversal taking back what a bill put in.
+    // First the preferred rows, as far as they hold: the row firstRow (what a
+    // posting kept), else under batches the rows of the batch price
+    // batchPrice (a NaN names none) in row order; then, unless preferredOnly,
+    // the warehouse's other rows that hold stock in the costing order (first
+    // in for manual choice, row order under moving average). No row is taken
+    // below zero; what none holds is told as missing, and the pieces taken
+    // are kept taken either way.
+    Outflow takeOutflow(int wareId, double number, int depot, qint64 firstRow, double batchPrice, bool preferredOnly);
     // A move the costing did not make changed the ware's stock in the
     // warehouse: its rows are read again when next needed.
     void forget(int wareId, int depot);

@@ -4,6 +4,12 @@
 #include "platform/db/data_set.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/entry_kinds.h"
+#include "trading/core/issue_cost.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -13,13 +19,100 @@ QVariant headerValue(const db::DataSet& header, const char* name)
     return field && !field->isNull() ? field->value() : QVariant();
 }
 
-// Whether the header's ware of the issue asks more than its warehouse holds.
-bool headerWareShort(db::Connection& connection, const StockIssue& issue)
+// What the warehouses hold as a bill's moves leave them: each (ware,
+// warehouse) read once, every warehouse together as warehouse 0, and under
+// batches the rows of one price of a warehouse (a revaluation's) on their own.
+class StockBalances {
+public:
+    StockBalances(db::Connection& connection, int costing) : m_connection(connection), m_batches(costing != 0) {}
+
+    // Adds qty (taken out when below 0) to the ware in the warehouse, and to
+    // every warehouse together; false when what is taken out is not there.
+    bool move(int ware, int depot, double qty, bool byPrice, double price)
+    {
+        if (byPrice && !m_batches)
+            return true;  // under moving average a revaluation puts back what it takes
+        const double key = byPrice ? RoundBatchPrice(price) : std::numeric_limits<double>::quiet_NaN();
+        Balance& here = at(ware, std::max(depot, 0), key);
+        here.number += qty;
+        here.stocked = here.stocked || qty > 0;
+        if (depot >= 1 && !byPrice) {
+            Balance& all = at(ware, 0, key);
+            all.number += qty;
+            all.stocked = all.stocked || qty > 0;
+        }
+        return qty >= 0 || (here.stocked && here.number >= -kNoQuantity);
+    }
+
+private:
+    struct Balance {
+        bool stocked = false;
+        double number = 0;
+    };
+    Balance& at(int ware, int depot, double price)
+    {
+        const auto key = std::make_tuple(ware, depot, std::isnan(price) ? QString() : QString::number(price, 'g', 17));
+        auto found = m_balances.find(key);
+        if (found != m_balances.end())
+            return found->second;
+        QString sql = QStringLiteral("SELECT count(*), sum(\"Number\") FROM WareStock WHERE WareID = ?1");
+        QVariantList params{ware};
+        if (depot >= 1) {
+            sql += QStringLiteral(" AND DepotID = ?2");
+            params << depot;
+        }
+        if (!std::isnan(price)) {
+            sql += QStringLiteral(" AND round(ifnull(Price, 0), 4) = ?%1").arg(params.size() + 1);
+            params << price;
+        }
+        db::Statement& read = m_connection.cachedStatement(sql, params);
+        Balance balance;
+        if (read.step()) {
+            balance.stocked = read.value(0).toLongLong() > 0;
+            balance.number = read.value(1).toDouble();
+        }
+        read.reset();
+        return m_balances.emplace(key, balance).first->second;
+    }
+
+    db::Connection& m_connection;
+    bool m_batches;
+    std::map<std::tuple<int, int, QString>, Balance> m_balances;
+};
+
+// The lines of a data set as the check sees them.
+std::vector<WantedStock> wantedLines(const db::DataSet& lines, const QString& wareField)
 {
-    if (issue.headerWare.wareId <= 0)
-        return false;
-    const std::vector<WantedStock> ware = {issue.headerWare};
-    return FirstShortLine(ware, ReadWaresOnHand(connection, ware, true, issue.depot)) != 0;
+    const db::Field* ware = lines.findField(wareField);
+    const db::Field* number = lines.findField(QStringLiteral("Number"));
+    const db::Field* price = lines.findField(QStringLiteral("Price"));
+    std::vector<WantedStock> wanted;
+    for (int row = 0; row < lines.recordCount(); ++row)
+        wanted.push_back({ware ? lines.valueAt(row, ware->index()).toInt() : 0,
+                          number ? lines.valueAt(row, number->index()).toDouble() : 0.0,
+                          price ? lines.valueAt(row, price->index()).toDouble() : 0.0});
+    return wanted;
+}
+
+// The first thing the bill takes out that its warehouse does not hold: 0 for
+// the header's ware, a line's row from 1; -1 when the warehouses give it all.
+int firstShortRow(db::Connection& connection, const StockIssue& issue, const std::vector<WantedStock>& lines,
+                  int costing)
+{
+    StockBalances stock(connection, costing);
+    // the header's ware moves before the lines
+    if (issue.headerWare.wareId > 0 &&
+        !stock.move(issue.headerWare.wareId, issue.depot, issue.headerSign * issue.headerWare.number, false, 0))
+        return 0;
+    for (size_t row = 0; row < lines.size(); ++row) {
+        const WantedStock& line = lines[row];
+        if (line.wareId <= 0)
+            continue;
+        for (const StockIssue::Move& move : issue.moves)
+            if (!stock.move(line.wareId, move.depot, move.sign * line.number, move.byPrice && move.sign < 0, line.price))
+                return int(row) + 1;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -38,29 +131,24 @@ QString ReversalShortageMessage(int row)
 
 QString ReversalHeaderWareShortageMessage() { return QStringLiteral("红冲后组装商品的库存数量将小于零，不能红冲！"); }
 
-bool ModeChecksStock(int mode)
-{
-    return EntryFlag(mode, &PurchaseSaleEntry::stockChecked, &StockMoneyEntry::stockChecked);
-}
-
 StockIssue BillStockIssue(int mode, const db::DataSet& header, bool assembly, const QString& changeDirection)
 {
     StockIssue issue;
     const BillKind* kind = FindBillKind(mode);
-    if (!kind || !ModeChecksStock(mode))
+    if (!kind)
         return issue;
-    const int depot = headerValue(header, "DepotID").toInt();
-    issue.depot = depot;
-    for (const StockMove& move : kind->moves) {
-        if (!move.checkTable && MoveSign(move, assembly, changeDirection) < 0) {
-            issue.lines = true;
-            issue.depot = move.depot == MoveDepot::HeaderTarget ? headerValue(header, "DepotID2").toInt() : depot;
-            break;
-        }
-    }
-    // the header's ware moves against its parts: a disassembly takes it out of the header's warehouse
-    if (kind->movesHeaderWare && !assembly)
+    issue.depot = headerValue(header, "DepotID").toInt();
+    const int depot2 = headerValue(header, "DepotID2").toInt();
+    const bool revaluation = RevaluesStock(mode);
+    for (const StockMove& move : kind->moves)
+        if (!move.checkTable)
+            issue.moves.push_back({move.depot == MoveDepot::HeaderTarget ? depot2 : issue.depot,
+                                   MoveSign(move, assembly, changeDirection), revaluation});
+    issue.costed = CostedIssue(*kind, assembly, changeDirection) != nullptr;
+    if (kind->movesHeaderWare) {
         issue.headerWare = {headerValue(header, "WareID").toInt(), headerValue(header, "Number").toDouble()};
+        issue.headerSign = assembly ? 1 : -1;
+    }
     return issue;
 }
 
@@ -93,55 +181,38 @@ WaresOnHand ReadWaresOnHand(db::Connection& connection, const std::vector<Wanted
     return onHand;
 }
 
-int FirstShortLine(const std::vector<WantedStock>& lines, const WaresOnHand& onHand)
+QString FirstStockShortage(db::Connection& connection, const StockIssue& issue, const std::vector<WantedStock>& lines,
+                           int costing)
 {
-    QHash<int, double> asked;  // by ware, the lines so far
-    for (size_t row = 0; row < lines.size(); ++row) {
-        const WantedStock& line = lines[row];
-        const double sum = asked[line.wareId] += line.number;
-        const auto ware = onHand.constFind(line.wareId);
-        if (ware == onHand.cend() || !ware->stocked || sum > ware->number + kNoQuantity)
-            return int(row) + 1;
-    }
-    return 0;
+    const int row = firstShortRow(connection, issue, lines, costing);
+    return row < 0 ? QString() : row == 0 ? HeaderWareShortageMessage() : StockShortageMessage(row);
 }
 
 void CheckPostedStock(db::Connection& connection, const StockIssue& issue, const std::vector<WantedStock>& lines,
-                      const WaresOnHand& onHand)
+                      int costing)
 {
-    // the header's ware leaves before the lines move
-    if (headerWareShort(connection, issue))
-        throw StockShortageError(HeaderWareShortageMessage());
-    if (!issue.lines)
-        return;
-    if (const int row = FirstShortLine(lines, onHand))
-        throw StockShortageError(StockShortageMessage(row));
+    if (const QString shortage = FirstStockShortage(connection, issue, lines, costing); !shortage.isEmpty())
+        throw StockShortageError(shortage);
 }
 
 int FindStockShortage(db::DataSet& Lines, const QString& WareField, int depot)
 {
     if (!Lines.isOpen())
         return 0;
-    db::ControlsDisabled quiet(Lines);
-    const db::Bookmark mark = Lines.bookmark();
-    std::vector<WantedStock> wanted;
-    for (Lines.first(); !Lines.eof(); Lines.next())
-        wanted.push_back({int(Lines.fieldByName(WareField).asInteger()),
-                          Lines.fieldByName(QStringLiteral("Number")).asFloat()});
-    if (mark != 0 && Lines.bookmarkValid(mark))
-        Lines.gotoBookmark(mark);
-    // the posting's own rule, on the stock as it stands now
-    return FirstShortLine(wanted, ReadWaresOnHand(Lines.connection(), wanted, true, depot));
+    // the posting's own rule: lines that take the ware out of the warehouse
+    StockIssue issue;
+    issue.moves.push_back({depot, -1, false});
+    std::vector<WantedStock> wanted = wantedLines(Lines, WareField);
+    // the documented check counts a line without a ware as short
+    for (size_t row = 0; row < wanted.size(); ++row)
+        if (wanted[row].wareId <= 0)
+            return int(row) + 1;
+    return std::max(firstShortRow(Lines.connection(), issue, wanted, 0), 0);
 }
 
-QString StockIssueShortage(db::DataSet& lines, const StockIssue& issue)
+QString StockIssueShortage(db::DataSet& lines, const StockIssue& issue, int costing)
 {
     if (!lines.isOpen())
         return {};
-    if (headerWareShort(lines.connection(), issue))
-        return HeaderWareShortageMessage();
-    if (issue.lines)
-        if (const int row = FindStockShortage(lines, QStringLiteral("WareID"), issue.depot))
-            return StockShortageMessage(row);
-    return {};
+    return FirstStockShortage(lines.connection(), issue, wantedLines(lines, QStringLiteral("WareID")), costing);
 }

@@ -11,14 +11,17 @@ class Connection;
 class DataSet;
 }
 
-// The stock check of the bills that take stock out of a warehouse (the kinds
-// whose entry row says stockChecked: 104, 112, 114, 116, 121, 123, 125, 130,
-// 131, 132, 133; not a revaluation, which puts back what it takes): what a
-// bill takes of a ware may not pass what the warehouse it leaves holds (every
-// warehouse together for a bill saved without one), unless the account option
-// "CanMinusWare" allows negative stock. The editors check before they ask
-// whether to post; the posting checks again inside its transaction, so that a
-// second program cannot sell the same units.
+// The stock check of every bill that moves stock, unless the account option
+// "CanMinusWare" allows negative stock: what a bill takes of a ware out of a
+// warehouse (an issue, a purchase return, a receipt's line of a negative
+// quantity, a disassembly's ware) may not pass what that warehouse holds
+// (every warehouse together for a bill saved without one), the bill's own
+// earlier moves counted; under batches a revaluation may not take more of its
+// old price than the rows of that price hold. It is one rule
+// (FirstStockShortage): the editors check before they ask whether to post,
+// the posting checks again inside its transaction, so that a second program
+// cannot sell the same units, and takes its goods out of the rows as the
+// check counted them (IssueCosting).
 
 // The editors' words for a line short of stock (row from 1).
 QString StockShortageMessage(int row);
@@ -31,37 +34,36 @@ QString HeaderWareShortageMessage();
 QString ReversalShortageMessage(int row);
 QString ReversalHeaderWareShortageMessage();
 
-// A posted bill that asks for stock the set no longer holds, refused in the
-// editors' words.
-class StockShortageError : public PostingError {
-public:
-    using PostingError::PostingError;
-};
-
-// Whether the lines of the mode are checked against the stock (the editors'
-// check), whatever the option says.
-bool ModeChecksStock(int mode);
-
-// One line of a bill as the check sees it, in the bill's line order.
+// One line of a bill as the check sees it, in the bill's line order: its
+// ware, quantity and price (a revaluation's old price).
 struct WantedStock {
     int wareId = 0;
     double number = 0;
+    double price = 0;
 };
 
-// Where a posted bill takes stock out, as its kind's moves (bill_kinds.h) say
-// for its header, assembly switch and 133 direction.
+// Where a posted bill moves stock, as its kind's moves (bill_kinds.h) say for
+// its header, assembly switch and 133 direction.
 struct StockIssue {
-    int depot = 0;           // the warehouse it leaves; 0: the bill names none, every warehouse together
-    bool lines = false;      // its lines leave it
-    WantedStock headerWare;  // the header's ware leaving it (a disassembly's); ware 0: none
+    // A WareStock move of each line: Sign × the line's Number in the
+    // warehouse depot (0: the bill names none, every warehouse together);
+    // byPrice: a revaluation's, counted against the rows of the line's price.
+    struct Move {
+        int depot = 0;
+        int sign = 0;
+        bool byPrice = false;
+    };
+    std::vector<Move> moves;  // in the order the posting makes them; none: nothing is checked
+    int depot = 0;            // the header's warehouse
+    bool costed = true;       // its lines are issues costed by the batch they leave (IssueCosting)
+    WantedStock headerWare;   // 132: the assembled ware (ware 0: none)
+    int headerSign = 0;       // +1 an assembly receives it, -1 a disassembly takes it out
 };
 
-// The issue of a bill of the mode whose header data set is header (its
-// DepotID, DepotID2 and, for 132, WareID and Number): the warehouse of the
-// move that takes its lines out, and a disassembly's header ware, which leaves
-// the header's warehouse. Nothing leaves for a mode whose stock is not checked
-// (ModeChecksStock), nor for lines its direction receives (a 133 "入库类", a
-// disassembly's parts).
+// The moves of a bill of the mode whose header data set is header (its
+// DepotID, DepotID2 and, for 132, WareID and Number): every move of its kind
+// in WareStock, with its sign for the assembly switch and the 133 direction.
+// A stock count (CheckWareStock) and a bill that moves no stock have none.
 StockIssue BillStockIssue(int mode, const db::DataSet& header, bool assembly, const QString& changeDirection);
 
 // What the set holds of a ware: whether its Ware row exists and, when read,
@@ -79,29 +81,31 @@ using WaresOnHand = QHash<int, WareOnHand>;
 WaresOnHand ReadWaresOnHand(db::Connection& connection, const std::vector<WantedStock>& lines, bool withStock,
                             int depot = 0);
 
-// The row (from 1) of the first line at which the lines of its ware so far ask
-// more than the ware's stock as read: a till puts every scan on a line of its
-// own, so the lines of one ware are added up. A ware without any stock row has
-// none. 0 when every line is covered.
-int FirstShortLine(const std::vector<WantedStock>& lines, const WaresOnHand& onHand);
+// The message for the first thing the bill takes out that its warehouse
+// does not hold, its moves made in the order the posting makes them (a
+// disassembly's ware first, then each line's moves in turn, what the bill
+// received before counted): HeaderWareShortageMessage, or
+// StockShortageMessage naming the line; '' when the warehouses give it all.
+// A warehouse's stock is the sum of its rows, none when the ware has no row
+// there; a revaluation's old price under batches (costing not 0) counts the
+// rows of that price alone, and under moving average puts back what it takes.
+QString FirstStockShortage(db::Connection& connection, const StockIssue& issue, const std::vector<WantedStock>& lines,
+                           int costing);
 
 // Inside the posting's transaction (under the write lock), when "CanMinusWare"
-// read there does not allow negative stock: throws StockShortageError when
-// the issue's header ware asks more than its warehouse holds
-// (HeaderWareShortageMessage), or naming the line FirstShortLine finds in the
-// stock read with the wares (ReadWaresOnHand with withStock, in the issue's
-// warehouse) when the lines leave.
+// read there does not allow negative stock: throws StockShortageError with
+// the message of FirstStockShortage.
 void CheckPostedStock(db::Connection& connection, const StockIssue& issue, const std::vector<WantedStock>& lines,
-                      const WaresOnHand& onHand);
+                      int costing);
 
 // The row number (from 1) of the first line at which the lines of its ware so
 // far ask more than its stock in the warehouse depot, over all warehouses when
-// depot is 0 (no stock row counts as none; FirstShortLine); 0 when there is
+// depot is 0 (no stock row counts as none; FirstStockShortage); 0 when there is
 // none or the data set is closed. The current row is kept. Uses the data set's
 // connection.
 int FindStockShortage(db::DataSet& Lines, const QString& WareField, int depot = 0);
 
-// The editors' check of a bill's issue: the message for its header ware or
-// its first line (FindStockShortage in the issue's warehouse) short of stock,
-// as the posting refuses them; '' when all is covered or nothing leaves.
-QString StockIssueShortage(db::DataSet& lines, const StockIssue& issue);
+// The editors' check of a bill's lines (WareID, Number, Price):
+// FirstStockShortage on the stock as it stands now, as the posting refuses;
+// '' when all is covered or nothing leaves. The current row is kept.
+QString StockIssueShortage(db::DataSet& lines, const StockIssue& issue, int costing);

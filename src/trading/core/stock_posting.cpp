@@ -121,10 +121,13 @@ qint64 StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price,
     if (!sql)
         throw PostingError(QStringLiteral("不是库存表: %1").arg(Table));
     const double batchPrice = RoundBatchPrice(Price);
+    // goods put into stock always land in a warehouse of the set
+    if (DepotID < 1 && Qty > 0 && sql->table == QLatin1String("WareStock"))
+        DepotID = receivingDepot(WareID);
 
     // The first row (by ID) of the ware; in batches the first whose price
     // rounds to the batch price, both sides rounded here the same way.
-    const int depot = DepotID >= 1 ? 1 : 0;
+    int depot = DepotID >= 1 ? 1 : 0;
     QVariantList key = {WareID};
     if (depot)
         key << DepotID;
@@ -134,6 +137,12 @@ qint64 StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price,
         found = !m_batches || (!find.value(2).isNull() && RoundBatchPrice(find.value(2).toDouble()) == batchPrice);
     if (!found) {
         find.reset();
+        // a row is only ever made in a warehouse of the set
+        if (DepotID < 1 && sql->table == QLatin1String("WareStock")) {
+            DepotID = receivingDepot(WareID);
+            depot = DepotID >= 1 ? 1 : 0;
+            key = depot ? QVariantList{WareID, DepotID} : QVariantList{WareID};
+        }
         int order = 0;
         if (m_batches) {
             db::Statement& last = statement(sql->lastOrder[depot], key);
@@ -144,10 +153,7 @@ qint64 StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price,
         statement(sql->insert,
                   {WareID, DepotID, Qty, m_batches ? QVariant(batchPrice) : QVariant(), Price * Qty, order})
             .step();
-        const qint64 id = m_connection.lastInsertId();
-        if (sql->table == QLatin1String("WareStock"))
-            watch(id, Qty, Qty);
-        return id;
+        return m_connection.lastInsertId();
     }
     const qint64 id = find.value(0).toLongLong();
     const double number = find.value(1).toDouble();
@@ -158,7 +164,7 @@ qint64 StockLedger::moveStock(int WareID, int DepotID, double Qty, double Price,
     return id;
 }
 
-void StockLedger::moveStockRow(qint64 rowId, double Qty, double Price)
+void StockLedger::moveStockRow(qint64 rowId, double Qty, double Price, bool recomputeAverage)
 {
     db::Statement& find =
         statement(QStringLiteral("SELECT \"Number\", Price, Total FROM WareStock WHERE ID = ?1"), {rowId});
@@ -170,10 +176,13 @@ void StockLedger::moveStockRow(qint64 rowId, double Qty, double Price)
     QVariant price = find.value(1);
     const double total = find.value(2).toDouble();
     find.reset();
-    // a batch's price is stored rounded, as a move by price stores it
-    if (m_batches && !price.isNull())
+    // a batch's price is stored rounded, as a move by price stores it, and
+    // what it gives or takes back is worth that price
+    if (m_batches && !price.isNull()) {
         price = RoundBatchPrice(price.toDouble());
-    updateRow(QStringLiteral("WareStock"), rowId, number, price, total, Qty, Price, false);
+        Price = price.toDouble();
+    }
+    updateRow(QStringLiteral("WareStock"), rowId, number, price, total, Qty, Price, !m_batches && recomputeAverage);
 }
 
 void StockLedger::updateRow(const QString& table, qint64 id, double number, QVariant price, double total, double Qty,
@@ -189,30 +198,23 @@ void StockLedger::updateRow(const QString& table, qint64 id, double number, QVar
     // batch keeps its price stored rounded, so it is found again by it.
     if (recomputeAverage && number != 0)
         price = m_batches ? RoundBatchPrice(total / number) : total / number;
-    const StockSql* sql = stockSql(table);
-    statement(sql->update, {number, price, total, id}).step();
-    if (sql->table == QLatin1String("WareStock"))
-        watch(id, number, Qty);
+    statement(stockSql(table)->update, {number, price, total, id}).step();
 }
 
-void StockLedger::watch(qint64 id, double number, double Qty)
+int StockLedger::receivingDepot(int WareID)
 {
-    // the first move of a row tells what it held before the ledger moved it
-    auto held = m_held.try_emplace(id, Held{number - Qty, number}).first;
-    held->second.now = number;
-    if (Qty < 0)
-        m_taken.push_back(id);
-}
-
-bool StockLedger::tookBelowZero()
-{
-    bool below = false;
-    for (qint64 id : m_taken) {
-        const Held& held = m_held.at(id);
-        below = below || (held.now < -kNoQuantity && held.now < held.before - kNoQuantity);
-    }
-    m_taken.clear();
-    return below;
+    db::Statement& first = statement(QStringLiteral("SELECT s.DepotID FROM WareStock s JOIN Depot d ON d.ID = s.DepotID"
+                                                    " WHERE s.WareID = ?1 ORDER BY s.ID LIMIT 1"),
+                                     {WareID});
+    int depot = first.step() ? first.value(0).toInt() : 0;
+    first.reset();
+    if (depot > 0)
+        return depot;
+    db::Statement& set = statement(QStringLiteral("SELECT ID FROM Depot d WHERE NOT EXISTS"
+                                                  " (SELECT 1 FROM Depot c WHERE c.TreeParent = d.ID) ORDER BY ID LIMIT 1"));
+    depot = set.step() ? set.value(0).toInt() : 0;
+    set.reset();
+    return depot;
 }
 
 void StockLedger::addUnitMoney(int UnitID, int Period, const QDate& Date, double ARTotal, double DoARTotal)

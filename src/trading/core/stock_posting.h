@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QString>
 #include <stdexcept>
-#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -32,6 +31,13 @@ public:
     using PostingError::PostingError;
 };
 
+// A posted bill or a reversal that asks for stock the set does not hold,
+// refused in the editors' words (stock_check.h).
+class StockShortageError : public PostingError {
+public:
+    using PostingError::PostingError;
+};
+
 // No more than this many units is none: what sums of fractional quantities
 // leave over. A batch that holds no more than this is empty.
 constexpr double kNoQuantity = 1e-9;
@@ -48,21 +54,24 @@ public:
     StockLedger(db::Connection& connection, int costingMethod);
 
     // Adds Qty units of value Qty × Price to the ware's row in Table. DepotID 0
-    // means any warehouse (the ware's first row; a new row gets 0). With
-    // recomputeAverage the row's Price becomes Total / Number, kept as it was
-    // when Number reaches 0. A batch whose Number reaches 0 (KeptQuantity)
-    // holds a Total of 0. Throws PostingError for WareID <= 0 or a table that
-    // keeps no stock, db::DbError on a database error. Returns the ID of the
-    // row moved.
+    // means any warehouse (the ware's first row) for what leaves; what enters
+    // WareStock without a warehouse lands in the ware's receiving warehouse
+    // (ReceivingDepot), a new row there when none fits. With recomputeAverage
+    // the row's Price becomes Total / Number, kept as it was when Number
+    // reaches 0. A batch whose Number reaches 0 (KeptQuantity) holds a Total of
+    // 0. Throws PostingError for WareID <= 0 or a table that keeps no stock,
+    // db::DbError on a database error. Returns the ID of the row moved.
     qint64 moveStock(int WareID, int DepotID, double Qty, double Price, const QString& Table = QStringLiteral("WareStock"),
                    bool recomputeAverage = false);
-    // Adds Qty units of value Qty × Price to the WareStock row rowId, the
-    // batch an issue was costed from, wherever its warehouse. The row's Price
-    // is never recomputed from Total / Number: it is written back as stored,
-    // under batches rounded by RoundBatchPrice, and there a row whose Number
-    // comes within kNoQuantity of 0 is kept at 0 with a Total of 0. Throws
+    // Adds Qty units to the WareStock row rowId, a row a piece was costed
+    // from or that a posting kept, wherever its warehouse. Under batches the
+    // units are worth the batch's own price (Price only when the row has
+    // none), so no batch changes its price and each holds its quantity at it;
+    // there a row whose Number comes within kNoQuantity of 0 is kept at 0 with
+    // a Total of 0. Under moving average they are worth Price, and with
+    // recomputeAverage the row's Price becomes Total / Number. Throws
     // PostingError when the row is gone.
-    void moveStockRow(qint64 rowId, double Qty, double Price);
+    void moveStockRow(qint64 rowId, double Qty, double Price, bool recomputeAverage = false);
 
     // One movement of a bill line as its kind names it: Sign × Qty in the
     // header's warehouse or the target one, at the line's price the move takes
@@ -71,16 +80,15 @@ public:
     qint64 moveLine(const StockMove& move, int Sign, int WareID, double Qty, const double (&prices)[3], int DepotID,
                   int DepotID2, bool recomputeAverage = false);
 
+    // The warehouse goods of the ware that a posting puts into stock without
+    // one land in: the warehouse of its first stock row that lies in a
+    // warehouse of the set, else the set's first warehouse (one that holds no
+    // other); 0 when the set has none.
+    int receivingDepot(int WareID);
+
     // Adds the amounts to the unit's row of the period (made when missing) and
     // stamps it with Date. Throws PostingError for UnitID <= 0, db::DbError.
     void addUnitMoney(int UnitID, int Period, const QDate& Date, double ARTotal, double DoARTotal);
-
-    // Whether a WareStock row the ledger took stock out of since the last call
-    // now holds less than zero (beyond kNoQuantity) and less than it held
-    // before the ledger first moved it: what a bill or a reversal takes out
-    // with negative stock not allowed. A row already below zero may still be
-    // given to.
-    bool tookBelowZero();
 
     db::Connection& connection() const { return m_connection; }
     // A statement of the plain SQLite text, prepared once, reset and bound.
@@ -91,16 +99,8 @@ private:
     void updateRow(const QString& table, qint64 id, double number, QVariant price, double total, double Qty,
                    double Price, bool recomputeAverage);
 
-    // Records a move of Qty that left a WareStock row at number.
-    void watch(qint64 id, double number, double Qty);
-
     db::Connection& m_connection;
     bool m_batches;
-    struct Held {
-        double before, now;
-    };
-    std::unordered_map<qint64, Held> m_held;  // the WareStock rows moved, by ID
-    std::vector<qint64> m_taken;              // those taken out of since tookBelowZero
 };
 
 // A batch price as it is stored and compared: rounded to 4 decimals.

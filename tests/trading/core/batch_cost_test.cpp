@@ -548,9 +548,10 @@ TEST_F(IssueCostTest, ABillWithoutAWarehouseMovesTheRowsItCosts)
         EXPECT_EQ(storedCosts(125), c.lines);
         EXPECT_EQ(stockOf(1, "0, 1, 2"), c.stock);
     }
-    // a 获赠单 without a warehouse keeps its row without a warehouse
+    // a 获赠单 without a warehouse lands in the warehouse of the ware's first stock row, as a batch of its own
     postNew(126, kBillPosted, {.depot = 0}, {{.number = 2, .price = 15, .constPrice = 15}});
-    EXPECT_EQ(stockOf(1, "0"), QStringList{"0|3|2|15|30"});
+    EXPECT_EQ(stockOf(1, "0"), QStringList());
+    EXPECT_EQ(stockOf(1, "2").last(), "2|2|2|15|30");
 }
 
 // A bill saved without a warehouse takes stock from whichever warehouse holds
@@ -669,10 +670,13 @@ TEST_F(IssueCostTest, NoStockRowIsTakenBelowZeroWhenNegativeStockIsNotAllowed)
     };
     const char* const shortOfStock = "表格第1行商品数量大于库存数量或已经没有库存！";
     const Case cases[] = {
-        {"return without a warehouse, its first row short", 0, 104, 0, {.number = 3, .price = 10}, shortOfStock},
+        // a return leaves its price's rows as far as they hold, then the warehouse's others
+        {"return without a warehouse, beyond its first row", 0, 104, 0, {.number = 3, .price = 10}, nullptr},
         {"return without a warehouse, its first row enough", 0, 104, 0, {.number = 1, .price = 10}, nullptr},
-        {"return at a price no batch has", 1, 104, 1, {.number = 1, .price = 13}, shortOfStock},
-        {"return without a warehouse, its batch short", 1, 104, 0, {.number = 3, .price = 10}, shortOfStock},
+        {"return without a warehouse, beyond every warehouse", 0, 104, 0, {.number = 6, .price = 10}, shortOfStock},
+        {"return at a price no batch has", 1, 104, 1, {.number = 1, .price = 13}, nullptr},
+        {"return beyond its warehouse", 1, 104, 1, {.number = 2, .price = 10}, shortOfStock},
+        {"return without a warehouse, beyond its batch", 1, 104, 0, {.number = 3, .price = 10}, nullptr},
         {"revaluation of more than its batch holds", 1, 129, 0, {.number = 3, .price = 10, .price1 = 14}, shortOfStock},
         {"revaluation of its batch", 1, 129, 0, {.number = 1, .price = 10, .price1 = 14}, nullptr},
         {"revaluation of more than its warehouse's row holds, put back at once", 0, 129, 1,
@@ -691,7 +695,11 @@ TEST_F(IssueCostTest, NoStockRowIsTakenBelowZeroWhenNegativeStockIsNotAllowed)
         const QStringList before = rows(stock);
         const QStringList bills = rows("SELECT count(*) FROM BillIndex UNION ALL SELECT count(*) FROM ExistIndex");
         try {
-            postNew(c.mode, kBillPosted, {.unit = 7, .depot = c.depot}, {c.line});
+            newBill(c.mode, {.unit = 7, .depot = c.depot}, {c.line});
+            // the editors' check says what the posting says
+            EXPECT_EQ(StockIssueShortage(*lines, BillStockIssue(c.mode, *header, true, {}), c.costing),
+                      QString::fromUtf8(c.refusal ? c.refusal : ""));
+            post(c.mode, kBillPosted);
             EXPECT_EQ(c.refusal, nullptr) << "not refused";
             EXPECT_NE(rows(stock), before);
             EXPECT_TRUE(rows("SELECT 1 FROM WareStock WHERE \"Number\" < 0").isEmpty());
@@ -711,11 +719,12 @@ TEST_F(IssueCostTest, AReversalMovesTheRowItsPostingKeptWhileItIsThere)
 {
     login.costing = 1;
     const qint64 purchase = postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 7, .price = 10}});
-    // 5 returned at a price that finds the batch (10.00004 rounds to 10): 2 left, worth 19.9998
+    // 5 returned at a price that finds the batch (10.00004 rounds to 10): 2 left at its price
     postNew(104, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 5, .price = 10.00004}});
-    ASSERT_EQ(stockOf(1, "1"), QStringList{"1|1|2|9.9999|19.9998"});
+    ASSERT_EQ(stockOf(1, "1"), QStringList{"1|1|2|10|20"});
+    // with negative stock allowed, what the warehouse does not hold leaves the row the purchase kept
     CopyBillData(connection, 102, kBillReversing, purchase, login);
-    EXPECT_EQ(stockOf(1, "1"), QStringList{"1|1|-5|9.9999|-50.0002"});
+    EXPECT_EQ(stockOf(1, "1"), QStringList{"1|1|-5|10|-50"});
 
     struct Case {
         const char* what;
@@ -769,9 +778,9 @@ TEST_F(IssueCostTest, OnlyAPostingKeepsTheStockRowsItMoved)
     EXPECT_EQ(rows(QString(kept).arg(draft)), QStringList{QStringLiteral("2|%1|%2").arg(ids[1], ids[0])});
 }
 
-// A purchase return's recomputed price can bring a batch onto another's
-// price in the same warehouse; they stay two batches, and a sale leaves the
-// one it was costed from.
+// Two batches of one price in the same warehouse (a set priced them so
+// before returns kept their batch's price) stay two batches, and a sale
+// leaves the one it was costed from.
 TEST_F(IssueCostTest, ABatchRepricedByAReturnStaysItsOwnBatch)
 {
     struct Case {
@@ -787,10 +796,8 @@ TEST_F(IssueCostTest, ABatchRepricedByAReturnStaysItsOwnBatch)
         SCOPED_TRACE(c.costing);
         sqlite("DELETE FROM WareStock");
         login.costing = c.costing;
-        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 1, .price = 2.0001}});
-        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 5, .price = 2}});
-        // 0.25 left of batch 1, worth 0.499995: its price becomes 2, that of batch 2
-        postNew(104, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 0.75, .price = 2.00014}});
+        sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\", \"Initial\") VALUES"
+               " (1, 1, 0.25, 2, 0.5, 1, 0), (1, 1, 5, 2, 10, 2, 0)");
         ASSERT_EQ(rows("SELECT \"Order\", \"Number\", Price FROM WareStock ORDER BY ID"),
                   (QStringList{"1|0.25|2", "2|5|2"}));
         issue(112, 1, {1});
@@ -892,6 +899,15 @@ TEST_F(IssueCostTest, AnIssueOfMaterialsStoresWhatLeftStock)
 }
 
 namespace {
+
+// Longer random runs, and other ones, outside the suite: QV_RANDOM_STEPS
+// steps from the seed QV_RANDOM_SEED.
+int runSteps(int steps)
+{
+    const int asked = qEnvironmentVariableIntValue("QV_RANDOM_STEPS");
+    return asked > 0 ? asked : steps;
+}
+unsigned runSeed() { return unsigned(qEnvironmentVariableIntValue("QV_RANDOM_SEED")); }
 
 // Whether two lists of "a|b|c" rows agree: texts exactly, numbers to within
 // binary noise (the database and the model add the same pieces in their own
@@ -1024,26 +1040,77 @@ struct BatchModel {
             piece.row = move(ware, depot, -number, piece.price);
         return {piece};
     }
+    // The warehouse goods without one land in: that of the ware's first row,
+    // else the set's first (1).
+    int receivingDepot(int ware) const
+    {
+        for (const Row& row : rows)
+            if (row.ware == ware && row.depot >= 1)
+                return row.depot;
+        return 1;
+    }
     // Qty units at price into the first batch of that price the warehouse
-    // sees, or a new batch after the last one it sees; a purchase return
-    // (reprice) prices the batch it leaves by what is left. The index of the
-    // row moved.
+    // sees, or a new batch after the last one it sees; what enters without a
+    // warehouse, and a new batch, lands in the receiving warehouse. A
+    // purchase return (reprice) prices the batch it leaves by what is left.
+    // The index of the row moved.
     int move(int ware, int depot, double qty, double price, bool reprice = false)
     {
+        if (depot == 0 && qty > 0)
+            depot = receivingDepot(ware);
         const double batchPrice = RoundBatchPrice(price);
-        int last = 0;
         for (Row& row : rows) {
-            if (!seen(row, ware, depot))
-                continue;
-            last = std::max(last, row.order);
-            if (RoundBatchPrice(row.price) != batchPrice)
+            if (!seen(row, ware, depot) || RoundBatchPrice(row.price) != batchPrice)
                 continue;
             row.price = batchPrice;
             add(row, qty, price, reprice);
             return int(&row - rows.data());
         }
+        if (depot == 0)
+            depot = receivingDepot(ware);
+        int last = 0;
+        for (const Row& row : rows)
+            if (seen(row, ware, depot))
+                last = std::max(last, row.order);
         rows.push_back({ware, depot, last + 1, qty, batchPrice, price * qty});
         return int(rows.size()) - 1;
+    }
+    // What a return or a reversal takes out of the warehouse: the row kept
+    // (else the batches of its price) as far as they hold, then the others
+    // holding stock in batch order, each at its own price. False, and
+    // nothing taken, when they hold less.
+    bool outflow(int ware, int depot, double number, double price, int kept = -1)
+    {
+        if (kept >= 0)
+            depot = rows[size_t(kept)].depot;
+        std::vector<size_t> order;
+        double holds = 0;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (seen(rows[i], ware, depot) && rows[i].number > kNone) {
+                order.push_back(i);
+                holds += rows[i].number;
+            }
+        if (holds + kNone < number)
+            return false;
+        auto preferred = [&](size_t i) {
+            return kept >= 0 ? int(i) == kept : RoundBatchPrice(rows[i].price) == RoundBatchPrice(price);
+        };
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            if (preferred(a) != preferred(b))
+                return preferred(a);
+            return !preferred(a) && issuedBefore(rows[a], rows[b]);
+        });
+        double left = number, taken = 0;
+        for (size_t k = 0; k < order.size() && left > kNone; ++k) {
+            Row& row = rows[order[k]];
+            double part = std::min(left, row.number);
+            left -= part;
+            if (left <= kNone)
+                part = number - taken;  // the pieces add up to the whole
+            taken += part;
+            add(row, -part, row.price);
+        }
+        return true;
     }
     QStringList text() const
     {
@@ -1094,11 +1161,11 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAg
         BatchModel model{costing, {{1, 1, 0, 6, 20, 120}, {1, 2, 0, 4, 30, 120}, {2, 2, 0, 3, 6.5, 19.5}}};
         login.costing = costing;
         std::vector<Posted> reversible;  // still posted (Type 2)
-        std::mt19937 random(20061213 + costing);
+        std::mt19937 random(20061213 + costing + runSeed());
         auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
         // one quantity in three is tenths, whose sums leave binary residue
         auto quantity = [&](int low, int high) { return pick(0, 2) == 0 ? pick(1, 10 * high) / 10.0 : pick(low, high); };
-        for (int step = 0; step < 500; ++step) {
+        for (int step = 0; step < runSteps(500); ++step) {
             SCOPED_TRACE(step);
             ware = pick(1, 3);
             int depot = pick(1, 3);
@@ -1134,11 +1201,20 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAg
                                    .arg(bill.id)),
                           QStringList{"2"});
                 CopyBillData(connection, bill.mode, kBillReversing, bill.id, login);
+                // what goes back first, into the rows kept, at their prices; then what
+                // leaves, out of the row kept as far as it holds, then its warehouse's others
+                for (const StoredLine& line : bill.lines)
+                    if (bill.mode != 102) {
+                        BatchModel::Row& row = model.rows[size_t(line.row)];
+                        BatchModel::add(row, line.number, row.price);
+                    }
                 for (const StoredLine& line : bill.lines) {
-                    BatchModel::add(model.rows[size_t(line.row)], bill.mode == 102 ? -line.number : line.number,
-                                    line.price);
-                    if (line.row2 >= 0)
-                        BatchModel::add(model.rows[size_t(line.row2)], -line.number, line.price);
+                    const int out = bill.mode == 102 ? line.row : line.row2;
+                    if (out < 0)
+                        continue;
+                    BatchModel::Row& row = model.rows[size_t(out)];
+                    if (!model.outflow(row.ware, row.depot, line.number, row.price, out))
+                        BatchModel::add(row, -line.number, row.price);
                 }
             } else if (what < 30) {
                 const double price = prices[pick(0, 4)];
@@ -1158,7 +1234,10 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAg
                     }
                 postNew(104, kBillPosted, {.unit = 7, .depot = depot},
                         {{.ware = ware, .number = number, .price = price}});
-                model.move(ware, depot, -number, price, true);
+                // the batches of its price, then the warehouse's others; what the
+                // warehouse does not hold moves by its price as it always did
+                if (!model.outflow(ware, depot, number, price))
+                    model.move(ware, depot, -number, price, true);
             } else if (what < 43) {
                 // a gift received has no warehouse
                 const double price = prices[pick(0, 4)];
@@ -1275,10 +1354,12 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAg
 // With negative stock not allowed, under every costing: purchases and returns,
 // sales, issues, gifts and transfers, saved with a warehouse or (商品3) without
 // one, revaluations, and red reversals of any of them, each checked first as
-// the editors check it and then posted or reversed. A refused step writes
-// nothing; after every step no stock row is below zero, every ware's stock
-// agrees with a model of quantities, and so does every warehouse's stock of the
-// wares only bills with a warehouse move (商品1, 商品2).
+// the editors check it and then posted or reversed. What the editors' check
+// lets through posts, and a reversal is refused only when a warehouse would go
+// below zero. A refused step writes nothing; after every step no stock row is
+// below zero or outside the set's warehouses, every ware's stock agrees with a
+// model of quantities, and so does every warehouse's stock of the wares only
+// bills with a warehouse move (商品1, 商品2).
 TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
 {
     struct Move {
@@ -1303,7 +1384,7 @@ TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
         login.costing = costing;
         std::map<std::pair<int, int>, double> model;  // by (ware, warehouse)
         std::vector<Posted> reversible;
-        std::mt19937 random(19970701 + costing);
+        std::mt19937 random(19970701 + costing + runSeed());
         auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
         auto quantity = [&](int high) { return pick(0, 2) == 0 ? pick(1, 10 * high) / 10.0 : double(pick(1, high)); };
         auto modelOf = [&](int ware) {
@@ -1328,7 +1409,7 @@ TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
         };
         int refusals = 0, steps = 0;
         int lastMode = 0;  // told when the stock parts from the model (a reversal's negative)
-        for (int step = 0; step < 300; ++step) {
+        for (int step = 0; step < runSteps(300); ++step) {
             SCOPED_TRACE(step);
             const QStringList stockBefore = rows(snapshot), billsBefore = rows(bills);
             const int what = pick(0, 99);
@@ -1352,7 +1433,10 @@ TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
                     try {
                         CopyBillData(connection, bill.mode, kBillReversing, bill.id, login);
                     } catch (const StockShortageError&) {
-                        // the rows under batches may be short where the warehouse is not
+                        // refused only when a warehouse would go below zero (商品3's
+                        // warehouse is the one its goods landed in, which the model does not know)
+                        EXPECT_TRUE(short_ || bill.moves.front().ware == 3)
+                            << "a reversal its warehouse covers was refused, mode " << bill.mode;
                         reversible.erase(reversible.begin() + qsizetype(at));
                         throw;
                     }
@@ -1413,9 +1497,15 @@ TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
                     newBill(mode, header, typed);
                     // the editors' check first: the window refuses before it saves
                     const StockIssue issue = BillStockIssue(mode, *this->header, options.assembly, options.changeDirection);
-                    if (!StockIssueShortage(*lines, issue).isEmpty())
+                    if (!StockIssueShortage(*lines, issue, costing).isEmpty())
                         continue;
-                    const BillPostResult posted = post(mode, kBillPosted, options);
+                    BillPostResult posted;
+                    try {
+                        posted = post(mode, kBillPosted, options);
+                    } catch (const StockShortageError& refused) {
+                        ADD_FAILURE() << "refused after the editors' check: " << refused.message().toStdString();
+                        throw;
+                    }
                     for (const Move& m : moves)
                         model[{m.ware, m.depot}] += m.number;
                     if (mode != 129)
@@ -1430,7 +1520,9 @@ TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
                 EXPECT_EQ(rows(snapshot), stockBefore) << "a refused step moved stock";
                 EXPECT_EQ(rows(bills), billsBefore) << "a refused step wrote a bill";
             }
-            ASSERT_EQ(rows("SELECT ID, \"Number\" FROM WareStock WHERE \"Number\" < -1e-9"), QStringList());
+            ASSERT_EQ(rows("SELECT ID, \"Number\" FROM WareStock WHERE \"Number\" < -1e-9"), QStringList()) << "mode " << lastMode;
+            ASSERT_EQ(rows("SELECT ID, DepotID FROM WareStock WHERE DepotID NOT IN (SELECT ID FROM Depot)"), QStringList())
+                << "mode " << lastMode;
             for (int w = 1; w <= 3; ++w)
                 ASSERT_EQ(storedOf(w).toStdString(), modelOf(w).toStdString()) << "ware " << w << ", mode " << lastMode;
         }

@@ -172,8 +172,9 @@ TEST_F(BillCopyTest, AReversalTakingOutMoreThanItsWarehouseHoldsIsRefused)
          {.assembly = false}, 3, 1, 1, "红冲后表格第1行商品的库存数量将小于零，不能红冲！"},
         {"change receipt", 0, 133, {}, {{.ware = 2, .number = 2, .constPrice = 5}}, {.changeDirection = "入库类"}, 2, 2, 1,
          "红冲后表格第1行商品的库存数量将小于零，不能红冲！"},
-        // under batches the purchase's own batch was sold first in, though the warehouse holds 5
-        {"batch sold first in", 1, 102, {.unit = 7}, {{.ware = 2, .number = 5, .price = 12}}, {}, 2, 5, 1,
+        // under batches the purchase's own batch was sold first in: the warehouse's other batch gives it
+        {"batch sold first in", 1, 102, {.unit = 7}, {{.ware = 2, .number = 5, .price = 12}}, {}, 2, 5, 1, nullptr},
+        {"batch sold first in, one unit more", 1, 102, {.unit = 7}, {{.ware = 2, .number = 5, .price = 12}}, {}, 2, 6, 1,
          "红冲后表格第1行商品的库存数量将小于零，不能红冲！"},
     };
     const char* const bills = "SELECT (SELECT count(*) FROM BillIndex), (SELECT count(*) FROM ExistIndex),"

@@ -155,7 +155,7 @@ TEST_F(StockCheckTest, TheLinesOfAWareAskingMoreThanItsWarehouseHoldsAreRefusedI
                " (2, 1, 1, 5)");
         allowNegativeStock(c.negativeAllowed);
         newBill(c.mode, {.unit = 7, .depot = c.depot}, c.lines);
-        EXPECT_EQ(StockIssueShortage(*lines, BillStockIssue(c.mode, *header, true, {})),
+        EXPECT_EQ(StockIssueShortage(*lines, BillStockIssue(c.mode, *header, true, {}), 0),
                   c.shortRow ? StockShortageMessage(c.shortRow) : QString());
         EXPECT_EQ(billOutcome([&] { post(c.mode, c.type); }),
                   c.refused ? "refused " + StockShortageMessage(c.shortRow) : QString("done"));
