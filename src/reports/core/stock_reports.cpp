@@ -1,6 +1,7 @@
 // Stock and price reports: stock per goods, per warehouse, prices, opening
 // stock and the stock movements of posted bills.
 #include "reports/core/report_catalogue.h"
+#include "reports/core/trade_query.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TReportQuery StockMovements(const TReportParams&)
                                         " W.Unit, W.Unit2, W.Scale");
     const QString lines = QStringLiteral(
         "SELECT %1, %2, %3 AS UnitName, i.BillDate AS Billdate, s.Price, %4*s.Number AS SumNumber,"
-        " %4*s.Number*s.Price AS Total FROM %5 WHERE i.[Type]=2 AND s.[Type]=2 AND i.Mode IN (%6)");
+        " %4*") + kLineAmount + QStringLiteral(" AS Total FROM %5 WHERE i.[Type]=2 AND s.[Type]=2 AND i.Mode IN (%6)");
     const QString trade = QStringLiteral(
         "((BillIndex AS i INNER JOIN %1 AS s ON i.ID = s.IndexID) INNER JOIN Ware AS W ON s.WareID = W.ID)"
         " LEFT JOIN Unit AS u ON i.UnitID = u.ID");

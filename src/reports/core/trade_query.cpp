@@ -19,5 +19,5 @@ static QString Sign(const TTradeSide& side)
 }
 
 QString TradeQuantity(const TTradeSide& side) { return Sign(side) + QStringLiteral("s.Number"); }
-QString TradeAmount(const TTradeSide& side) { return Sign(side) + QStringLiteral("s.Number*s.Price"); }
+QString TradeAmount(const TTradeSide& side) { return Sign(side) + kLineAmount; }
 QString TradeCost(const TTradeSide& side) { return Sign(side) + QStringLiteral("s.Number*s.ConstPrice"); }

@@ -18,7 +18,11 @@ inline constexpr TTradeSide kSalesOrderSide{"BillSale", "111", 0, 1};
 // The FROM and WHERE of a query over one side's lines: headers and lines
 // joined, plus the subject joins given ("INNER JOIN Ware AS W ON s.WareID = W.ID").
 QString TradeFromWhere(const TTradeSide& side, const TReportParams& params, const QStringList& joins);
-// Signed quantity, amount and cost of a line.
+// A line's amount: Number × Price, but a till line (116) counts what it
+// stored (Total), what it charged: the till shares its amount due over its
+// lines in whole cents and stores their prices rounded to four decimals.
+inline const QString kLineAmount = QStringLiteral("IIf(i.Mode=116,s.Total,s.Number*s.Price)");
+// Signed quantity, amount (kLineAmount) and cost of a line.
 QString TradeQuantity(const TTradeSide& side);
 QString TradeAmount(const TTradeSide& side);
 QString TradeCost(const TTradeSide& side);

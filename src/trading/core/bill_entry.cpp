@@ -307,14 +307,14 @@ void writeLineAmounts(db::DataSet& lines, const std::function<PosLineAmount(int)
 
 std::vector<PosLineAmount> ApplyPosDiscount(db::DataSet& lines, const QString& discount)
 {
-    if (discount.trimmed().isEmpty() || StrToFloat(discount) == 1 || !lines.isOpen())
+    if (!lines.isOpen())
         return {};
     if (lines.state() == db::DataSetState::Edit || lines.state() == db::DataSetState::Insert)
         lines.post();
     const double sum = ColumnSum(lines, QStringLiteral("Total"));
     if (std::llround(sum * 100.0) == 0)
         return {};  // nothing to charge, to the cent
-    // the amount due as the panel shows it
+    // the amount due as the panel shows it: without a discount the total in whole cents
     const double due = PosAmountDue(TextToFloat(PosTotalText(lines)), discount);
     const db::Field* price = lines.findField(QStringLiteral("Price"));
     const db::Field* total = lines.findField(QStringLiteral("Total"));
@@ -325,7 +325,11 @@ std::vector<PosLineAmount> ApplyPosDiscount(db::DataSet& lines, const QString& d
         before.push_back({lines.valueAt(row, price->index()), lines.valueAt(row, total->index())});
         amounts.push_back(realAt(lines, row, total));
     }
-    amounts = ShareAmount(due, sum, amounts);
+    const std::vector<double> shared = ShareAmount(due, sum, amounts);
+    if (std::equal(shared.begin(), shared.end(), amounts.begin(), amounts.end(),
+                   [](double a, double b) { return std::llround(a * 10000.0) == std::llround(b * 10000.0); }))
+        return {};  // the lines already charge it: they stay as typed
+    amounts = shared;
     writeLineAmounts(lines, [&](int row) {
         const double quantity = realAt(lines, row, number);
         return PosLineAmount{quantity != 0 ? QVariant(db::roundTo4Decimals(amounts[size_t(row)] / quantity)) : before[size_t(row)].price,

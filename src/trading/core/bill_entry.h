@@ -92,13 +92,14 @@ QString PosTotalText(const db::DataSet& lines);
 // "打折必须是大于0的数字！".
 QString CheckPosDiscount(const QString& discount);
 // Puts the discount typed at the till into the lines, so that the bill stores
-// what it charges: the amount due (PosAmountDue of PosTotalText, whole
-// cents) is shared over the lines by their amounts (ShareAmount), the last
-// line taking the rest; each line's Price becomes its new amount over its
-// quantity. A blank discount, 1, or lines adding up to 0 change nothing. The
-// discount passes CheckPosDiscount. The lines' current row is kept. Gives each
-// line's Price and Total as they were (none when nothing changed), for
-// RestorePosLines when the save fails.
+// what it charges: the amount due (PosAmountDue of PosTotalText, whole cents,
+// with a blank discount or 1 too) is shared over the lines by their amounts
+// (ShareAmount), each line keeping the sign of its amount; each line's Price
+// becomes its new amount over its quantity, rounded to four decimals, so only
+// Total is what the line charges. Lines that already charge it, or that add
+// up to 0 to the cent, change nothing. The discount passes CheckPosDiscount.
+// The lines' current row is kept. Gives each line's Price and Total as they
+// were (none when nothing changed), for RestorePosLines when the save fails.
 struct PosLineAmount {
     QVariant price;
     QVariant total;

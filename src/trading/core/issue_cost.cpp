@@ -190,25 +190,41 @@ std::vector<double> ShareAmount(double total, double whole, const std::vector<do
         return amounts;
     }
     const qint64 all = std::llround(std::fabs(total) * 10000.0);
-    // parts of one sign share out no more than the amount's whole cents
-    // before the last, so that the last never gets the other sign
-    const qint64 cents = all / 100 * 100;
-    const bool oneSign = std::all_of(weights.begin(), weights.end(), [whole](double w) { return w * whole >= 0; });
-    const double sign = total < 0 ? -1.0 : 1.0;
+    const auto ratio = [&](size_t i) { return whole != 0 ? weights[i] / whole : 0.0; };
+    // the rest goes to the last part whose weight has the sign of whole, so
+    // that a part of the other sign (a returned line among sold ones) keeps its own
+    size_t restPart = weights.size() - 1;
+    while (restPart > 0 && !(ratio(restPart) > 0))
+        --restPart;
+    if (!(ratio(restPart) > 0))
+        restPart = weights.size() - 1;
+    std::vector<qint64> shares(weights.size(), 0);
     qint64 given = 0;
-    for (size_t i = 0; i + 1 < weights.size(); ++i) {
-        const double ratio = whole != 0 ? weights[i] / whole : 0.0;
-        const double exact = double(all) * ratio / 100.0;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        const double exact = double(all) * ratio(i) / 100.0;
         // parts of both signs against a whole near 0 can ask more than money holds
-        qint64 share = std::isfinite(exact) && std::fabs(exact) < kLargestSplitAmount * 100.0
-                           ? std::llround(exact) * 100
-                           : 0;
-        if (oneSign)
-            share = std::clamp<qint64>(share, 0, cents - given);
-        amounts[i] = share == 0 ? 0.0 : sign * double(share) / 10000.0;
-        given += share;
+        if (i != restPart && std::isfinite(exact) && std::fabs(exact) < kLargestSplitAmount * 100.0)
+            shares[i] = std::llround(exact) * 100;
+        given += shares[i];
     }
-    amounts.back() = all == given ? 0.0 : sign * double(all - given) / 10000.0;
+    shares[restPart] = all - given;
+    // the others, rounded up, may have taken more than there is: the rest
+    // part gets nothing and they give back what is over, a cent at a time
+    // from the last part up, none of them below nothing
+    for (qint64 over = ratio(restPart) > 0 ? -shares[restPart] : 0, left = 0; over > 0 && left != over;) {
+        left = over;
+        for (size_t i = shares.size(); i-- > 0 && over > 0;) {
+            const qint64 back = std::min(shares[i], over % 100 != 0 ? over % 100 : qint64(100));
+            if (back > 0) {
+                shares[i] -= back;
+                over -= back;
+            }
+        }
+        shares[restPart] = -over;
+    }
+    const double sign = total < 0 ? -1.0 : 1.0;
+    for (size_t i = 0; i < shares.size(); ++i)
+        amounts[i] = shares[i] == 0 ? 0.0 : sign * double(shares[i]) / 10000.0;
     return amounts;
 }
 

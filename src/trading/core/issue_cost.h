@@ -110,12 +110,14 @@ struct Outflow {
     double missing = 0;
 };
 
-// The amount total shared out by weights: each part but the last gets its
-// share weight / whole of total in whole cents, the last what the others
+// The amount total shared out by weights: each part gets its share
+// weight / whole of total in whole cents, but the last part whose weight has
+// the sign of whole (the last part when none has), which gets what the others
 // leave, so that they add up to total to the ten-thousandth money is stored in
-// (the last is whole cents too when total is). When no weight has the other
-// sign than whole, no part gets the other sign than total: the parts before
-// the last share out no more than its whole cents. One part keeps total as it is.
+// (that part is whole cents too when total is). No part gets the other sign
+// than its share: where the others, rounded up, leave less than nothing, that
+// part gets nothing and they give back the excess a cent at a time from the
+// last part up, none of them past 0. One part keeps total as it is.
 std::vector<double> ShareAmount(double total, double whole, const std::vector<double>& weights);
 
 // The amounts of the pieces of a line of the quantity number and amount

@@ -12,6 +12,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -79,10 +80,13 @@ public:
             rows.fieldByName("Total").setValue(l.number * l.price);
             rows.post();
         }
+        if (beforePosting)
+            beforePosting(rows);
         LoginContext login;
         login.date = QDate(2006, 7, 10);
         login.period = 3;
         login.operatorId = employe;
+        login.costing = costing;
         BillPostOptions options;
         options.assembly = assembly;
         options.changeDirection = changeType;
@@ -93,6 +97,9 @@ public:
     db::Connection& login;
 
     qint64 purchaseBill = 0, salesBill = 0;
+    // What bill() does to a bill's lines before it posts them (the till's discount).
+    std::function<void(db::DataSet& lines)> beforePosting;
+    int costing = 0;  // the stock costing bill() posts with ("OutOrder")
 
 
     void fillMasterData()

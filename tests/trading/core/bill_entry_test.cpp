@@ -110,7 +110,8 @@ TEST_F(BillEntryTest, PaymentsCompareToTheCentAndPointOfSaleAmountsRoundAsTheTil
 
 // The till's discount goes into the lines when the bill is saved: whole cents
 // adding up to the amount due as the panel shows it, shared by amount with the
-// last line taking the rest; a blank discount or 1 changes nothing.
+// last line of the bill's sign taking the rest, each line keeping the sign of
+// its quantity; without a discount the total in whole cents is what it charges.
 TEST_F(BillEntryTest, TheTillsDiscountIsSharedOverTheLinesInWholeCents)
 {
     struct Case {
@@ -122,20 +123,30 @@ TEST_F(BillEntryTest, TheTillsDiscountIsSharedOverTheLinesInWholeCents)
     // 9.999 + 7.91 + 0.99: the panel shows 18.90
     const std::vector<TestLine> awkward = {{.number = 3, .price = 3.333}, {.number = 7, .price = 1.13},
                                            {.number = 1, .price = 0.99}};
+    const TestLine cent7 = {.number = 1, .price = 0.07};
+    const TestLine returned = {.number = -1, .price = 0.01};
     const Case cases[] = {
         {"0.9", awkward, "17.01", {"3|9", "1.0171|7.12", "0.89|0.89"}},
         // 16.065 charged as 16.07
         {"0.85", awkward, "16.07", {"2.8333|8.5", "0.9614|6.73", "0.84|0.84"}},
-        {" ", awkward, "18.9", {"3.333|9.999", "1.13|7.91", "0.99|0.99"}},
-        {"1", awkward, "18.9", {"3.333|9.999", "1.13|7.91", "0.99|0.99"}},
+        // no discount: 18.90 charged, not 18.899
+        {" ", awkward, "18.9", {"3.3333|10", "1.13|7.91", "0.99|0.99"}},
+        {"1", awkward, "18.9", {"3.3333|10", "1.13|7.91", "0.99|0.99"}},
+        // lines in whole cents already charge the total: as typed
+        {"", {{.number = 7, .price = 3.33}, {.number = 3, .price = 0.07}}, "23.52", {"3.33|23.31", "0.07|0.21"}},
         // a returned ware among the sold ones keeps its sign
         {"0.9", {{.number = 10, .price = 2}, {.number = -1, .price = 5}, {.number = 1, .price = 0.99}}, "14.39",
          {"1.8|18", "4.5|-4.5", "0.89|0.89"}},
+        // ... first or last: the rest goes to the last line sold
+        {"0.9", {cent7, cent7, cent7, cent7, cent7, returned}, "0.31",
+         {"0.06|0.06", "0.06|0.06", "0.06|0.06", "0.06|0.06", "0.08|0.08", "0.01|-0.01"}},
+        {"0.9", {returned, cent7, cent7, cent7, cent7, cent7}, "0.31",
+         {"0.01|-0.01", "0.06|0.06", "0.06|0.06", "0.06|0.06", "0.06|0.06", "0.08|0.08"}},
         // nothing to charge: nothing to share
         {"0.5", {{.number = 1, .price = 5}, {.number = -1, .price = 5}}, "0", {"5|5", "5|-5"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("discount '") + c.discount + "'");
+        SCOPED_TRACE(std::string("discount '") + c.discount + "', " + std::to_string(c.lines.size()) + " lines");
         newBill(116, {}, c.lines);
         const QString shownDue = RoundFloat("0.0000", PosAmountDue(TextToFloat(PosTotalText(*lines)), c.discount));
         EXPECT_EQ(shownDue, c.due);
@@ -149,13 +160,14 @@ TEST_F(BillEntryTest, TheTillsDiscountIsSharedOverTheLinesInWholeCents)
             const double total = lines->valueAt(row, lines->fieldByName("Total").index()).toDouble();
             stored << lines->valueAt(row, lines->fieldByName("Price").index()).toString() + "|" +
                           QString::number(total);
+            EXPECT_GE(total * c.lines[size_t(row)].number, 0) << "line " << row + 1;
             sum += std::llround(total * 10000);
         }
         EXPECT_EQ(stored, c.stored);
+        // whole cents adding up to what the panel asks, to the cent
+        EXPECT_EQ(sum % 100, 0);
+        EXPECT_EQ(sum / 100, std::llround(TextToFloat(c.due) * 100));
         if (!before.empty()) {
-            // whole cents adding up to what the panel asks, to the cent
-            EXPECT_EQ(sum % 100, 0);
-            EXPECT_EQ(sum / 100, std::llround(TextToFloat(c.due) * 100));
             RestorePosLines(*lines, before);
             EXPECT_EQ(PosTotalText(*lines), typedTotal);
         }

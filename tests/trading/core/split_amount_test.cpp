@@ -54,6 +54,39 @@ TEST(SplitAmount, PiecesAreWholeCentsOfTheAmountsSignAndAddUpToIt)
     }
 }
 
+// Parts of both signs, as the till shares its amount due over sold and
+// returned lines: the rest goes to the last part of the whole's sign, and no
+// part gets the other sign than its weight, nor a part of no weight anything.
+TEST(ShareAmount, NoPartGetsTheOtherSignThanItsWeight)
+{
+    struct Case {
+        const char* what;
+        double total, whole;
+        std::vector<double> weights;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        // rounded up, the first three leave the last -1 cent: one gives it back
+        {"the rest less than nothing", 0.01, 1, {0.6, 0.6, 0.6, -0.85, 0.05}, {0.01, 0.01, 0, -0.01, 0}},
+        {"a free line last", 0.1, 0.099, {0.033, 0.033, 0.033, 0}, {0.03, 0.03, 0.04, 0}},
+        {"a return with a sold line last", -0.12, -0.13, {-0.07, -0.07, 0.01}, {-0.06, -0.07, 0.01}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<double> amounts = ShareAmount(c.total, c.whole, c.weights);
+        EXPECT_EQ(amounts, c.expected);
+        ASSERT_EQ(amounts.size(), c.weights.size());
+        qint64 sum = 0;
+        for (size_t i = 0; i < amounts.size(); ++i) {
+            EXPECT_GE(amounts[i] * c.total * c.weights[i] / c.whole, 0) << "part " << i;
+            if (c.weights[i] == 0)
+                EXPECT_EQ(amounts[i], 0) << "part " << i;
+            sum += tenThousandths(amounts[i]);
+        }
+        EXPECT_EQ(sum, tenThousandths(c.total));
+    }
+}
+
 // A sale of 6 x 0.47 over two batches is stored as 0.47 + 2.35; a receipt of
 // 2.82 pays it in full, as 0.30 pays a bill of 0.1 + 0.2: both leave the list
 // a receipt allocates from, while a bill a cent short of paid stays.
