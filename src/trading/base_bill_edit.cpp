@@ -15,6 +15,7 @@
 #include "platform/db/transaction.h"
 #include "platform/text/delphi_format.h"
 #include "platform/ui/cell_editors.h"
+#include "platform/ui/data_aware_edits.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/data_set_source.h"
 #include "platform/ui/grid_column.h"
@@ -347,6 +348,28 @@ void TfrmBaseBillEdit::BuildGridFromLayout()
     LockGridColumns(readOnly);
 }
 
+void TfrmBaseBillEdit::showMoneyColumns(bool allocation)
+{
+    const QString money = QStringLiteral("0.####");
+    for (const char* field : {"Price", "Price1", "ConstPrice", "TaxPrice"})
+        if (ui::GridColumn* column = layoutColumn(QLatin1String(field)))
+            column->setDisplayFormat(money);
+    if (allocation) {
+        for (const char* field : {"Number", "ToNumber", "UnNumber", "Total"})
+            if (ui::GridColumn* column = layoutColumn(QLatin1String(field)))
+                column->setDisplayFormat(money);
+        return;
+    }
+    // a line's amount in cents, as a money column shows it; typed, it takes
+    // what is typed (and refuses letters as the other cells do)
+    for (const char* field : {"Total", "TaxTotal"})
+        if (ui::GridColumn* column = layoutColumn(QLatin1String(field));
+            column && column->editorKind() != ui::EditorKind::Money) {
+            column->setDisplayFormat(QStringLiteral("0.00"));
+            column->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+}
+
 void TfrmBaseBillEdit::makeButtonColumn(const char* field, std::function<void()> pick)
 {
     ui::GridColumns* columns = gridMain->columns();
@@ -488,6 +511,8 @@ bool TfrmBaseBillEdit::focusNextPrevChild(bool next)
 
 void TfrmBaseBillEdit::tabFrom(QWidget* from, bool forward)
 {
+    if (from && !takeField(from))
+        return;
     const QList<QWidget*> stops = tabStops();
     if (stops.isEmpty())
         return;
@@ -567,6 +592,20 @@ bool TfrmBaseBillEdit::isEnterStop(QWidget* w) const
     return true;
 }
 
+bool TfrmBaseBillEdit::takeField(QWidget* field)
+{
+    // a button editor is typed into through its inner line edit
+    for (QWidget* w : {field, field->parentWidget()}) {
+        QString error;
+        if (w && !ui::commitTypedText(w, &error)) {
+            ShowInfo(error);
+            field->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
 void TfrmBaseBillEdit::enterNext(QWidget* from)
 {
     const QList<QWidget*> stops = tabStops();
@@ -586,19 +625,34 @@ void TfrmBaseBillEdit::FormClose()
     SaveBillColumnWidths();
 }
 
+bool TfrmBaseBillEdit::holdsUnsavedWork() const
+{
+    if (!ADOSetList->isOpen())
+        return false;
+    // an untouched new line is no data
+    const bool untouchedLine = ADOSetList->state() == db::DataSetState::Insert && !ADOSetList->isModified();
+    if (CurBillID == 0)
+        return !ADOSetList->isEmpty() && !(ADOSetList->recordCount() == 1 && untouchedLine);
+    if (!bbOk->isEnabled())
+        return false;  // shown read-only (posted, reversed): nothing to save
+    // a stored bill that can be edited (a draft, an order): changed since it
+    // was read or saved
+    for (int row = 0; row < ADOSetList->recordCount(); ++row)
+        if (ADOSetList->rowDiffers(row) && !(untouchedLine && row == ADOSetList->recNo() - 1))
+            return true;
+    if (ADOSetList->findField(QStringLiteral("ID")) && !ADOSetList->heldDeletions(QStringLiteral("ID")).isEmpty())
+        return true;
+    return ADOSetMaster->isOpen() && !ADOSetMaster->isEmpty() && ADOSetMaster->rowDiffers(ADOSetMaster->recNo() - 1);
+}
+
 void TfrmBaseBillEdit::done(int result)
 {
-    // A new bill on screen is not stored, also after a save that was refused:
-    // closing asks before it is lost. A saved bill is followed by a blank one.
-    if (CurBillID == 0 && ADOSetList->isOpen() && !ADOSetList->isEmpty()) {
-        // an untouched new line is no data
-        const bool onlyEmptyLine = ADOSetList->recordCount() == 1 && ADOSetList->state() == db::DataSetState::Insert &&
-                                   !ADOSetList->isModified();
-        if (!onlyEmptyLine &&
-            ShowMsg(QStringLiteral("你没有保存数据，确定要退出吗？"), QStringLiteral("提示"), ui::msg::OkCancel) !=
-                ui::msg::IdOk)
-            return;
-    }
+    // A new bill on screen is not stored, also after a save that was refused,
+    // nor are the changes typed into a stored draft: closing asks before they
+    // are lost. A saved bill is followed by a blank one.
+    if (holdsUnsavedWork() &&
+        ShowMsg(QStringLiteral("你没有保存数据，确定要退出吗？"), QStringLiteral("提示"), ui::msg::OkCancel) != ui::msg::IdOk)
+        return;
     TfrmBaseForm::done(result);
 }
 
@@ -914,6 +968,8 @@ void TfrmBaseBillEdit::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QWidget* focus = focusWidget();
         if (focus && focus != gridMain && !qobject_cast<QPushButton*>(focus)) {
+            if (!takeField(focus))
+                return;
             // a typed name not yet picked opens its list; Enter moves on once
             // it is picked, and a cancelled pick keeps the field to correct it
             for (const HeaderPick& pick : headerPicks)

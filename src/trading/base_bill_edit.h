@@ -90,6 +90,11 @@ public:
     void HookFooterTexts(ui::DataGrid* Grid);
     // The grid from the layout of CurMode: columns, hidden and locked ones.
     void BuildGridFromLayout();
+    // Prices and amounts read as money whatever is stored (a moving-average
+    // cost, an amount stored unrounded): prices with at most four decimals, a
+    // line's amount in cents as a money column shows it; the amounts of
+    // allocation lines (what a paid bill totals, paid, leaves open) as prices.
+    void showMoneyColumns(bool allocation);
 
     // Makes the grid column of the field a button column whose click runs the
     // pick; Enter in it commits the typed text and walks on.
@@ -168,6 +173,10 @@ protected:
     // Puts the code and name of the line's ware back into its goods cells when
     // other text was typed over them without a pick: the line shows what it stores.
     void keepLineGoods();
+    // The value typed into a field is taken before Enter or Tab leaves it: a
+    // number field refuses what is no number ("'abc' 不是有效的数值"), as a line's
+    // cell does, and keeps the focus. The editors add their own fields.
+    virtual bool takeField(QWidget* field);
     // Enter outside the lines moves to the next field the user types into, in
     // the tab order; the lines are entered at their first cell. Buttons and
     // read-only fields are passed over (Tab still reaches them).
@@ -251,5 +260,9 @@ private:
     // Asks to save a new bill with lines before another one is shown; false
     // when the user stays.
     bool leaveNewBill();
+    // Whether closing would lose what was typed: a new bill with lines, or a
+    // stored bill that can be edited whose lines or header changed since it
+    // was read or saved.
+    bool holdsUnsavedWork() const;
     void stepBill(bool forward);
 };

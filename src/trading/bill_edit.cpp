@@ -189,6 +189,7 @@ void TfrmBillEdit::InitBillEdit()
         if (ui::GridColumn* total = columns->byField(QStringLiteral("Total")))
             ChangeColumnClass(columns, total, ui::EditorKind::Money);
     }
+    showMoneyColumns(Entry->allocation);
     const QString caption = QString::fromUtf8(FindBillKind(CurMode)->caption);
     setWindowTitle(caption);
     SetGridFooter(gridMain, QString::fromUtf8(Entry->footer));
@@ -333,6 +334,8 @@ bool TfrmBillEdit::CheckBill()
             edtPosDime->setFocus();
             return false;
         }
+        if (!takeField(edtReceipt))
+            return false;
     }
     if (Entry->allocation) {
         if (ADOSetList->state() != db::DataSetState::Browse)
@@ -372,6 +375,20 @@ qint64 TfrmBillEdit::PostBill(int Type)
     if (saved <= 0)
         RestorePosLines(*ADOSetList, typed);  // the bill stays on screen as typed
     return saved;
+}
+
+bool TfrmBillEdit::takeField(QWidget* field)
+{
+    // cash received that is no amount is refused as a discount is
+    if (field == edtReceipt) {
+        if (const QString message = CheckPosReceipt(edtReceipt->text()); !message.isEmpty()) {
+            ShowInfo(message);
+            edtReceipt->setFocus();
+            return false;
+        }
+        return true;
+    }
+    return TfrmBaseBillEdit::takeField(field);
 }
 
 void TfrmBillEdit::bbOkClick()
@@ -451,10 +468,11 @@ void TfrmBillEdit::edtPosDimeChange()
 }
 
 // The change follows the cash received and the amount due (a discount or a
-// line changed after the cash was typed); nothing received, no change.
+// line changed after the cash was typed); nothing received, or cash that is
+// no amount, no change.
 void TfrmBillEdit::edtReceiptChange()
 {
-    if (edtReceipt->text().trimmed().isEmpty()) {
+    if (edtReceipt->text().trimmed().isEmpty() || !CheckPosReceipt(edtReceipt->text()).isEmpty()) {
         edtGive->clear();
         return;
     }

@@ -98,6 +98,7 @@ protected:
     int stepSaveType() const override;
     bool keepsHeaderChanges() const override { return true; }
     bool mayPrint() override { return !MustSaveBeforePrint(); }
+    bool takeField(QWidget* field) override;
 
 private:
     void updatePosTotal();

@@ -103,6 +103,7 @@ TfrmExistBillEdit::TfrmExistBillEdit(int mode, qint64 billId, QWidget* parent) :
 
     edtBillDate->bind(dsMaster, QStringLiteral("BillDate"));
     edtUserCode->bind(dsMaster, QStringLiteral("UserCode"));
+    edtPrice->setDisplayFormat(QStringLiteral("0.####"));  // a moving-average cost reads as money
     edtPrice->bind(dsMaster, QStringLiteral("Price"));
     edtNumber->bind(dsMaster, QStringLiteral("Number"));
     edtTotal->bind(dsMaster, QStringLiteral("Total"));
@@ -129,6 +130,14 @@ TfrmExistBillEdit::TfrmExistBillEdit(int mode, qint64 billId, QWidget* parent) :
     connect(edtPrice, &QLineEdit::editingFinished, this, &TfrmExistBillEdit::CalcAssemblyTotal);
 }
 
+TfrmExistBillEdit::~TfrmExistBillEdit()
+{
+    // a window closed while a header field holds the focus (a value it
+    // refused) loses it as it is destroyed: nothing is reckoned then
+    edtNumber->disconnect(this);
+    edtPrice->disconnect(this);
+}
+
 void TfrmExistBillEdit::InitExistBillEdit()
 {
     setWindowTitle(QStringLiteral("XXXX 单据"));
@@ -144,6 +153,7 @@ void TfrmExistBillEdit::InitExistBillEdit()
         makeButtonColumn(field, [this] { PickWareIntoLine(); });
     if (Entry->presetPrice)
         makeButtonColumn("Price", [this] { PickPresetPrice(); });
+    showMoneyColumns(false);
     const QString caption = QString::fromUtf8(FindBillKind(CurMode)->caption);
     setWindowTitle(caption);
     SetGridFooter(gridMain, QString::fromUtf8(Entry->footer));
@@ -278,6 +288,11 @@ void TfrmExistBillEdit::CalcAssemblyTotal()
 {
     if (CurMode != 132 || ADOSetMaster->state() == db::DataSetState::Browse)
         return;
+    // a typed text that is no number stays in its field, which refuses it as
+    // it is left; the value is reckoned from numbers only
+    for (ui::DbLineEdit* edit : {edtNumber, edtPrice})
+        if (!ui::commitTypedText(edit, nullptr))
+            return;
     const double total = ADOSetMaster->fieldByName(QStringLiteral("Number")).asFloat() *
                          ADOSetMaster->fieldByName(QStringLiteral("Price")).asFloat();
     ADOSetMaster->fieldByName(QStringLiteral("Total")).setValue(total);

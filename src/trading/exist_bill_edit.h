@@ -22,6 +22,7 @@ class TfrmExistBillEdit : public TfrmBaseBillEdit {
     Q_OBJECT
 public:
     explicit TfrmExistBillEdit(int mode, qint64 billId, QWidget* parent = nullptr);
+    ~TfrmExistBillEdit() override;
 
     QLabel* lblBillDate = nullptr;
     ui::DbDateEdit* edtBillDate = nullptr;

@@ -53,6 +53,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStyle>
 #include <map>
@@ -1725,8 +1726,9 @@ TEST_F(BillEditWindow, TheTillStoresTheDiscountedAmountsInItsLines)
     EXPECT_EQ(shown, (QStringList{"30.00", "30.00", "5.70", "65.70", "", "65.70"}));
 }
 
-// A discount or cash half typed ("." or "-") leaves the panel at 0 and the
-// till going; a discount that is no number above 0 is refused at 确定.
+// A discount half typed ("." or "-") leaves the panel at 0 and the till
+// going, cash half typed gives no change; a discount that is no number above
+// 0 is refused at 确定, before the cash.
 TEST_F(BillEditWindow, TheTillRefusesADiscountThatIsNoNumberAboveZero)
 {
     exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000)");
@@ -1743,7 +1745,7 @@ TEST_F(BillEditWindow, TheTillRefusesADiscountThatIsNoNumberAboveZero)
         EXPECT_EQ(f.edtPosAll2->text(), "0");
         key(Qt::Key_Return);
         type("-");
-        EXPECT_EQ(f.edtGive->text(), "0");
+        EXPECT_EQ(f.edtGive->text(), "");  // cash that is no amount gives no change
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
         QTest::qWait(300);
         EXPECT_EQ(QApplication::focusWidget(), f.edtPosDime);
@@ -2053,8 +2055,11 @@ TEST_F(BillEditWindow, SavingADraftAnotherProgramPostedMeanwhileIsRefusedAndKeep
             EXPECT_TRUE(f.isVisible());
             f.close();
         });
-        ASSERT_FALSE(messageTexts(messages).isEmpty());
-        EXPECT_EQ(messageTexts(messages).constLast(), "单据状态已改变，不能保存，请重新打开单据后重试！");
+        // the typing kept on screen is not stored: closing asks
+        const QStringList texts = messageTexts(messages);
+        ASSERT_GE(texts.size(), 2);
+        EXPECT_EQ(texts.mid(texts.size() - 2),
+                  (QStringList{"单据状态已改变，不能保存，请重新打开单据后重试！", kUnsavedExit}));
         EXPECT_EQ(rows("SELECT \"Type\", Name, Memo FROM BillIndex"), QStringList{"2|销售单|原"});
         EXPECT_EQ(rows("SELECT \"Type\" FROM BillSale"), QStringList{"2"});
         EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"97"});
@@ -2089,8 +2094,10 @@ TEST_F(BillEditWindow, ARefusedSaveOfABillChangedMeanwhileIsToldInTheInterfacesC
             EXPECT_EQ(f.CurBillID, 1);
             f.close();
         });
-        ASSERT_FALSE(messages.shown().empty());
-        const ui::ShownMessage& refusal = messages.shown().back();
+        // the refusal, then the question on closing the typing kept on screen
+        ASSERT_GE(messages.shown().size(), 2u);
+        EXPECT_EQ(messages.shown().back().text, ToTraditional(kUnsavedExit));
+        const ui::ShownMessage& refusal = messages.shown()[messages.shown().size() - 2];
         EXPECT_EQ(refusal.text.toStdString(), ToTraditional("单据状态已改变，不能保存，请重新打开单据后重试！").toStdString());
         EXPECT_NE(refusal.text, "单据状态已改变，不能保存，请重新打开单据后重试！");
         EXPECT_EQ(refusal.caption.toStdString(), ToTraditional("提示").toStdString());
@@ -2742,4 +2749,243 @@ TEST_F(BillEditWindow, TheAssemblyWindowShowsItsGridWholeAndTabAndEnterStopAlike
         EXPECT_FALSE(stops[Qt::Key_Tab].isEmpty());
         EXPECT_EQ(stops[Qt::Key_Tab].join(" > ").toStdString(), stops[Qt::Key_Return].join(" > ").toStdString());
     }
+}
+
+// Cash received that is no amount is refused at the till in its words, on
+// leaving the field by Enter or Tab and at 确定, and gives no change; the
+// field keeps the focus and nothing is stored.
+TEST_F(BillEditWindow, TheTillRefusesCashThatIsNoAmount)
+{
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 500, 1000)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    pickInTurn(44, {"1", ""});
+    const QString refused = QStringLiteral("收款必须是有效的金额！");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    open(116, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        ASSERT_NO_FATAL_FAILURE(scanAtTheTill(f, 1));
+        keyClick(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.edtReceipt);
+        const QStringList texts = {"abc", ".", "-", "1e3", "12,5"};
+        for (int i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(texts[i].toStdString());
+            messages.clear();
+            QTest::keyClick(f.edtReceipt, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(f.edtReceipt, texts[i]);
+            EXPECT_EQ(f.edtGive->text(), "");
+            keyClick(i % 2 ? Qt::Key_Tab : Qt::Key_Return);
+            EXPECT_EQ(messageTexts(messages), QStringList{refused});
+            EXPECT_EQ(QApplication::focusWidget(), f.edtReceipt);
+        }
+        messages.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+        QTest::qWait(300);  // the button's click follows its animation
+        EXPECT_EQ(messageTexts(messages), QStringList{refused});
+        EXPECT_EQ(QApplication::focusWidget(), f.edtReceipt);
+        EXPECT_EQ(f.ADOSetList->recordCount(), 2);  // the bill stays on screen: the scan, the next line
+        // an amount is taken
+        QTest::keyClick(f.edtReceipt, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.edtReceipt, QStringLiteral("20"));
+        EXPECT_EQ(f.edtGive->text(), "17.5");
+        keyClick(Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), f.edtReceipt);
+        messages.clear();
+        f.close();
+    });
+    EXPECT_EQ(messageTexts(messages), QStringList{kUnsavedExit});
+    EXPECT_EQ(rows("SELECT count(*) FROM BillSale"), QStringList{"0"});
+}
+
+// The assembly window's 成本单价 and 数量 refuse letters as its cells do, on
+// leaving them by Enter or Tab: the text stays to be corrected, the value too.
+TEST_F(BillEditWindow, TheAssemblyHeaderRefusesLettersAsItsCellsDo)
+{
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    openExist(132, 0, [&](TfrmExistBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        for (int i = 0; i < 20 && QApplication::focusWidget() != f.edtPrice; ++i)
+            keyClick(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.edtPrice);
+        QTest::keyClicks(f.edtPrice, QStringLiteral("6.5"));
+        keyClick(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.edtNumber);
+        EXPECT_TRUE(messages.shown().empty());
+        const struct {
+            ui::DbLineEdit* edit;
+            QString typed;
+            int key;
+            QVariant kept;
+        } cases[] = {{f.edtNumber, "xyz", Qt::Key_Return, QVariant()},
+                     {f.edtPrice, "abc", Qt::Key_Return, 6.5},
+                     {f.edtPrice, "abc", Qt::Key_Tab, 6.5}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.edit->accessibleName().toStdString() + " " + c.typed.toStdString());
+            messages.clear();
+            c.edit->setFocus();
+            QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(c.edit, c.typed);
+            keyClick(c.key);
+            EXPECT_EQ(messageTexts(messages), QStringList{QStringLiteral("'%1' 不是有效的数值").arg(c.typed)});
+            EXPECT_EQ(QApplication::focusWidget(), c.edit);
+            EXPECT_EQ(c.edit->text(), c.typed);
+            EXPECT_EQ(f.ADOSetMaster->fieldByName(c.edit == f.edtPrice ? "Price" : "Number").value(), c.kept);
+        }
+        // corrected, both are taken and value the assembly
+        messages.clear();
+        QTest::keyClick(f.edtPrice, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.edtPrice, QStringLiteral("7"));
+        keyClick(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.edtNumber);
+        QTest::keyClick(f.edtNumber, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.edtNumber, QStringLiteral("2"));
+        keyClick(Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), f.edtNumber);
+        EXPECT_EQ(f.edtTotal->text(), "14.00");
+        EXPECT_TRUE(messages.shown().empty()) << messageTexts(messages).join(' ').toStdString();
+        f.reject();
+    });
+}
+
+// A stored draft whose lines or header were changed asks before it closes
+// (Esc or 退出), and Cancel keeps the changes on screen; an unchanged draft,
+// walked through by Enter, and a posted bill close without asking.
+TEST_F(BillEditWindow, ClosingAnEditedDraftAsksAndCancelKeepsTheEdits)
+{
+    exec("INSERT INTO Unit (ID, Name) VALUES (8, '乙商店')");
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, EmployeID, DepotID, UserCode, BillDate) VALUES"
+         " (5, 112, 3, 7, 3, 1, 'XS5', '2006-07-05'), (6, 112, 2, 7, 3, 1, 'XS6', '2006-07-05')");
+    exec("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total) VALUES"
+         " (5, 112, 3, 1, 3, 2.5, 7.5), (6, 112, 2, 1, 3, 2.5, 7.5)");
+    struct Case {
+        const char* change;
+        qint64 bill;
+        std::function<void(TfrmBillEdit&)> typeIt;  // from the first field, by keys
+        bool asks;
+    };
+    auto intoLines = [](TfrmBillEdit& f) { headerByKeys(f, {}); };
+    const Case cases[] = {
+        {"a line's quantity", 5,
+         [&](TfrmBillEdit& f) {
+             intoLines(f);
+             enterTo(f, "Number");
+             typeInGrid(f, "5");
+             gridKey(f, Qt::Key_Return);
+         },
+         true},
+        {"the customer", 5, [&](TfrmBillEdit& f) { headerByKeys(f, {{"edtUnit", "乙"}}); }, true},
+        {"nothing, the line walked by Tab", 5,
+         [&](TfrmBillEdit& f) {
+             intoLines(f);
+             for (int i = 0; i < 6; ++i)
+                 keyClick(Qt::Key_Tab);
+             ASSERT_EQ(f.gridMain->currentIndex().row(), 0);
+         },
+         false},
+        {"a posted bill", 6, [&](TfrmBillEdit&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        pick(41, "8");
+        pick(42, "8");
+        int answer = ui::msg::IdCancel;
+        ui::MessageDriver messages([&](const ui::ShownMessage&) { return answer; });
+        open(112, c.bill, [&](TfrmBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            c.typeIt(f);
+            const QStringList before = {f.edtUnit->text(), f.ADOSetList->fieldByName("Number").asString()};
+            // Esc ends an open cell or an untouched new line first, then the window
+            for (int i = 0; i < 4 && f.isVisible() && messages.shown().empty(); ++i)
+                press(QApplication::focusWidget(), Qt::Key_Escape);
+            if (c.asks) {
+                EXPECT_EQ(messageTexts(messages), QStringList{kUnsavedExit});
+                ASSERT_TRUE(f.isVisible());
+                EXPECT_EQ((QStringList{f.edtUnit->text(), f.ADOSetList->fieldByName("Number").asString()}), before);
+                answer = ui::msg::IdOk;
+                QTest::mouseClick(f.bbExit, Qt::LeftButton);
+                EXPECT_EQ(messageTexts(messages), (QStringList{kUnsavedExit, kUnsavedExit}));
+            } else {
+                EXPECT_TRUE(messages.shown().empty()) << messageTexts(messages).join(' ').toStdString();
+            }
+            EXPECT_FALSE(f.isVisible());
+            if (f.isVisible())
+                f.done(0);
+        });
+        // what was stored stays as it was
+        EXPECT_EQ(rows("SELECT I.UnitID, S.\"Number\", S.Total FROM BillIndex I JOIN BillSale S ON S.IndexID = I.ID"
+                       " ORDER BY I.ID"),
+                  (QStringList{"7|3|7.5", "7|3|7.5"}));
+    }
+}
+
+// Prices and amounts read as money on screen and on paper whatever is stored:
+// a 领料单 costed under moving average, an allocation line stored unrounded,
+// the assembly's cost; the bill's title is printed once.
+TEST_F(BillEditWindow, StoredCostsAndAmountsShowAndPrintAsMoney)
+{
+    ForwarderHooks().ShowPrintForm = ShowPrintForm;
+    exec("INSERT INTO ExistIndex (ID, \"Mode\", \"Type\", UserCode, BillDate, DepotID, EmployeID, WareID, Price,"
+         " \"Number\", Total) VALUES (4, 121, 2, 'LL4', '2006-07-05', 1, 3, 0, 0, 0, 0),"
+         " (12, 132, 3, 'ZZ12', '2006-07-05', 1, 3, 1, 11.3703555555556, 2, 22.7407111111112)");
+    exec("INSERT INTO ExistList (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total) VALUES"
+         " (4, 121, 2, 1, 1, 11.3703555555556, 11.3703555555556), (4, 121, 2, 1, 1, 6.57142857142857, 6.57142857142857)");
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, EmployeID, UserCode, BillDate, Total) VALUES"
+         " (2, 102, 2, 7, 3, 'JH2', '2006-07-01', 39), (3, 112, 2, 7, 3, 'XS3', '2006-07-01', 14.3332),"
+         " (9, 103, 2, 7, 3, 'FK9', '2006-07-05', 38.99), (10, 113, 2, 7, 3, 'SK10', '2006-07-05', 14.32)");
+    exec("INSERT INTO BillStock (IndexID, \"Mode\", \"Type\", WareID, OtherID, \"Number\", ToNumber, UnNumber, Total)"
+         " VALUES (2, 102, 2, 1, 0, 1, 0, 0, 39),"
+         " (9, 103, 2, 0, 2, 39, 38.99, 0.00999999999999801, 38.9899999999999)");
+    exec("INSERT INTO BillSale (IndexID, \"Mode\", \"Type\", WareID, OtherID, \"Number\", ToNumber, UnNumber, Total)"
+         " VALUES (3, 112, 2, 1, 0, 1, 0, 0, 14.3332),"
+         " (10, 113, 2, 0, 3, 14.3332, 14.32, 0.0131999999999994, 14.3199999999999)");
+    struct Case {
+        int mode;
+        qint64 bill;
+        QString title;
+        QStringList money;  // as shown and printed
+    };
+    const Case cases[] = {
+        {121, 4, "领料单", {"11.3704", "11.37", "6.5714", "6.57", "17.94"}},
+        {103, 9, "进货付款单", {"39", "38.99", "0.01"}},
+        {113, 10, "销售收款单", {"14.3332", "14.32", "0.0132"}},
+        {132, 12, "组装与拆卸", {"11.3704", "22.74"}},
+    };
+    static const QRegularExpression tooManyDecimals(QStringLiteral("\\d\\.\\d{5,}"));
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdOk));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        QString shown, page, pdf;
+        auto print = [&](TfrmBaseBillEdit& f) {
+            for (int row = 0; row < f.gridMain->model()->rowCount(); ++row)
+                for (const ui::GridColumn* column : f.gridMain->columns()->visibleColumns())
+                    shown += f.gridMain->cellText(row, column->index()) + u' ';
+            for (const ui::GridColumn* column : f.gridMain->columns()->visibleColumns())
+                shown += footer(f, column->fieldName().toLatin1().constData()) + u' ';
+            for (QLineEdit* edit : f.pnlBillTop->findChildren<QLineEdit*>())
+                shown += edit->text() + u' ';
+            ui::ModalDriver preview([&](QDialog& d) {
+                auto* previewed = qobject_cast<report::ReportPreview*>(&d);
+                ASSERT_TRUE(previewed);
+                page = report::reportText(previewed->prepared());
+                const QString file = folder.file(QStringLiteral("money%1.pdf").arg(c.mode));
+                EXPECT_TRUE(previewed->exportTo(file));
+                pdf = testsupport::pdfText(file, true);
+            });
+            f.pbbPrintView->trigger();
+            EXPECT_EQ(preview.shown().size(), 1u);
+            f.close();
+        };
+        if (FindBillKind(c.mode)->editor == BillEditor::PurchaseSale)
+            open(c.mode, c.bill, [&](TfrmBillEdit& f) { print(f); });
+        else
+            openExist(c.mode, c.bill, [&](TfrmExistBillEdit& f) { print(f); });
+        for (const QString& text : {shown, page, pdf}) {
+            EXPECT_FALSE(tooManyDecimals.match(text).hasMatch()) << text.toStdString();
+            for (const QString& money : c.money)
+                EXPECT_TRUE(text.contains(money)) << money.toStdString() << "\n" << text.toStdString();
+        }
+        for (const QString& printed : {page, pdf})
+            EXPECT_EQ(printed.count(c.title), 1) << printed.toStdString();
+    }
+    EXPECT_TRUE(messages.shown().empty()) << messageTexts(messages).join(' ').toStdString();
 }

@@ -141,6 +141,12 @@ void TfrmPrintForm::AddTitleControl(QWidget* control)
 {
     const ReportBand& rt = band("BandReportTitle");
     band("BandReportSummary").top = rt.top + rt.height + 80;
+    // the title is printed once: a label repeating it (a bill's caption over
+    // its header) is not printed under it again
+    if (auto* label = qobject_cast<QLabel*>(control);
+        label && TitleMode > 0 && !SourceForm->windowTitle().trimmed().isEmpty() &&
+        labelText(label).trimmed() == SourceForm->windowTitle().trimmed())
+        return;
     if (control->mapTo(SourceForm, QPoint(0, 0)).y() <= GridTop)
         AddControlView(control);
 }

@@ -1090,6 +1090,32 @@ bool DataSet::hasPendingUpdates() const
            std::any_of(m_rows.begin(), m_rows.end(), [&](int slot) { return m_status[size_t(slot)] != Unchanged; });
 }
 
+bool DataSet::rowDiffers(int row) const
+{
+    if (row < 0 || row >= recordCount())
+        return false;
+    if (m_status[size_t(m_view[size_t(row)])] == Inserted)
+        return true;
+    auto blank = [](const QVariant& v) {
+        return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    };
+    for (int field = 0; field < m_dataFieldCount; ++field) {
+        const QVariant now = valueAt(row, field);
+        const QVariant was = originalValueAt(row, field);
+        if (blank(now) || blank(was)) {
+            if (blank(now) != blank(was))
+                return true;
+            continue;
+        }
+        bool nowNumber = false, wasNumber = false;
+        const double x = now.toDouble(&nowNumber), y = was.toDouble(&wasNumber);
+        const bool numeric = now.typeId() != QMetaType::QString && was.typeId() != QMetaType::QString;
+        if (numeric && nowNumber && wasNumber ? x != y : now.toString() != was.toString())
+            return true;
+    }
+    return false;
+}
+
 QVariantList DataSet::heldDeletions(const QString& field) const
 {
     QVariantList values;

@@ -151,6 +151,10 @@ public:
     void applyUpdates();
     void cancelUpdates();
     bool hasPendingUpdates() const;
+    // Whether a visible row holds other values than were read or last written:
+    // a row not yet stored (a new row being inserted too), or a data field whose
+    // value differs, numbers compared as numbers and a null as an empty text.
+    bool rowDiffers(int row) const;
     // Batch mode: the values a field had as read in the rows deleted and held
     // until applied (rows inserted and deleted again are not among them).
     QVariantList heldDeletions(const QString& field) const;

@@ -110,6 +110,12 @@ bool CellAccess::setData(int row, int column, const QVariant& value, int role, Q
         return false;
     }
     const QVariant& stored = *checked;
+    // A cell shown in a shorter form than stored ("0.00", a display mask) opens
+    // its editor with that text: handed back unchanged, it keeps the stored value.
+    if ((c->editorKind() == EditorKind::Money || !c->displayFormat().isEmpty()) &&
+        value.typeId() == QMetaType::QString &&
+        value.toString() == editorValue(*c, kind, m_source->value(row, c->fieldName())).toString())
+        return true;
     try {
         // an unchanged value (an editor closed empty over an empty cell too)
         // changes nothing: a new line stays untouched, the data set stays where it is

@@ -106,6 +106,12 @@ QString valueText(FieldKind kind, const QVariant& value)
 
 QString displayText(const GridColumn& column, FieldKind kind, const QVariant& value)
 {
+    if (!column.displayFormat().isEmpty() && column.editorKind() != EditorKind::CheckBox &&
+        column.editorKind() != EditorKind::Date) {
+        bool ok = false;
+        const double d = valueAsNumber(value, &ok);
+        if (ok) return text::FormatFloat(column.displayFormat(), d);
+    }
     switch (column.editorKind()) {
     case EditorKind::CheckBox: return {};
     case EditorKind::Money: return valueText(FieldKind::Money, value);

@@ -130,12 +130,22 @@ bool commitTypedText(QWidget* edit, QString* error)
 
 DbLineEdit::DbLineEdit(QWidget* parent) : QLineEdit(parent)
 {
-    m_link = new FieldLink(this, [this](const QVariant& v) { setText(plainText(m_link->kind(), v)); });
+    m_link = new FieldLink(this, [this](const QVariant& v) {
+        bool number = false;
+        const double d = m_format.isEmpty() ? 0 : valueAsNumber(v, &number);
+        setText(number ? text::FormatFloat(m_format, d) : plainText(m_link->kind(), v));
+    });
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
         bool ok = false;
         QVariant v = typedValue(m_link->kind(), t, &ok);
         if (ok) m_link->write(v);
     });
+}
+
+void DbLineEdit::setDisplayFormat(const QString& format)
+{
+    m_format = format;
+    m_link->refresh();
 }
 
 DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent)

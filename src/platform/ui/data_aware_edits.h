@@ -50,9 +50,13 @@ public:
     explicit DbLineEdit(QWidget* parent = nullptr);
     void bind(DataSource* source, const QString& field) { m_link->bind(source, field); }
     FieldLink* link() const { return m_link; }
+    // A FormatFloat mask a stored number is shown in ("0.####": money); what
+    // is typed is written as typed. Empty (the default): the shortest form.
+    void setDisplayFormat(const QString& format);
 
 private:
     FieldLink* m_link;
+    QString m_format;
 };
 
 class DbMemo : public QPlainTextEdit {

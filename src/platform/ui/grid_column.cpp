@@ -20,6 +20,7 @@ void GridColumn::setColor(const QColor& color) { QV_SETTER(m_color, color) }
 void GridColumn::setBandIndex(int band) { QV_SETTER(m_band, band) }
 void GridColumn::setSummaryType(SummaryType type) { QV_SETTER(m_summaryType, type) }
 void GridColumn::setSummaryFormat(const QString& format) { QV_SETTER(m_summaryFormat, format) }
+void GridColumn::setDisplayFormat(const QString& format) { QV_SETTER(m_displayFormat, format) }
 void GridColumn::setAlignment(Qt::Alignment alignment) { QV_SETTER(m_alignment, alignment) }
 void GridColumn::setEditorKind(EditorKind kind) { QV_SETTER(m_editorKind, kind) }
 void GridColumn::setPickItems(const QStringList& items) { QV_SETTER(m_pickItems, items) }
@@ -73,6 +74,7 @@ void GridColumn::assignFrom(const GridColumn& o)
     m_band = o.m_band;
     m_summaryType = o.m_summaryType;
     m_summaryFormat = o.m_summaryFormat;
+    m_displayFormat = o.m_displayFormat;
     m_alignment = o.m_alignment;
     m_editorKind = o.m_editorKind;
     m_pickItems = o.m_pickItems;

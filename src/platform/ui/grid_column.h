@@ -63,6 +63,11 @@ public:
     // Cell and footer alignment; none set (the default) aligns numbers and money
     // to the right and everything else to the left.
     Qt::Alignment alignment() const { return m_alignment; }
+    // A FormatFloat mask the cells' numbers are shown and printed in ("0.####":
+    // money, at most four decimals), whatever is stored; empty: the editor
+    // kind's own form.
+    QString displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString& format);
     void setAlignment(Qt::Alignment alignment);
     EditorKind editorKind() const { return m_editorKind; }
     void setEditorKind(EditorKind kind);
@@ -111,6 +116,7 @@ private:
     int m_band = 0;
     SummaryType m_summaryType = SummaryType::None;
     QString m_summaryFormat;
+    QString m_displayFormat;
     Qt::Alignment m_alignment;
     EditorKind m_editorKind = EditorKind::Text;
     QStringList m_pickItems;

@@ -347,6 +347,15 @@ void RestorePosLines(db::DataSet& lines, const std::vector<PosLineAmount>& befor
 
 double PosChange(double received, double due) { return db::roundTo4Decimals(received - due); }
 
+QString CheckPosReceipt(const QString& received)
+{
+    static const QRegularExpression amount(QStringLiteral("^[-+]?(\\d+(\\.\\d{0,4})?|\\.\\d{1,4})$"));
+    const QString text = received.trimmed();
+    if (text.isEmpty() || amount.match(text).hasMatch())
+        return {};
+    return QStringLiteral("收款必须是有效的金额！");
+}
+
 int PaidBillMode(int Mode) { return Mode == 103 ? 102 : Mode == 113 ? 112 : 0; }
 
 QString OpenBillsSQL(int UnitID, int Mode)

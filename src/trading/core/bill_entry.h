@@ -86,6 +86,10 @@ double PosChange(double received, double due);
 // A number typed at the till as the panel reads it: TextToFloat, but 0 for a
 // text that starts no number.
 double PosTypedNumber(const QString& text);
+// '' for cash received the till can take: blank, or an amount written out in
+// digits (a sign, a point and up to four decimals); else "收款必须是有效的金额！"
+// (letters, a lone "." or "-", an exponent, a decimal comma).
+QString CheckPosReceipt(const QString& received);
 // The lines' total as the point-of-sale panel shows it (总金额), two decimals.
 QString PosTotalText(const db::DataSet& lines);
 // '' for a discount the till can charge: blank, or a number above 0; else
