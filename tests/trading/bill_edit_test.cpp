@@ -1129,6 +1129,45 @@ TEST_F(BillEditWindow, StockBillsValueTheirLinesAndCheckStock)
 // A loss typed from the first field is refused at 确定 (clicked while the
 // quantity is still being typed), before the post question, when it asks more
 // than its warehouse holds, though another warehouse holds enough.
+// Under first in with negative stock not allowed, a purchase return its
+// warehouse covers posts after the post question at a price no batch has,
+// out of the warehouse's first batch, and one beyond the warehouse is refused
+// before the question: no refusal comes after it.
+TEST_F(BillEditWindow, APurchaseReturnItsWarehouseCoversPostsAndOneBeyondItIsRefusedFirst)
+{
+    exec("INSERT INTO SystemIni (sName, sValue) VALUES ('OutOrder', '1')");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
+         " (1, 1, 10, 10, 100, 1)");
+    for (const char* number : {"2", "11"}) {
+        SCOPED_TRACE(number);
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        open(104, 0, [&](TfrmBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            headerByKeys(f);
+            gridKey(f, Qt::Key_Return);  // the goods pick
+            enterTo(f, "Number");
+            typeInGrid(f, QString::fromLatin1(number));
+            enterTo(f, "Price");
+            typeInGrid(f, "9");
+            gridKey(f, Qt::Key_Return);
+            QTest::mouseClick(f.bbOk, Qt::LeftButton);
+            f.close();
+        });
+        const QStringList shown = messageTexts(messages);
+        ASSERT_FALSE(shown.isEmpty());
+        if (QLatin1String(number) == QLatin1String("2")) {
+            // the post question was the only message: nothing refused after it
+            EXPECT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();
+            EXPECT_FALSE(shown.front().contains("库存")) << shown.front().toStdString();
+            EXPECT_EQ(rows("SELECT \"Number\", Price, Total FROM WareStock"), QStringList{"8|10|80"});
+            EXPECT_EQ(rows("SELECT \"Number\", Price, ConstPrice, Total FROM BillStock"), QStringList{"2|9|10|18"});
+        } else {
+            EXPECT_EQ(shown.front(), "表格第1行商品数量大于库存数量或已经没有库存！");
+            EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"8"});
+        }
+    }
+}
+
 TEST_F(BillEditWindow, ALossBeyondItsWarehousesStockIsRefusedBeforeThePostQuestion)
 {
     exec("INSERT INTO Depot (ID, Name) VALUES (2, '分仓')");
