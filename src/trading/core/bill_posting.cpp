@@ -528,7 +528,7 @@ void checkNamedRows(db::Connection& connection, const BillKind& kind, const db::
     wanted.reserve(rows.size());
     for (const Line& line : rows)
         wanted.push_back({line.wareId, line.number, line.price[int(MovePrice::Price)]});
-    CheckLineWares(wanted, ReadWaresOnHand(connection, wanted, false));
+    CheckLineWares(wanted, ReadWaresOnHand(connection, wanted));
     if (checkStock)
         CheckPostedStock(connection, BillStockIssue(kind.mode, header, options.assembly, options.changeDirection),
                          wanted, costing);

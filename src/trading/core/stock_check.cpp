@@ -152,31 +152,15 @@ StockIssue BillStockIssue(int mode, const db::DataSet& header, bool assembly, co
     return issue;
 }
 
-WaresOnHand ReadWaresOnHand(db::Connection& connection, const std::vector<WantedStock>& lines, bool withStock,
-                            int depot)
+WaresOnHand ReadWaresOnHand(db::Connection& connection, const std::vector<WantedStock>& lines)
 {
-    const bool inDepot = depot >= 1;
-    // a row when the ware exists, with its stock when asked
-    const QString sql =
-        !withStock ? QStringLiteral("SELECT NULL FROM Ware WHERE ID = ?1")
-        : inDepot  ? QStringLiteral("SELECT (SELECT sum(\"Number\") FROM WareStock WHERE WareID = ?1 AND DepotID = ?2)"
-                                    " FROM Ware WHERE ID = ?1")
-                   : QStringLiteral("SELECT (SELECT sum(\"Number\") FROM WareStock WHERE WareID = ?1) FROM Ware WHERE ID = ?1");
     WaresOnHand onHand;
     for (const WantedStock& line : lines) {
         if (line.wareId <= 0 || onHand.contains(line.wareId))
             continue;
-        db::Statement& read = connection.cachedStatement(
-            sql, withStock && inDepot ? QVariantList{line.wareId, depot} : QVariantList{line.wareId});
-        WareOnHand ware;
-        ware.exists = read.step();
-        if (ware.exists) {
-            const QVariant stock = read.value(0);
-            ware.stocked = stock.isValid() && !stock.isNull();
-            ware.number = stock.toDouble();
-        }
+        db::Statement& read = connection.cachedStatement(QStringLiteral("SELECT NULL FROM Ware WHERE ID = ?1"), {line.wareId});
+        onHand.insert(line.wareId, {read.step()});
         read.reset();
-        onHand.insert(line.wareId, ware);
     }
     return onHand;
 }

@@ -66,20 +66,15 @@ struct StockIssue {
 // A stock count (CheckWareStock) and a bill that moves no stock have none.
 StockIssue BillStockIssue(int mode, const db::DataSet& header, bool assembly, const QString& changeDirection);
 
-// What the set holds of a ware: whether its Ware row exists and, when read,
-// its stock in the warehouse read (stocked false: it has no stock row there).
+// Whether the set holds a ware: its Ware row exists.
 struct WareOnHand {
     bool exists = false;
-    bool stocked = false;
-    double number = 0;
 };
 using WaresOnHand = QHash<int, WareOnHand>;
 
-// Reads each ware the lines name once: whether it exists and, with withStock,
-// its stock in the warehouse depot (over all warehouses when depot is 0).
-// Wares of ID 0 or less are left out.
-WaresOnHand ReadWaresOnHand(db::Connection& connection, const std::vector<WantedStock>& lines, bool withStock,
-                            int depot = 0);
+// Reads each ware the lines name once: whether it exists. Wares of ID 0 or
+// less are left out.
+WaresOnHand ReadWaresOnHand(db::Connection& connection, const std::vector<WantedStock>& lines);
 
 // The message for the first thing the bill takes out that its warehouse
 // does not hold, its moves made in the order the posting makes them (a
