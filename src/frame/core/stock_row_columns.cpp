@@ -17,9 +17,13 @@ struct RowColumn {
     const char* type;
 };
 
-const RowColumn kColumns[] = {{"BillStock", "StockID", "INTEGER"},  {"BillSale", "StockID", "INTEGER"},
-                              {"ExistList", "StockID", "INTEGER"},  {"ExistList", "StockID2", "INTEGER"},
-                              {"ExistIndex", "StockID", "INTEGER"}};
+// ExistIndex.StockRows: the rows a 132's header ware moved when it moved more
+// than one, "ID:quantity" items separated by commas.
+const RowColumn kColumns[] = {
+    {"BillStock", "StockID", "INTEGER"},  {"BillSale", "StockID", "INTEGER"},
+    {"ExistList", "StockID", "INTEGER"},  {"ExistList", "StockID2", "INTEGER"},
+    {"ExistIndex", "StockID", "INTEGER"}, {"ExistIndex", "StockRows", "TEXT COLLATE NOCASE"},
+};
 
 // The columns the set lacks now, of the tables it has.
 std::vector<const RowColumn*> missingColumns(db::Connection& connection)

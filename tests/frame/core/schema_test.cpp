@@ -70,7 +70,7 @@ WareStock0: %2
 CheckWareStock: %2
 UnitMoney: UnitID:I Period:I Date:D ARTotal:R DoARTotal:R
 BillIndex: ID:A TreeParent:I Mode:I Type:I Name:T Number:R UserCode:T BillDate:D ToDate:D Date2:D UnitID:I EmployeID:I DepotID:I DepotID2:I BillManID:I MoneyLimit:R MoneyMode:T Total:R RPTotal:R MoneySubID:I InvoiceNum:T Invoice:T Address:T Memo:T isUnite:I Finish:Y
-ExistIndex: ID:A TreeParent:I Mode:I Type:I Name:T Number:R UserCode:T BillDate:D ToDate:D Date2:D UnitID:I EmployeID:I DepotID:I DepotID2:I BillManID:I MoneyLimit:R MoneyMode:T Total:R Invoice:T Address:T Memo:T isUnite:I Finish:Y WareID:I Price:R BatchNo:T ChangeType:T StockID:K
+ExistIndex: ID:A TreeParent:I Mode:I Type:I Name:T Number:R UserCode:T BillDate:D ToDate:D Date2:D UnitID:I EmployeID:I DepotID:I DepotID2:I BillManID:I MoneyLimit:R MoneyMode:T Total:R Invoice:T Address:T Memo:T isUnite:I Finish:Y WareID:I Price:R BatchNo:T ChangeType:T StockID:K StockRows:T
 BillStock: %3 StockID:K
 BillSale: %3 TaxRate:R TaxPrice:R TaxTotal:R PeiCi:I StockID:K
 ExistList: %4 Price1:R StockID:K StockID2:K
