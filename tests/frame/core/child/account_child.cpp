@@ -7,7 +7,8 @@
 //   qv_account_child reserve SET     opens the set and begins a write that
 //                                    lets readers in but no other writer,
 //                                    writes "locked", and holds it until it
-//                                    reads "commit"; then "ready"
+//                                    reads "commit"; then "ready" ("quit"
+//                                    rolls it back)
 //   qv_account_child columns SET     opens the set, writes "ready" and, at
 //                                    the line "go", gives it the columns of
 //                                    the stock rows bills moved: "done" or
@@ -95,7 +96,8 @@ int unfinishedCopy(const QString& set, const QString& target)
 
 }  // namespace
 
-// Opened before the other program is told to go, so both add the columns at once.
+// The set is opened first and its columns added at "go", so that two programs
+// told at once add them at the same moment.
 int addColumns(const QString& set)
 {
     QTextStream out(stdout);
@@ -146,8 +148,9 @@ int main(int argc, char** argv)
             connection.exec("INSERT INTO Depot (Name) VALUES ('child write')", db::Dialect::Sqlite);
             out << "locked" << Qt::endl;
             std::string line;
-            while (std::getline(std::cin, line) && line != "commit") {
-            }
+            while (std::getline(std::cin, line) && line != "commit")
+                if (line == "quit")
+                    return 0;  // the write is rolled back as the set closes
             connection.exec("COMMIT", db::Dialect::Sqlite);
         } else if (mode == "crash") {
             connection.exec("PRAGMA cache_size=8", db::Dialect::Sqlite);
