@@ -18,7 +18,8 @@
 -- AutoNumber keys are INTEGER PRIMARY KEY AUTOINCREMENT (an ID is never
 -- reused); every numeric column defaults to 0, except the stock rows' Price:
 -- under moving average a row made by posting has no price of its own; and the
--- stock rows a posted bill moved (StockID, StockID2): NULL where none is kept.
+-- stock rows a posted bill moved (StockID, StockID2, StockRows): NULL where none
+-- is kept.
 -- Names that are SQL words are quoted.
 
 -- Administration and settings ------------------------------------------------
@@ -427,7 +428,8 @@ CREATE TABLE BillIndex (
 );
 
 -- Headers of stock bills (StockID: the stock row the assembled ware of a posted
--- 132 moved).
+-- 132 moved; StockRows: the stock rows it moved when it moved more than one,
+-- "ID:quantity" items separated by commas).
 CREATE TABLE ExistIndex (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   TreeParent INTEGER DEFAULT 0,

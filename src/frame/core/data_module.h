@@ -43,7 +43,7 @@ extern TfrmData* frmData;
 inline constexpr const char* kDatabasePassword = "tav41576";
 
 // The version the databases are upgraded to, kept as the login setting "Vision".
-inline constexpr const char* kDatabaseVersion = "2006.07.06";
+inline constexpr const char* kDatabaseVersion = "2006.07.07";
 
 // ADO-style connection strings; the connection layer reads "Data Source=" from
 // them. Empty for an empty file name (server).

@@ -262,8 +262,15 @@ void TfrmLoginForm::bbOkClick()
     }
     try {
         EnsureStockRowColumns(conn);  // a set restored from a backup made before them
-    } catch (const db::DbError&) {
-        // a set that cannot be written still opens for reading
+    } catch (const db::DbError& e) {
+        // Without them every save of a stock bill fails: a set that another
+        // program keeps busy, or that cannot be written, is not opened for work.
+        conn.close();
+        if (e.file().isEmpty())
+            ShowMsg(QStringLiteral("登录帐套出错,请新建一个帐套再试!"), QStringLiteral("提示"), 32);
+        else
+            ShowInfo(DbErrorText(e));
+        return;
     }
     if (ShowLoginFromPass()) {
         Result = true;

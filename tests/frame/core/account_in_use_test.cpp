@@ -174,6 +174,34 @@ TEST_F(AccountInUse, ASetLockedLongerThanTheWaitIsReportedAsInUse)
     ASSERT_NO_THROW(mine.open(set));
 }
 
+// Two programs opening a set made before bills kept the stock rows they moved,
+// at the same moment: each decides what is missing while it holds the write
+// lock, so neither adds a column the other added, and the set ends with all.
+TEST_F(AccountInUse, TwoProgramsGivingAnOldSetItsStockRowColumnsAtOnceBothSucceed)
+{
+    const QString columnsOfTheRows =
+        "SELECT group_concat(t.name || '.' || p.name, ' ') FROM"
+        " (SELECT 'BillStock' AS name UNION ALL SELECT 'BillSale' UNION ALL SELECT 'ExistList'"
+        "  UNION ALL SELECT 'ExistIndex') t, pragma_table_info(t.name) p WHERE p.name LIKE 'Stock%'";
+    const QString all = valueOn(set, columnsOfTheRows).toString();
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        for (const QString& column : all.split(' '))
+            execOn(set, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(column.section('.', 0, 0),
+                                                                             column.section('.', 1)));
+        ASSERT_EQ(valueOn(set, columnsOfTheRows).toString(), "");
+        OtherProgram first({"columns", set});
+        OtherProgram second({"columns", set});
+        ASSERT_EQ(first.line(), "ready");
+        ASSERT_EQ(second.line(), "ready");
+        first.send("go");
+        second.send("go");
+        EXPECT_EQ(first.line(), "done");
+        EXPECT_EQ(second.line(), "done");
+        EXPECT_EQ(valueOn(set, columnsOfTheRows).toString(), all);
+    }
+}
+
 // A backup while another program writes waits out the write and completes,
 // or, when the set stays busy beyond the wait, says so and leaves no file; a
 // busy set is never taken for a damaged one. So for the open set and for a

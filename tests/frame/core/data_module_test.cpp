@@ -2,12 +2,15 @@
 // upgrade that runs once per start.
 #include "frame/core/data_module.h"
 #include "frame/core/login_state.h"
+#include "frame/core/stock_row_columns.h"
+#include "platform/db/db_error.h"
 #include "support/core_state.h"
 #include "support/database_file.h"
 #include "support/program_folder.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -45,6 +48,7 @@ void makeOldLayout(const QString& file)
 {
     for (const char* table : {"BillStock", "BillSale", "ExistIndex"})
         execOn(file, QStringLiteral("ALTER TABLE %1 DROP COLUMN StockID").arg(table));
+    execOn(file, "ALTER TABLE ExistIndex DROP COLUMN StockRows");
     execOn(file, "DROP TABLE ExistList");
     execOn(file, "CREATE TABLE ExistList (ID INTEGER PRIMARY KEY AUTOINCREMENT, IndexID INTEGER DEFAULT 0, "
                  "\"Number\" INTEGER DEFAULT 0, ToNumber INTEGER DEFAULT 0, UnNumber INTEGER DEFAULT 0)");
@@ -86,9 +90,10 @@ QString lineLookupPlan(const QString& file, const char* table)
     return s.step() ? s.value(3).toString() : QString();
 }
 
-// The columns of the stock rows bills moved and what the old line keeps in
-// them: "BillStock.StockID BillSale.StockID ExistList.StockID ExistList.StockID2
-// ExistIndex.StockID|null|null" once upgraded.
+// The columns of the stock rows bills moved, the collation of the text one, and
+// what the old line keeps in them: "BillStock.StockID BillSale.StockID
+// ExistList.StockID ExistList.StockID2 ExistIndex.StockID
+// ExistIndex.StockRows|NOCASE|null|null" once upgraded.
 QString stockRowColumns(const QString& file)
 {
     db::Connection c;
@@ -96,10 +101,17 @@ QString stockRowColumns(const QString& file)
     db::Statement s = c.prepare("SELECT group_concat(t.name || '.' || p.name, ' ') FROM"
                                 " (SELECT 'BillStock' AS name UNION ALL SELECT 'BillSale' UNION ALL SELECT 'ExistList'"
                                 "  UNION ALL SELECT 'ExistIndex') t, pragma_table_info(t.name) p"
-                                " WHERE p.name LIKE 'StockID%' AND p.type = 'INTEGER' AND p.dflt_value IS NULL",
+                                " WHERE (p.name LIKE 'StockID%' AND p.type = 'INTEGER'"
+                                "        OR p.name = 'StockRows' AND p.type = 'TEXT') AND p.dflt_value IS NULL",
                                 db::Dialect::Sqlite);
     s.step();
     QString out = s.value(0).toString();
+    const char* type = nullptr;
+    const char* collation = nullptr;
+    int notNull = 0, primaryKey = 0, autoIncrement = 0;
+    if (sqlite3_table_column_metadata(c.handle(), nullptr, "ExistIndex", "StockRows", &type, &collation, &notNull,
+                                      &primaryKey, &autoIncrement) == SQLITE_OK && !notNull)
+        out += '|' + QString::fromUtf8(collation);
     db::Statement line = c.prepare("SELECT typeof(StockID), typeof(StockID2) FROM ExistList", db::Dialect::Sqlite);
     if (line.step())
         out += '|' + line.value(0).toString() + '|' + line.value(1).toString();
@@ -116,6 +128,9 @@ QString quantityTypes(const QString& file)
                                 db::Dialect::Sqlite);
     return s.step() ? s.value(0).toString() : QString();
 }
+
+const QString kStockRowColumns = "BillStock.StockID BillSale.StockID ExistList.StockID ExistList.StockID2 "
+                                 "ExistIndex.StockID ExistIndex.StockRows|NOCASE|null|null";
 
 void listAccountSet(const testsupport::ProgramFolder& folder, const QString& name, const QString& path)
 {
@@ -192,9 +207,7 @@ TEST(DataModule, StartWithoutVersionUpgradesAndWritesTheVersionOnce)
     for (const QString& file : databases) {
         EXPECT_EQ(quantityTypes(file), "real|real|real|3.0") << file.toStdString();
         EXPECT_EQ(stockPriceLayout(file), "|10|4:10.0,10:0.0") << file.toStdString();
-        EXPECT_EQ(stockRowColumns(file),
-                  "BillStock.StockID BillSale.StockID ExistList.StockID ExistList.StockID2 ExistIndex.StockID|null|null")
-            << file.toStdString();
+        EXPECT_EQ(stockRowColumns(file), kStockRowColumns) << file.toStdString();
         EXPECT_EQ(lineLookupPlan(file, "ExistList"), "SEARCH ExistList USING INDEX ExistList_IndexID (IndexID=?)")
             << file.toStdString();
     }
@@ -217,6 +230,46 @@ TEST(DataModule, VersionAtOrAfterTheCurrentOneSkipsTheUpgrade)
         EXPECT_EQ(recorder.errors, QStringList()) << version;
         EXPECT_EQ(recorder.styleLoads, 1);
         EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{version});
+    }
+}
+
+// A set of the version before the header's stock rows were kept gets their
+// column at the next start.
+TEST(DataModule, StartAfterThePreviousVersionAddsTheHeadersStockRows)
+{
+    testsupport::ProgramFolder folder;
+    execOn(folder.file("LoginDB.mdb"), "INSERT INTO SystemIni (sName, sValue) VALUES ('Vision', '2006.07.06')");
+    const QString set = folder.newAccountSet("Data/A.RDB");
+    execOn(set, "ALTER TABLE ExistIndex DROP COLUMN StockRows");
+    execOn(set, "INSERT INTO ExistList (IndexID) VALUES (1)");
+    listAccountSet(folder, "A", set);
+    StartRecorder recorder;
+    TfrmData data;
+    EXPECT_EQ(recorder.errors, QStringList());
+    EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{kDatabaseVersion});
+    EXPECT_EQ(stockRowColumns(set), kStockRowColumns);
+}
+
+// A set that cannot be written is not written when it has the columns (it
+// opens for reading), and one that lacks them is an error naming the file.
+TEST(DataModule, StockRowColumnsOfASetThatCannotBeWritten)
+{
+    testsupport::ProgramFolder folder;
+    const QString set = folder.newAccountSet("Data/A.RDB");
+    db::Connection c;
+    c.open(set);
+    c.exec("PRAGMA query_only = ON", db::Dialect::Sqlite);
+    EXPECT_NO_THROW(EnsureStockRowColumns(c));
+    c.close();
+    execOn(set, "ALTER TABLE ExistIndex DROP COLUMN StockRows");
+    c.open(set);
+    c.exec("PRAGMA query_only = ON", db::Dialect::Sqlite);
+    try {
+        EnsureStockRowColumns(c);
+        ADD_FAILURE() << "wrote a set that cannot be written";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.words(), "数据库文件%1不能写入！");
+        EXPECT_EQ(e.file(), set);
     }
 }
 

@@ -301,6 +301,34 @@ TEST_F(LoginForm, ASetFromAnOlderBackupGetsTheColumnsOfTheStockRowsAsItOpens)
     EXPECT_EQ(valueOn(file, "SELECT count(*) FROM pragma_table_info('ExistList') WHERE name = 'StockID2'").toInt(), 1);
 }
 
+// A set that cannot get those columns because another program holds its write
+// lock beyond the wait is not opened for work: the chooser says the set is
+// busy, in the program's words, and stays; once the other program is done,
+// the set opens with the columns.
+TEST_F(LoginForm, ASetThatCannotGetTheColumnsWhileAnotherProgramWritesIsNotOpened)
+{
+    const QString file = folder.newAccountSet("Data/旧.RDB");
+    execOn(file, "ALTER TABLE BillSale DROP COLUMN StockID");
+    listSet("旧", file);
+    testsupport::OtherProgram writer({"reserve", file});
+    ASSERT_EQ(writer.line(), "locked");
+    on("TfrmLoginForm", [&](QDialog& d) {
+        ASSERT_TRUE(static_cast<TfrmLoginForm&>(d).ADOSetLogin->locate("Name", "旧"));
+        ui::clickButton(&d, "确 定");
+        ASSERT_TRUE(d.isVisible());
+        EXPECT_FALSE(data->ADOConnet.isOpen());
+        writer.send("commit");
+        EXPECT_EQ(writer.line(), "ready");
+        ui::clickButton(&d, "确 定");
+    });
+    on("TfrmLoginFromPass", press("确 定"));
+    EXPECT_TRUE(ShowLoginForm("OPEN"));
+    EXPECT_EQ(messageTexts(), QStringList{"数据库文件" + file + "正在被其他程序使用，请稍后再试！"});
+    EXPECT_EQ(shownWindows(), (QStringList{"TfrmLoginFromPass", "TfrmLoginForm"}));
+    EXPECT_EQ(data->ADOConnet.path(), file);
+    EXPECT_EQ(valueOn(file, "SELECT count(*) FROM pragma_table_info('BillSale') WHERE name = 'StockID'").toInt(), 1);
+}
+
 TEST_F(LoginForm, MissingCommandLineFileIsReportedAndTheChooserRuns)
 {
     ProgramArguments() = {folder.file("Data/没有.RDB")};

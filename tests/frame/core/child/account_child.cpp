@@ -4,6 +4,15 @@
 //   qv_account_child write SET MS    opens the set, writes "locked" inside an
 //                                    exclusive write that lasts MS milliseconds,
 //                                    then "ready" once it is committed
+//   qv_account_child reserve SET     opens the set and begins a write that
+//                                    lets readers in but no other writer,
+//                                    writes "locked", and holds it until it
+//                                    reads "commit"; then "ready" ("quit"
+//                                    rolls it back)
+//   qv_account_child columns SET     opens the set, writes "ready" and, at
+//                                    the line "go", gives it the columns of
+//                                    the stock rows bills moved: "done" or
+//                                    "failed <error>"
 //   qv_account_child crash SET N     opens the set and, in a transaction it
 //                                    never ends, inserts N rows into Depot
 //                                    (spilled into the file as they go), then
@@ -26,6 +35,7 @@
 //                                    transaction it never ends (pages spilled
 //                                    into the file as they go, page 1 last),
 //                                    writes "copying" and waits to be killed
+#include "frame/core/stock_row_columns.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/use_lock.h"
@@ -86,6 +96,31 @@ int unfinishedCopy(const QString& set, const QString& target)
 
 }  // namespace
 
+// The set is opened first and its columns added at "go", so that two programs
+// told at once add them at the same moment.
+int addColumns(const QString& set)
+{
+    QTextStream out(stdout);
+    db::Connection connection;
+    try {
+        connection.open(set);
+        out << "ready" << Qt::endl;
+        std::string line;
+        while (std::getline(std::cin, line) && line != "go")
+            if (line == "quit")
+                return 0;
+        EnsureStockRowColumns(connection);
+    } catch (const db::DbError& e) {
+        out << "failed " << e.message() << Qt::endl;
+        return 1;
+    }
+    out << "done" << Qt::endl;
+    std::string line;
+    while (std::getline(std::cin, line) && line != "quit") {
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -97,6 +132,8 @@ int main(int argc, char** argv)
         return argc > 3 ? copyInProgress(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) : 2;
     if (mode == "unfinished")
         return argc > 3 ? unfinishedCopy(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) : 2;
+    if (mode == "columns")
+        return addColumns(QString::fromLocal8Bit(argv[2]));
     db::Connection connection;
     try {
         connection.open(QString::fromLocal8Bit(argv[2]));
@@ -105,6 +142,15 @@ int main(int argc, char** argv)
             connection.exec("INSERT INTO Depot (Name) VALUES ('child write')", db::Dialect::Sqlite);
             out << "locked" << Qt::endl;
             QThread::msleep(argc > 3 ? std::stoul(argv[3]) : 500);
+            connection.exec("COMMIT", db::Dialect::Sqlite);
+        } else if (mode == "reserve") {
+            connection.exec("BEGIN IMMEDIATE", db::Dialect::Sqlite);
+            connection.exec("INSERT INTO Depot (Name) VALUES ('child write')", db::Dialect::Sqlite);
+            out << "locked" << Qt::endl;
+            std::string line;
+            while (std::getline(std::cin, line) && line != "commit")
+                if (line == "quit")
+                    return 0;  // the write is rolled back as the set closes
             connection.exec("COMMIT", db::Dialect::Sqlite);
         } else if (mode == "crash") {
             connection.exec("PRAGMA cache_size=8", db::Dialect::Sqlite);
