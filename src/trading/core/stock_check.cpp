@@ -19,9 +19,12 @@ QVariant headerValue(const db::DataSet& header, const char* name)
     return field && !field->isNull() ? field->value() : QVariant();
 }
 
-// What the warehouses hold as a bill's moves leave them: each (ware,
-// warehouse) read once, every warehouse together as warehouse 0, and under
-// batches the rows of one price of a warehouse (a revaluation's) on their own.
+// What the warehouses hold as a bill's moves leave them: every warehouse
+// together as warehouse 0, and under batches the rows of one price of a
+// warehouse (a revaluation's) on their own. A balance is read from the stock
+// rows only when something is taken out of it, at most once, and what the
+// bill moved before is added to it, so a bill that only receives reads
+// nothing.
 class StockBalances {
 public:
     StockBalances(db::Connection& connection, int costing) : m_connection(connection), m_batches(costing != 0) {}
@@ -32,29 +35,32 @@ public:
     {
         if (byPrice && !m_batches)
             return true;  // under moving average a revaluation puts back what it takes
-        const double key = byPrice ? RoundBatchPrice(price) : std::numeric_limits<double>::quiet_NaN();
-        Balance& here = at(ware, std::max(depot, 0), key);
-        here.number += qty;
-        here.stocked = here.stocked || qty > 0;
-        if (depot >= 1 && !byPrice) {
-            Balance& all = at(ware, 0, key);
-            all.number += qty;
-            all.stocked = all.stocked || qty > 0;
-        }
-        return qty >= 0 || (here.stocked && here.number >= -kNoQuantity);
+        const QString priceKey = byPrice ? QString::number(RoundBatchPrice(price), 'g', 17) : QString();
+        depot = std::max(depot, 0);
+        Balance& here = m_balances[{ware, depot, priceKey}];
+        here.add(qty);
+        if (depot >= 1 && !byPrice)
+            m_balances[{ware, 0, QString()}].add(qty);
+        if (qty >= 0)
+            return true;
+        if (!here.read)
+            read(here, ware, depot, byPrice ? RoundBatchPrice(price) : std::numeric_limits<double>::quiet_NaN());
+        return here.stocked && here.number >= -kNoQuantity;
     }
 
 private:
     struct Balance {
-        bool stocked = false;
+        bool read = false;
+        bool stocked = false;  // the ware has a row there, or the bill put some there
         double number = 0;
+        void add(double qty)
+        {
+            number += qty;
+            stocked = stocked || qty > 0;
+        }
     };
-    Balance& at(int ware, int depot, double price)
+    void read(Balance& balance, int ware, int depot, double price)
     {
-        const auto key = std::make_tuple(ware, depot, std::isnan(price) ? QString() : QString::number(price, 'g', 17));
-        auto found = m_balances.find(key);
-        if (found != m_balances.end())
-            return found->second;
         QString sql = QStringLiteral("SELECT count(*), sum(\"Number\") FROM WareStock WHERE WareID = ?1");
         QVariantList params{ware};
         if (depot >= 1) {
@@ -65,14 +71,13 @@ private:
             sql += QStringLiteral(" AND round(ifnull(Price, 0), 4) = ?%1").arg(params.size() + 1);
             params << price;
         }
-        db::Statement& read = m_connection.cachedStatement(sql, params);
-        Balance balance;
-        if (read.step()) {
-            balance.stocked = read.value(0).toLongLong() > 0;
-            balance.number = read.value(1).toDouble();
+        db::Statement& stock = m_connection.cachedStatement(sql, params);
+        if (stock.step()) {
+            balance.stocked = balance.stocked || stock.value(0).toLongLong() > 0;
+            balance.number += stock.value(1).toDouble();
         }
-        read.reset();
-        return m_balances.emplace(key, balance).first->second;
+        stock.reset();
+        balance.read = true;
     }
 
     db::Connection& m_connection;
