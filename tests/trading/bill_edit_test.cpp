@@ -1191,6 +1191,39 @@ TEST_F(BillEditWindow, ALossBeyondItsWarehousesStockIsRefusedBeforeThePostQuesti
     EXPECT_EQ(rows("SELECT DepotID, \"Number\" FROM WareStock ORDER BY ID"), (QStringList{"1|2", "2|10"}));
 }
 
+// A receipt's line of a negative quantity takes goods out of the warehouse:
+// beyond what it holds it is refused before the post question, within it it
+// posts. Typed by keys from the window's first field.
+TEST_F(BillEditWindow, ANegativeLineOfAStockGainIsCheckedAgainstItsWarehouseBeforeThePostQuestion)
+{
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 2, 10)");
+    for (const char* number : {"-3", "-1"}) {
+        SCOPED_TRACE(number);
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        openExist(124, 0, [&](TfrmExistBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            headerByKeys(f);
+            enterTo(f, "WareCode");
+            gridKey(f, Qt::Key_Return);  // the goods pick
+            enterTo(f, "Number");
+            typeInGrid(f, QString::fromLatin1(number));
+            gridKey(f, Qt::Key_Return);
+            QTest::mouseClick(f.bbOk, Qt::LeftButton);
+            f.close();
+        });
+        const QStringList shown = messageTexts(messages);
+        ASSERT_FALSE(shown.isEmpty());
+        if (QLatin1String(number) == QLatin1String("-3")) {
+            EXPECT_EQ(shown.front(), "表格第1行商品数量大于库存数量或已经没有库存！");
+            EXPECT_EQ(rows("SELECT count(*) FROM ExistIndex"), QStringList{"0"});
+        } else {
+            EXPECT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();  // the post question alone
+            EXPECT_EQ(rows("SELECT \"Type\" FROM ExistIndex"), QStringList{"2"});
+            EXPECT_EQ(rows("SELECT DepotID, \"Number\" FROM WareStock"), QStringList{"1|1"});
+        }
+    }
+}
+
 TEST_F(BillEditWindow, AssemblyValueAndMoneyLinesKeepTheirAmount)
 {
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));

@@ -13,7 +13,6 @@
 #include <QStringList>
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <sqlite3.h>
 #include <vector>
 
@@ -221,15 +220,12 @@ void reverseMovements(db::Connection& connection, const BillKind& kind, const So
 {
     StockLedger ledger(connection, login.costing);
     IssueCosting costing(connection, login.costing, true);
-    const bool batches = login.costing != 0;
-    const double noPrice = std::numeric_limits<double>::quiet_NaN();
     // takes quantity of the ware out of the kept row and its warehouse, or
     // out of the warehouse depot by price; false when they cannot give it
     auto takeOut = [&](int wareId, double quantity, qint64 kept, int depot, double price) {
         const KeptRow row = keptRow(ledger, kept, wareId);
         costing.forget(wareId, 0);  // the rows as they stand now
-        const Outflow taken = row.id ? costing.takeOutflow(wareId, quantity, row.depot, row.id, noPrice, false)
-                                     : costing.takeOutflow(wareId, quantity, depot, 0, batches ? price : noPrice, false);
+        const Outflow taken = costing.takeOutflow(wareId, quantity, row.id ? row.depot : depot, row.id, price, false);
         if (taken.missing > 0) {
             if (!negativeStock)
                 return false;

@@ -18,7 +18,6 @@
 #include <cmath>
 #include <deque>
 #include <iterator>
-#include <limits>
 #include <span>
 #include <vector>
 
@@ -641,12 +640,14 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
                                              : depotOf(move);
                         moved = ledger.moveLine(move, sign, piece.wareId, piece.number, piece.price, into, into,
                                                 kind->recomputesAverage);
-                        costing.forget(piece.wareId, into);
                     }
                     // a stock count's CheckWareStock row is found by its price again
                     if (m < std::size(piece.moved) && !move.checkTable)
                         piece.moved[m] = moved;
                 }
+                // a move the costing did not make (without a warehouse: every warehouse's rows)
+                if (&move != split && !pieces.empty())
+                    costing.forget(pieces.front().wareId, depotOf(move));
             }
             std::move(pieces.begin(), pieces.end(), std::back_inserter(stored));
         };
@@ -668,10 +669,8 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
                 continue;
             }
             const double quantity = std::fabs(line.number);
-            const Outflow taken = costing.takeOutflow(
-                line.wareId, quantity, from, 0,
-                costing.batches() ? line.price[int(outflow->price)] : std::numeric_limits<double>::quiet_NaN(),
-                revaluation);
+            const Outflow taken =
+                costing.takeOutflow(line.wareId, quantity, from, 0, line.price[int(outflow->price)], revaluation);
             if (taken.missing > 0) {
                 // what its rows cannot give is refused, or with negative stock
                 // allowed moves by its price as it always did

@@ -3,8 +3,8 @@
 // The bill editors' tables per mode: which header fields a mode shows and how
 // they are labelled, which columns its footer sums, which checks its lines
 // pass and how a line is valued. The editors read these tables instead of
-// branching on the mode; the costing and the stock check read which lines
-// take batches and which are checked against the stock. Widget-free.
+// branching on the mode; the costing reads which lines take batches.
+// Widget-free.
 
 // The third header row of the purchase and sales editor.
 enum class EntryThirdRow { Depot, ToDate, Payment };
@@ -22,7 +22,6 @@ struct PurchaseSaleEntry {
     bool useBatch;             // a sales line takes its batch and cost
     bool pos;                  // point of sale
     bool priceRequired;        // lines must have a price unless "BillPriceCan0"
-    bool stockChecked;         // what it takes out must be in stock unless "CanMinusWare" (stock_check.h)
     bool selectsOrder;         // 选择订单 fills the bill from an order
     bool allocation;           // 103, 113: allocation lines of a payment
     int orderListCode;         // the list of open orders picked by 选择订单
@@ -52,7 +51,6 @@ struct StockMoneyEntry {
     ExistLineCalc calc;
     bool wareButtons;        // WareCode/WareName pick goods (stock bills)
     bool presetPrice;        // Price picks a preset price (131, 132)
-    bool stockChecked;       // what it takes out must be in stock unless "CanMinusWare" (stock_check.h)
     bool money;              // money bill: the line names a subject
 };
 

@@ -282,8 +282,7 @@ std::vector<IssuedPiece> IssueCosting::take(int row, int wareId, double number, 
 
 std::vector<IssuedPiece> IssueCosting::takeInOrder(std::vector<StockRow>& rows, int wareId, double number, int depot)
 {
-    // moving average in row order; manual choice takes what no chosen batch gives as first in
-    const int outOrder = m_costing == 0 ? 0 : m_costing == 2 ? 2 : 1;
+    const int outOrder = issueOrderSetting();
     std::vector<IssuedPiece> pieces;
     std::vector<StockRow*> from;  // the row of each piece
     if (number > 0) {
@@ -336,13 +335,12 @@ Outflow IssueCosting::takeOutflow(int wareId, double number, int depot, qint64 f
     std::vector<bool> preferred(rows.size(), false);
     for (size_t i = 0; i < rows.size(); ++i)
         preferred[i] = firstRow > 0 ? rows[i].id == firstRow
-                                    : m_costing != 0 && !std::isnan(batchPrice) &&
-                                          RoundBatchPrice(rows[i].price) == RoundBatchPrice(batchPrice);
+                                    : batches() && RoundBatchPrice(rows[i].price) == RoundBatchPrice(batchPrice);
     for (size_t i = 0; i < rows.size(); ++i)
         if (preferred[i])
             takeFrom(rows[i]);
     if (!preferredOnly)
-        for (size_t i : issueOrder(rows, m_costing == 0 ? 0 : m_costing == 2 ? 2 : 1))
+        for (size_t i : issueOrder(rows, issueOrderSetting()))
             if (!preferred[i])
                 takeFrom(rows[i]);
     out.missing = left > kNoQuantity ? left : 0.0;

@@ -159,7 +159,7 @@ public:
     // revaluation's old price, a reversal taking back what a bill put in.
     // First the preferred rows, as far as they hold: the row firstRow (what a
     // posting kept), else under batches the rows of the batch price
-    // batchPrice (a NaN names none) in row order; then, unless preferredOnly,
+    // batchPrice in row order; then, unless preferredOnly,
     // the warehouse's other rows that hold stock in the costing order (first
     // in for manual choice, row order under moving average). No row is taken
     // below zero; what none holds is told as missing, and the pieces taken
@@ -171,6 +171,10 @@ public:
 
 private:
     std::vector<StockRow>& rowsOf(int wareId, int depot);
+    // The order rows are issued in: batch order under first in (1; manual
+    // choice takes what no chosen batch gives as first in) and last in (2),
+    // row order under moving average (0).
+    int issueOrderSetting() const { return m_costing == 0 ? 0 : m_costing == 2 ? 2 : 1; }
     std::vector<IssuedPiece> takeInOrder(std::vector<StockRow>& rows, int wareId, double number, int depot);
 
     db::Connection& m_connection;

@@ -6,7 +6,6 @@
 #include "trading/core/entry_kinds.h"
 #include "trading/core/issue_cost.h"
 
-#include <cmath>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -35,20 +34,22 @@ public:
     {
         if (byPrice && !m_batches)
             return true;  // under moving average a revaluation puts back what it takes
-        const QString priceKey = byPrice ? QString::number(RoundBatchPrice(price), 'g', 17) : QString();
+        const double rows = byPrice ? RoundBatchPrice(price) : kEveryPrice;
         depot = std::max(depot, 0);
-        Balance& here = m_balances[{ware, depot, priceKey}];
+        Balance& here = m_balances[{ware, depot, rows}];
         here.add(qty);
         if (depot >= 1 && !byPrice)
-            m_balances[{ware, 0, QString()}].add(qty);
+            m_balances[{ware, 0, kEveryPrice}].add(qty);
         if (qty >= 0)
             return true;
         if (!here.read)
-            read(here, ware, depot, byPrice ? RoundBatchPrice(price) : std::numeric_limits<double>::quiet_NaN());
+            read(here, ware, depot, rows);
         return here.stocked && here.number >= -kNoQuantity;
     }
 
 private:
+    // the rows of every price, not those of one batch price
+    static constexpr double kEveryPrice = std::numeric_limits<double>::infinity();
     struct Balance {
         bool read = false;
         bool stocked = false;  // the ware has a row there, or the bill put some there
@@ -67,7 +68,7 @@ private:
             sql += QStringLiteral(" AND DepotID = ?2");
             params << depot;
         }
-        if (!std::isnan(price)) {
+        if (price != kEveryPrice) {
             sql += QStringLiteral(" AND round(ifnull(Price, 0), 4) = ?%1").arg(params.size() + 1);
             params << price;
         }
@@ -82,7 +83,7 @@ private:
 
     db::Connection& m_connection;
     bool m_batches;
-    std::map<std::tuple<int, int, QString>, Balance> m_balances;
+    std::map<std::tuple<int, int, double>, Balance> m_balances;
 };
 
 // The lines of a data set as the check sees them.
@@ -114,7 +115,7 @@ int firstShortRow(db::Connection& connection, const StockIssue& issue, const std
         if (line.wareId <= 0)
             continue;
         for (const StockIssue::Move& move : issue.moves)
-            if (!stock.move(line.wareId, move.depot, move.sign * line.number, move.byPrice && move.sign < 0, line.price))
+            if (!stock.move(line.wareId, move.depot, move.sign * line.number, move.byPrice, line.price))
                 return int(row) + 1;
     }
     return -1;
@@ -146,9 +147,12 @@ StockIssue BillStockIssue(int mode, const db::DataSet& header, bool assembly, co
     const int depot2 = headerValue(header, "DepotID2").toInt();
     const bool revaluation = RevaluesStock(mode);
     for (const StockMove& move : kind->moves)
-        if (!move.checkTable)
-            issue.moves.push_back({move.depot == MoveDepot::HeaderTarget ? depot2 : issue.depot,
-                                   MoveSign(move, assembly, changeDirection), revaluation});
+        if (!move.checkTable) {
+            const int sign = MoveSign(move, assembly, changeDirection);
+            // a revaluation takes its old price out of the rows of that price
+            issue.moves.push_back({move.depot == MoveDepot::HeaderTarget ? depot2 : issue.depot, sign,
+                                   revaluation && sign < 0});
+        }
     issue.costed = CostedIssue(*kind, assembly, changeDirection) != nullptr;
     if (kind->movesHeaderWare) {
         issue.headerWare = {headerValue(header, "WareID").toInt(), headerValue(header, "Number").toDouble()};

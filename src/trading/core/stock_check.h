@@ -47,7 +47,7 @@ struct WantedStock {
 struct StockIssue {
     // A WareStock move of each line: Sign × the line's Number in the
     // warehouse depot (0: the bill names none, every warehouse together);
-    // byPrice: a revaluation's, counted against the rows of the line's price.
+    // byPrice: a revaluation's old price, taken out of the rows of the line's price.
     struct Move {
         int depot = 0;
         int sign = 0;

@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QString>
 #include <stdexcept>
-#include <vector>
 
 namespace db {
 class DataSet;
@@ -56,7 +55,7 @@ public:
     // Adds Qty units of value Qty × Price to the ware's row in Table. DepotID 0
     // means any warehouse (the ware's first row) for what leaves; what enters
     // WareStock without a warehouse lands in the ware's receiving warehouse
-    // (ReceivingDepot), a new row there when none fits. With recomputeAverage
+    // (receivingDepot), a new row there when none fits. With recomputeAverage
     // the row's Price becomes Total / Number, kept as it was when Number
     // reaches 0. A batch whose Number reaches 0 (KeptQuantity) holds a Total of
     // 0. Throws PostingError for WareID <= 0 or a table that keeps no stock,
