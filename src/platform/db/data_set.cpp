@@ -125,6 +125,42 @@ FieldKind kindFromValues(const RowStore& store, int column)
 
 // ---- writing rows back ----
 
+namespace {
+
+// A statement's text made from a table and some of its columns, made once per
+// list of columns: posts of one data set, or of data sets opened alike, write
+// the same columns again and again.
+QString columnsStatement(const QString& table, const QStringList& columns, bool insert)
+{
+    struct Made {
+        QString table;
+        QStringList columns;
+        bool insert;
+        QString sql;
+    };
+    thread_local std::vector<Made> made;
+    for (const Made& m : made)
+        if (m.insert == insert && m.table == table && m.columns == columns)
+            return m.sql;
+    QStringList quoted;
+    for (const QString& column : columns)
+        quoted << quotedName(column);
+    QString sql;
+    if (!insert)
+        sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(quoted.join(QLatin1Char(',')), quotedName(table));
+    else if (columns.isEmpty())
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(table));
+    else
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quotedName(table), quoted.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    // a program writes a bounded set of tables and column lists
+    if (made.size() < 256)
+        made.push_back({table, columns, insert, sql});
+    return sql;
+}
+
+}  // namespace
+
 // Builds and runs the statements that write one row to the update table.
 struct DataSet::Writer {
     struct Result {
@@ -135,10 +171,13 @@ struct DataSet::Writer {
 
     explicit Writer(DataSet& dataSet) : ds(dataSet) {}
 
-    // The fields that come from the update table, one per column.
-    std::vector<int> ownFields() const
+    // The fields that come from the update table, one per column, and the
+    // statement reading them back for a new row; made once for the target.
+    const WriteTarget& target() const
     {
-        std::vector<int> fields;
+        WriteTarget& target = ds.m_writeTarget;
+        if (target.made)
+            return target;
         QStringList columns;
         for (int i = 0; i < ds.m_dataFieldCount; ++i) {
             const Field& f = *ds.m_fields[size_t(i)];
@@ -146,10 +185,13 @@ struct DataSet::Writer {
                 columns.contains(f.originColumn(), Qt::CaseInsensitive))
                 continue;
             columns << f.originColumn();
-            fields.push_back(i);
+            target.ownFields.push_back(i);
         }
-        return fields;
+        target.readBack = columnsStatement(ds.m_targetTable, columns, false);
+        target.made = true;
+        return target;
     }
+    const std::vector<int>& ownFields() const { return target().ownFields; }
 
     bool hasOrigin(const std::vector<int>& fields) const
     {
@@ -189,32 +231,27 @@ struct DataSet::Writer {
                 noTarget();
             return result;  // expressions only: the change lives in memory
         }
-        const QString table = quotedName(ds.m_targetTable);
-        const std::vector<int> own = ownFields();
+        const std::vector<int>& own = ownFields();
         auto isOwn = [&](int i) { return std::find(own.begin(), own.end(), i) != own.end(); };
 
         if (row.status == Inserted) {
-            QStringList columns, marks;
+            QStringList columns;
             QVariantList params;
             for (int i : changed) {
                 if (!isOwn(i))
                     continue;
-                columns << quotedName(ds.m_fields[size_t(i)]->originColumn());
-                marks << QStringLiteral("?");
+                columns << ds.m_fields[size_t(i)]->originColumn();
                 params << row.values.at(i);
             }
-            const QString sql = columns.isEmpty()
-                                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
             // the same columns are inserted again and again: the statement is kept
-            ds.m_connection->cachedStatement(sql, params).step();
+            ds.m_connection->cachedStatement(columnsStatement(ds.m_targetTable, columns, true), params).step();
             result.rowid = ds.m_connection->lastInsertId();
             result.rowidKnown = true;
             readBack(own, result);
             return result;
         }
 
+        const QString table = quotedName(ds.m_targetTable);
         QVariantList params;
         if (row.status == Deleted) {
             const QString where = keyClause(row, own, params);
@@ -284,12 +321,7 @@ struct DataSet::Writer {
     {
         if (own.empty())
             return;
-        QStringList columns;
-        for (int i : own)
-            columns << quotedName(ds.m_fields[size_t(i)]->originColumn());
-        Statement& read = ds.m_connection->cachedStatement(
-            QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columns.join(QLatin1Char(',')), quotedName(ds.m_targetTable)),
-            {result.rowid});
+        Statement& read = ds.m_connection->cachedStatement(target().readBack, {result.rowid});
         if (read.step())
             for (size_t k = 0; k < own.size(); ++k)
                 result.values[own[k]] = read.value(int(k));
@@ -496,6 +528,7 @@ void DataSet::close()
     m_targetTable.clear();
     m_targetKeyColumn.clear();
     m_keyField = -1;
+    m_writeTarget = {};
     m_state = DataSetState::Inactive;
     touched();
     notifyReset();
@@ -503,6 +536,7 @@ void DataSet::close()
 
 void DataSet::resolveUpdateTarget()
 {
+    m_writeTarget = {};
     m_targetTable = m_updateTable;
     if (m_targetTable.isEmpty()) {
         for (int i = 0; i < m_dataFieldCount; ++i) {

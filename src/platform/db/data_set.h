@@ -283,6 +283,14 @@ private:
     QString m_targetTable;
     QString m_targetKeyColumn;
     int m_keyField = -1;
+    // What every post to the target reads alike, made at the first post: the
+    // fields of its columns, and the statement that reads a new row back.
+    struct WriteTarget {
+        bool made = false;
+        std::vector<int> ownFields;
+        QString readBack;
+    };
+    WriteTarget m_writeTarget;
 };
 
 // Keeps a data set's bound views quiet for as long as it lives, whatever way
