@@ -357,7 +357,6 @@ bool TfrmBillEdit::CheckBill()
         message = CheckBillLines(*ADOSetList, {Entry->priceRequired && !PriceCanBeZero,
                                                !MinusStockAllowed,
                                                CurrentLoginContext(frmData->ADOConnet).costing,
-                                               int(ADOSetMaster->fieldByName(QStringLiteral("DepotID")).asInteger()),
                                                BillStockIssue(CurMode, *ADOSetMaster, true, QString())});
     if (!message.isEmpty()) {
         ShowInfo(message);

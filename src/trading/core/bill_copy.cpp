@@ -6,13 +6,14 @@
 #include "platform/db/transaction.h"
 #include "trading/core/bill_kinds.h"
 #include "trading/core/bill_list.h"
-#include "trading/core/issue_cost.h"
-#include "trading/core/stock_check.h"
+#include "trading/core/stock_book.h"
 #include "trading/core/stock_posting.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -71,7 +72,7 @@ struct SourceHeader {
     double price = 0;
     bool assembly = true;
     QString changeType;
-    qint64 stockRow = 0;  // 132: the stock row its posting moved the assembled ware in (0: none kept)
+    QVariant stockRow;    // 132: the stock row its posting moved the assembled ware in (as stored)
     QString stockRows;    // 132: "ID:quantity" of each row a disassembly took it from, when several
 };
 
@@ -80,7 +81,7 @@ SourceHeader readHeader(db::Connection& connection, const BillKind& kind, qint64
     const bool stock = QLatin1String(kind.headerTable) == QLatin1String("ExistIndex");
     db::Statement s = connection.prepare(
         QStringLiteral("SELECT \"Type\", UnitID, DepotID, DepotID2, Total, isUnite, %1 FROM %2 WHERE ID = ?1")
-            .arg(stock ? QStringLiteral("WareID, \"Number\", Price, ChangeType, ifnull(StockID, 0), ifnull(StockRows, '')")
+            .arg(stock ? QStringLiteral("WareID, \"Number\", Price, ChangeType, StockID, ifnull(StockRows, '')")
                        : QStringLiteral("0, 0, 0, '', 0, ''"),
                  QLatin1String(kind.headerTable)),
         db::Dialect::Sqlite, {billId});
@@ -97,7 +98,7 @@ SourceHeader readHeader(db::Connection& connection, const BillKind& kind, qint64
     h.number = s.value(7).toDouble();
     h.price = s.value(8).toDouble();
     h.changeType = s.value(9).toString();
-    h.stockRow = s.value(10).toLongLong();
+    h.stockRow = s.value(10);
     h.stockRows = s.value(11).toString();
     return h;
 }
@@ -108,7 +109,7 @@ struct SourceLine {
     double total = 0;
     double price[3] = {0, 0, 0};  // by MovePrice
     int batch = 0;                // PeiCi: the batch a sales line left (0 = none stored)
-    qint64 stockRow[2] = {0, 0};  // the stock rows its first and second move moved (0: none kept)
+    QVariant stockRow[2];         // the stock rows its first and second move moved (as stored)
 };
 
 std::vector<SourceLine> readLines(db::Connection& connection, const BillKind& kind, qint64 billId)
@@ -122,8 +123,8 @@ std::vector<SourceLine> readLines(db::Connection& connection, const BillKind& ki
                        " ORDER BY ID")
             .arg(hasPrice1 ? QStringLiteral("Price1") : QStringLiteral("0"),
                  hasBatch ? QStringLiteral("ifnull(PeiCi, 0)") : QStringLiteral("0"),
-                 hasRows ? QStringLiteral("ifnull(StockID, 0)") : QStringLiteral("0"),
-                 hasRows && hasPrice1 ? QStringLiteral("ifnull(StockID2, 0)") : QStringLiteral("0"),
+                 hasRows ? QStringLiteral("StockID") : QStringLiteral("NULL"),
+                 hasRows && hasPrice1 ? QStringLiteral("StockID2") : QStringLiteral("NULL"),
                  QLatin1String(kind.lineTable)),
         db::Dialect::Sqlite, {billId});
     std::vector<SourceLine> lines;
@@ -135,70 +136,50 @@ std::vector<SourceLine> readLines(db::Connection& connection, const BillKind& ki
         for (int p = 0; p < 3; ++p)
             line.price[p] = s.value(3 + p).toDouble();
         line.batch = s.value(6).toInt();
-        line.stockRow[0] = s.value(7).toLongLong();
-        line.stockRow[1] = s.value(8).toLongLong();
+        line.stockRow[0] = s.value(7);
+        line.stockRow[1] = s.value(8);
         lines.push_back(line);
     }
     return lines;
 }
 
-// Under batches, the stock row a sales line that stored its batch goes back
-// into: the batch of that number and price in the bill's warehouse (in any
-// warehouse when the bill had none), so that of two batches of one price it
-// is the one the line left. 0 when none is (the batch was renumbered or
-// re-priced since): the line goes back by its price.
-qint64 batchLeft(StockLedger& ledger, const SourceLine& line, const StockMove& move, int depotId)
+// A kept stock row is trusted only when it is what a posting stores: an
+// integer ID of a row of the ware. Anything else (text, a number with a
+// fraction, a row gone or of another ware) is none, and the reversal moves by
+// price as for a bill that kept none.
+qint64 keptRow(StockBook& stock, const QVariant& stored, int wareId)
 {
-    if (line.batch <= 0 || move.depot != MoveDepot::Header || move.checkTable)
+    if (stored.typeId() != QMetaType::LongLong)
         return 0;
-    const double cost = RoundBatchPrice(line.price[int(move.price)]);
-    db::Statement& s =
-        ledger.statement(QStringLiteral("SELECT ID, DepotID, Price FROM WareStock WHERE WareID = ?1 AND \"Order\" = ?2"
-                                        " ORDER BY ID"),
-                         {line.wareId, line.batch});
-    qint64 found = 0;
-    while (!found && s.step())
-        if ((depotId < 1 || s.value(1).toInt() == depotId) && !s.value(2).isNull() &&
-            RoundBatchPrice(s.value(2).toDouble()) == cost)
-            found = s.value(0).toLongLong();
-    s.reset();
-    return found;
+    const qint64 row = stored.toLongLong();
+    return row > 0 && stock.row(wareId, row) ? row : 0;
 }
 
-// The stock row a move of the source kept, when it is still a row of the
-// ware, and its warehouse; row 0 when none was kept (a bill posted before rows
-// were kept) or the row is gone (emptied by the rebuild).
-struct KeptRow {
-    qint64 id = 0;
-    int depot = 0;
-};
-
-KeptRow keptRow(StockLedger& ledger, qint64 row, int wareId)
-{
-    if (row <= 0)
-        return {};
-    db::Statement& s =
-        ledger.statement(QStringLiteral("SELECT WareID, ifnull(DepotID, 0) FROM WareStock WHERE ID = ?1"), {row});
-    KeptRow kept;
-    if (s.step() && s.value(0).toInt() == wareId)
-        kept = {row, s.value(1).toInt()};
-    s.reset();
-    return kept;
-}
-
-// The rows a disassembly took its ware from, with the quantity each gave:
-// the pairs "ID:quantity" it kept, or the one row of StockID for all of it.
-std::vector<std::pair<qint64, double>> headerWareRows(const SourceHeader& header)
+// The rows a disassembly took its ware from, with the quantity each gave, as
+// its posting kept them: "ID:quantity" pairs of StockRows when every
+// quantity is finite and above none, each names a row of the ware and they
+// add up to the header's quantity; else the one row of StockID for all of
+// it (none when that is not sound either).
+std::vector<std::pair<qint64, double>> headerWareRows(StockBook& stock, const SourceHeader& header)
 {
     std::vector<std::pair<qint64, double>> rows;
-    for (const QString& item : header.stockRows.split(u',', Qt::SkipEmptyParts)) {
+    double sum = 0;
+    bool sound = !header.stockRows.isEmpty();
+    for (const QString& item : header.stockRows.split(u',')) {
         const qsizetype colon = item.indexOf(u':');
-        if (colon > 0)
-            rows.emplace_back(item.left(colon).toLongLong(), item.mid(colon + 1).toDouble());
+        bool idOk = false, quantityOk = false;
+        const qint64 id = colon > 0 ? item.left(colon).trimmed().toLongLong(&idOk) : 0;
+        const double quantity = colon > 0 ? item.mid(colon + 1).trimmed().toDouble(&quantityOk) : 0.0;
+        sound = sound && idOk && quantityOk && std::isfinite(quantity) && quantity > kNoQuantity && id > 0 &&
+                stock.row(header.wareId, id);
+        if (!sound)
+            break;
+        rows.emplace_back(id, quantity);
+        sum += quantity;
     }
-    if (rows.empty())
-        rows.emplace_back(header.stockRow, header.number);
-    return rows;
+    if (sound && std::fabs(sum - header.number) <= kNoQuantity * std::max(1.0, std::fabs(header.number)))
+        return rows;
+    return {{keptRow(stock, header.stockRow, header.wareId), header.number}};
 }
 
 // Undoes what posting the source moved: its kind's movements with the
@@ -211,34 +192,37 @@ std::vector<std::pair<qint64, double>> headerWareRows(const SourceHeader& header
 // batch it left, anything else by its price. What is taken out leaves the row
 // its posting kept (else under batches the batch of its price) as far as it
 // holds, the rest the warehouse's other rows in the costing order, each at
-// its own price (IssueCosting::takeOutflow). Unless negative stock is
-// allowed, a line (or an assembly's ware) its warehouse cannot give is
-// refused (StockShortageError); with it allowed such a line moves as it
-// always did.
+// its own price (StockBook::takeOutflow). Unless negative stock is allowed, a
+// line (or an assembly's ware) its warehouse cannot give is refused
+// (StockShortageError); with it allowed such a line moves as it always did.
+// The moves are made on the stock books and stored at the end.
 void reverseMovements(db::Connection& connection, const BillKind& kind, const SourceHeader& header,
                       const std::vector<SourceLine>& lines, const LoginContext& login, bool negativeStock)
 {
-    StockLedger ledger(connection, login.costing);
-    IssueCosting costing(connection, login.costing, true);
+    StockBook stock(connection, login.costing, true, header.depotId);
+    StockBook counts(connection, login.costing, true, header.depotId, QStringLiteral("CheckWareStock"));
     // takes quantity of the ware out of the kept row and its warehouse, or
     // out of the warehouse depot by price; false when they cannot give it
     auto takeOut = [&](int wareId, double quantity, qint64 kept, int depot, double price) {
-        const KeptRow row = keptRow(ledger, kept, wareId);
-        costing.forget(wareId, 0);  // the rows as they stand now
-        const Outflow taken = costing.takeOutflow(wareId, quantity, row.id ? row.depot : depot, row.id, price, false);
+        if (const std::optional<StockRow> row = kept ? stock.row(wareId, kept) : std::nullopt)
+            depot = row->depot;
+        const Outflow taken = stock.takeOutflow(wareId, quantity, depot, kept, price, false);
         if (taken.missing > 0) {
             if (!negativeStock)
                 return false;
             // as stock may go negative: all of it out of the row it went into, or by its price
-            if (row.id)
-                ledger.moveStockRow(row.id, -quantity, price);
+            if (kept)
+                stock.moveRow(wareId, kept, -quantity, price);
             else
-                ledger.moveStock(wareId, depot, -quantity, price);
+                stock.receive(wareId, depot, -quantity, price);
             return true;
         }
         for (const IssuedPiece& piece : taken.pieces)
-            ledger.moveStockRow(piece.row, -piece.number, price);
+            stock.moveRow(wareId, piece.row, -piece.number, price);
         return true;
+    };
+    auto depotOf = [&](const StockMove& move) {
+        return move.depot == MoveDepot::HeaderTarget ? header.depotId2 : header.depotId;
     };
 
     struct Out {
@@ -251,46 +235,53 @@ void reverseMovements(db::Connection& connection, const BillKind& kind, const So
         for (size_t m = 0; m < kind.moves.size(); ++m) {
             const StockMove move = ReversalOf(kind.moves[m]);
             const int sign = MoveSign(move, header.assembly, header.changeType);
-            if (!move.checkTable && sign * line.number < 0) {
+            const double price = line.price[int(move.price)];
+            if (move.checkTable) {
+                counts.receive(line.wareId, depotOf(move), sign * line.number, price);
+                continue;
+            }
+            if (sign * line.number < 0) {
                 outflows.push_back({at, m});
                 continue;
             }
-            qint64 row =
-                m < std::size(line.stockRow) && !move.checkTable ? keptRow(ledger, line.stockRow[m], line.wareId).id : 0;
-            if (!row && login.costing != 0 && sign > 0)
-                row = batchLeft(ledger, line, move, header.depotId);
+            qint64 row = m < std::size(line.stockRow) ? keptRow(stock, line.stockRow[m], line.wareId) : 0;
+            // a sales line under batches goes back into the batch of the number it stored
+            if (!row && login.costing != 0 && sign > 0 && line.batch > 0 && move.depot == MoveDepot::Header)
+                row = stock.batchRow(line.wareId, line.batch, price, header.depotId);
             if (row)
-                ledger.moveStockRow(row, sign * line.number, line.price[int(move.price)]);
+                stock.moveRow(line.wareId, row, sign * line.number, price);
             else
-                ledger.moveLine(move, sign, line.wareId, line.number, line.price, header.depotId, header.depotId2);
+                stock.receive(line.wareId, depotOf(move), sign * line.number, price);
         }
         billed += kind.billedSign * line.total;
     }
     // a disassembly's ware goes back into each row it left
     if (kind.movesHeaderWare && !header.assembly)
-        for (const auto& [kept, quantity] : headerWareRows(header)) {
-            if (const qint64 row = keptRow(ledger, kept, header.wareId).id)
-                ledger.moveStockRow(row, quantity, header.price);
+        for (const auto& [row, quantity] : headerWareRows(stock, header)) {
+            if (row)
+                stock.moveRow(header.wareId, row, quantity, header.price);
             else
-                ledger.moveStock(header.wareId, header.depotId, quantity, header.price);
+                stock.receive(header.wareId, header.depotId, quantity, header.price);
         }
 
     for (const Out& out : outflows) {
         const SourceLine& line = lines[out.line];
         const StockMove move = ReversalOf(kind.moves[out.move]);
-        const int depot = move.depot == MoveDepot::HeaderTarget ? header.depotId2 : header.depotId;
-        const qint64 kept = out.move < std::size(line.stockRow) ? line.stockRow[out.move] : 0;
-        if (!takeOut(line.wareId, std::fabs(line.number), kept, depot, line.price[int(move.price)]))
+        const qint64 kept = out.move < std::size(line.stockRow) ? keptRow(stock, line.stockRow[out.move], line.wareId) : 0;
+        if (!takeOut(line.wareId, std::fabs(line.number), kept, depotOf(move), line.price[int(move.price)]))
             throw StockShortageError(ReversalShortageMessage(int(out.line) + 1));
     }
     // an assembly's ware leaves the row it went into
     if (kind.movesHeaderWare && header.assembly &&
-        !takeOut(header.wareId, header.number, header.stockRow, header.depotId, header.price))
+        !takeOut(header.wareId, header.number, keptRow(stock, header.stockRow, header.wareId), header.depotId,
+                 header.price))
         throw StockShortageError(ReversalHeaderWareShortageMessage());
 
+    stock.write();
+    counts.write();
     const double settled = SettledAmount(kind, header.total, billed);
     if (billed != 0 || settled != 0)
-        ledger.addUnitMoney(header.unitId, login.period, login.date, -billed, -settled);
+        StockLedger(connection).addUnitMoney(header.unitId, login.period, login.date, -billed, -settled);
 }
 
 }  // namespace

@@ -123,10 +123,7 @@ QString CheckBillLines(db::DataSet& lines, const LineChecks& checks)
         if (int row = firstZero(price))
             return QStringLiteral("表格第%1行单价不能为0！").arg(row);
     if (checks.stock)
-        if (QString shortage = StockIssueShortage(lines, checks.issue, checks.costing); !shortage.isEmpty())
-            return shortage;
-    if (checks.stock && checks.costing == 3 && checks.issue.costed)
-        return ChosenBatchShortage(lines.connection(), lines, checks.depot);
+        return StockIssueShortage(lines, checks.issue, checks.costing);
     return {};
 }
 

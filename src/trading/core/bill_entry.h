@@ -31,18 +31,16 @@ QString RequiredFieldMessage(const QString& labelCaption);
 
 // The checks of a bill's lines, in order: a quantity, price or amount that
 // cannot be stored (LineValuesProblem), a line without quantity, a line
-// without price (when required), when stock is checked a header ware or line
-// that takes out of a warehouse more than it holds (StockIssueShortage), and
-// when stock is checked under manual batches (costing 3) a line of costed
-// issues larger than the batch chosen for it in the warehouse depot
-// (ChosenBatchShortage). The message of the first failure, '' when the
-// lines pass. The lines' current row is kept.
+// without price (when required), and when stock is checked what its posting
+// would refuse of the stock it takes (StockIssueShortage: a header ware or
+// line that takes out of a warehouse more than it holds, under manual batches
+// a line larger than its chosen batch). The message of the first failure, ''
+// when the lines pass. The lines' current row is kept.
 struct LineChecks {
     bool price = false;
     bool stock = false;  // with negative stock not allowed: every bill that moves stock
     int costing = 0;   // "OutOrder"
-    int depot = 0;     // the bill's warehouse
-    StockIssue issue;  // what the bill takes out and where (BillStockIssue)
+    StockIssue issue;  // what the bill moves and where (BillStockIssue)
 };
 QString CheckBillLines(db::DataSet& lines, const LineChecks& checks);
 // The first of those checks alone, for lines that have no quantity to check

@@ -44,27 +44,23 @@ QString LineValuesProblem(int row, double number, const double (&prices)[3], dou
 // header: positioned on the bill, in insert or edit state for a new or a loaded
 // bill. lines: the bill's lines; only read.
 //
-// Stock. Under batches a posted line that takes stock out of the bill's
-// warehouse is costed as it moves, after the bill's earlier lines, whatever
-// the pick put there (IssueCosting, issue_cost.h): it is stored as one line
-// per batch it leaves, each with its quantity, batch and that batch's cost,
-// the amounts adding up to the line's; under manual choice a line larger than
-// its chosen batch is refused with ChosenBatchMessage unless "CanMinusWare".
-// Under moving average a bill without a warehouse takes such a line from the
-// ware's rows of every warehouse in row order, one stored line per row at the
-// line's own cost. Any other line that takes goods out (OutflowMove: a
-// purchase return, a receipt's line of a negative quantity) leaves, under
-// batches, the batches of its price as far as they hold and then the
-// warehouse's other batches in the costing order, each piece at its batch's
-// price (kept as its cost), the amounts as typed shared over the pieces; no
-// batch changes its price. Under moving average such a line moves the
-// warehouse's row by its price (a return recomputes the average), or without
-// a warehouse the rows of every warehouse in row order. A revaluation under
-// batches takes its old price from the rows of that price (of its warehouse,
-// or of every warehouse) in row order and puts the new price in the warehouse
-// each piece left. Goods put into stock without a warehouse land in the
-// ware's receiving warehouse (StockLedger::receivingDepot). The header ware of
-// 132 moves in the header's warehouse (a disassembly's costed as a line is).
+// Stock. A posted bill's moves (BillStockMoves, bill_moves.h) are made on
+// the stock as it stands inside the transaction, before anything is written:
+//  - what is taken: a line's quantity, the 132 header's ware, each move of
+//    its kind in turn, what it takes out first;
+//  - from where: a costed issue (sales, issues, an assembly's parts) leaves
+//    the warehouse's rows in the costing order, under moving average in row
+//    order, stored as one line per row it takes (under batches at that
+//    batch's cost, under manual choice from the batch chosen), the amounts
+//    adding up to the line's; any other outflow (a purchase return, a
+//    receipt's negative line) leaves, under batches, the batches of its price
+//    and then the warehouse's others, each piece at its batch's price, the
+//    typed amount shared over them; a revaluation under batches takes its
+//    old price from the rows of that price alone;
+//  - where it lands: what a line without a warehouse takes out and puts back
+//    lands in the warehouse its piece left, any other receipt without one in
+//    the ware's receiving warehouse; no row is made outside a warehouse and
+//    no batch changes its price.
 // The lines of kinds whose price is their cost (121, 122, 127) store the price
 // they move at as Price and Total = Number × Price.
 //
@@ -79,15 +75,13 @@ QString LineValuesProblem(int row, double number, const double (&prices)[3], dou
 // Inside the transaction, which holds the write lock from its start, the rows
 // the bill names are read once each: a header unit, employee, warehouse or
 // assembled ware, or a line's ware, that another program deleted is refused
-// naming it (NamedRowGoneError, named_rows.h). Unless "CanMinusWare", read
-// there, allows negative stock, a posted bill is checked against the stock as
-// it stands by the editors' rule (BillStockIssue, CheckPostedStock): a
-// disassembly's header ware, or the first line that takes out of a warehouse
-// more than it holds, the bill's earlier moves counted, is refused
-// (StockShortageError, in the editors' words); so is a revaluation whose old
-// price's rows hold less. What the check lets through posts without taking a
-// stock row below zero. With negative stock allowed, a line its warehouse
-// cannot give moves by its price as it always did.
+// naming it (NamedRowGoneError, named_rows.h); a posted bill reads each ware
+// with its stock. Unless "CanMinusWare", read there, allows negative stock,
+// a posted bill that takes out of a warehouse more than it holds is refused
+// by its moves (StockShortageError in the editors' words; the editors' check
+// makes the same moves, StockIssueShortage): no stock row goes below zero.
+// With negative stock allowed, what a warehouse cannot give overdraws the last
+// row taken, or moves by its price.
 // A loaded bill is read again inside the transaction: one deleted meanwhile,
 // whose stored header holds in any column another value than the header data
 // set read (DataSet::originalValueAt: a customer, warehouse, date or total

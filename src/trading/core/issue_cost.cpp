@@ -34,10 +34,9 @@ std::vector<StockRow> readRows(db::Connection& connection, qlonglong wareId, int
     return rows;
 }
 
-// The rows' indexes in the order lines are issued from them: the lowest batch
-// first under first in, the highest under last in, of equal batches the first
-// row; under moving average (0) in row order.
-std::vector<size_t> issueOrder(const std::vector<StockRow>& rows, int outOrder)
+}  // namespace
+
+std::vector<size_t> IssueOrder(const std::vector<StockRow>& rows, int outOrder)
 {
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t(0));
@@ -49,19 +48,18 @@ std::vector<size_t> issueOrder(const std::vector<StockRow>& rows, int outOrder)
     return order;
 }
 
-// Whether a row holds stock: more than the quantity that is none.
-bool holdsStock(const StockRow& row) { return row.number > kNoQuantity; }
+bool HoldsStock(const StockRow& row) { return row.number > kNoQuantity; }
 
-// The row issued from next: the first in issue order that holds stock, else
-// the first whatever its quantity; -1 when there is no row.
-int nextRow(const std::vector<StockRow>& rows, int outOrder)
+int NextIssuedRow(const std::vector<StockRow>& rows, int outOrder)
 {
-    const std::vector<size_t> order = issueOrder(rows, outOrder);
+    const std::vector<size_t> order = IssueOrder(rows, outOrder);
     for (size_t i : order)
-        if (holdsStock(rows[i]))
+        if (HoldsStock(rows[i]))
             return int(i);
     return order.empty() ? -1 : int(order.front());
 }
+
+namespace {
 
 // Beyond this an amount in ten-thousandths no longer fits a 64-bit count.
 constexpr double kLargestSplitAmount = 9e14;
@@ -91,7 +89,7 @@ IssuedStockRow AutomaticStockRow(db::Connection& connection, qlonglong wareId, i
     std::vector<StockRow> rows = readRows(connection, wareId, depotId);
     if (rows.empty() && depotId >= 1)
         rows = readRows(connection, wareId, 0);
-    const int next = nextRow(rows, outOrder);
+    const int next = NextIssuedRow(rows, outOrder);
     if (next >= 0) {
         row.found = true;
         row.batch = rows[next].batch;
@@ -158,28 +156,6 @@ QString ChosenBatchMessage(int row, double batchQuantity)
     return QStringLiteral("表格第%1行商品数量大于所选批次的库存数量%2！").arg(row).arg(batchQuantity);
 }
 
-QString ChosenBatchShortage(db::Connection& connection, const db::DataSet& lines, int depotId)
-{
-    const db::Field* ware = lines.findField(QStringLiteral("WareID"));
-    const db::Field* number = lines.findField(QStringLiteral("Number"));
-    const db::Field* batch = lines.findField(QStringLiteral("PeiCi"));
-    if (!lines.isOpen() || !ware || !number || !batch)
-        return {};
-    // every line takes its stock as the posting would take it, in line order
-    IssueCosting costing(connection, 3, false);
-    try {
-        for (int row = 0; row < lines.recordCount(); ++row) {
-            const int wareId = lines.valueAt(row, ware->index()).toInt();
-            if (wareId > 0)
-                costing.take(row + 1, wareId, lines.valueAt(row, number->index()).toDouble(),
-                             lines.valueAt(row, batch->index()).toInt(), depotId);
-        }
-    } catch (const StockShortageError& shortage) {
-        return shortage.message();
-    }
-    return {};
-}
-
 std::vector<double> ShareAmount(double total, double whole, const std::vector<double>& weights)
 {
     std::vector<double> amounts(std::max<size_t>(weights.size(), 1), 0.0);
@@ -235,119 +211,4 @@ std::vector<double> SplitAmount(double total, double number, const std::vector<I
     for (const IssuedPiece& piece : pieces)
         numbers.push_back(piece.number);
     return ShareAmount(total, number, numbers);
-}
-
-IssueCosting::IssueCosting(db::Connection& connection, int costing, bool minusStockAllowed)
-    : m_connection(connection), m_costing(costing), m_minusStockAllowed(minusStockAllowed)
-{
-}
-
-std::vector<StockRow>& IssueCosting::rowsOf(int wareId, int depot)
-{
-    const auto key = std::make_pair(wareId, std::max(depot, 0));
-    auto found = m_rows.find(key);
-    if (found == m_rows.end())
-        found = m_rows.emplace(key, readRows(m_connection, wareId, key.second)).first;
-    return found->second;
-}
-
-void IssueCosting::forget(int wareId, int depot)
-{
-    if (m_rows.empty())
-        return;
-    m_rows.erase({wareId, std::max(depot, 0)});
-    // a move without a warehouse reaches rows the warehouses keep
-    if (depot < 1)
-        for (auto it = m_rows.begin(); it != m_rows.end();)
-            it = it->first.first == wareId ? m_rows.erase(it) : std::next(it);
-    else
-        m_rows.erase({wareId, 0});
-}
-
-std::vector<IssuedPiece> IssueCosting::take(int row, int wareId, double number, int chosenBatch, int depot)
-{
-    std::vector<StockRow>& rows = rowsOf(wareId, depot);
-    if (m_costing == 3 && chosenBatch > 0) {
-        for (StockRow& stock : rows) {
-            if (stock.batch != chosenBatch)
-                continue;
-            if (!m_minusStockAllowed && number > stock.number + kNoQuantity)
-                throw StockShortageError(ChosenBatchMessage(row, stock.number));
-            stock.number = KeptQuantity(stock.number - number);
-            return {{number, chosenBatch, stock.price, stock.id, true, stock.depot}};
-        }
-    }
-    return takeInOrder(rows, wareId, number, depot);
-}
-
-std::vector<IssuedPiece> IssueCosting::takeInOrder(std::vector<StockRow>& rows, int wareId, double number, int depot)
-{
-    const int outOrder = issueOrderSetting();
-    std::vector<IssuedPiece> pieces;
-    std::vector<StockRow*> from;  // the row of each piece
-    if (number > 0) {
-        double left = number;
-        for (size_t i : issueOrder(rows, outOrder)) {
-            if (left <= kNoQuantity)
-                break;
-            if (!holdsStock(rows[i]))
-                continue;
-            const double part = std::min(left, rows[i].number);
-            pieces.push_back({part, rows[i].batch, rows[i].price, rows[i].id, false, rows[i].depot});
-            from.push_back(&rows[i]);
-            left -= part;
-        }
-    }
-    if (!pieces.empty()) {
-        // the last batch taken gives the rest, overdrawn when no batch holds it
-        pieces.back().number = number - std::accumulate(pieces.begin(), pieces.end() - 1, 0.0,
-                                                        [](double sum, const IssuedPiece& p) { return sum + p.number; });
-    } else if (const int next = nextRow(rows, outOrder); next >= 0) {
-        pieces.push_back({number, rows[next].batch, rows[next].price, rows[next].id, false, rows[next].depot});
-        from.push_back(&rows[next]);
-    } else {
-        // the warehouse has no row of the ware: costed as elsewhere, and the move makes a row
-        const IssuedStockRow elsewhere = AutomaticStockRow(m_connection, wareId, outOrder, 0);
-        const double cost = elsewhere.found ? elsewhere.price : WareCost(m_connection, wareId, m_costing);
-        forget(wareId, depot);
-        return {{number, elsewhere.batch, cost}};
-    }
-    // each row is left as the stock move leaves it
-    for (size_t i = 0; i < pieces.size(); ++i)
-        from[i]->number = KeptQuantity(from[i]->number - pieces[i].number);
-    return pieces;
-}
-
-Outflow IssueCosting::takeOutflow(int wareId, double number, int depot, qint64 firstRow, double batchPrice,
-                                  bool preferredOnly)
-{
-    std::vector<StockRow>& rows = rowsOf(wareId, depot);
-    Outflow out;
-    double left = number;
-    auto takeFrom = [&](StockRow& row) {
-        if (left <= kNoQuantity || !holdsStock(row))
-            return;
-        const double part = std::min(left, row.number);
-        out.pieces.push_back({part, row.batch, row.price, row.id, false, row.depot});
-        row.number = KeptQuantity(row.number - part);
-        left -= part;
-    };
-    std::vector<bool> preferred(rows.size(), false);
-    for (size_t i = 0; i < rows.size(); ++i)
-        preferred[i] = firstRow > 0 ? rows[i].id == firstRow
-                                    : batches() && RoundBatchPrice(rows[i].price) == RoundBatchPrice(batchPrice);
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (preferred[i])
-            takeFrom(rows[i]);
-    if (!preferredOnly)
-        for (size_t i : issueOrder(rows, issueOrderSetting()))
-            if (!preferred[i])
-                takeFrom(rows[i]);
-    out.missing = left > kNoQuantity ? left : 0.0;
-    // the pieces of an outflow given whole add up to it exactly
-    if (out.missing == 0 && !out.pieces.empty())
-        out.pieces.back().number =
-            number - std::accumulate(out.pieces.begin(), out.pieces.end() - 1, 0.0,
-                                     [](double sum, const IssuedPiece& p) { return sum + p.number; });
-    return out;
 }

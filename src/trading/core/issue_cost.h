@@ -71,28 +71,34 @@ PickedCost IssuedLineCost(db::Connection& connection, int wareId, int depotId, i
 
 // "表格第%1行商品数量大于所选批次的库存数量%2！": a line larger than the batch chosen for it.
 QString ChosenBatchMessage(int row, double batchQuantity);
-// Under manual choice: the message for the first line (row from 1) larger
-// than what its chosen batch (PeiCi above 0) in the warehouse depotId holds
-// after the earlier lines, naming what it holds for the line; '' when none.
-// The lines take stock as the posting takes it (IssueCosting): a line without
-// a batch of the warehouse chosen takes first in from the same batches,
-// including one another line chose. Lines without a PeiCi column have chosen
-// none.
-QString ChosenBatchShortage(db::Connection& connection, const db::DataSet& lines, int depotId);
 
-// One stock row of a ware in a warehouse: its ID, batch, quantity and price.
+// One stock row of a ware: its ID, batch, quantity, price (0 and not priced
+// when it has none), value and warehouse; changed once a move changed it.
 struct StockRow {
     qint64 id = 0;
     int batch = 0;
     double number = 0;
     double price = 0;
     int depot = 0;
+    double total = 0;
+    bool priced = false;
+    bool changed = false;
 };
+
+// Whether a row holds stock: more than the quantity that is none.
+bool HoldsStock(const StockRow& row);
+// The rows' indexes in the order stock is issued from them: the lowest batch
+// first under first in (1), the highest under last in (2), of equal batches
+// the first row; under moving average (0) in row order.
+std::vector<size_t> IssueOrder(const std::vector<StockRow>& rows, int outOrder);
+// The row issued from next: the first in issue order that holds stock, else
+// the first whatever its quantity; -1 when there is no row.
+int NextIssuedRow(const std::vector<StockRow>& rows, int outOrder);
 
 // One part of a line as it leaves a batch: its quantity, the batch and its
 // price, the stock row it leaves (0: the warehouse has none, the move makes
-// one), whether the batch is the one chosen for the line by hand, and the
-// row's warehouse.
+// one; below 0: a row the bill made), whether the batch is the one chosen for
+// the line by hand, and the row's warehouse.
 struct IssuedPiece {
     double number = 0;
     int batch = 0;
@@ -102,9 +108,9 @@ struct IssuedPiece {
     int depot = 0;
 };
 
-// What a warehouse gives of an outflow (IssueCosting::takeOutflow): the
-// pieces, one per row taken, and what no row held (above kNoQuantity: the
-// warehouse cannot give it all).
+// What a warehouse gives of something taken out of it (StockBook::take,
+// StockBook::takeOutflow): the pieces, one per row taken, and what no row
+// held (above kNoQuantity: the warehouse cannot give it all).
 struct Outflow {
     std::vector<IssuedPiece> pieces;
     double missing = 0;
@@ -123,62 +129,3 @@ std::vector<double> ShareAmount(double total, double whole, const std::vector<do
 // The amounts of the pieces of a line of the quantity number and amount
 // total: each piece's share by its quantity (ShareAmount).
 std::vector<double> SplitAmount(double total, double number, const std::vector<IssuedPiece>& pieces);
-
-// The posting's costing, inside the bill's transaction: each ware's rows in a
-// warehouse are read once per bill and kept as the bill's issues leave them.
-// Under first and last in (and under manual choice for a line without a batch
-// of the warehouse chosen) a line takes its quantity from the warehouse's
-// batches that hold stock, in batch order: one piece per batch taken; only
-// what no batch holds overdraws the last batch taken. A batch that holds no
-// more than kNoQuantity is empty, and one a line empties is kept at 0, as the
-// stock move stores it. A bill without a warehouse takes the rows of every
-// warehouse alike. A line that finds no stock in the warehouse leaves the row
-// AutomaticStockRow gives, as one piece. Under manual choice a line with a
-// batch of the warehouse chosen leaves that batch alone; larger than the batch
-// with negative stock not allowed, it is refused (StockShortageError,
-// ChosenBatchMessage). Under moving average only a bill without a warehouse is
-// costed here: a line takes the ware's rows of every warehouse in row order,
-// each as far as it holds, so that no warehouse gives what another holds
-// (a warehouse's own row moves whole, outside the costing).
-class IssueCosting {
-public:
-    IssueCosting(db::Connection& connection, int costing, bool minusStockAllowed);
-
-    // Whether an issue from the warehouse depot is costed here: under batches
-    // always, under moving average only without a warehouse (depot 0).
-    bool costs(int depot) const { return m_costing != 0 || depot < 1; }
-    // Whether the pieces carry their batch's price as their cost: under
-    // batches; under moving average a piece keeps the line's cost.
-    bool batches() const { return m_costing != 0; }
-    // The pieces a line (row from 1, 0 for the header ware) of number units
-    // leaves the warehouse depot in, taken from the kept rows.
-    std::vector<IssuedPiece> take(int row, int wareId, double number, int chosenBatch, int depot);
-    // The rows that give an outflow of number units (above 0) of the ware
-    // from the warehouse depot (every warehouse when 0) that is not a costed
-    // issue: a purchase return, a receipt's line of a negative quantity, a
-    // revaluation's old price, a reversal taking back what a bill put in.
-    // First the preferred rows, as far as they hold: the row firstRow (what a
-    // posting kept), else under batches the rows of the batch price
-    // batchPrice in row order; then, unless preferredOnly,
-    // the warehouse's other rows that hold stock in the costing order (first
-    // in for manual choice, row order under moving average). No row is taken
-    // below zero; what none holds is told as missing, and the pieces taken
-    // are kept taken either way.
-    Outflow takeOutflow(int wareId, double number, int depot, qint64 firstRow, double batchPrice, bool preferredOnly);
-    // A move the costing did not make changed the ware's stock in the
-    // warehouse: its rows are read again when next needed.
-    void forget(int wareId, int depot);
-
-private:
-    std::vector<StockRow>& rowsOf(int wareId, int depot);
-    // The order rows are issued in: batch order under first in (1; manual
-    // choice takes what no chosen batch gives as first in) and last in (2),
-    // row order under moving average (0).
-    int issueOrderSetting() const { return m_costing == 0 ? 0 : m_costing == 2 ? 2 : 1; }
-    std::vector<IssuedPiece> takeInOrder(std::vector<StockRow>& rows, int wareId, double number, int depot);
-
-    db::Connection& m_connection;
-    int m_costing;
-    bool m_minusStockAllowed;
-    std::map<std::pair<int, int>, std::vector<StockRow>> m_rows;  // by (ware, warehouse), in ID order
-};

@@ -5,6 +5,7 @@
 #include "trading/core/entry_kinds.h"
 #include "trading/core/bill_kinds.h"
 
+#include <QHash>
 #include <QStringList>
 #include <iterator>
 
@@ -83,11 +84,25 @@ void CheckHeaderRows(db::Connection& connection, const BillKind& kind, const db:
     exists.reset();
 }
 
-void CheckLineWares(const std::vector<WantedStock>& lines, const WaresOnHand& onHand)
+void CheckLineWares(db::Connection& connection, const std::vector<int>& wares, const std::function<bool(int)>& exists)
 {
-    for (size_t row = 0; row < lines.size(); ++row) {
-        const int ware = lines[row].wareId;
-        if (ware > 0 && !onHand.value(ware).exists)
+    QHash<int, bool> stored;
+    auto read = [&](int ware) {
+        if (exists)
+            return exists(ware);
+        db::Statement& s = connection.cachedStatement(QStringLiteral("SELECT NULL FROM Ware WHERE ID = ?1"), {ware});
+        const bool found = s.step();
+        s.reset();
+        return found;
+    };
+    for (size_t row = 0; row < wares.size(); ++row) {
+        const int ware = wares[row];
+        if (ware <= 0)
+            continue;
+        auto known = stored.find(ware);
+        if (known == stored.end())
+            known = stored.insert(ware, read(ware));
+        if (!known.value())
             throw NamedRowGoneError(LineWareGoneMessage(int(row) + 1));
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "trading/core/stock_check.h"
+#include "trading/core/stock_posting.h"
 
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -37,6 +38,9 @@ bool ModeLinesNameWares(int mode);
 void CheckHeaderRows(db::Connection& connection, const BillKind& kind, const db::DataSet& header,
                      bool changedOnly = false);
 
-// Refuses (NamedRowGoneError) the first line whose ware (above 0) the read
-// wares (ReadWaresOnHand) found missing.
-void CheckLineWares(const std::vector<WantedStock>& lines, const WaresOnHand& onHand);
+// Refuses (NamedRowGoneError) the first line whose ware (above 0) is not
+// stored, each ware read once; wares are the lines' WareID in line order.
+// exists tells whether a ware is stored, when the caller has read it already
+// (the posting's stock book reads it with the ware's stock).
+void CheckLineWares(db::Connection& connection, const std::vector<int>& wares,
+                    const std::function<bool(int)>& exists = {});

@@ -419,10 +419,13 @@ TEST_F(IssueCostTest, ALineLargerThanItsChosenBatchIsRefusedUnlessStockMayGoNega
                                          {.number = 3, .price = 20, .constPrice = 7, .batch = 2}};
     // the editors' check names the line before the save question
     newBill(112, {.unit = 8, .depot = 1}, {lines[0], {.number = 6, .price = 20, .constPrice = 5, .batch = 1}});
-    EXPECT_EQ(CheckBillLines(*this->lines, {.stock = true, .costing = 3, .depot = 1}), refused);
-    EXPECT_EQ(CheckBillLines(*this->lines, {.stock = true, .costing = 1, .depot = 1}), QString());
+    const auto checks = [&](int costing) {
+        return LineChecks{.stock = true, .costing = costing, .issue = BillStockIssue(112, *header, true, {})};
+    };
+    EXPECT_EQ(CheckBillLines(*this->lines, checks(3)), refused);
+    EXPECT_EQ(CheckBillLines(*this->lines, checks(1)), QString());
     newBill(112, {.unit = 8, .depot = 1}, lines);
-    EXPECT_EQ(CheckBillLines(*this->lines, {.stock = true, .costing = 3, .depot = 1}),
+    EXPECT_EQ(CheckBillLines(*this->lines, checks(3)),
               QStringLiteral("表格第3行商品数量大于所选批次的库存数量2！"));
     // the posting refuses as well, and writes nothing
     try {
@@ -449,7 +452,9 @@ TEST_F(IssueCostTest, ManualBatchesAreCheckedAsTheyArePosted)
 {
     login.costing = 3;
     allowNegativeStock(false);
-    const LineChecks checks{.stock = true, .costing = 3, .depot = 1};
+    const auto checks = [&] {
+        return LineChecks{.stock = true, .costing = 3, .issue = BillStockIssue(112, *header, true, {})};
+    };
     struct Case {
         const char* what;
         std::vector<TestLine> lines;
@@ -471,7 +476,7 @@ TEST_F(IssueCostTest, ManualBatchesAreCheckedAsTheyArePosted)
         sqlite("DELETE FROM WareStock; INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES"
                " (1, 1, 8, 5, 40, 1), (1, 1, 10, 7, 70, 2)");
         newBill(112, {.unit = 8, .depot = 1}, c.lines);
-        EXPECT_EQ(CheckBillLines(*lines, checks), c.refused);
+        EXPECT_EQ(CheckBillLines(*lines, checks()), c.refused);
         try {
             lastBill = post(112, kBillPosted).billId;
             EXPECT_TRUE(c.refused.isEmpty());
@@ -487,7 +492,7 @@ TEST_F(IssueCostTest, ManualBatchesAreCheckedAsTheyArePosted)
     EXPECT_EQ(storedCosts(112), QStringList{"5|0|20|100"});
     lastBill = CopyBillData(connection, 112, kBillDraft, lastBill, login);
     loadBill(112, lastBill);
-    EXPECT_EQ(CheckBillLines(*lines, checks), QString());
+    EXPECT_EQ(CheckBillLines(*lines, checks()), QString());
     post(112, kBillPosted);
     EXPECT_EQ(storedCosts(112), QStringList{"7|0|20|100"});
     EXPECT_EQ(stockOf(1, "1"), (QStringList{"1|1|0|5|0", "1|2|5|7|35"}));
@@ -962,15 +967,13 @@ struct BatchModel {
     static bool seen(const Row& row, int ware, int depot) { return row.ware == ware && (depot == 0 || row.depot == depot); }
     bool issuedBefore(const Row& a, const Row& b) const { return costing == 2 ? a.order > b.order : a.order < b.order; }
 
-    // qty at price added to a row; a purchase return then prices the row by its value
-    static void add(Row& row, double qty, double price, bool reprice = false)
+    // qty at price added to a row; no batch changes its price
+    static void add(Row& row, double qty, double price)
     {
         row.number += qty;
         row.total += qty * price;
         if (std::fabs(row.number) <= kNone)
             row.number = row.total = 0;
-        if (reprice && row.number != 0)
-            row.price = RoundBatchPrice(row.total / row.number);
     }
     // The row a line leaves when no row it sees holds stock: of the rows it
     // sees those holding stock, else any, else every warehouse's rows alike
@@ -1051,10 +1054,9 @@ struct BatchModel {
     }
     // Qty units at price into the first batch of that price the warehouse
     // sees, or a new batch after the last one it sees; what enters without a
-    // warehouse, and a new batch, lands in the receiving warehouse. A
-    // purchase return (reprice) prices the batch it leaves by what is left.
-    // The index of the row moved.
-    int move(int ware, int depot, double qty, double price, bool reprice = false)
+    // warehouse, and a new batch, lands in the receiving warehouse. The
+    // index of the row moved.
+    int move(int ware, int depot, double qty, double price)
     {
         if (depot == 0 && qty > 0)
             depot = receivingDepot(ware);
@@ -1063,7 +1065,7 @@ struct BatchModel {
             if (!seen(row, ware, depot) || RoundBatchPrice(row.price) != batchPrice)
                 continue;
             row.price = batchPrice;
-            add(row, qty, price, reprice);
+            add(row, qty, price);
             return int(&row - rows.data());
         }
         if (depot == 0)
@@ -1224,7 +1226,7 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAg
                 reversible.push_back({102, id, depot, {{number, price, model.move(ware, depot, number, price)}}});
             } else if (what < 38) {
                 // a return of part of a batch that holds stock, at a price that finds it
-                // (within half a unit of its fourth decimal) and prices what is left anew
+                // (within half a unit of its fourth decimal)
                 double price = prices[pick(0, 4)], number = quantity(1, 3);
                 for (const BatchModel::Row& row : model.rows)
                     if (row.ware == ware && row.depot == depot && row.number > 0.1 && pick(0, 1) == 0) {
@@ -1235,9 +1237,9 @@ TEST_F(IssueCostTest, ARandomRunOfPurchasesIssuesAndReversalsInThreeWarehousesAg
                 postNew(104, kBillPosted, {.unit = 7, .depot = depot},
                         {{.ware = ware, .number = number, .price = price}});
                 // the batches of its price, then the warehouse's others; what the
-                // warehouse does not hold moves by its price as it always did
+                // warehouse does not hold moves by its price, the batch keeping its price
                 if (!model.outflow(ware, depot, number, price))
-                    model.move(ware, depot, -number, price, true);
+                    model.move(ware, depot, -number, price);
             } else if (what < 43) {
                 // a gift received has no warehouse
                 const double price = prices[pick(0, 4)];
@@ -1461,8 +1463,9 @@ TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
                         typed.push_back({.ware = ware, .number = number, .price = prices[pick(0, 4)]});
                         moves.push_back({ware, depot, number});
                     } else if (what < 36) {
+                        // a return, one in four a negative line: goods coming back
                         mode = 104;
-                        const double number = quantity(3);
+                        const double number = (pick(0, 3) == 0 ? -1 : 1) * quantity(3);
                         typed.push_back({.ware = ware, .number = number, .price = prices[pick(0, 4)]});
                         moves.push_back({ware, header.depot, -number});
                     } else if (what < 40) {
@@ -1472,10 +1475,18 @@ TEST_F(IssueCostTest, ARandomRunWithNegativeStockNotAllowedTakesNoRowBelowZero)
                         typed.push_back({.ware = 3, .number = number, .price = 5, .constPrice = 5});
                         moves.push_back({3, 0, number});
                     } else if (what < 44) {
-                        // a revaluation names no warehouse: 商品3 at one of its batch prices
+                        // a revaluation names no warehouse: 商品3 at one of its batch prices, one
+                        // line in three of a negative quantity, a second line revaluing what the
+                        // first made
                         mode = 129;
                         header.depot = 0;
-                        typed.push_back({.ware = 3, .number = quantity(3), .price = prices[pick(0, 4)], .price1 = 7});
+                        double price = prices[pick(0, 4)];
+                        for (int i = pick(1, 2); i > 0; --i) {
+                            const double price1 = pick(0, 1) == 0 ? 7 : prices[pick(0, 4)];
+                            typed.push_back({.ware = 3, .number = (pick(0, 2) == 0 ? -1 : 1) * quantity(3), .price = price,
+                                             .price1 = price1});
+                            price = price1;
+                        }
                     } else {
                         const int issuing[] = {112, 114, 121, 123, 125, 130, 131, 133};
                         mode = issuing[pick(0, 7)];

@@ -9,6 +9,7 @@
 #include "trading/core/bill_entry.h"
 #include "trading/core/bill_list.h"
 #include "trading/core/master_rules.h"
+#include "trading/core/stock_adapters.h"
 #include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
 
@@ -265,7 +266,7 @@ TEST_F(PostingTest, FailureAtAnyStepStoresNothing)
     const Case cases[] = {
         {"header store", "BEFORE INSERT ON BillIndex", {.unit = 7}, {.number = 1, .price = 1}},
         {"stock line: no ware", "", {.unit = 7}, {.ware = 0, .number = 1, .price = 1}},
-        {"stock line: refused", "BEFORE UPDATE ON WareStock", {.unit = 7}, {.number = 1, .price = 1}},
+        {"stock row: refused", "BEFORE INSERT ON WareStock", {.unit = 7}, {.number = 1, .price = 1}},
         {"line store", "BEFORE INSERT ON BillStock", {.unit = 7}, {.number = 1, .price = 1}},
         {"balance: no unit", "", {.unit = 0}, {.number = 1, .price = 1}},
         {"balance: refused", "BEFORE INSERT ON UnitMoney", {.unit = 7}, {.number = 1, .price = 1}},
@@ -327,13 +328,14 @@ TEST_F(PostingTest, StockShortageComparesTheLinesOfAWareWithTheWarehouseTheyLeav
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        newBill(112, {}, c.lines);
+        newBill(112, {.depot = c.depot}, c.lines);
         lines->first();
-        EXPECT_EQ(FindStockShortage(*lines, "WareID", c.depot), c.shortage);
+        EXPECT_EQ(StockIssueShortage(*lines, BillStockIssue(112, *header, true, {}), 0),
+                  c.shortage ? StockShortageMessage(c.shortage) : QString());
         EXPECT_EQ(lines->recNo(), 1);
     }
     db::DataSet closed(connection);
-    EXPECT_EQ(FindStockShortage(closed, "WareID"), 0);
+    EXPECT_EQ(StockIssueShortage(closed, BillStockIssue(112, *header, true, {}), 0), QString());
 }
 
 TEST(StockPostingAdapters, FailureRollsBackTheCallersLevelWhenAsked)

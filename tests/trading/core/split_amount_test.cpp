@@ -79,8 +79,9 @@ TEST(ShareAmount, NoPartGetsTheOtherSignThanItsWeight)
         qint64 sum = 0;
         for (size_t i = 0; i < amounts.size(); ++i) {
             EXPECT_GE(amounts[i] * c.total * c.weights[i] / c.whole, 0) << "part " << i;
-            if (c.weights[i] == 0)
+            if (c.weights[i] == 0) {
                 EXPECT_EQ(amounts[i], 0) << "part " << i;
+            }
             sum += tenThousandths(amounts[i]);
         }
         EXPECT_EQ(sum, tenThousandths(c.total));

@@ -21,7 +21,6 @@ protected:
     {
         return CheckBillLines(*lines, {.stock = true,
                                        .costing = login.costing,
-                                       .depot = int(header->fieldByName("DepotID").asInteger()),
                                        .issue = BillStockIssue(mode, *header, options.assembly,
                                                                options.changeDirection)});
     }

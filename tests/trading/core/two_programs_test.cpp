@@ -215,8 +215,9 @@ TEST_F(TwoPrograms, ABillNamingARowTheOtherProgramDeletedIsRefusedNamingIt)
         SCOPED_TRACE(c.deletion);
         for (const int type : {kBillPosted, kBillDraft}) {
             newBill(112, c.header, c.lines);
-            if (type == kBillPosted)
+            if (type == kBillPosted) {
                 ASSERT_EQ(ask(c.deletion), "done");
+            }
             EXPECT_EQ(billOutcome([&] { post(112, type); }), c.outcome);
             EXPECT_EQ(rows(written), QStringList{"0|0|0"});
             EXPECT_EQ(books(), "1000|0");

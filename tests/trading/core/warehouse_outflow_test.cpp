@@ -5,6 +5,7 @@
 #include "posting_fixture.h"
 
 #include "trading/core/bill_copy.h"
+#include "trading/core/child/bill_outcome.h"
 #include "trading/core/stock_check.h"
 
 class WarehouseOutflowTest : public PostingTest {
@@ -227,5 +228,115 @@ TEST_F(WarehouseOutflowTest, GoodsReceivedWithoutAWarehouseLandInOne)
         EXPECT_EQ(rows("SELECT WareID, DepotID, round(sum(\"Number\"), 6) FROM WareStock GROUP BY WareID, DepotID"),
                   (QStringList{"1|2|5", "3|1|2"}));
         EXPECT_EQ(strayRows(), QStringList());
+    }
+}
+
+// The editors' check and the posting are one computation: a revaluation's
+// negative line, one line revaluing what an earlier one made, a return's
+// negative line, an overdrawn revaluation and a warehouse holding a ware in
+// two rows are refused by both or by neither, and what posts leaves every
+// batch at its price and every piece in its warehouse.
+TEST_F(WarehouseOutflowTest, WhatTheCheckLetsThroughPostsAndWhatItRefusesThePostingRefuses)
+{
+    struct Case {
+        const char* what;
+        int costing;
+        bool negativeStock;
+        std::vector<std::pair<int, TestLine>> stock;  // posted first: warehouse and a 102 line
+        double sold;                                  // then sold out of 1号仓
+        int mode;
+        int depot;
+        std::vector<TestLine> lines;
+        QString refused;     // by the check and the posting alike
+        QStringList after;   // ware 1's rows: warehouse|batch|quantity|price|value
+    };
+    const Case cases[] = {
+        {"a revaluation of -2 from 10 to 12 finds nothing at 12", 1, false, {{1, {.number = 5, .price = 10}}}, 0,
+         129, 0, {{.number = -2, .price = 10, .price1 = 12}}, StockShortageMessage(1), {"1|1|5|10|50"}},
+        {"a revaluation of -2 from 10 to 12 takes back what 12 holds", 1, false,
+         {{1, {.number = 5, .price = 10}}, {1, {.number = 3, .price = 12}}}, 0, 129, 0,
+         {{.number = -2, .price = 10, .price1 = 12}}, {}, {"1|1|7|10|70", "1|2|1|12|12"}},
+        {"a second line revalues what the first made", 1, false, {{1, {.number = 5, .price = 10}}}, 0, 129, 0,
+         {{.number = 5, .price = 10, .price1 = 12}, {.number = 5, .price = 12, .price1 = 14}}, {},
+         {"1|1|0|10|0", "1|2|0|12|0", "1|3|5|14|70"}},
+        {"a return's negative line keeps its batch's price", 1, false, {{1, {.number = 100, .price = 3.33334999}}}, 99,
+         104, 1, {{.number = -1, .price = 3.33334}}, {}, {"1|1|2|3.3333|6.6716"}},
+        {"with negative stock the new price lands where the old left", 1, true,
+         {{1, {.number = 5, .price = 10}}, {2, {.number = 5, .price = 20}}}, 0, 129, 0,
+         {{.number = 8, .price = 20, .price1 = 25}}, {}, {"1|1|5|10|50", "2|1|-3|20|-60", "2|2|8|25|200"}},
+        {"two rows of one warehouse under moving average", 0, false, {}, 0, 112, 1,
+         {{.number = 3, .price = 70, .constPrice = 50}}, {}, {"1|0|0|null|0", "1|0|1|null|70"}},
+        {"two rows of one warehouse hold no more than both", 0, false, {}, 0, 112, 1,
+         {{.number = 5, .price = 70, .constPrice = 50}},
+         StockShortageMessage(1), {"1|0|2|null|100", "1|0|2|null|120"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlite("DELETE FROM WareStock");
+        login.costing = c.costing;
+        allowNegativeStock(true);
+        for (const auto& [depot, line] : c.stock)
+            postNew(102, kBillPosted, {.unit = 7, .depot = depot}, {line});
+        if (c.sold > 0)
+            postNew(112, kBillPosted, {.unit = 8, .depot = 1}, {{.number = c.sold, .price = 5}});
+        // an older set keeps a ware in two rows of one warehouse
+        if (c.stock.empty())
+            sqlite("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 2, 100), (1, 1, 2, 120)");
+        allowNegativeStock(c.negativeStock);
+        newBill(c.mode, {.unit = 7, .depot = c.depot}, c.lines);
+        EXPECT_EQ(c.negativeStock ? QString() : editorsCheck(c.mode), c.refused);
+        EXPECT_EQ(testsupport::billOutcome([&] { post(c.mode, kBillPosted); }),
+                  c.refused.isEmpty() ? QString("done") : "refused " + c.refused);
+        EXPECT_EQ(stockOf(1), c.after);
+        if (!c.negativeStock) {
+            EXPECT_EQ(strayRows(), QStringList());
+        }
+    }
+}
+
+// A reversal trusts the stock rows a posting kept only when they are sound:
+// a disassembly's StockRows changed in the file, with quantities below zero,
+// too many or too few, not a number, endless or absurd, and a line's StockID
+// that is no whole row ID, are reversed as a bill that kept none is, the ware
+// holding what it held before and no row below zero.
+TEST_F(WarehouseOutflowTest, AReversalTrustsNoDamagedKeptRow)
+{
+    login.costing = 1;
+    BillPostOptions disassembly;
+    disassembly.assembly = false;
+    const QStringList damaged = {"%1:-5,%2:8", "%1:5,%2:5", "%1:1", "%1:nan,%2:3", "%1:inf", "%1:1e300", "%1:2,%2:x",
+                                 "%1:2,%2"};
+    for (const QString& kept : damaged) {
+        SCOPED_TRACE(kept.toStdString());
+        sqlite("DELETE FROM WareStock");
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.ware = 2, .number = 2, .price = 50}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.ware = 2, .number = 2, .price = 60}});
+        const QStringList rowIds = rows("SELECT ID FROM WareStock WHERE WareID = 2 ORDER BY ID");
+        newBill(132, {.depot = 1, .ware = 2, .number = 3, .price = 55}, {{.ware = 1, .number = 3, .price = 55}});
+        const qint64 id = checkedPost(132, disassembly);
+        ASSERT_EQ(rows(QStringLiteral("SELECT StockRows FROM ExistIndex WHERE ID = %1").arg(id)),
+                  QStringList{QStringLiteral("%1:2,%2:1").arg(rowIds[0], rowIds[1])});
+        sqlite(QStringLiteral("UPDATE ExistIndex SET StockRows = '%1' WHERE ID = %2")
+                   .arg(QString(kept).arg(rowIds[0], rowIds[1]))
+                   .arg(id));
+        reverse(132, id);
+        EXPECT_EQ(rows("SELECT round(sum(\"Number\"), 6) FROM WareStock WHERE WareID = 2"), QStringList{"4"});
+        EXPECT_EQ(rows("SELECT count(*) FROM WareStock WHERE \"Number\" < 0 OR \"Number\" IS NULL"
+                       " OR abs(\"Number\") > 1e9"),
+                  QStringList{"0"});
+    }
+    // a sale's StockID that is no whole ID of one of its ware's rows: the line
+    // goes back into the batch it left, not into the row the number rounds to
+    for (const QString& kept : {QStringLiteral("%1 - 0.5"), QStringLiteral("'%1x'")}) {
+        SCOPED_TRACE(kept.toStdString());
+        sqlite("DELETE FROM WareStock");
+        postNew(102, kBillPosted, {.unit = 7, .depot = 1}, {{.number = 2, .price = 50}});
+        postNew(102, kBillPosted, {.unit = 7, .depot = 2}, {{.number = 2, .price = 60}});
+        const QString other = rows("SELECT ID FROM WareStock WHERE DepotID = 2").value(0);
+        newBill(112, {.unit = 8, .depot = 1}, {{.number = 1, .price = 70, .constPrice = 50, .batch = 1}});
+        const qint64 sale = checkedPost(112);
+        sqlite(QStringLiteral("UPDATE BillSale SET StockID = %1 WHERE IndexID = %2").arg(QString(kept).arg(other)).arg(sale));
+        reverse(112, sale);
+        EXPECT_EQ(stockOf(1), (QStringList{"1|1|2|50|100", "2|1|2|60|120"}));
     }
 }
