@@ -1224,6 +1224,45 @@ TEST_F(BillEditWindow, ANegativeLineOfAStockGainIsCheckedAgainstItsWarehouseBefo
     }
 }
 
+// Under first in a revaluation's negative line takes its new price back out
+// of the batches of that price: with none there it is refused by the check
+// before the post question, in the words the posting would use; with a batch
+// of 12 holding 3 it posts.
+TEST_F(BillEditWindow, ARevaluationsNegativeLineIsCheckedBeforeThePostQuestion)
+{
+    exec("DELETE FROM SystemIni WHERE sName = 'OutOrder'; INSERT INTO SystemIni (sName, sValue) VALUES ('OutOrder', '1')");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES (1, 1, 5, 10, 50, 1)");
+    for (bool twelveHeld : {false, true}) {
+        SCOPED_TRACE(twelveHeld);
+        if (twelveHeld)
+            exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Price, Total, \"Order\") VALUES (1, 1, 3, 12, 36, 2)");
+        ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+        openExist(129, 0, [&](TfrmExistBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            headerByKeys(f);
+            enterTo(f, "WareCode");
+            gridKey(f, Qt::Key_Return);  // the goods pick: 原单价 is the first batch's 10
+            enterTo(f, "Number");
+            typeInGrid(f, "-2");
+            enterTo(f, "Price1");
+            typeInGrid(f, "12");
+            gridKey(f, Qt::Key_Return);
+            QTest::mouseClick(f.bbOk, Qt::LeftButton);
+            f.close();
+        });
+        const QStringList shown = messageTexts(messages);
+        ASSERT_FALSE(shown.isEmpty());
+        if (!twelveHeld) {
+            EXPECT_EQ(shown.front(), "表格第1行商品数量大于库存数量或已经没有库存！");
+            EXPECT_EQ(rows("SELECT count(*) FROM ExistIndex"), QStringList{"0"});
+        } else {
+            EXPECT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();  // the post question alone
+            EXPECT_EQ(rows("SELECT \"Type\" FROM ExistIndex"), QStringList{"2"});
+            EXPECT_EQ(rows("SELECT \"Number\", Price FROM WareStock ORDER BY ID"), (QStringList{"7|10", "1|12"}));
+        }
+    }
+}
+
 TEST_F(BillEditWindow, AssemblyValueAndMoneyLinesKeepTheirAmount)
 {
     ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
