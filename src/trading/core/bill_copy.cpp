@@ -182,103 +182,140 @@ std::vector<std::pair<qint64, double>> headerWareRows(StockBook& stock, const So
     return {{keptRow(stock, header.stockRow, header.wareId), header.number}};
 }
 
-// Undoes what posting the source moved: its kind's movements with the
-// opposite signs, the header ware of 132, then the unit's balance. What the
-// reversal puts back into stock moves first and what it takes out after, so
-// that a warehouse is judged after the whole bill. What goes back goes into
-// the stock row its posting moved, whatever its warehouse, batch number or
-// price now; a line that kept none (posted before rows were kept, or its row
-// is gone) goes back as it always did: a sales line under batches into the
-// batch it left, anything else by its price. What is taken out leaves the row
-// its posting kept (else under batches the batch of its price) as far as it
-// holds, the rest the warehouse's other rows in the costing order, each at
-// its own price (StockBook::takeOutflow). Unless negative stock is allowed, a
-// line (or an assembly's ware) its warehouse cannot give is refused
-// (StockShortageError); with it allowed such a line moves as it always did.
-// The moves are made on the stock books and stored at the end.
-void reverseMovements(db::Connection& connection, const BillKind& kind, const SourceHeader& header,
-                      const std::vector<SourceLine>& lines, const LoginContext& login, bool negativeStock)
-{
-    StockBook stock(connection, login.costing, true, header.depotId);
-    StockBook counts(connection, login.costing, true, header.depotId, QStringLiteral("CheckWareStock"));
-    // takes quantity of the ware out of the kept row and its warehouse, or
-    // out of the warehouse depot by price; false when they cannot give it
-    auto takeOut = [&](int wareId, double quantity, qint64 kept, int depot, double price) {
-        if (const std::optional<StockRow> row = kept ? stock.row(wareId, kept) : std::nullopt)
-            depot = row->depot;
-        const Outflow taken = stock.takeOutflow(wareId, quantity, depot, kept, price, false);
-        if (taken.missing > 0) {
-            if (!negativeStock)
-                return false;
-            // as stock may go negative: all of it out of the row it went into, or by its price
-            if (kept)
-                stock.moveRow(wareId, kept, -quantity, price);
-            else
-                stock.receive(wareId, depot, -quantity, price);
-            return true;
-        }
-        for (const IssuedPiece& piece : taken.pieces)
-            stock.moveRow(wareId, piece.row, -piece.number, price);
-        return true;
-    };
-    auto depotOf = [&](const StockMove& move) {
-        return move.depot == MoveDepot::HeaderTarget ? header.depotId2 : header.depotId;
-    };
+// Undoes what posting a bill moved: its kind's moves with the opposite signs
+// and the 132 header's ware, on the stock books, stored at the end, then the
+// unit's balance. What goes back into stock moves first and what is taken
+// out after, so a warehouse is judged after the whole bill.
+class Reversal {
+public:
+    Reversal(db::Connection& connection, const BillKind& kind, const SourceHeader& header, const LoginContext& login,
+             bool negativeStock)
+        : m_kind(kind),
+          m_header(header),
+          m_login(login),
+          m_negativeStock(negativeStock),
+          m_stock(connection, login.costing, true, header.depotId),
+          m_counts(connection, login.costing, true, header.depotId, QStringLiteral("CheckWareStock"))
+    {
+    }
 
+    void reverse(const std::vector<SourceLine>& lines)
+    {
+        std::vector<Out> outflows;
+        for (size_t at = 0; at < lines.size(); ++at)
+            for (size_t m = 0; m < m_kind.moves.size(); ++m)
+                if (!putBack(lines[at], m))
+                    outflows.push_back({at, m});
+        if (m_kind.movesHeaderWare && !m_header.assembly)
+            putBackDisassembledWare();
+        for (const Out& out : outflows)
+            if (!takeOutLine(lines[out.line], out.move))
+                throw StockShortageError(ReversalShortageMessage(int(out.line) + 1));
+        if (m_kind.movesHeaderWare && m_header.assembly && !takeOutAssembledWare())
+            throw StockShortageError(ReversalHeaderWareShortageMessage());
+        m_stock.write();
+        m_counts.write();
+    }
+
+private:
     struct Out {
         size_t line, move;
     };
-    std::vector<Out> outflows;
+
+    int depotOf(const StockMove& move) const
+    {
+        return move.depot == MoveDepot::HeaderTarget ? m_header.depotId2 : m_header.depotId;
+    }
+
+    // What the move m of the line puts back: into the stock row its posting
+    // kept, whatever its warehouse, batch or price now; a line that kept none
+    // as it always went: a sales line under batches into the batch it left,
+    // anything else by its price. False for a move that takes out.
+    bool putBack(const SourceLine& line, size_t m)
+    {
+        const StockMove move = ReversalOf(m_kind.moves[m]);
+        const int sign = MoveSign(move, m_header.assembly, m_header.changeType);
+        const double price = line.price[int(move.price)];
+        if (move.checkTable) {
+            m_counts.receive(line.wareId, depotOf(move), sign * line.number, price);
+            return true;
+        }
+        if (sign * line.number < 0)
+            return false;
+        qint64 row = m < std::size(line.stockRow) ? keptRow(m_stock, line.stockRow[m], line.wareId) : 0;
+        if (!row && m_login.costing != 0 && sign > 0 && line.batch > 0 && move.depot == MoveDepot::Header)
+            row = m_stock.batchRow(line.wareId, line.batch, price, m_header.depotId);
+        if (row)
+            m_stock.moveRow(line.wareId, row, sign * line.number, price);
+        else
+            m_stock.receive(line.wareId, depotOf(move), sign * line.number, price);
+        return true;
+    }
+
+    // A disassembly's ware goes back into each row it left.
+    void putBackDisassembledWare()
+    {
+        for (const auto& [row, quantity] : headerWareRows(m_stock, m_header)) {
+            if (row)
+                m_stock.moveRow(m_header.wareId, row, quantity, m_header.price);
+            else
+                m_stock.receive(m_header.wareId, m_header.depotId, quantity, m_header.price);
+        }
+    }
+
+    bool takeOutLine(const SourceLine& line, size_t m)
+    {
+        const StockMove move = ReversalOf(m_kind.moves[m]);
+        const qint64 kept = m < std::size(line.stockRow) ? keptRow(m_stock, line.stockRow[m], line.wareId) : 0;
+        return takeOut(line.wareId, std::fabs(line.number), kept, depotOf(move), line.price[int(move.price)]);
+    }
+
+    // An assembly's ware leaves the row it went into.
+    bool takeOutAssembledWare()
+    {
+        return takeOut(m_header.wareId, m_header.number, keptRow(m_stock, m_header.stockRow, m_header.wareId),
+                       m_header.depotId, m_header.price);
+    }
+
+    // Takes the quantity of the ware out of the kept row as far as it holds,
+    // then its warehouse's other rows in the costing order (without a kept
+    // row, the batches of its price first), each at its own price; false
+    // when they hold less, unless negative stock is allowed: then all of it
+    // leaves the kept row, or moves by its price.
+    bool takeOut(int wareId, double quantity, qint64 kept, int depot, double price)
+    {
+        if (const std::optional<StockRow> row = kept ? m_stock.row(wareId, kept) : std::nullopt)
+            depot = row->depot;
+        const Outflow taken = m_stock.takeOutflow(wareId, quantity, depot, kept, price, false);
+        if (taken.missing > 0) {
+            if (!m_negativeStock)
+                return false;
+            if (kept)
+                m_stock.moveRow(wareId, kept, -quantity, price);
+            else
+                m_stock.receive(wareId, depot, -quantity, price);
+            return true;
+        }
+        for (const IssuedPiece& piece : taken.pieces)
+            m_stock.moveRow(wareId, piece.row, -piece.number, price);
+        return true;
+    }
+
+    const BillKind& m_kind;
+    const SourceHeader& m_header;
+    const LoginContext& m_login;
+    bool m_negativeStock;
+    StockBook m_stock;
+    StockBook m_counts;  // CheckWareStock, for stock counts
+};
+
+// The billed and settled sums the source's posting added to its unit, taken off.
+void reverseBalance(db::Connection& connection, const BillKind& kind, const SourceHeader& header,
+                    const std::vector<SourceLine>& lines, const LoginContext& login)
+{
     double billed = 0;
-    for (size_t at = 0; at < lines.size(); ++at) {
-        const SourceLine& line = lines[at];
-        for (size_t m = 0; m < kind.moves.size(); ++m) {
-            const StockMove move = ReversalOf(kind.moves[m]);
-            const int sign = MoveSign(move, header.assembly, header.changeType);
-            const double price = line.price[int(move.price)];
-            if (move.checkTable) {
-                counts.receive(line.wareId, depotOf(move), sign * line.number, price);
-                continue;
-            }
-            if (sign * line.number < 0) {
-                outflows.push_back({at, m});
-                continue;
-            }
-            qint64 row = m < std::size(line.stockRow) ? keptRow(stock, line.stockRow[m], line.wareId) : 0;
-            // a sales line under batches goes back into the batch of the number it stored
-            if (!row && login.costing != 0 && sign > 0 && line.batch > 0 && move.depot == MoveDepot::Header)
-                row = stock.batchRow(line.wareId, line.batch, price, header.depotId);
-            if (row)
-                stock.moveRow(line.wareId, row, sign * line.number, price);
-            else
-                stock.receive(line.wareId, depotOf(move), sign * line.number, price);
-        }
+    for (const SourceLine& line : lines)
         billed += kind.billedSign * line.total;
-    }
-    // a disassembly's ware goes back into each row it left
-    if (kind.movesHeaderWare && !header.assembly)
-        for (const auto& [row, quantity] : headerWareRows(stock, header)) {
-            if (row)
-                stock.moveRow(header.wareId, row, quantity, header.price);
-            else
-                stock.receive(header.wareId, header.depotId, quantity, header.price);
-        }
-
-    for (const Out& out : outflows) {
-        const SourceLine& line = lines[out.line];
-        const StockMove move = ReversalOf(kind.moves[out.move]);
-        const qint64 kept = out.move < std::size(line.stockRow) ? keptRow(stock, line.stockRow[out.move], line.wareId) : 0;
-        if (!takeOut(line.wareId, std::fabs(line.number), kept, depotOf(move), line.price[int(move.price)]))
-            throw StockShortageError(ReversalShortageMessage(int(out.line) + 1));
-    }
-    // an assembly's ware leaves the row it went into
-    if (kind.movesHeaderWare && header.assembly &&
-        !takeOut(header.wareId, header.number, keptRow(stock, header.stockRow, header.wareId), header.depotId,
-                 header.price))
-        throw StockShortageError(ReversalHeaderWareShortageMessage());
-
-    stock.write();
-    counts.write();
     const double settled = SettledAmount(kind, header.total, billed);
     if (billed != 0 || settled != 0)
         StockLedger(connection).addUnitMoney(header.unitId, login.period, login.date, -billed, -settled);
@@ -327,7 +364,9 @@ qint64 CopyBillData(db::Connection& connection, int mode, int newState, qint64 b
     if (reversal) {
         // whether stock may go negative, read as it stands now, under the write lock
         const bool negativeStock = TextToBool(ReadSysIni(connection, QStringLiteral("CanMinusWare")));
-        reverseMovements(connection, *kind, source, readLines(connection, *kind, billId), login, negativeStock);
+        const std::vector<SourceLine> lines = readLines(connection, *kind, billId);
+        Reversal(connection, *kind, source, login, negativeStock).reverse(lines);
+        reverseBalance(connection, *kind, source, lines, login);
         const int marked = connection.exec(
             QStringLiteral("UPDATE %1 SET \"Type\" = 4, Name = ifnull(Name,'') || '(被红冲)' WHERE ID = ?1").arg(headerTable),
             db::Dialect::Sqlite, {billId});

@@ -313,6 +313,20 @@ void completeOrder(StockLedger& ledger, const BillKind& kind, const QString& ord
             .step();
 }
 
+// What a posted bill adds to its unit's balance of the period: the billed
+// sum of its stored lines and what it settled.
+void addToBalance(StockLedger& ledger, const BillKind& kind, const db::DataSet& header,
+                  const std::vector<PostedLine>& stored, int period)
+{
+    double billed = 0;
+    for (const PostedLine& line : stored)
+        billed += kind.billedSign * line.total;
+    const double settled = SettledAmount(kind, realOf(header, "Total"), billed);
+    if (billed != 0 || settled != 0)
+        ledger.addUnitMoney(intOf(header, "UnitID"), period, header.fieldByName(QStringLiteral("BillDate")).asDate(),
+                            billed, settled);
+}
+
 }  // namespace
 
 bool BillValueFits(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestBillValue; }
@@ -382,15 +396,8 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     storeLines(ledger, QString::fromUtf8(kind->lineTable), stockRows, bill.columns, posted ? stored : bill.rows,
                result.billId, newBill, mode, type, bill.deleted);
 
-    if (posted) {
-        double billed = 0;
-        for (const PostedLine& line : stored)
-            billed += kind->billedSign * line.total;
-        const double settled = SettledAmount(*kind, realOf(header, "Total"), billed);
-        if (billed != 0 || settled != 0)
-            ledger.addUnitMoney(intOf(header, "UnitID"), login.period,
-                                header.fieldByName(QStringLiteral("BillDate")).asDate(), billed, settled);
-    }
+    if (posted)
+        addToBalance(ledger, *kind, header, stored, login.period);
     NextSerial(connection, mode, 1, ReadCounterPattern(connection));
     transaction.commit();
     return result;
