@@ -1798,6 +1798,38 @@ TEST_F(BillEditWindow, TheTillStoresTheDiscountedAmountsInItsLines)
     EXPECT_EQ(shown, (QStringList{"30.00", "30.00", "5.70", "65.70", "", "65.70"}));
 }
 
+// The till charges what its lines show: three scans of a ware at 0.333 show
+// 0.33 each, 总金额 and 应收金额 0.99, and the bill stores, bills and settles 0.99.
+TEST_F(BillEditWindow, TheTillChargesItsLinesAsTheyShow)
+{
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price) VALUES (2, 'B02', '梨', '斤', 0.333)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (2, 1, 500, 1000)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    pickInTurn(44, {"2", "2", "2", ""});
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    QStringList shown;
+    open(116, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        ASSERT_NO_FATAL_FAILURE(scanAtTheTill(f, 3));
+        for (int row = 0; row < 3; ++row)
+            shown << f.gridMain->cellText(row, f.gridMain->columns()->byField("Total")->index());
+        shown << footer(f, "Total") << f.edtPosAll1->text() << f.edtPosAll2->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        shown << f.edtGive->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+        QTest::qWait(300);  // the button's click follows its animation
+        f.close();
+    });
+    EXPECT_EQ(shown.join(' ').toStdString(), "0.33 0.33 0.33 0.99 0.99 0.99 0.01");
+    EXPECT_EQ(messageTexts(messages),
+              QStringList{"你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"});
+    EXPECT_EQ(rows("SELECT \"Number\", Price, Total FROM BillSale WHERE \"Mode\" = 116 ORDER BY ID"),
+              (QStringList{"1|0.33|0.33", "1|0.33|0.33", "1|0.33|0.33"}));
+    EXPECT_EQ(rows("SELECT ARTotal, DoARTotal FROM UnitMoney WHERE UnitID = 7"), QStringList{"0.99|0.99"});
+}
+
 // A discount half typed ("." or "-") leaves the panel at 0 and the till
 // going, cash half typed gives no change; a discount that is no number above
 // 0 is refused at 确定, before the cash.

@@ -90,18 +90,22 @@ double PosTypedNumber(const QString& text);
 // digits (a sign, a point and up to four decimals); else "收款必须是有效的金额！"
 // (letters, a lone "." or "-", an exponent, a decimal comma).
 QString CheckPosReceipt(const QString& received);
-// The lines' total as the point-of-sale panel shows it (总金额), two decimals.
+// The lines' total as the point-of-sale panel shows it (总金额), two decimals:
+// the sum of the lines' amounts as their cells show them (in cents, half a
+// cent away from zero), so 1.005 is 1.01 and three lines of 0.333 are 0.99.
 QString PosTotalText(const db::DataSet& lines);
 // '' for a discount the till can charge: blank, or a number above 0; else
 // "打折必须是大于0的数字！".
 QString CheckPosDiscount(const QString& discount);
 // Puts the discount typed at the till into the lines, so that the bill stores
-// what it charges: the amount due (PosAmountDue of PosTotalText, whole cents,
-// with a blank discount or 1 too) is shared over the lines by their amounts
-// (ShareAmount), each line keeping the sign of its amount; each line's Price
-// becomes its new amount over its quantity, rounded to four decimals, so only
-// Total is what the line charges. Lines that already charge it, or that add
-// up to 0 to the cent, change nothing. The discount passes CheckPosDiscount.
+// what it charges: without a discount each line charges its amount as its
+// cell shows it (in cents), and so do lines that add up to 0 to the cent;
+// with one the amount due (PosAmountDue of PosTotalText, whole cents) is
+// shared over the lines by their amounts as shown (ShareAmount), each line
+// keeping the sign of its amount. Each changed line's Price becomes its new
+// amount over its quantity, rounded to four decimals, so only Total is what
+// the line charges. Lines that already charge it change nothing. The
+// discount passes CheckPosDiscount.
 // The lines' current row is kept. Gives each line's Price and Total as they
 // were (none when nothing changed), for RestorePosLines when the save fails.
 struct PosLineAmount {
