@@ -412,9 +412,9 @@ QString OpenBillsSQL(int UnitID, int Mode)
 AllocationAmounts OpenBillAmounts(double allTotal, double paidTotal)
 {
     AllocationAmounts amounts;
-    amounts.total = db::roundTo4Decimals(allTotal);
-    amounts.paid = db::roundTo4Decimals(paidTotal);
-    amounts.open = db::roundTo4Decimals(amounts.total - amounts.paid);
+    amounts.total = shownMoney(allTotal);
+    amounts.open = shownMoney(allTotal - paidTotal);
+    amounts.paid = shownMoney(amounts.total - amounts.open);
     return amounts;
 }
 

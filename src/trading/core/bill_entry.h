@@ -118,15 +118,18 @@ void RestorePosLines(db::DataSet& lines, const std::vector<PosLineAmount>& befor
 // The purchase (102) or sales (112) bills of a unit that a payment (103) or
 // receipt (113) can allocate: every bill of the paid mode with its total, the
 // amount already paid by allocation lines and what is open; lines of reversed
-// bills (Type 4, 5) count nowhere, drafts count; fully paid bills with a
-// nonzero total are left out, both compared to the cent (sums of amounts
-// carry binary noise). 0 for a mode that allocates nothing.
+// bills (Type 4, 5) count nowhere, drafts count; fully paid bills (what is
+// open below half a cent) with a total of half a cent or more are left out
+// (sums of amounts carry binary noise). 0 for a mode that allocates nothing.
 int PaidBillMode(int Mode);
 QString OpenBillsSQL(int UnitID, int Mode);
-// The amounts of an allocation line as money is stored: the paid bill's total
-// (AllTotal) and what was paid on it (YFTotal) rounded to four decimals, and
-// what is open, their difference, the same. Sums of amounts carry binary noise
-// (39 − 38.99 is 0.00999999999999801), which a line never shows.
+// The amounts of an allocation line in cents, as every amount of a bill reads:
+// the paid bill's total (AllTotal) and what is open on it (AllTotal − YFTotal)
+// each rounded to the cent (half a cent away from zero), and what was paid
+// the difference of the two, so that the line adds up. What is open below
+// half a cent counts as paid (OpenBillsSQL leaves such a bill out). Sums of
+// amounts carry binary noise (39 − 38.99 is 0.00999999999999801), which a line
+// never shows.
 struct AllocationAmounts {
     double total = 0;
     double paid = 0;

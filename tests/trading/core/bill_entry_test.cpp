@@ -288,7 +288,7 @@ TEST_F(BillEntryTest, OpenBillsOfASupplierCountPaymentsDraftsButNotReversals)
     EXPECT_EQ(got, (QStringList{"JH1:100/30/70", "JH2:50/0/50", "JH4:0/0/0"}));
 }
 
-TEST_F(BillEntryTest, AllocationAmountsReadAsMoneyIsStored)
+TEST_F(BillEntryTest, AllocationAmountsReadInCents)
 {
     // a bill's total, what was paid on it, and the three amounts a line shows
     const struct {
@@ -296,7 +296,11 @@ TEST_F(BillEntryTest, AllocationAmountsReadAsMoneyIsStored)
         const char* shown;
     } cases[] = {
         {39, 38.99, "39/38.99/0.01"},                // 0.00999999999999801 unrounded
-        {14.3332, 14.32, "14.3332/14.32/0.0132"},    // 0.013199999999999434
+        {14.3332, 14.32, "14.33/14.32/0.01"},        // 0.013199999999999434
+        {15.370368, 0, "15.37/0/15.37"},             // 3 @5.123456
+        {15.370368, 15.37, "15.37/15.37/0"},         // open below half a cent: paid
+        {2.675, 0, "2.68/0/2.68"},                   // half a cent away from zero, as written
+        {15.3749, 15.3651, "15.37/15.36/0.01"},      // what is open decides; the line adds up
         {0.1 + 0.2, 0, "0.3/0/0.3"},                 // a sum of lines carries noise too
         {100, 100.00004, "100/100/0"},               // noise below the ten-thousandth
         {-5.55, -2.2, "-5.55/-2.2/-3.35"},           // a returned amount
