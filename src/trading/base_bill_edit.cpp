@@ -355,9 +355,10 @@ void TfrmBaseBillEdit::showMoneyColumns(bool allocation)
         if (ui::GridColumn* column = layoutColumn(QLatin1String(field)))
             column->setDisplayFormat(money);
     if (allocation) {
+        // the amounts of the bills paid, in cents as every bill's amount
         for (const char* field : {"Number", "ToNumber", "UnNumber", "Total"})
             if (ui::GridColumn* column = layoutColumn(QLatin1String(field)))
-                column->setDisplayFormat(money);
+                column->setDisplayFormat(QStringLiteral("0.##"));
         return;
     }
     // a line's amount in cents, as a money column shows it; typed, it takes

@@ -93,7 +93,8 @@ public:
     // Prices and amounts read as money whatever is stored (a moving-average
     // cost, an amount stored unrounded): prices with at most four decimals, a
     // line's amount in cents as a money column shows it; the amounts of
-    // allocation lines (what a paid bill totals, paid, leaves open) as prices.
+    // allocation lines (what a paid bill totals, paid, leaves open, is paid
+    // now) in cents too, in their shortest form.
     void showMoneyColumns(bool allocation);
 
     // Makes the grid column of the field a button column whose click runs the

@@ -1837,6 +1837,38 @@ TEST_F(BillEditWindow, TheTillStoresTheDiscountedAmountsInItsLines)
     EXPECT_EQ(shown, (QStringList{"30.00", "30.00", "5.70", "65.70", "", "65.70"}));
 }
 
+// The till charges what its lines show: three scans of a ware at 0.333 show
+// 0.33 each, 总金额 and 应收金额 0.99, and the bill stores, bills and settles 0.99.
+TEST_F(BillEditWindow, TheTillChargesItsLinesAsTheyShow)
+{
+    exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price) VALUES (2, 'B02', '梨', '斤', 0.333)");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (2, 1, 500, 1000)");
+    setAccountIni("POSUnitID", "7");
+    setAccountIni("POSDepotID", "1");
+    pickInTurn(44, {"2", "2", "2", ""});
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    QStringList shown;
+    open(116, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        ASSERT_NO_FATAL_FAILURE(scanAtTheTill(f, 3));
+        for (int row = 0; row < 3; ++row)
+            shown << f.gridMain->cellText(row, f.gridMain->columns()->byField("Total")->index());
+        shown << footer(f, "Total") << f.edtPosAll1->text() << f.edtPosAll2->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        shown << f.edtGive->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);  // 确 定(&Y)
+        QTest::qWait(300);  // the button's click follows its animation
+        f.close();
+    });
+    EXPECT_EQ(shown.join(' ').toStdString(), "0.33 0.33 0.33 0.99 0.99 0.99 0.01");
+    EXPECT_EQ(messageTexts(messages),
+              QStringList{"你可以将单据保存为过账单据，也可保存为草稿！\r是：过账单据。  否：草稿单据。"});
+    EXPECT_EQ(rows("SELECT \"Number\", Price, Total FROM BillSale WHERE \"Mode\" = 116 ORDER BY ID"),
+              (QStringList{"1|0.33|0.33", "1|0.33|0.33", "1|0.33|0.33"}));
+    EXPECT_EQ(rows("SELECT ARTotal, DoARTotal FROM UnitMoney WHERE UnitID = 7"), QStringList{"0.99|0.99"});
+}
+
 // A discount half typed ("." or "-") leaves the panel at 0 and the till
 // going, cash half typed gives no change; a discount that is no number above
 // 0 is refused at 确定, before the cash.
@@ -2505,7 +2537,7 @@ TEST_F(BillEditWindow, AReversedBillOpensReadOnlyInBothEditors)
 
 // A payment and a receipt for a bill paid a cent short: the lines show the
 // layout's columns (单据ID hidden), the paid bill's number whole at the
-// opening size, what is open as money is stored, and print the same.
+// opening size, what is open in cents, and print the same.
 TEST_F(BillEditWindow, AllocationLinesShowTheLayoutsColumnsWholeNumbersAndOpenAmountsOnScreenAndPaper)
 {
     ForwarderHooks().ShowPrintForm = ShowPrintForm;
@@ -2520,7 +2552,7 @@ TEST_F(BillEditWindow, AllocationLinesShowTheLayoutsColumnsWholeNumbersAndOpenAm
         {103, "JH-20070305-0002", {"进货单号", "进货日期", "总金额", "已付金额", "未付金额", "本次付款", "备注"},
          {"39", "38.99", "0.01"}, {"0.0099", "38.98999"}},
         {113, "XS-20070305-0003", {"销售单号", "销售日期", "总金额", "已收金额", "未收金额", "本次收款", "备注"},
-         {"14.3332", "14.32", "0.0132"}, {"0.01319", "0.013199"}},
+         {"14.33", "14.32", "0.01"}, {"14.3332", "0.0132"}},
     };
     exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, UserCode, BillDate) VALUES"
          " (2, 102, 2, 7, 'JH-20070305-0002', '2007-03-05'), (3, 112, 2, 7, 'XS-20070305-0003', '2007-03-05'),"
@@ -2580,6 +2612,60 @@ TEST_F(BillEditWindow, AllocationLinesShowTheLayoutsColumnsWholeNumbersAndOpenAm
                            .arg(c.mode)),
                   (QStringList{"ID|80", QStringLiteral("UserCode|%1").arg(shownWidth)}));
     }
+}
+
+// A payment to a supplier reads the bills it pays in cents, on screen and on
+// paper: a purchase of 3 @5.123456 is 15.37 there as everywhere. Paid 15.37,
+// what is left open is below half a cent: the bill counts as paid.
+TEST_F(BillEditWindow, APaymentReadsTheBillsItPaysInCentsAndWhatIsLeftBelowHalfACentIsPaid)
+{
+    ForwarderHooks().ShowPrintForm = ShowPrintForm;
+    exec("INSERT INTO BillIndex (ID, \"Mode\", \"Type\", UnitID, EmployeID, DepotID, UserCode, BillDate) VALUES"
+         " (2, 102, 2, 7, 3, 1, 'JH-20070305-0002', '2007-03-05'), (3, 102, 2, 7, 3, 1, 'JH-20070306-0003', '2007-03-06')");
+    exec("INSERT INTO BillStock (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total) VALUES"
+         " (2, 102, 2, 1, 3, 5.123456, 15.370368), (3, 102, 2, 1, 1, 8, 8)");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    QStringList cells, footers;
+    QString page;
+    open(103, 0, [&](TfrmBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        headerByKeys(f);
+        ASSERT_EQ(f.ADOSetList->recordCount(), 2);
+        for (const char* field : {"Number", "ToNumber", "UnNumber"}) {
+            cells << f.gridMain->cellText(0, f.gridMain->columns()->byField(QLatin1String(field))->index());
+            footers << footer(f, field);
+        }
+        ui::ModalDriver preview([&](QDialog& d) {
+            auto* shown = qobject_cast<report::ReportPreview*>(&d);
+            ASSERT_TRUE(shown);
+            page = report::reportText(shown->prepared());
+        });
+        f.pbbPrintView->trigger();
+        // pay what the first bill shows open
+        focusCell(f, 0, QStringLiteral("Total"));
+        typeInGrid(f, QStringLiteral("15.37"));
+        gridKey(f, Qt::Key_Return);
+        f.edtMoney->setText("15.37");
+        emit f.edtMoney->textEdited("15.37");
+        ui::clickButton(&f, "确 定");
+        f.close();
+    });
+    EXPECT_EQ(cells.join(' ').toStdString(), "15.37 0 15.37");
+    EXPECT_EQ(footers.join(' ').toStdString(), "23.37 0 23.37");
+    EXPECT_TRUE(page.contains("JH-20070305-0002  2007-03-05  15.37  0  15.37")) << page.toStdString();
+    EXPECT_FALSE(page.contains("15.3704")) << page.toStdString();
+    ASSERT_EQ(rows("SELECT OtherID, Total FROM BillStock WHERE \"Mode\" = 103 AND Total <> 0"), QStringList{"2|15.37"});
+
+    // the next payment offers only the bill still open
+    QStringList offered;
+    open(103, 0, [&](TfrmBillEdit& f) {
+        f.edtUnitButtonClick();
+        for (int row = 0; row < f.ADOSetList->recordCount(); ++row)
+            offered << f.gridMain->cellText(row, f.gridMain->columns()->byField("UserCode")->index()) + " " +
+                           f.gridMain->cellText(row, f.gridMain->columns()->byField("UnNumber")->index());
+        f.close();
+    });
+    EXPECT_EQ(offered, QStringList{"JH-20070306-0003 8"});
 }
 
 TEST_F(BillEditWindow, AReceiptFooterSumsItsAmountsButNotItsDates)
@@ -3058,7 +3144,7 @@ TEST_F(BillEditWindow, StoredCostsAndAmountsShowAndPrintAsMoney)
     const Case cases[] = {
         {121, 4, "领料单", {"11.3704", "11.37", "6.5714", "6.57", "17.94"}},
         {103, 9, "进货付款单", {"39", "38.99", "0.01"}},
-        {113, 10, "销售收款单", {"14.3332", "14.32", "0.0132"}},
+        {113, 10, "销售收款单", {"14.33", "14.32", "0.01"}},
         {132, 12, "组装与拆卸", {"11.3704", "22.74"}},
     };
     static const QRegularExpression tooManyDecimals(QStringLiteral("\\d\\.\\d{5,}"));

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/data_set.h"
 #include "platform/db/field_value.h"
+#include "platform/text/delphi_format.h"
 #include "trading/core/bill_posting.h"
 #include "trading/core/stock_check.h"
 #include "trading/core/stock_posting.h"
@@ -28,6 +29,32 @@ double realAt(const db::DataSet& set, int row, const db::Field* field)
 {
     double value = 0;
     return field && set.numberAt(row, field->index(), &value) ? value : 0.0;
+}
+
+// An amount as a money cell shows it: rounded to the cent, half a cent away
+// from zero ("0.00").
+double shownMoney(double amount)
+{
+    return std::isfinite(amount) ? StrToFloat(RoundFloat(QStringLiteral("0.00"), amount)) : amount;
+}
+
+// Each line's amount as its cell shows it.
+std::vector<double> shownLineAmounts(const db::DataSet& lines)
+{
+    const db::Field* total = lines.findField(QStringLiteral("Total"));
+    std::vector<double> amounts;
+    for (int row = 0; row < lines.recordCount(); ++row)
+        amounts.push_back(shownMoney(realAt(lines, row, total)));
+    return amounts;
+}
+
+// The sum of the lines as they show, to the cent.
+double shownLinesTotal(const std::vector<double>& amounts)
+{
+    double sum = 0;
+    for (double amount : amounts)
+        sum += amount;
+    return shownMoney(sum);
 }
 
 }  // namespace
@@ -265,7 +292,7 @@ double PosTypedNumber(const QString& text)
 
 QString PosTotalText(const db::DataSet& lines)
 {
-    return QString::number(ColumnSum(lines, QStringLiteral("Total")), 'f', 2);
+    return text::FormatFloat(QStringLiteral("0.00"), shownLinesTotal(shownLineAmounts(lines)));
 }
 
 QString CheckPosDiscount(const QString& discount)
@@ -308,11 +335,14 @@ std::vector<PosLineAmount> ApplyPosDiscount(db::DataSet& lines, const QString& d
         return {};
     if (lines.state() == db::DataSetState::Edit || lines.state() == db::DataSetState::Insert)
         lines.post();
-    const double sum = ColumnSum(lines, QStringLiteral("Total"));
-    if (std::llround(sum * 100.0) == 0)
-        return {};  // nothing to charge, to the cent
-    // the amount due as the panel shows it: without a discount the total in whole cents
-    const double due = PosAmountDue(TextToFloat(PosTotalText(lines)), discount);
+    // the lines as they show and their sum, 总金额: without a discount (or
+    // with nothing to take it off) each line charges what it shows, else the
+    // amount due is shared over them
+    const std::vector<double> shown = shownLineAmounts(lines);
+    const double sum = shownLinesTotal(shown);
+    const std::vector<double> charged = discount.trimmed().isEmpty() || std::llround(sum * 100.0) == 0
+                                            ? shown
+                                            : ShareAmount(PosAmountDue(sum, discount), sum, shown);
     const db::Field* price = lines.findField(QStringLiteral("Price"));
     const db::Field* total = lines.findField(QStringLiteral("Total"));
     const db::Field* number = lines.findField(QStringLiteral("Number"));
@@ -322,11 +352,10 @@ std::vector<PosLineAmount> ApplyPosDiscount(db::DataSet& lines, const QString& d
         before.push_back({lines.valueAt(row, price->index()), lines.valueAt(row, total->index())});
         amounts.push_back(realAt(lines, row, total));
     }
-    const std::vector<double> shared = ShareAmount(due, sum, amounts);
-    if (std::equal(shared.begin(), shared.end(), amounts.begin(), amounts.end(),
+    if (std::equal(charged.begin(), charged.end(), amounts.begin(), amounts.end(),
                    [](double a, double b) { return std::llround(a * 10000.0) == std::llround(b * 10000.0); }))
         return {};  // the lines already charge it: they stay as typed
-    amounts = shared;
+    amounts = charged;
     writeLineAmounts(lines, [&](int row) {
         const double quantity = realAt(lines, row, number);
         return PosLineAmount{quantity != 0 ? QVariant(db::roundTo4Decimals(amounts[size_t(row)] / quantity)) : before[size_t(row)].price,
@@ -380,9 +409,9 @@ QString OpenBillsSQL(int UnitID, int Mode)
 AllocationAmounts OpenBillAmounts(double allTotal, double paidTotal)
 {
     AllocationAmounts amounts;
-    amounts.total = db::roundTo4Decimals(allTotal);
-    amounts.paid = db::roundTo4Decimals(paidTotal);
-    amounts.open = db::roundTo4Decimals(amounts.total - amounts.paid);
+    amounts.total = shownMoney(allTotal);
+    amounts.open = shownMoney(allTotal - paidTotal);
+    amounts.paid = shownMoney(amounts.total - amounts.open);
     return amounts;
 }
 

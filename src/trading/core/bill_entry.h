@@ -88,18 +88,22 @@ double PosTypedNumber(const QString& text);
 // digits (a sign, a point and up to four decimals); else "收款必须是有效的金额！"
 // (letters, a lone "." or "-", an exponent, a decimal comma).
 QString CheckPosReceipt(const QString& received);
-// The lines' total as the point-of-sale panel shows it (总金额), two decimals.
+// The lines' total as the point-of-sale panel shows it (总金额), two decimals:
+// the sum of the lines' amounts as their cells show them (in cents, half a
+// cent away from zero), so 1.005 is 1.01 and three lines of 0.333 are 0.99.
 QString PosTotalText(const db::DataSet& lines);
 // '' for a discount the till can charge: blank, or a number above 0; else
 // "打折必须是大于0的数字！".
 QString CheckPosDiscount(const QString& discount);
 // Puts the discount typed at the till into the lines, so that the bill stores
-// what it charges: the amount due (PosAmountDue of PosTotalText, whole cents,
-// with a blank discount or 1 too) is shared over the lines by their amounts
-// (ShareAmount), each line keeping the sign of its amount; each line's Price
-// becomes its new amount over its quantity, rounded to four decimals, so only
-// Total is what the line charges. Lines that already charge it, or that add
-// up to 0 to the cent, change nothing. The discount passes CheckPosDiscount.
+// what it charges: without a discount each line charges its amount as its
+// cell shows it (in cents), and so do lines that add up to 0 to the cent;
+// with one the amount due (PosAmountDue of PosTotalText, whole cents) is
+// shared over the lines by their amounts as shown (ShareAmount), each line
+// keeping the sign of its amount. Each changed line's Price becomes its new
+// amount over its quantity, rounded to four decimals, so only Total is what
+// the line charges. Lines that already charge it change nothing. The
+// discount passes CheckPosDiscount.
 // The lines' current row is kept. Gives each line's Price and Total as they
 // were (none when nothing changed), for RestorePosLines when the save fails.
 struct PosLineAmount {
@@ -112,15 +116,18 @@ void RestorePosLines(db::DataSet& lines, const std::vector<PosLineAmount>& befor
 // The purchase (102) or sales (112) bills of a unit that a payment (103) or
 // receipt (113) can allocate: every bill of the paid mode with its total, the
 // amount already paid by allocation lines and what is open; lines of reversed
-// bills (Type 4, 5) count nowhere, drafts count; fully paid bills with a
-// nonzero total are left out, both compared to the cent (sums of amounts
-// carry binary noise). 0 for a mode that allocates nothing.
+// bills (Type 4, 5) count nowhere, drafts count; fully paid bills (what is
+// open below half a cent) with a total of half a cent or more are left out
+// (sums of amounts carry binary noise). 0 for a mode that allocates nothing.
 int PaidBillMode(int Mode);
 QString OpenBillsSQL(int UnitID, int Mode);
-// The amounts of an allocation line as money is stored: the paid bill's total
-// (AllTotal) and what was paid on it (YFTotal) rounded to four decimals, and
-// what is open, their difference, the same. Sums of amounts carry binary noise
-// (39 − 38.99 is 0.00999999999999801), which a line never shows.
+// The amounts of an allocation line in cents, as every amount of a bill reads:
+// the paid bill's total (AllTotal) and what is open on it (AllTotal − YFTotal)
+// each rounded to the cent (half a cent away from zero), and what was paid
+// the difference of the two, so that the line adds up. What is open below
+// half a cent counts as paid (OpenBillsSQL leaves such a bill out). Sums of
+// amounts carry binary noise (39 − 38.99 is 0.00999999999999801), which a line
+// never shows.
 struct AllocationAmounts {
     double total = 0;
     double paid = 0;

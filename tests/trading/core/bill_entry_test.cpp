@@ -174,6 +174,67 @@ TEST_F(BillEntryTest, TheTillsDiscountIsSharedOverTheLinesInWholeCents)
     }
 }
 
+// The till charges its lines as they show: 总金额 is the sum of the lines in
+// whole cents as their cells round them (half a cent away from zero), 应收金额
+// that sum with the discount taken off, and the bill stores lines of whole
+// cents adding up to it, billed and settled alike; without a discount each
+// line is stored as it shows.
+TEST_F(BillEntryTest, TheTillChargesTheSumOfItsLinesAsTheyShow)
+{
+    struct Case {
+        const char* discount;
+        std::vector<double> prices;  // one of each
+        const char* total;           // 总金额
+        const char* due;             // 应收金额
+        QStringList stored;          // each line's Total
+    };
+    const Case cases[] = {
+        {"", {1.005}, "1.01", "1.01", {"1.01"}},
+        {"0.9", {1.005}, "1.01", "0.91", {"0.91"}},
+        {"", {2.675}, "2.68", "2.68", {"2.68"}},
+        {"0.9", {2.675}, "2.68", "2.41", {"2.41"}},
+        {"", {4.015}, "4.02", "4.02", {"4.02"}},
+        {"0.9", {4.015}, "4.02", "3.62", {"3.62"}},
+        // three lines of 0.33 are 0.99, not 1.00
+        {"", {0.333, 0.333, 0.333}, "0.99", "0.99", {"0.33", "0.33", "0.33"}},
+        {"0.9", {0.333, 0.333, 0.333}, "0.99", "0.89", {"0.3", "0.3", "0.29"}},
+    };
+    int unit = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("discount '") + c.discount + "', " + std::to_string(c.prices.size()) + " lines of " +
+                     std::to_string(c.prices.front()));
+        std::vector<TestLine> typed;
+        for (double price : c.prices)
+            typed.push_back({.number = 1, .price = price});
+        newBill(116, {.unit = ++unit}, typed);
+        const QString total = PosTotalText(*lines);
+        EXPECT_EQ(total.toStdString(), c.total);
+        EXPECT_EQ(RoundFloat("0.0000", PosAmountDue(TextToFloat(total), c.discount)).toStdString(), c.due);
+        ApplyPosDiscount(*lines, c.discount);
+        const qint64 id = post(116, kBillPosted).billId;
+        ASSERT_GT(id, 0);
+        QStringList stored;
+        qint64 cents = 0;
+        for (const QString& line : rows(QStringLiteral("SELECT Price, Total FROM BillSale WHERE IndexID = %1 ORDER BY ID").arg(id))) {
+            const QString price = line.section('|', 0, 0), amount = line.section('|', 1);
+            EXPECT_EQ(price, amount);  // one of each
+            stored << amount;
+            EXPECT_EQ(std::llround(amount.toDouble() * 10000) % 100, 0) << amount.toStdString();
+            cents += std::llround(amount.toDouble() * 100);
+        }
+        EXPECT_EQ(stored.join(' ').toStdString(), c.stored.join(' ').toStdString());
+        const qint64 due = std::llround(TextToFloat(c.due) * 100);
+        EXPECT_EQ(cents, due);
+        // billed and settled what was charged, to the cent
+        EXPECT_EQ(rows(QStringLiteral("SELECT round(ARTotal * 100), round(DoARTotal * 100) FROM UnitMoney"
+                                      " WHERE UnitID = %1")
+                           .arg(unit))
+                      .join(' ')
+                      .toStdString(),
+                  QStringLiteral("%1|%1").arg(due).toStdString());
+    }
+}
+
 // A discounted line that leaves two batches is stored in pieces that add up to
 // the discounted amount, and the customer is billed and settled that amount.
 TEST_F(BillEntryTest, ADiscountedTillLineSplitIntoBatchesKeepsTheDiscountedAmount)
@@ -227,7 +288,7 @@ TEST_F(BillEntryTest, OpenBillsOfASupplierCountPaymentsDraftsButNotReversals)
     EXPECT_EQ(got, (QStringList{"JH1:100/30/70", "JH2:50/0/50", "JH4:0/0/0"}));
 }
 
-TEST_F(BillEntryTest, AllocationAmountsReadAsMoneyIsStored)
+TEST_F(BillEntryTest, AllocationAmountsReadInCents)
 {
     // a bill's total, what was paid on it, and the three amounts a line shows
     const struct {
@@ -235,7 +296,11 @@ TEST_F(BillEntryTest, AllocationAmountsReadAsMoneyIsStored)
         const char* shown;
     } cases[] = {
         {39, 38.99, "39/38.99/0.01"},                // 0.00999999999999801 unrounded
-        {14.3332, 14.32, "14.3332/14.32/0.0132"},    // 0.013199999999999434
+        {14.3332, 14.32, "14.33/14.32/0.01"},        // 0.013199999999999434
+        {15.370368, 0, "15.37/0/15.37"},             // 3 @5.123456
+        {15.370368, 15.37, "15.37/15.37/0"},         // open below half a cent: paid
+        {2.675, 0, "2.68/0/2.68"},                   // half a cent away from zero, as written
+        {15.3749, 15.3651, "15.37/15.36/0.01"},      // what is open decides; the line adds up
         {0.1 + 0.2, 0, "0.3/0/0.3"},                 // a sum of lines carries noise too
         {100, 100.00004, "100/100/0"},               // noise below the ten-thousandth
         {-5.55, -2.2, "-5.55/-2.2/-3.35"},           // a returned amount
