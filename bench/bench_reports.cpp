@@ -131,7 +131,7 @@ double ThroughSqlite(db::Connection& c, const char* sql, int& rows)
 const char* const kSalesSummaryFloor =
     "SELECT W.ID, W.TreeParent, W.UserCode, W.Name, W.ShortName, W.Unit, W.Unit2, W.Scale,"
     " SUM(CASE WHEN i.Mode=115 THEN -s.Number ELSE s.Number END),"
-    " SUM(CASE WHEN i.Mode=115 THEN -s.Number ELSE s.Number END * s.Price)"
+    " SUM(CASE WHEN i.Mode=115 THEN -s.Total ELSE s.Total END)"
     " FROM BillIndex i JOIN BillSale s ON i.ID = s.IndexID JOIN Ware W ON s.WareID = W.ID"
     " WHERE i.Type=2 AND s.Type=2 AND i.Mode IN (112,114,115,116) AND i.BillDate >= '2006-01-01'"
     " AND i.BillDate <= '2006-12-31' GROUP BY W.ID, W.TreeParent, W.UserCode, W.Name, W.ShortName, W.Unit, W.Unit2,"
@@ -140,13 +140,13 @@ const char* const kSalesSummaryFloor =
 const char* const kStockDetailFloor =
     "SELECT W.ID, W.TreeParent, W.UserCode, W.Name, W.ShortName, i.ID, i.UserCode, i.Name, i.Mode, W.Unit, W.Unit2,"
     " W.Scale, u.Name, i.BillDate, s.Price, CASE WHEN i.Mode=104 THEN -s.Number ELSE s.Number END,"
-    " CASE WHEN i.Mode=104 THEN -s.Number ELSE s.Number END * s.Price"
+    " CASE WHEN i.Mode=104 THEN -s.Total ELSE s.Total END"
     " FROM BillIndex i JOIN BillStock s ON i.ID = s.IndexID JOIN Ware W ON s.WareID = W.ID"
     " LEFT JOIN Unit u ON i.UnitID = u.ID WHERE i.Type=2 AND s.Type=2 AND i.Mode IN (102,104)"
     " UNION ALL "
     "SELECT W.ID, W.TreeParent, W.UserCode, W.Name, W.ShortName, i.ID, i.UserCode, i.Name, i.Mode, W.Unit, W.Unit2,"
     " W.Scale, u.Name, i.BillDate, s.Price, CASE WHEN i.Mode=115 THEN s.Number ELSE -s.Number END,"
-    " CASE WHEN i.Mode=115 THEN s.Number ELSE -s.Number END * s.Price"
+    " CASE WHEN i.Mode=115 THEN s.Total ELSE -s.Total END"
     " FROM BillIndex i JOIN BillSale s ON i.ID = s.IndexID JOIN Ware W ON s.WareID = W.ID"
     " LEFT JOIN Unit u ON i.UnitID = u.ID WHERE i.Type=2 AND s.Type=2 AND i.Mode IN (112,114,115,116)";
 

@@ -11,8 +11,8 @@ TReportQuery OrderSummary(const TTradeSide& side, const TReportParams& p, const 
                           const QString& join, bool perPrice)
 {
     const QString group = subject + QStringLiteral(", i.BillDate") + (perPrice ? QStringLiteral(", s.Price") : QString());
-    return {QStringLiteral("SELECT %1, Sum(s.Number) AS SumNumber, Sum(s.Number*s.Price) AS Total%2 GROUP BY %3")
-                .arg(group, TradeFromWhere(side, p, {join}), group)};
+    return {QStringLiteral("SELECT %1, Sum(%2) AS SumNumber, Sum(%3) AS Total%4 GROUP BY %1")
+                .arg(group, TradeQuantity(side), TradeAmount(side), TradeFromWhere(side, p, {join}))};
 }
 
 TReportQuery Q311(const TReportParams& p) { return OrderSummary(kPurchaseOrderSide, p, kGoods, kJoinWare, true); }

@@ -18,10 +18,12 @@ inline constexpr TTradeSide kSalesOrderSide{"BillSale", "111", 0, 1};
 // The FROM and WHERE of a query over one side's lines: headers and lines
 // joined, plus the subject joins given ("INNER JOIN Ware AS W ON s.WareID = W.ID").
 QString TradeFromWhere(const TTradeSide& side, const TReportParams& params, const QStringList& joins);
-// A line's amount: Number × Price, but a till line (116) counts what it
-// stored (Total), what it charged: the till shares its amount due over its
-// lines in whole cents and stores their prices rounded to four decimals.
-inline const QString kLineAmount = QStringLiteral("IIf(i.Mode=116,s.Total,s.Number*s.Price)");
+// A line's amount is what it stored (Total), as its bill shows and bills it:
+// Number × Price for a line stored whole; the till shares its amount due over
+// its lines in whole cents, and a line taken from several batches is stored
+// one line per batch with its amount shared by quantity to the cent. The
+// line stores its amount as typed; a return bill's sign is the report's.
+inline const QString kLineAmount = QStringLiteral("s.Total");
 // Signed quantity, amount (kLineAmount) and cost of a line.
 QString TradeQuantity(const TTradeSide& side);
 QString TradeAmount(const TTradeSide& side);

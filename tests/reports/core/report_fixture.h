@@ -11,6 +11,7 @@
 #include "trading/core/bill_posting.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -173,6 +174,26 @@ public:
 
     int m_serial = 0;
 };
+
+// An amount in whole cents, as the reports and the bills show it.
+inline qint64 cents(double amount) { return std::llround(amount * 100.0); }
+
+// The field's value in cents on each row whose key field holds value (every
+// row for no key), in row order.
+inline std::vector<qint64> centsOf(db::DataSet& set, const QString& field, const QString& key = {}, qint64 value = 0)
+{
+    std::vector<qint64> out;
+    for (set.first(); !set.eof(); set.next())
+        if (key.isEmpty() || set.fieldByName(key).asInteger() == value)
+            out.push_back(cents(set.fieldByName(field).asFloat()));
+    return out;
+}
+
+inline std::vector<qint64> sorted(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values;
+}
 
 // The fixture period and date range.
 inline TReportParams FixtureParams()

@@ -5,29 +5,9 @@
 
 #include "trading/core/bill_entry.h"
 
-#include <algorithm>
 #include <map>
 
 namespace {
-
-qint64 cents(double amount) { return std::llround(amount * 100.0); }
-
-// The field's value in cents on each row whose key field holds value (every
-// row for no key), in row order.
-std::vector<qint64> centsOf(db::DataSet& set, const QString& field, const QString& key = {}, qint64 value = 0)
-{
-    std::vector<qint64> out;
-    for (set.first(); !set.eof(); set.next())
-        if (key.isEmpty() || set.fieldByName(key).asInteger() == value)
-            out.push_back(cents(set.fieldByName(field).asFloat()));
-    return out;
-}
-
-std::vector<qint64> sorted(std::vector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values;
-}
 
 enum { Plum = 5 };  // bought in two batches for the bill under first in
 
