@@ -439,15 +439,7 @@ TEST_F(PrintChartSetup, DialogOffersTheVisibleColumnsAndNeedsBothFields)
 
 TEST_F(PrintForm, TreeListMemosFollowTheTreeEvenInALoadedTemplate)
 {
-    grid->hide();
-    auto* tree = new ui::DataTreeList(&window);
-    tree->setObjectName(QStringLiteral("tlMain"));
-    SetTreeColumns(tree, QStringLiteral("ID,Name,Pos_Price"), QStringLiteral("ID,商品名称,参考售价"),
-                   QStringLiteral("30,140,70"), QStringLiteral("1,2,$"));
-    tree->columns()->at(0)->setVisible(false);
-    tree->setSource(source);
-    tree->setGeometry(10, 40, 400, 200);
-    tree->show();
+    ui::DataTreeList* tree = showTree(QStringLiteral("30,140,70"));
     const QString header = QStringLiteral("Row0") + tree->columns()->at(1)->objectName();
     const QString value = QStringLiteral("Row1") + tree->columns()->at(1)->objectName();
 
@@ -473,15 +465,7 @@ TEST_F(PrintForm, TreeListMemosFollowTheTreeEvenInALoadedTemplate)
 // are narrowed to that template's page each time.
 TEST_F(PrintForm, WideTreeIsNarrowedInItsLoadedTemplateToo)
 {
-    grid->hide();
-    auto* tree = new ui::DataTreeList(&window);
-    tree->setObjectName(QStringLiteral("tlMain"));
-    SetTreeColumns(tree, QStringLiteral("ID,Name,Pos_Price"), QStringLiteral("ID,商品名称,参考售价"),
-                   QStringLiteral("30,900,900"), QStringLiteral("1,2,$"));
-    tree->columns()->at(0)->setVisible(false);
-    tree->setSource(source);
-    tree->setGeometry(10, 40, 400, 200);
-    tree->show();
+    ui::DataTreeList* tree = showTree(QStringLiteral("30,900,900"));
     const QString value = QStringLiteral("Row1") + tree->columns()->at(2)->objectName();
     const report::PreparedReport first = preview();
     const report::ReportTemplate tpl = savedTemplate();
