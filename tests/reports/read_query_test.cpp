@@ -34,6 +34,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrintPreviewWidget>
 #include <QTest>
 
 TEST_F(ReadQueryTest, FirstDatePromptProposesTheLoginRangeAndCancelOpensNothing)
@@ -452,6 +454,7 @@ TEST_F(ReadQueryTest, WideReportsPrintEveryColumnOnALandscapePage)
             if (answerDates(dialog))
                 return;
             if (auto* preview = qobject_cast<report::ReportPreview*>(&dialog)) {
+                EXPECT_EQ(preview->view()->orientation(), QPageLayout::Landscape);
                 EXPECT_TRUE(preview->exportTo(pdf));
                 return;
             }

@@ -10,6 +10,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QUndoStack>
@@ -185,6 +188,16 @@ TEST_F(PrintForm, GridTooWideForLandscapeIsNarrowedToThePageWithASmallerFont)
         EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption << "\n" << text.toStdString();
     const QSizeF paper = testsupport::pdfPageSize(pdf);
     EXPECT_GT(paper.width(), paper.height());
+
+    // The printer is given the sheet turned.
+    QPageLayout printed;
+    ui::ModalDriver printDialog([&](QDialog& dialog) {
+        if (auto* print = qobject_cast<QPrintDialog*>(&dialog))
+            printed = print->printer()->pageLayout();
+    });
+    ShowPrintForm(&window, 1, 2, QStringLiteral("商品清单"), {});
+    EXPECT_EQ(printed.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printed.pageSize().id(), QPageSize::A4);
 }
 
 // A template saved upright with its columns past the page edge (as the user
