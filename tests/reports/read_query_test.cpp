@@ -34,6 +34,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrintPreviewWidget>
 #include <QTest>
 
 TEST_F(ReadQueryTest, FirstDatePromptProposesTheLoginRangeAndCancelOpensNothing)
@@ -437,6 +439,41 @@ TEST_F(ReadQueryTest, PayslipPrintRepeatsTheColumnHeadersAboveEveryEmployee)
     const QString text = testsupport::pdfText(pdf);
     EXPECT_EQ(text.count(QStringLiteral("职员编号")), 3) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("基本工资")), 3);
+}
+
+// Reports with more columns than an A4 page is wide: the first print lays them
+// on a landscape page, and every band and column caption reaches the paper.
+TEST_F(ReadQueryTest, WideReportsPrintEveryColumnOnALandscapePage)
+{
+    ForwarderHooks().ShowPrintForm = ShowPrintForm;
+    for (int code : {305, 325, 326, 334, 336, 303}) {
+        SCOPED_TRACE(code);
+        const QString pdf = folder.file(QStringLiteral("%1.pdf").arg(code));
+        QStringList captions;
+        ui::ModalDriver driver([&](QDialog& dialog) {
+            if (answerDates(dialog))
+                return;
+            if (auto* preview = qobject_cast<report::ReportPreview*>(&dialog)) {
+                EXPECT_EQ(preview->view()->orientation(), QPageLayout::Landscape);
+                EXPECT_TRUE(preview->exportTo(pdf));
+                return;
+            }
+            auto& form = static_cast<TfrmReadQuery&>(dialog);
+            for (const ui::GridBand& band : form.MainGrid->columns()->bands())
+                captions << band.caption;
+            for (const ui::GridColumn* column : form.MainGrid->columns()->visibleColumns())
+                captions << column->caption();
+            form.pbbPrintView->trigger();
+            form.bbExit->trigger();
+        });
+        OpenReport(code, 1);
+        ASSERT_GT(captions.size(), 8);
+        const QString text = testsupport::pdfText(pdf);
+        for (const QString& caption : captions)
+            EXPECT_TRUE(text.contains(caption.trimmed())) << caption.toStdString() << "\n" << text.toStdString();
+        const QSizeF page = testsupport::pdfPageSize(pdf);
+        EXPECT_GT(page.width(), page.height()) << page.width() << " x " << page.height();
+    }
 }
 
 // Enter walks from the first field to the rows, as between the fields of

@@ -1432,6 +1432,39 @@ TEST_F(BillEditWindow, PrintedSalesBillShowsItsValuesAndLinesAndTheSavedLayoutSe
         EXPECT_FALSE(second.contains(absent)) << absent.toStdString() << "\n" << second.toStdString();
 }
 
+// A bill whose columns the user widened past the page prints every one of them:
+// narrowed to a landscape page, its header and totals with them.
+TEST_F(BillEditWindow, PrintedBillWiderThanThePageKeepsEveryColumn)
+{
+    ForwarderHooks().ShowPrintForm = ShowPrintForm;
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 50, 100)");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdYes));
+    const QString file = folder.file(QStringLiteral("wide.pdf"));
+    QStringList expected;
+    open(112, 0, [&](TfrmBillEdit& f) {
+        fillHeader(f);
+        typeLine(f, 3, 2.5);
+        for (ui::GridColumn* column : f.gridMain->columns()->visibleColumns()) {
+            column->setWidth(200);
+            expected << column->caption();
+        }
+        expected << f.edtUserCode->text() << QStringLiteral("甲公司") << QStringLiteral("7.50");
+        ui::ModalDriver preview([&](QDialog& d) {
+            auto* shown = qobject_cast<report::ReportPreview*>(&d);
+            ASSERT_TRUE(shown);
+            EXPECT_TRUE(shown->exportTo(file));
+        });
+        f.pbbPrintView->trigger();
+        f.close();
+    });
+    ASSERT_GT(expected.size(), 8);
+    const QString pdf = testsupport::pdfText(file);
+    for (const QString& text : expected)
+        EXPECT_TRUE(pdf.contains(text.trimmed())) << text.toStdString() << "\n" << pdf.toStdString();
+    const QSizeF paper = testsupport::pdfPageSize(file);
+    EXPECT_GT(paper.width(), paper.height());
+}
+
 TEST_F(BillEditWindow, EnterWalkAppendsALineAndTheNextPickFillsIt)
 {
     exec("INSERT INTO Ware (ID, UserCode, Name, Unit, Pos_Price) VALUES (2, 'B02', '梨', '斤', 6.5)");

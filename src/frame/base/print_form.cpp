@@ -164,6 +164,7 @@ void TfrmPrintForm::BuildReportLayout()
         Generated ? AddSummaryControl(control) : RefreshControlView(control);
     if (Generated && !ChartNameMemo.isEmpty() && !ChartValueMemo.isEmpty())
         AddChartBand();
+    FitLayoutToPaper();
 }
 
 QList<QWidget*> TfrmPrintForm::visibleControls() const

@@ -59,6 +59,8 @@ public:
     int GridRowHeight = 0;
     QString ChartNameMemo;
     QString ChartValueMemo;
+    // The memos made for the printed grid's cells (bands, headers, rows, footer).
+    QStringList ColumnViews;
     // Where a template that failed to load was kept; empty when none was.
     QString BackupPath;
 
@@ -86,6 +88,10 @@ public:
     void AddTreeDetailViews(ui::DataTreeList* tree);
     void AddTreeFooterViews(ui::DataTreeList* tree);
     void AddChartBand();
+    // Lays the layout on its paper: a generated one on a landscape page when it
+    // is wider than an upright one, with its columns narrowed when it is wider
+    // still; of a loaded template only the cells made anew, to its page.
+    void FitLayoutToPaper();
     void RunReportAction();
     // Saves a generated layout of a print that is not a chart print; true when it did.
     bool SaveReportTemplate();
@@ -105,6 +111,7 @@ private:
     void addHeaderViews(const GridPart& grid);
     void addDetailViews(const GridPart& grid);
     void addFooterViews(const GridPart& grid);
+    void addColumnView(const report::ReportView& view);
     QList<QWidget*> visibleControls() const;
 };
 

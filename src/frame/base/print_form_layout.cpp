@@ -5,6 +5,7 @@
 #include "frame/base/print_form.h"
 
 #include "frame/base/grid_services.h"
+#include "platform/report/core/page_fit.h"
 #include "platform/report/core/report_data.h"
 #include "platform/ui/cell_values.h"
 #include "platform/ui/data_grid.h"
@@ -41,6 +42,10 @@ struct TfrmPrintForm::GridPart {
 };
 
 namespace {
+
+// A generated layout starts this far from the paper's left edge; as much is
+// kept free on the right.
+constexpr int kLayoutMargin = 20;
 
 int alignmentCode(Qt::Alignment a)
 {
@@ -303,7 +308,7 @@ void TfrmPrintForm::addHeaderViews(const GridPart& g)
             v.hAlign = report::AlignCenter;
             v.fillColor = g.color;
             v.frameTyp = frame;
-            page().addOrReplace(v);
+            addColumnView(v);
             x += width + count;
         }
     }
@@ -319,7 +324,7 @@ void TfrmPrintForm::addHeaderViews(const GridPart& g)
             v.hAlign = alignmentCode(c->alignment());
             v.fillColor = g.color;
             v.frameTyp = frame;
-            page().addOrReplace(v);
+            addColumnView(v);
             x += c->width() + 1;
         }
     }
@@ -357,7 +362,7 @@ void TfrmPrintForm::addDetailViews(const GridPart& g)
             v.geometry.setHeight(0);
             v.visible = false;
         }
-        page().addOrReplace(v);
+        addColumnView(v);
         x += c->width() + 1;
     }
     if (Generated && PayslipMode) {
@@ -388,9 +393,27 @@ void TfrmPrintForm::addFooterViews(const GridPart& g)
         v.hAlign = alignmentCode(ui::cellAlignment(*c, source ? source->fieldKind(c->fieldName()) : ui::FieldKind::Text));
         v.frameTyp = g.tree || g.gridLines ? report::FrameAll : 0;
         v.fillColor = g.color;
-        page().addOrReplace(v);
+        addColumnView(v);
         x += c->width() + 1;
     }
+}
+
+void TfrmPrintForm::addColumnView(const ReportView& view)
+{
+    page().addOrReplace(view);
+    ColumnViews << view.name;
+}
+
+void TfrmPrintForm::FitLayoutToPaper()
+{
+    if (!Generated) {
+        report::narrowToPage(page(), ColumnViews, kLayoutMargin);
+        return;
+    }
+    QStringList title;
+    if (SourceForm)
+        title << QStringLiteral("TiTtle") + SourceForm->objectName();
+    report::fitToPaper(page(), ColumnViews, title, kLayoutMargin);
 }
 
 void TfrmPrintForm::AddChartBand()
@@ -409,7 +432,7 @@ void TfrmPrintForm::AddChartBand()
     ReportView view;
     view.kind = report::ViewKind::Chart;
     view.name = QStringLiteral("ChartDetail");
-    const int width = page().setup.width - page().setup.marginLeft - page().setup.marginRight - 40;
+    const int width = page().setup.width - page().setup.marginLeft - page().setup.marginRight - 2 * kLayoutMargin;
     view.geometry = QRect(20, chart.top, width, chart.height);
     view.chartStyle = ChartStyle;
     view.chartNameField = ChartNameField;

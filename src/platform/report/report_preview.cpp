@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPageLayout>
-#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -21,10 +20,8 @@ namespace report {
 
 void setupPrinter(QPrinter& printer, const PreparedReport& report)
 {
-    const QSizeF size(report.setup.width, report.setup.height);
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(size * 72.0 / 96.0, QPageSize::Point), QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0)));
+    printer.setPageLayout(paperLayout(report.setup));
 }
 
 namespace {

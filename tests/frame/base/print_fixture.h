@@ -8,6 +8,7 @@
 #include "frame/base/window_fixture.h"
 #include "platform/report/core/report_file.h"
 #include "platform/report/report_preview.h"
+#include "platform/ui/data_tree_list.h"
 #include "platform/ui/modal_runner.h"
 
 #include <QDialog>
@@ -61,6 +62,21 @@ protected:
         e->setObjectName(name);
         e->setGeometry(geometry);
         return e;
+    }
+
+    // Hides the grid and shows the goods in a tree list of the column widths instead.
+    ui::DataTreeList* showTree(const QString& widths)
+    {
+        grid->hide();
+        auto* tree = new ui::DataTreeList(&window);
+        tree->setObjectName(QStringLiteral("tlMain"));
+        SetTreeColumns(tree, QStringLiteral("ID,Name,Pos_Price"), QStringLiteral("ID,商品名称,参考售价"), widths,
+                       QStringLiteral("1,2,$"));
+        tree->columns()->at(0)->setVisible(false);
+        tree->setSource(source);
+        tree->setGeometry(10, 40, 400, 200);
+        tree->show();
+        return tree;
     }
 
     QString templatePath(const QString& suffix = QStringLiteral(".Rep")) const

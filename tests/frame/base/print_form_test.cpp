@@ -10,6 +10,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QUndoStack>
@@ -148,6 +151,82 @@ TEST_F(PrintForm, RebuildGeneratesOpensTheDesignerAndSaves)
     EXPECT_EQ(designed, QStringLiteral("商品清单"));
     EXPECT_EQ(viewOf(savedTemplate(), QStringLiteral("TiTtlefrmFixture")).text(), QStringLiteral("商品清单"));
     EXPECT_FALSE(QFile::exists(templatePath(QStringLiteral(".Rep.bak"))));
+}
+
+// The right edge of the memos printed for the grid's cells, and their number.
+std::pair<int, int> cellsReach(const report::ReportPage& page)
+{
+    int right = 0, count = 0;
+    for (const ReportView& v : page.views)
+        if (v.name.startsWith(QStringLiteral("Row")) || v.name.startsWith(QStringLiteral("Summary")) ||
+            v.name.startsWith(QStringLiteral("Grid_Band_"))) {
+            right = std::max(right, v.geometry.left() + v.geometry.width());
+            ++count;
+        }
+    return {right, count};
+}
+
+TEST_F(PrintForm, GridTooWideForLandscapeIsNarrowedToThePageWithASmallerFont)
+{
+    for (int i = 1; i <= 3; ++i)
+        grid->columns()->at(i)->setWidth(450);
+    const QString pdf = folder.file(QStringLiteral("wide.pdf"));
+    ASSERT_TRUE(report::writePdf(preview(), pdf));
+    const report::ReportTemplate tpl = savedTemplate();
+    const report::ReportPage& page = tpl.pages.front();
+    EXPECT_TRUE(page.setup.landscape);
+    EXPECT_EQ(cellsReach(page), std::make_pair(1123 - 20, 2 + 3 * 3));
+    const ReportView& header = viewOf(tpl, QStringLiteral("Row0") + grid->columns()->at(2)->objectName());
+    const int narrowed = report::designFont(header.font).pixelSize();
+    EXPECT_LT(narrowed, report::designFont(grid->font()).pixelSize());
+    EXPECT_GE(narrowed, 8);
+    // The controls stay where the window has them; the title spans the page.
+    EXPECT_EQ(viewOf(tpl, QStringLiteral("edtMaker")).geometry.left(), 320);
+    EXPECT_EQ(viewOf(tpl, QStringLiteral("TiTtlefrmFixture")).geometry, QRect(20, 20, 600, 40));
+    const QString text = pdfText(pdf);
+    for (const char* caption : {"商品", "价格", "商品编号", "商品名称", "参考售价", "红富士苹果", "12.5", "25.75", "张三"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption << "\n" << text.toStdString();
+    const QSizeF paper = testsupport::pdfPageSize(pdf);
+    EXPECT_GT(paper.width(), paper.height());
+
+    // The printer is given the sheet turned.
+    QPageLayout printed;
+    ui::ModalDriver printDialog([&](QDialog& dialog) {
+        if (auto* print = qobject_cast<QPrintDialog*>(&dialog))
+            printed = print->printer()->pageLayout();
+    });
+    ShowPrintForm(&window, 1, 2, QStringLiteral("商品清单"), {});
+    EXPECT_EQ(printed.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printed.pageSize().id(), QPageSize::A4);
+}
+
+// A template saved upright with its columns past the page edge (as the user
+// left it) prints as it is; the rebuild lays a new one on a landscape page.
+TEST_F(PrintForm, SavedTemplateStaysAsItIsAndTheRebuildFitsItToThePaper)
+{
+    for (int i = 1; i <= 3; ++i)
+        grid->columns()->at(i)->setWidth(300);
+    preview();
+    report::ReportTemplate tpl = savedTemplate();
+    ASSERT_TRUE(tpl.pages.front().setup.landscape);
+    EXPECT_EQ(cellsReach(tpl.pages.front()).first, 20 + 3 * 301);  // fits landscape: not narrowed
+    tpl.pages.front().setup.setLandscape(false);
+    ASSERT_TRUE(report::saveTemplate(tpl, templatePath()));
+    const QByteArray saved = report::templateToXml(tpl);
+
+    const report::PreparedReport shown = preview();
+    EXPECT_EQ(shown.setup.width, 794);
+    EXPECT_EQ(placed(shown, QStringLiteral("Row1") + grid->columns()->at(3)->objectName()).value(0).view.geometry.left(),
+              20 + 2 * 301);
+    EXPECT_EQ(report::templateToXml(savedTemplate()), saved);
+
+    bool designedLandscape = false;
+    ui::ModalDriver designer([&](QDialog& dialog) {
+        designedLandscape = static_cast<report::ReportDesigner&>(dialog).page().setup.landscape;
+    });
+    ShowPrintForm(&window, 1, 4, QStringLiteral("商品清单"), {});
+    EXPECT_TRUE(designedLandscape);
+    EXPECT_TRUE(savedTemplate().pages.front().setup.landscape);
 }
 
 TEST_F(PrintForm, UnreadableTemplateIsKeptAsBackupAndGeneratedAgain)
@@ -373,15 +452,7 @@ TEST_F(PrintChartSetup, DialogOffersTheVisibleColumnsAndNeedsBothFields)
 
 TEST_F(PrintForm, TreeListMemosFollowTheTreeEvenInALoadedTemplate)
 {
-    grid->hide();
-    auto* tree = new ui::DataTreeList(&window);
-    tree->setObjectName(QStringLiteral("tlMain"));
-    SetTreeColumns(tree, QStringLiteral("ID,Name,Pos_Price"), QStringLiteral("ID,商品名称,参考售价"),
-                   QStringLiteral("30,140,70"), QStringLiteral("1,2,$"));
-    tree->columns()->at(0)->setVisible(false);
-    tree->setSource(source);
-    tree->setGeometry(10, 40, 400, 200);
-    tree->show();
+    ui::DataTreeList* tree = showTree(QStringLiteral("30,140,70"));
     const QString header = QStringLiteral("Row0") + tree->columns()->at(1)->objectName();
     const QString value = QStringLiteral("Row1") + tree->columns()->at(1)->objectName();
 
@@ -401,6 +472,22 @@ TEST_F(PrintForm, TreeListMemosFollowTheTreeEvenInALoadedTemplate)
     EXPECT_EQ(placed(second, header).value(0).text, QStringLiteral("名称"));
     EXPECT_EQ(placed(second, value).size(), 4);
     EXPECT_EQ(savedTemplate().pages.front().band(QStringLiteral("BandDetail"))->height, height);
+}
+
+// A tree's memos are made anew for every print, in a loaded template too: they
+// are narrowed to that template's page each time.
+TEST_F(PrintForm, WideTreeIsNarrowedInItsLoadedTemplateToo)
+{
+    ui::DataTreeList* tree = showTree(QStringLiteral("30,900,900"));
+    const QString value = QStringLiteral("Row1") + tree->columns()->at(2)->objectName();
+    const report::PreparedReport first = preview();
+    const report::ReportTemplate tpl = savedTemplate();
+    EXPECT_TRUE(tpl.pages.front().setup.landscape);
+    EXPECT_EQ(cellsReach(tpl.pages.front()).first, 1123 - 20);
+    const report::PreparedReport second = preview();
+    ASSERT_EQ(placed(second, value).size(), 4);
+    EXPECT_EQ(placed(second, value)[0].view.geometry, placed(first, value)[0].view.geometry);
+    EXPECT_EQ(placed(second, value)[0].view.font, placed(first, value)[0].view.font);
 }
 
 TEST_F(PrintForm, PrintShowsThePrintDialogAndSavesTheGeneratedLayout)

@@ -199,6 +199,15 @@ void renderPage(QPainter& p, const OutputPage& page)
     }
 }
 
+QPageLayout paperLayout(const ReportPageSetup& setup)
+{
+    // The paper is named upright and turned, so a printer is given its A4 sheet
+    // (a custom size wider than high would not match it).
+    const QSizeF upright(std::min(setup.width, setup.height), std::max(setup.width, setup.height));
+    return QPageLayout(QPageSize(upright * 72.0 / kDesignDpi, QPageSize::Point),
+                       setup.width > setup.height ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
 bool renderReport(const PreparedReport& report, QPagedPaintDevice& device)
 {
     QPainter p;
@@ -253,9 +262,7 @@ bool writePdf(const PreparedReport& report, const QString& path, QString* error)
         QPdfWriter pdf(&buffer);
         pdf.setResolution(int(kDesignDpi));
         pdf.setCreator(QStringLiteral("Qarvelo"));
-        const QSizeF size(report.setup.width, report.setup.height);
-        pdf.setPageLayout(QPageLayout(QPageSize(size * 72.0 / kDesignDpi, QPageSize::Point), QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0)));
+        pdf.setPageLayout(paperLayout(report.setup));
         if (!renderReport(report, pdf)) {
             if (error)
                 *error = QStringLiteral("the PDF could not be drawn");

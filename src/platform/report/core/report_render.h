@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QPageLayout;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -33,6 +34,10 @@ void renderPage(QPainter& painter, const OutputPage& page);
 using ChartPainter = std::function<void(QPainter&, const QRectF&, const ChartSeries&)>;
 ChartPainter& chartPainter();
 void drawPlainChart(QPainter& painter, const QRectF& rect, const ChartSeries& series);
+
+// The paper a page prints on, without margins: its size, and landscape when
+// the page is wider than high.
+QPageLayout paperLayout(const ReportPageSetup& setup);
 
 // Renders every page to a paged device (a PDF writer or a printer) whose page
 // size and margins the caller has set; the pages are scaled from 96 dpi.

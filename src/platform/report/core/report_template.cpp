@@ -27,6 +27,13 @@ constexpr std::array<std::pair<BandKind, const char*>, 6> kBandNames{{
 
 }  // namespace
 
+void ReportPageSetup::setLandscape(bool on)
+{
+    landscape = on;
+    if (on == (width < height))
+        std::swap(width, height);
+}
+
 ReportBand* ReportPage::band(const QString& name) { return findNamed(bands, name); }
 const ReportBand* ReportPage::band(const QString& name) const { return findNamed(bands, name); }
 ReportView* ReportPage::view(const QString& name) { return findNamed(views, name); }

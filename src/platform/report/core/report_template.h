@@ -72,6 +72,8 @@ struct ReportView {
     QString text() const { return lines.join(QLatin1Char('\n')); }
 };
 
+// The paper of a page: width and height as the page lies (a landscape page is
+// wider than high), margins in pixels of the 96 dpi page.
 struct ReportPageSetup {
     int width = 794;    // A4 at 96 dpi
     int height = 1123;
@@ -80,6 +82,9 @@ struct ReportPageSetup {
     int marginTop = 19;
     int marginRight = 0;
     int marginBottom = 19;
+
+    // Turns the paper: the longer side becomes the width in landscape, the height in portrait.
+    void setLandscape(bool on);
 };
 
 struct ReportPage {
