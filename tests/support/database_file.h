@@ -3,6 +3,7 @@
 // One-off statements on a database file, each through a connection of its own.
 #include "platform/db/connection.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QVariant>
 
@@ -37,6 +38,32 @@ inline QStringList queryRows(db::Connection& connection, const QString& sql, con
         out << cols.join(QLatin1Char('|'));
     }
     return out;
+}
+
+// Files that SQLite opens but that hold no account set: an empty file, which
+// SQLite takes for an empty database, and databases of another tool, empty or
+// with tables of their own.
+struct ForeignDatabase {
+    const char* what;
+    const char* sql;  // run on the emptied file; none for the empty file
+};
+inline const ForeignDatabase kForeignDatabases[] = {
+    {"an empty file", ""},
+    {"an empty database of another tool", "PRAGMA user_version = 7"},
+    {"another tool's database", "CREATE TABLE Notes (Line TEXT)"},
+};
+
+// Writes the foreign database at path; its bytes.
+inline QByteArray makeForeignDatabase(const QString& path, const ForeignDatabase& kind)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    file.close();
+    if (*kind.sql)
+        execOn(path, QString::fromUtf8(kind.sql));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
 }
 
 }  // namespace testsupport

@@ -193,15 +193,35 @@ TMsgText ReplaceFileQuestion(const QString& Target)
     return {QStringLiteral("文件“%1”已存在，确认要用新账套替换它吗？"), {Target}};
 }
 
+void OpenAccountSetFile(db::Connection& Connection, const QString& Path)
+{
+    Connection.close();
+    Connection.openConnectionString(GetPassConnStr(Path));
+    // SQLite opens an empty file, or another tool's database, as a database:
+    // only the tables tell a set. Nothing is written before they are found.
+    bool isSet = false;
+    try {
+        db::Statement tables = Connection.prepare(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                           "name COLLATE NOCASE IN ('Employe', 'Unit', 'Ware')"),
+            db::Dialect::Sqlite);
+        isSet = tables.step() && tables.value(0).toInt() == 3;
+    } catch (const db::DbError&) {
+        Connection.close();
+        throw;
+    }
+    if (!isSet) {
+        Connection.close();
+        throw db::NotDatabaseError(Path);
+    }
+}
+
 bool IsAccountSetFile(const QString& Path)
 {
     try {
         db::Connection file;
-        file.open(Path);
-        db::Statement st = file.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
-                                                       "name IN ('Employe', 'Unit', 'Ware')"),
-                                        db::Dialect::Sqlite);
-        return st.step() && st.value(0).toInt() == 3;
+        OpenAccountSetFile(file, Path);
+        return true;
     } catch (const db::DbError&) {
         return false;
     }

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace db {
+class Connection;
+}
+
 // File-level administration of account sets: backup, restore, the upgrade of
 // an older set's base data and compaction. Every copy goes through SQLite into
 // a temporary file that is checked and then renamed over the target; the set
@@ -55,7 +59,18 @@ TTargetCheck CheckAccountTarget(const QString& Target, const QString& Source = Q
 // "文件“" + Target + "”已存在，确认要用新账套替换它吗？", Target an argument.
 TMsgText ReplaceFileQuestion(const QString& Target);
 
-// True when the file is a database with the base tables of an account set.
+// Opens the file at Path as an account set on Connection (through
+// GetPassConnStr), closing what it had open. A set holds the base tables of
+// an account set (Employe, Unit, Ware); a file without them, an empty file
+// (which SQLite takes for an empty database) or another tool's database among
+// them, is refused like a file that is no database (db::NotDatabaseError
+// naming Path): it is only read, the connection is left closed and nothing is
+// left beside the file. Every opening of a set goes through here: the login
+// (a listed set, a chosen or command-line file, the set put back), the
+// start-up upgrade, and the check of what a restore or an upgrade takes
+// (IsAccountSetFile). Throws db::DbError.
+void OpenAccountSetFile(db::Connection& Connection, const QString& Path);
+// True when OpenAccountSetFile opens the file.
 bool IsAccountSetFile(const QString& Path);
 
 // Restores the backup Source as the set Name at Target and lists it. Empty when

@@ -3,8 +3,9 @@
 #include "platform/db/transaction.h"
 
 // The account-set services act on this module's connections, and the
-// module's start-up removes through them what a killed backup, upgrade or
-// compaction left: the two include each other by choice.
+// module's start-up opens the listed sets by their rule and removes through
+// them what a killed backup, upgrade or compaction left: the two include each
+// other by choice.
 #include "frame/core/account_admin.h"
 #include "frame/core/app_path.h"
 #include "frame/core/bill_line_indexes.h"
@@ -53,18 +54,16 @@ QStringList listedAccountSets(db::Connection& login)
     return paths;
 }
 
-// Opens one database on the account-set connection, alters the stock-bill
-// quantities to money, drops the stock prices' default and adds the columns of
-// the stock rows bills moved. A statement that
-// fails (the column has the type already) is ignored; a database that cannot
-// be opened or upgraded is reported. True when opened and upgraded.
+// Opens one account set (or the template) on the account-set connection,
+// alters the stock-bill quantities to money, drops the stock prices' default
+// and adds the columns of the stock rows bills moved. A statement that fails
+// (the column has the type already) is ignored; a file that cannot be opened
+// as a set or upgraded is reported. True when opened and upgraded.
 bool upgradeOneDatabase(db::Connection& conn, const QString& path)
 {
     try {
-        conn.close();
-        conn.openConnectionString(GetPassConnStr(path));
+        OpenAccountSetFile(conn, path);  // a file that is no set is refused, untouched
     } catch (const db::DbError& e) {
-        conn.close();
         reportError(e.message());
         return false;
     }

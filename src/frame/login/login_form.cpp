@@ -69,10 +69,7 @@ struct OpenAccountSet {
         }
         if (conn.isOpen() && conn.path() == file)
             return;
-        ui::runGuarded([&] {
-            conn.close();
-            conn.open(file);
-        });
+        ui::runGuarded([&] { OpenAccountSetFile(conn, file); });
     }
 };
 
@@ -253,8 +250,9 @@ void TfrmLoginForm::bbOkClick()
     }
     SetCurAccount(path, name);
     db::Connection& conn = frmData->ADOConnet;
-    conn.close();
-    conn.openConnectionString(GetPassConnStr(CurAccountPath));
+    // A file that is no set (an empty one, another tool's database) is refused
+    // like a damaged one, and nothing stays open.
+    OpenAccountSetFile(conn, CurAccountPath);
     try {
         EnsureBillLineIndexes(conn);  // sets made before the line indexes get them once
     } catch (const db::DbError&) {

@@ -24,20 +24,22 @@ QString errorText(sqlite3* db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database is not open");
 }
 
-// The program's words for SQLite's errors of the file itself (the disk, a
-// damaged or foreign file), "%1" standing for the file; '' for the errors of a
+// Throws SQLite's error of the file itself (the disk, a damaged or foreign
+// file) in the program's words, naming path; returns for the errors of a
 // statement, which keep SQLite's text (the SQL console shows them as they are).
-QString fileErrorWords(int rc)
+void throwFileError(int rc, const QString& path)
 {
+    QString words;
     switch (rc & 0xff) {
-    case SQLITE_IOERR: return QStringLiteral("读写数据库文件%1出错，请检查磁盘后再试！");
-    case SQLITE_FULL: return QStringLiteral("磁盘空间不足，数据库文件%1不能写入！");
-    case SQLITE_READONLY: return QStringLiteral("数据库文件%1不能写入！");
+    case SQLITE_IOERR: words = QStringLiteral("读写数据库文件%1出错，请检查磁盘后再试！"); break;
+    case SQLITE_FULL: words = QStringLiteral("磁盘空间不足，数据库文件%1不能写入！"); break;
+    case SQLITE_READONLY: words = QStringLiteral("数据库文件%1不能写入！"); break;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return QStringLiteral("数据库文件%1已损坏或不是数据库文件！");
-    case SQLITE_CANTOPEN: return QStringLiteral("不能打开数据库文件%1！");
-    default: return {};
+    case SQLITE_NOTADB: throw NotDatabaseError(path, rc);
+    case SQLITE_CANTOPEN: words = QStringLiteral("不能打开数据库文件%1！"); break;
+    default: return;
     }
+    throw DbError(words, path, rc);
 }
 
 }  // namespace
@@ -48,8 +50,7 @@ void throwSqliteError(sqlite3* db, int rc)
     const QString path = QString::fromUtf8(file ? file : "");
     if (db && (rc & 0xff) == SQLITE_BUSY)
         throw FileInUseError(path, rc);
-    if (const QString words = fileErrorWords(rc); !words.isEmpty())
-        throw DbError(words, path, rc);
+    throwFileError(rc, path);
     throw DbError(errorText(db), rc);
 }
 
@@ -209,8 +210,7 @@ void Connection::open(const QString& path)
     if (rc != SQLITE_OK) {
         const QString message = errorText(handle);
         sqlite3_close_v2(handle);
-        if (const QString words = fileErrorWords(rc); !words.isEmpty())
-            throw DbError(words, path, rc);
+        throwFileError(rc, path);
         throw DbError(QStringLiteral("不能打开数据库 %1: %2").arg(path, message), rc);
     }
     // The wait for another program's lock is set before the first read, so a
@@ -230,8 +230,7 @@ void Connection::open(const QString& path)
         sqlite3_close_v2(handle);
         if ((setup & 0xff) == SQLITE_BUSY || (setup & 0xff) == SQLITE_LOCKED)
             throw FileInUseError(path);
-        if (const QString words = fileErrorWords(setup); !words.isEmpty())
-            throw DbError(words, path, setup);
+        throwFileError(setup, path);
         throw DbError(QStringLiteral("不能打开数据库 %1: %2").arg(path, message), setup);
     }
     // "name" is always a name: an unknown one is an error, never a text

@@ -46,11 +46,20 @@ public:
         : DbError(QStringLiteral("数据库文件%1正在被其他程序使用，请稍后再试！"), path, code) {}
 };
 
+// A file that is damaged or holds no database the program can use: SQLite
+// cannot read it, or it lacks what the caller needs of it (an account set's
+// tables). code is SQLite's code when SQLite refused the file, else 0.
+class NotDatabaseError : public DbError {
+public:
+    explicit NotDatabaseError(const QString& path, int code = 0)
+        : DbError(QStringLiteral("数据库文件%1已损坏或不是数据库文件！"), path, code) {}
+};
+
 // Throws the error SQLite reported for rc on db: FileInUseError when another
-// program kept the file locked beyond the wait (SQLITE_BUSY); DbError in the
-// program's words for an error of the file itself (the disk failed or is full,
-// the file is read-only, damaged or no database); else DbError with SQLite's
-// message (an error of the statement).
+// program kept the file locked beyond the wait (SQLITE_BUSY); NotDatabaseError
+// when the file is damaged or no database; DbError in the program's words for
+// another error of the file itself (the disk failed or is full, the file is
+// read-only); else DbError with SQLite's message (an error of the statement).
 [[noreturn]] void throwSqliteError(::sqlite3* db, int rc);
 
 }  // namespace db

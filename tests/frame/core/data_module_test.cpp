@@ -8,6 +8,7 @@
 #include "support/database_file.h"
 #include "support/program_folder.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -301,6 +302,44 @@ TEST(DataModule, MissingAccountSetIsReportedAndTheUpgradeRunsAgainNextTime)
     EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList{kDatabaseVersion});
     EXPECT_EQ(quantityTypes(missing), "real|real|real|3.0");
     EXPECT_EQ(quantityTypes(present), "real|real|real|3.0");  // a second pass changes nothing
+}
+
+// A listed set whose file is no account set (an empty file, a database of
+// another tool) is refused in the program's words naming it, without being
+// written or leaving anything beside it; the start goes on with the other
+// sets, and the upgrade runs again at the next start.
+TEST(DataModule, ListedFileThatIsNoAccountSetIsRefusedAndTheOthersAreUpgraded)
+{
+    testsupport::ProgramFolder folder;
+    QStringList expected;
+    QList<std::pair<QString, QByteArray>> foreign;
+    int n = 0;
+    for (const testsupport::ForeignDatabase& kind : testsupport::kForeignDatabases) {
+        const QString file = folder.file(QStringLiteral("Data/外来%1.RDB").arg(++n));
+        foreign.append({file, testsupport::makeForeignDatabase(file, kind)});
+        listAccountSet(folder, kind.what, file);
+        expected << "数据库文件" + file + "已损坏或不是数据库文件！";
+    }
+    const QString present = folder.newAccountSet("Data/Present.RDB");
+    makeOldLayout(present);
+    listAccountSet(folder, "Present", present);
+    const QDir dataFolder(folder.file("Data"));
+    const QStringList beside = dataFolder.entryList(QDir::Files | QDir::Hidden);
+
+    StartRecorder recorder;
+    TfrmData data;
+    EXPECT_EQ(recorder.errors, expected);
+    EXPECT_EQ(recorder.styleLoads, 1);
+    EXPECT_FALSE(data.ADOConnet.isOpen());
+    EXPECT_EQ(quantityTypes(present), "real|real|real|3.0");
+    EXPECT_EQ(stockRowColumns(present), kStockRowColumns);
+    EXPECT_EQ(versionRows(folder.file("LoginDB.mdb")), QStringList());
+    for (const auto& [file, bytes] : foreign) {
+        QFile read(file);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        EXPECT_EQ(read.readAll(), bytes) << file.toStdString();
+    }
+    EXPECT_EQ(dataFolder.entryList(QDir::Files | QDir::Hidden), beside);
 }
 
 TEST(DataModule, EmptyListUpgradesOnlyTheTemplate)

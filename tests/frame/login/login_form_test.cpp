@@ -487,6 +487,61 @@ TEST_F(LoginForm, DamagedSetFileIsReportedAndThePreviousSetComesBack)
     EXPECT_NO_THROW(data->ADOConnet.exec("SELECT count(*) FROM Employe"));
 }
 
+// A listed set whose file is no account set (an empty file, which SQLite takes
+// for an empty database; a database of another tool) is refused, as Enter in
+// the list picks it, as a file that is no database, naming it: nothing is
+// opened or written, nothing is left beside it, no operator login runs, the
+// chooser stays and the set open before comes back. The same file given on
+// the command line is refused alike.
+TEST_F(LoginForm, FileThatIsNoAccountSetIsRefusedAndNothingOpens)
+{
+    const QString a = folder.newAccountSet("Data/A.RDB");
+    const int idA = listSet("A", a);
+    on("TfrmLoginForm", chooseSet("A"));
+    on("TfrmLoginFromPass", press("确 定"));
+    ASSERT_TRUE(ShowLoginForm("OPEN"));
+    const QDir dataFolder(folder.file("Data"));
+
+    int row = 0;
+    for (const testsupport::ForeignDatabase& kind : testsupport::kForeignDatabases) {
+        SCOPED_TRACE(kind.what);
+        const QString file = folder.file(QStringLiteral("Data/外来%1.RDB").arg(++row));
+        const QByteArray bytes = testsupport::makeForeignDatabase(file, kind);
+        listSet(QStringLiteral("外来%1").arg(row), file);
+        const QStringList beside = dataFolder.entryList(QDir::Files | QDir::Hidden);
+        const auto shownBefore = messages->shown().size();
+        const auto windowsBefore = modal->shown().size();
+        on("TfrmLoginForm", [&](QDialog& d) {
+            QWidget* grid = testsupport::firstFocus(d);
+            for (int i = 0; i < row; ++i)
+                QTest::keyClick(grid, Qt::Key_Down);
+            QTest::keyClick(grid, Qt::Key_Return);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_FALSE(data->ADOConnet.isOpen());
+            ui::clickButton(&d, "退 出");
+        });
+        EXPECT_FALSE(ShowLoginForm("OPEN"));
+        ASSERT_EQ(messages->shown().size(), shownBefore + 1);
+        EXPECT_EQ(messages->shown().back().text, "数据库文件" + file + "已损坏或不是数据库文件！");
+        EXPECT_EQ(messages->shown().back().icon, ui::msg::IconError);
+        EXPECT_EQ(modal->shown().size(), windowsBefore + 1);  // the chooser alone
+        EXPECT_EQ(CurAccountID, idA);
+        EXPECT_EQ(CurAccountPath, a);
+        EXPECT_EQ(data->ADOConnet.path(), a);
+        QFile read(file);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        EXPECT_EQ(read.readAll(), bytes);
+        EXPECT_EQ(dataFolder.entryList(QDir::Files | QDir::Hidden), beside);
+    }
+
+    const QString empty = folder.file("Data/外来1.RDB");
+    ProgramArguments() = {empty};
+    EXPECT_FALSE(ShowLoginForm("OPEN"));
+    EXPECT_EQ(messages->shown().back().text, "数据库文件" + empty + "已损坏或不是数据库文件！");
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    EXPECT_EQ(data->ADOConnet.path(), a);
+}
+
 TEST_F(LoginForm, OpensInTheGridSoEnterLogsInAndTabReachesTheFileButton)
 {
     int fileDialogs = 0;
