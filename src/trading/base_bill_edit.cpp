@@ -636,13 +636,14 @@ bool TfrmBaseBillEdit::holdsUnsavedWork() const
     if (!bbOk->isEnabled())
         return false;  // shown read-only (posted, reversed): nothing to save
     // a stored bill that can be edited (a draft, an order): changed since it
-    // was read or saved
+    // was read or saved, at the precision its values are kept and shown with
     for (int row = 0; row < ADOSetList->recordCount(); ++row)
-        if (ADOSetList->rowDiffers(row) && !(untouchedLine && row == ADOSetList->recNo() - 1))
+        if (BillRowDiffers(*ADOSetList, row, CurMode, true) && !(untouchedLine && row == ADOSetList->recNo() - 1))
             return true;
     if (ADOSetList->findField(QStringLiteral("ID")) && !ADOSetList->heldDeletions(QStringLiteral("ID")).isEmpty())
         return true;
-    return ADOSetMaster->isOpen() && !ADOSetMaster->isEmpty() && ADOSetMaster->rowDiffers(ADOSetMaster->recNo() - 1);
+    return ADOSetMaster->isOpen() && !ADOSetMaster->isEmpty() &&
+           BillRowDiffers(*ADOSetMaster, ADOSetMaster->recNo() - 1, CurMode, false);
 }
 
 void TfrmBaseBillEdit::done(int result)

@@ -3061,3 +3061,27 @@ TEST_F(BillEditWindow, StoredCostsAndAmountsShowAndPrintAsMoney)
     }
     EXPECT_TRUE(messages.shown().empty()) << messageTexts(messages).join(' ').toStdString();
 }
+
+// An assembly draft whose 金额 is stored as 22.74 (3 × 7.58), walked through
+// by Enter, is unchanged although the assembly reckons 3 × 7.58 again, which
+// is a hair off 22.74 in binary: Esc closes it without asking.
+TEST_F(BillEditWindow, AnUnchangedAssemblyDraftClosesWithoutAsking)
+{
+    exec("INSERT INTO ExistIndex (ID, \"Mode\", \"Type\", UserCode, BillDate, DepotID, EmployeID, WareID, Price,"
+         " \"Number\", Total) VALUES (12, 132, 3, 'ZZ12', '2006-07-05', 1, 3, 1, 7.58, 3, 22.74)");
+    exec("INSERT INTO ExistList (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total) VALUES"
+         " (12, 132, 3, 1, 3, 2.5, 7.5)");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdCancel));
+    openExist(132, 12, [&](TfrmExistBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        headerByKeys(f, {});
+        EXPECT_EQ(f.edtTotal->text(), "22.74");
+        for (int i = 0; i < 4 && f.isVisible() && messages.shown().empty(); ++i)
+            press(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(messages.shown().empty()) << messageTexts(messages).join(' ').toStdString();
+        EXPECT_FALSE(f.isVisible());
+        if (f.isVisible())
+            f.done(0);
+    });
+    EXPECT_EQ(rows("SELECT Total FROM ExistIndex"), QStringList{"22.74"});
+}
