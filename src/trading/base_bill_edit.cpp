@@ -637,13 +637,14 @@ bool TfrmBaseBillEdit::holdsUnsavedWork() const
     if (!bbOk->isEnabled())
         return false;  // shown read-only (posted, reversed): nothing to save
     // a stored bill that can be edited (a draft, an order): changed since it
-    // was read or saved
+    // was read or saved, at the precision its values are kept and shown with
     for (int row = 0; row < ADOSetList->recordCount(); ++row)
-        if (ADOSetList->rowDiffers(row) && !(untouchedLine && row == ADOSetList->recNo() - 1))
+        if (BillRowDiffers(*ADOSetList, row, CurMode, true) && !(untouchedLine && row == ADOSetList->recNo() - 1))
             return true;
     if (ADOSetList->findField(QStringLiteral("ID")) && !ADOSetList->heldDeletions(QStringLiteral("ID")).isEmpty())
         return true;
-    return ADOSetMaster->isOpen() && !ADOSetMaster->isEmpty() && ADOSetMaster->rowDiffers(ADOSetMaster->recNo() - 1);
+    return ADOSetMaster->isOpen() && !ADOSetMaster->isEmpty() &&
+           BillRowDiffers(*ADOSetMaster, ADOSetMaster->recNo() - 1, CurMode, false);
 }
 
 void TfrmBaseBillEdit::done(int result)
@@ -659,14 +660,18 @@ void TfrmBaseBillEdit::done(int result)
 
 void TfrmBaseBillEdit::bbExitClick() { reject(); }
 
-bool TfrmBaseBillEdit::leaveNewBill()
+int TfrmBaseBillEdit::stepSaveType() const
 {
-    if (CurBillID != 0 || ADOSetList->isEmpty() || ADOSetMaster->state() == db::DataSetState::Browse)
-        return true;
-    const bool onlyEmptyLine = ADOSetList->recordCount() == 1 && ADOSetList->state() == db::DataSetState::Insert &&
-                               !ADOSetList->isModified();
-    int answer = ui::msg::IdNo;
-    if (!onlyEmptyLine)
+    // an order stays an order, a stored draft a draft
+    if (FindBillKind(CurMode)->savedAsOrder)
+        return kBillOrder;
+    return CurBillID == 0 ? kBillPosted : kBillDraft;
+}
+
+bool TfrmBaseBillEdit::leaveShownBill()
+{
+    int answer = ui::msg::IdNo;  // nothing to keep: what is left is dropped
+    if (holdsUnsavedWork())
         answer = ShowMsg(QStringLiteral("你没有保存数据，确定保存？"), QStringLiteral("提示"), ui::msg::YesNoCancel);
     if (answer == ui::msg::IdCancel)
         return false;
@@ -675,30 +680,23 @@ bool TfrmBaseBillEdit::leaveNewBill()
             return false;
         const qint64 saved = saveShownBill(stepSaveType());
         if (saved <= 0)
-            return false;  // the failed bill stays as typed
+            return false;  // refused: the bill stays as typed, with its message
+        // the step goes on from the bill saved
         ADOSetMaster->open(headersSql());
-        if (saved > 0 && ADOSetMaster->locate(QStringLiteral("ID"), saved))
+        if (ADOSetMaster->locate(QStringLiteral("ID"), saved))
             CurBillID = saved;
         return true;
     }
     ADOSetList->cancelUpdates();
-    ADOSetMaster->cancel();
+    if (ADOSetMaster->state() != db::DataSetState::Browse)
+        ADOSetMaster->cancel();
     return true;
 }
 
 void TfrmBaseBillEdit::stepBill(bool forward)
 {
-    if (!leaveNewBill())
+    if (!leaveShownBill())
         return;
-    if (ADOSetMaster->state() == db::DataSetState::Edit && keepsHeaderChanges()) {
-        try {
-            SaveLoadedBillHeader(*ADOSetMaster, CurMode);
-        } catch (const BillStateChangedError& changed) {
-            ShowInfo(changed.message());  // the bill stays as typed
-            return;
-        }
-    } else if (ADOSetMaster->state() != db::DataSetState::Browse)
-        ADOSetMaster->cancel();
     if (CurBillID == 0) {
         // a new bill comes after the last stored one
         if (!forward)

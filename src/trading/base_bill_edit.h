@@ -120,7 +120,8 @@ public slots:
     virtual void bbOkClick() {}
     void bbExitClick();
     // Steps to the previous / next stored bill of the mode (a new bill comes
-    // after the last one), asking first to save a new bill with lines.
+    // after the last one), asking first whether to save what was typed and not
+    // stored: a new bill with lines, a stored draft or order that was changed.
     void bbPrevClick();
     void bbNextClick();
     void bbInsClick();
@@ -146,16 +147,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
     // What each editor supplies to the shared saving and stepping: its checks,
-    // its save (the stored ID, 0 when it failed), the reload of the bill shown,
-    // its header query, the Type a new bill is saved as when the user steps away
-    // and says Yes, and whether a stored bill's header changes are kept then.
+    // its save (the stored ID, 0 when it failed), the reload of the bill shown
+    // and its queries.
     virtual bool checkShownBill() { return true; }
     virtual qint64 saveShownBill(int) { return 0; }
     virtual void reloadBill() {}
     virtual QString headersSql() const { return {}; }
     virtual QString linesSql(QString*) const { return {}; }
-    virtual int stepSaveType() const { return 2; }
-    virtual bool keepsHeaderChanges() const { return false; }
     // Saves the shown bill through the posting service; the error is shown
     // when it fails. CurBillID is 0 after it: a new blank bill follows.
     qint64 saveBill(int type, bool assembly, const QString& changeDirection, const QString& orderId);
@@ -258,9 +256,14 @@ private:
     };
     std::vector<HeaderPick> headerPicks;
     bool headerPicked(const HeaderPick& pick) const;
-    // Asks to save a new bill with lines before another one is shown; false
-    // when the user stays.
-    bool leaveNewBill();
+    // Before another bill is shown: what was typed and not stored (see
+    // holdsUnsavedWork) asks "你没有保存数据，确定保存？"; Yes checks and saves
+    // the bill (stepSaveType), No drops it. False when the user stays (Cancel,
+    // or the save was refused: the bill stays as typed).
+    bool leaveShownBill();
+    // The Type a bill is saved as when the user steps away and says Yes: an
+    // order as an order, a new bill posted, a stored draft as a draft.
+    int stepSaveType() const;
     // Whether closing would lose what was typed: a new bill with lines, or a
     // stored bill that can be edited whose lines or header changed since it
     // was read or saved.

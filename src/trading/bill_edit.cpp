@@ -410,8 +410,6 @@ qint64 TfrmBillEdit::saveShownBill(int type) { return PostBill(type); }
 void TfrmBillEdit::reloadBill() { LoadBill(); }
 QString TfrmBillEdit::headersSql() const { return BuildBillSQL(1, CurMode, 0); }
 QString TfrmBillEdit::linesSql(QString* table) const { return BuildBillSQL(2, CurMode, CurBillID, table); }
-// an order stays an order
-int TfrmBillEdit::stepSaveType() const { return FindBillKind(CurMode)->savedAsOrder ? kBillOrder : kBillPosted; }
 
 bool TfrmBillEdit::MustSaveBeforePrint()
 {

@@ -95,8 +95,6 @@ protected:
     QString headersSql() const override;
     QString linesSql(QString* table) const override;
     void fillNewBill() override;
-    int stepSaveType() const override;
-    bool keepsHeaderChanges() const override { return true; }
     bool mayPrint() override { return !MustSaveBeforePrint(); }
     bool takeField(QWidget* field) override;
 

@@ -57,6 +57,7 @@
 #include <QScopeGuard>
 #include <QStyle>
 #include <map>
+#include <QToolBar>
 #include <QToolButton>
 #include <memory>
 
@@ -3218,4 +3219,122 @@ TEST_F(BillEditWindow, StoredCostsAndAmountsShowAndPrintAsMoney)
             EXPECT_EQ(printed.count(c.title), 1) << printed.toStdString();
     }
     EXPECT_TRUE(messages.shown().empty()) << messageTexts(messages).join(' ').toStdString();
+}
+
+// 后单 from a stored bill that can still be saved, whose header and a line
+// were changed by keys, asks as a new bill asks: Cancel stays with the edits,
+// No drops them, Yes checks and saves the bill as it stands (a draft stays a
+// draft, an order an order, header and lines alike) and goes on; a save that
+// is refused stays with the edits and its message. An unchanged bill steps
+// without a question. Both editors step alike.
+TEST_F(BillEditWindow, SteppingAwayFromAnEditedStoredBillAsksWhetherToSaveIt)
+{
+    const QString save = QStringLiteral("你没有保存数据，确定保存？");
+    const QString changed = QStringLiteral("单据状态已改变，不能保存，请重新打开单据后重试！");
+    exec("INSERT INTO Unit (ID, Name) VALUES (8, '东方')");
+    exec("INSERT INTO Employe (ID, Name) VALUES (4, '王五')");
+    exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 1, 100, 250)");
+    pick(41, "8");
+    pick(43, "4");
+    const std::map<QString, QString> unit = {{"edtUnit", "东"}}, employee = {{"edtEmploye", "王"}};
+    struct Case {
+        const char* what;
+        int mode;
+        int type;  // of the stored bills 5 and 6
+        std::map<QString, QString> header;  // typed into the header of bill 5
+        QString quantity;                   // typed into its line's 数量 ('' none)
+        int answer;
+        const char* meanwhile;  // another program's write before 后单
+        QStringList shown;
+        bool stays;  // on bill 5 with the edits, else bill 6 is shown
+        QString stored;  // bill 5 afterwards: Type, the unit (employee), 数量, 金额
+    };
+    const Case cases[] = {
+        {"Cancel", 112, 3, unit, "9", ui::msg::IdCancel, nullptr, {save}, true, "3|7|4|10"},
+        {"No", 112, 3, unit, "9", ui::msg::IdNo, nullptr, {save}, false, "3|7|4|10"},
+        {"Yes", 112, 3, unit, "9", ui::msg::IdYes, nullptr, {save}, false, "3|8|9|22.5"},
+        {"nothing changed", 112, 3, {}, "", ui::msg::IdYes, nullptr, {}, false, "3|7|4|10"},
+        {"Yes, a check refuses", 112, 3, unit, "0", ui::msg::IdYes, nullptr, {save, "表格第1行数量不能为0！"}, true,
+         "3|7|4|10"},
+        {"Yes, another program changed the bill", 112, 3, unit, "9", ui::msg::IdYes,
+         "UPDATE BillIndex SET Memo = '别处' WHERE ID = 5", {save, changed}, true, "3|7|4|10"},
+        {"Yes to an order", 111, 1, unit, "9", ui::msg::IdYes, nullptr, {save}, false, "1|8|9|22.5"},
+        {"Yes to a stock bill", 121, 3, employee, "9", ui::msg::IdYes, nullptr, {save}, false, "3|4|9|22.5"},
+        {"No to a stock bill", 121, 3, employee, "9", ui::msg::IdNo, nullptr, {save}, false, "3|3|4|10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool stock = c.mode == 121;
+        const QString headers = stock ? "ExistIndex" : "BillIndex", lines = stock ? "ExistList" : "BillSale";
+        for (const char* table : {"BillIndex", "BillSale", "ExistIndex", "ExistList"})
+            exec(QString("DELETE FROM %1").arg(table).toUtf8().constData());
+        exec(QString("INSERT INTO %1 (ID, \"Mode\", \"Type\", UnitID, EmployeID, DepotID, UserCode, BillDate) VALUES"
+                     " (5, %2, %3, 7, 3, 1, 'B5', '2006-07-05'), (6, %2, %3, 7, 3, 1, 'B6', '2006-07-05')")
+                 .arg(headers).arg(c.mode).arg(c.type).toUtf8().constData());
+        exec(QString("INSERT INTO %1 (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total) VALUES"
+                     " (5, %2, %3, 1, 4, 2.5, 10), (6, %2, %3, 1, 1, 2.5, 2.5)")
+                 .arg(lines).arg(c.mode).arg(c.type).toUtf8().constData());
+        ui::MessageDriver messages([&](const ui::ShownMessage& m) { return m.text == save ? c.answer : ui::msg::IdOk; });
+        auto step = [&](TfrmBaseBillEdit& f) {
+            QApplication::setActiveWindow(&f);
+            headerByKeys(f, c.header);
+            if (!c.quantity.isEmpty()) {
+                enterTo(f, "Number");
+                typeInGrid(f, c.quantity);
+            }
+            if (c.meanwhile)
+                exec(c.meanwhile);
+            // 后单 clicked while the quantity's cell is still open
+            QTest::mouseClick(f.dxBarManager1->widgetForAction(f.bbNext), Qt::LeftButton);
+            EXPECT_EQ(messageTexts(messages).join(" | ").toStdString(), c.shown.join(" | ").toStdString());
+            const int number = f.gridMain->columns()->byField("Number")->index();
+            if (c.stays) {
+                EXPECT_EQ(f.CurBillID, 5);
+                for (const auto& [edit, typed] : c.header)
+                    EXPECT_EQ(f.findChild<ui::ButtonEdit*>(edit)->text().toStdString(), stock ? "王五" : "东方");
+                EXPECT_EQ(f.gridMain->cellText(0, number).toStdString(), c.quantity.toStdString());
+            } else {
+                EXPECT_EQ(f.CurBillID, 6);
+                EXPECT_EQ(f.gridMain->cellText(0, number).toDouble(), 1);
+            }
+            f.reject();
+        };
+        if (stock)
+            openExist(c.mode, 5, [&](TfrmExistBillEdit& f) { step(f); });
+        else
+            open(c.mode, 5, [&](TfrmBillEdit& f) { step(f); });
+        EXPECT_EQ(rows(QString("SELECT I.\"Type\", I.%1, S.\"Number\", S.Total FROM %2 I JOIN %3 S ON S.IndexID = I.ID"
+                               " WHERE I.ID = 5")
+                           .arg(stock ? "EmployeID" : "UnitID", headers, lines))
+                      .join(' ')
+                      .toStdString(),
+                  c.stored.toStdString());
+    }
+    // drafts and orders move nothing
+    EXPECT_EQ(rows("SELECT count(*) FROM UnitMoney"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT \"Number\" FROM WareStock"), QStringList{"100"});
+}
+
+// An assembly draft whose 金额 is stored as 22.74 (3 × 7.58), walked through
+// by Enter, is unchanged although the assembly reckons 3 × 7.58 again, which
+// is a hair off 22.74 in binary: Esc closes it without asking.
+TEST_F(BillEditWindow, AnUnchangedAssemblyDraftClosesWithoutAsking)
+{
+    exec("INSERT INTO ExistIndex (ID, \"Mode\", \"Type\", UserCode, BillDate, DepotID, EmployeID, WareID, Price,"
+         " \"Number\", Total) VALUES (12, 132, 3, 'ZZ12', '2006-07-05', 1, 3, 1, 7.58, 3, 22.74)");
+    exec("INSERT INTO ExistList (IndexID, \"Mode\", \"Type\", WareID, \"Number\", Price, Total) VALUES"
+         " (12, 132, 3, 1, 3, 2.5, 7.5)");
+    ui::MessageDriver messages(ui::MessageDriver::answer(ui::msg::IdCancel));
+    openExist(132, 12, [&](TfrmExistBillEdit& f) {
+        QApplication::setActiveWindow(&f);
+        headerByKeys(f, {});
+        EXPECT_EQ(f.edtTotal->text(), "22.74");
+        for (int i = 0; i < 4 && f.isVisible() && messages.shown().empty(); ++i)
+            press(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(messages.shown().empty()) << messageTexts(messages).join(' ').toStdString();
+        EXPECT_FALSE(f.isVisible());
+        if (f.isVisible())
+            f.done(0);
+    });
+    EXPECT_EQ(rows("SELECT Total FROM ExistIndex"), QStringList{"22.74"});
 }

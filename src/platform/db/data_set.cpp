@@ -1124,7 +1124,7 @@ bool DataSet::hasPendingUpdates() const
            std::any_of(m_rows.begin(), m_rows.end(), [&](int slot) { return m_status[size_t(slot)] != Unchanged; });
 }
 
-bool DataSet::rowDiffers(int row) const
+bool DataSet::rowDiffers(int row, const std::function<int(const QString& field)>& decimals) const
 {
     if (row < 0 || row >= recordCount())
         return false;
@@ -1142,8 +1142,12 @@ bool DataSet::rowDiffers(int row) const
             continue;
         }
         bool nowNumber = false, wasNumber = false;
-        const double x = now.toDouble(&nowNumber), y = was.toDouble(&wasNumber);
+        double x = now.toDouble(&nowNumber), y = was.toDouble(&wasNumber);
         const bool numeric = now.typeId() != QMetaType::QString && was.typeId() != QMetaType::QString;
+        if (numeric && nowNumber && wasNumber && decimals) {
+            if (const int kept = decimals(m_fields[size_t(field)]->name()); kept >= 0)
+                x = roundToDecimals(x, kept), y = roundToDecimals(y, kept);
+        }
         if (numeric && nowNumber && wasNumber ? x != y : now.toString() != was.toString())
             return true;
     }

@@ -154,7 +154,10 @@ public:
     // Whether a visible row holds other values than were read or last written:
     // a row not yet stored (a new row being inserted too), or a data field whose
     // value differs, numbers compared as numbers and a null as an empty text.
-    bool rowDiffers(int row) const;
+    // decimals, when given, names per field the decimals its numbers are kept
+    // and shown with: they are compared rounded to them (a negative count or
+    // none given: exactly), so a value reckoned again a hair off is no change.
+    bool rowDiffers(int row, const std::function<int(const QString& field)>& decimals = {}) const;
     // Batch mode: the values a field had as read in the rows deleted and held
     // until applied (rows inserted and deleted again are not among them).
     QVariantList heldDeletions(const QString& field) const;

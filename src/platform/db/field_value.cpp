@@ -92,14 +92,17 @@ QString canonicalDateText(const QDateTime& value)
     return date + time.toString(QStringLiteral(" HH:mm:ss"));
 }
 
-double roundTo4Decimals(double value)
+double roundToDecimals(double value, int decimals)
 {
     if (!std::isfinite(value))
         return value;
-    const double scaled = value * 10000.0;
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
     const double nudged = scaled + std::copysign(std::fabs(scaled) * 8 * DBL_EPSILON, scaled);
-    return std::round(nudged) / 10000.0;
+    return std::round(nudged) / scale;
 }
+
+double roundTo4Decimals(double value) { return roundToDecimals(value, 4); }
 
 std::optional<bool> parseBoolean(const QVariant& value)
 {

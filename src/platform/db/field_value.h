@@ -31,8 +31,9 @@ std::optional<QDateTime> parseDateTime(const QString& text);
 // 'YYYY-MM-DD', followed by ' HH:MM:SS' only when there is a time.
 QString canonicalDateText(const QDateTime& value);
 
-// Rounds half away from zero to 4 decimals, forgiving the binary error of values
-// such as 1.00005.
+// Rounds half away from zero to the decimals, forgiving the binary error of
+// values such as 1.00005 (to 4) or 1.005 (to 2).
+double roundToDecimals(double value, int decimals);
 double roundTo4Decimals(double value);
 
 // True from true, non-zero numbers, "True", "Yes", "-1", "1"; false from false, 0,

@@ -195,6 +195,18 @@ QString CheckLineGoods(const db::DataSet& lines, bool subjects)
     return {};
 }
 
+bool BillRowDiffers(const db::DataSet& set, int row, int mode, bool lines)
+{
+    // an allocation line shows what a bill totals, paid and pays as prices
+    const PurchaseSaleEntry* sale = FindPurchaseSaleEntry(mode);
+    const bool allocation = lines && sale && sale->allocation;
+    return set.rowDiffers(row, [allocation](const QString& field) {
+        const bool amount = field.compare(QLatin1String("Total"), Qt::CaseInsensitive) == 0 ||
+                            field.compare(QLatin1String("TaxTotal"), Qt::CaseInsensitive) == 0;
+        return amount && !allocation ? 2 : 4;
+    });
+}
+
 bool PaymentMatchesLines(double payment, double lineSum)
 {
     return std::llround(payment * 100.0) == std::llround(lineSum * 100.0);

@@ -51,6 +51,14 @@ QString CheckLineValues(const db::DataSet& lines);
 // (subjects for money lines): "表格第n行没有选择商品！" ("…科目！"); '' when none.
 QString CheckLineGoods(const db::DataSet& lines, bool subjects);
 
+// Whether a row of a bill's header (lines false) or lines holds other values
+// than were read or last saved (DataSet::rowDiffers), each compared at the
+// precision it is stored and shown with: an amount (Total, TaxTotal) to the
+// cent; prices, quantities and an allocation line's amounts to four decimals.
+// An amount reckoned again a hair off what is stored (3 × 7.58 against 22.74)
+// is no change.
+bool BillRowDiffers(const db::DataSet& set, int row, int mode, bool lines);
+
 // The payment of 103 and 113 equals the sum of its lines when both agree to the cent.
 bool PaymentMatchesLines(double payment, double lineSum);
 // Sum of a numeric column over every line (the empty cell counts 0).

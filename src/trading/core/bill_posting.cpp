@@ -402,19 +402,3 @@ BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, i
     transaction.commit();
     return result;
 }
-
-void SaveLoadedBillHeader(db::DataSet& header, int mode)
-{
-    const BillKind* kind = FindBillKind(mode);
-    if (!kind)
-        throw PostingError(QStringLiteral("未知的单据类型: %1").arg(mode));
-    if (header.state() != db::DataSetState::Edit || !header.isModified()) {
-        header.post();  // nothing to write
-        return;
-    }
-    db::Transaction transaction(header.connection());
-    CheckStoredHeader(header.connection(), *kind, header);
-    CheckHeaderRows(header.connection(), *kind, header, true);
-    header.post();
-    transaction.commit();
-}

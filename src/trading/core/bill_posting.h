@@ -96,13 +96,3 @@ QString LineValuesProblem(int row, double number, const double (&prices)[3], dou
 // transaction is rolled back once).
 BillPostResult PostBillData(db::DataSet& header, db::DataSet& lines, int mode, int type, const LoginContext& login,
                             const BillPostOptions& options = {});
-
-// Stores the header fields changed on a loaded bill of the mode (the purchase
-// and sales editor keeps them when it steps to another bill), reading the
-// stored bill again in the same transaction: one deleted, whose stored header
-// changed since it was read, or final, is refused as PostBillData refuses it
-// (BillStateChangedError), and so is a changed unit, employee or warehouse
-// that another program deleted (NamedRowGoneError); nothing is written and the
-// header stays in edit state with what was typed. A header without changes
-// writes nothing.
-void SaveLoadedBillHeader(db::DataSet& header, int mode);

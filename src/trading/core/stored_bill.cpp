@@ -26,9 +26,7 @@ BillStateChangedError storedBillChanged()
     return BillStateChangedError(QStringLiteral("单据状态已改变，不能保存，请重新打开单据后重试！"));
 }
 
-}  // namespace
-
-void CheckStoredHeader(db::Connection& connection, const BillKind& kind, const db::DataSet& header)
+void checkStoredHeader(db::Connection& connection, const BillKind& kind, const db::DataSet& header)
 {
     const QString table = QLatin1String(kind.headerTable);
     db::Statement& stored = connection.cachedStatement(QStringLiteral("SELECT * FROM %1 WHERE ID = ?1").arg(table),
@@ -57,8 +55,6 @@ void CheckStoredHeader(db::Connection& connection, const BillKind& kind, const d
     if (!same || (final && !kind.savedAsOrder))
         throw storedBillChanged();
 }
-
-namespace {
 
 // No line came into the bill since its lines were read: their query shows no
 // line now that it did not show then. Lines the query never shows (allocation
@@ -91,7 +87,7 @@ void CheckStoredBill(db::Connection& connection, const BillKind& kind, const db:
                      const std::vector<CopiedColumn>& columns, const std::vector<PostedLine>& rows,
                      const QVariantList& deleted, const db::DataSet& lines)
 {
-    CheckStoredHeader(connection, kind, header);
+    checkStoredHeader(connection, kind, header);
     const qint64 billId = header.fieldByName(QStringLiteral("ID")).asInteger();
     checkNoLineAdded(connection, kind, lines, rows, deleted);
     // every line read with the bill is still one of its lines, as it was read

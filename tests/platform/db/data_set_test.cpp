@@ -502,6 +502,41 @@ TEST_F(DataSetTest, BatchHoldsChangesUntilApplied)
     EXPECT_EQ(stored("SELECT Qty FROM TestWare WHERE ID = 1"), 12);
 }
 
+// A row differs from what was read by its values: exactly, or at the decimals
+// a caller names per field, rounded half away from zero without the binary
+// error (1.005 reckoned as 1.0050000000000001 rounds as 1.005 does).
+TEST_F(DataSetTest, ARowDiffersExactlyOrAtTheDecimalsNamedPerField)
+{
+    conn.exec("UPDATE TestWare SET Rate = 22.74, Qty = 3 WHERE ID = 1", Dialect::Sqlite);
+    const struct {
+        double rate;
+        int decimals;
+        bool differs;
+    } cases[] = {
+        {22.74, -1, false},   {3 * 7.58, -1, true},  {3 * 7.58, 2, false}, {22.744, 2, false},
+        {22.745, 2, true},    {22.75, 2, true},      {22.74004, 4, false}, {22.7401, 4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " at " << c.decimals);
+        DataSet ds(conn);
+        openWares(ds);
+        ds.edit();
+        ds.fieldByName("Rate").setValue(c.rate);
+        EXPECT_EQ(ds.rowDiffers(0, [&](const QString& field) { return field == "Rate" ? c.decimals : -1; }),
+                  c.differs);
+        EXPECT_EQ(ds.rowDiffers(0), c.rate != 22.74);  // none named: exactly
+    }
+    conn.exec("UPDATE TestWare SET Rate = 1.005 WHERE ID = 2", Dialect::Sqlite);
+    DataSet ds(conn);
+    openWares(ds);
+    ds.next();
+    ds.edit();
+    ds.fieldByName("Rate").setValue(1.0050000000000001);
+    EXPECT_FALSE(ds.rowDiffers(1, [](const QString&) { return 2; }));
+    ds.fieldByName("Qty").setValue(4);
+    EXPECT_TRUE(ds.rowDiffers(1, [](const QString&) { return 2; }));
+}
+
 TEST_F(DataSetTest, ReadOnlyRefusesChanges)
 {
     DataSet ds(conn);

@@ -93,6 +93,51 @@ TEST_F(BillEntryTest, LineValuesFollowTheCalculationOfTheMode)
     EXPECT_DOUBLE_EQ(lines->fieldByName("Total").asFloat(), 1);
 }
 
+// A bill's header or line is changed only where a value differs at the
+// precision it is stored and shown with: an amount to the cent; a price, a
+// quantity and an allocation line's amount to four decimals.
+TEST_F(BillEntryTest, ABillRowIsChangedOnlyAtThePrecisionItsValuesAreShownWith)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        bool line;
+        const char* field;
+        double stored;
+        double now;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"the assembly's amount reckoned again", 132, false, "Total", 22.74, 3 * 7.58, false},
+        {"the assembly's amount a cent off", 132, false, "Total", 22.74, 22.73, true},
+        {"an amount under half a cent off", 112, true, "Total", 10, 10.004, false},
+        {"an amount a cent off", 112, true, "Total", 10, 10.01, true},
+        {"a tax amount a cent off", 112, true, "TaxTotal", 1.5, 1.51, true},
+        {"a price within four decimals", 112, true, "Price", 2.5, 2.50004, false},
+        {"a price at the fourth decimal", 112, true, "Price", 2.5, 2.5001, true},
+        {"the assembly's cost at the fourth decimal", 132, false, "Price", 7.58, 7.5801, true},
+        {"a quantity within four decimals", 102, true, "Number", 3, 3.00004, false},
+        {"a quantity at the fourth decimal", 102, true, "Number", 3, 2.9999, true},
+        {"an allocation amount at the fourth decimal", 113, true, "Total", 14.32, 14.3201, true},
+        {"another ware", 112, true, "WareID", 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BillKind* kind = FindBillKind(c.mode);
+        const QString table = QString::fromLatin1(c.line ? kind->lineTable : kind->headerTable);
+        sqlite("DELETE FROM " + table);
+        sqlite(QString("INSERT INTO %1 (ID, \"Mode\", \"%2\") VALUES (1, %3, %4)")
+                   .arg(table, c.field)
+                   .arg(c.mode)
+                   .arg(c.stored, 0, 'g', 17));
+        db::DataSet set(connection);
+        set.open("SELECT * FROM " + table);
+        set.edit();
+        set.fieldByName(c.field).setValue(c.now);
+        EXPECT_EQ(BillRowDiffers(set, 0, c.mode, c.line), c.changed);
+    }
+}
+
 TEST_F(BillEntryTest, PaymentsCompareToTheCentAndPointOfSaleAmountsRoundAsTheTillCharges)
 {
     EXPECT_TRUE(PaymentMatchesLines(100.00, 100));

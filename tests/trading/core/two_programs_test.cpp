@@ -163,8 +163,8 @@ TEST_F(TwoPrograms, ALineAnotherProgramAddedToTheDraftIsRefusedAndNothingIsWritt
 // The other program saved the draft this program shows with another
 // customer, warehouse or amount. Posting the values this editor read would
 // book the money and the stock to the old customer and warehouse while the
-// stored bill names the new ones: the post and the header-only save of a
-// step are refused, nothing is written, and the editor keeps what was typed.
+// stored bill names the new ones: the post is refused, nothing is written,
+// and the editor keeps what was typed.
 TEST_F(TwoPrograms, AHeaderTheOtherProgramChangedIsRefusedAndNothingIsWritten)
 {
     for (const char* change : {"UnitID 7", "DepotID 2", "Total 5"}) {
@@ -180,7 +180,6 @@ TEST_F(TwoPrograms, AHeaderTheOtherProgramChangedIsRefusedAndNothingIsWritten)
         const QStringList before = rows(stored);
 
         EXPECT_EQ(billOutcome([&] { post(112, kBillPosted); }), kChanged);
-        EXPECT_EQ(billOutcome([&] { SaveLoadedBillHeader(*header, 112); }), kChanged);
         EXPECT_EQ(header->state(), db::DataSetState::Edit);
         EXPECT_EQ(header->fieldByName("Memo").asString(), "typed here");
         EXPECT_EQ(rows(stored), before);
