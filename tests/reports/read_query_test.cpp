@@ -195,8 +195,9 @@ TEST_F(ReadQueryTest, GroupingFollowsTheReportGroupSettingInTheGridOnly)
                 group = text.section(QStringLiteral(" : "), 1);
             else
                 EXPECT_EQ(text.trimmed(), group.trimmed()) << r;
-            if (r == 0)
+            if (r == 0) {
                 EXPECT_TRUE(groups->isGroupRow(r));
+            }
         }
         form.bbExit->trigger();
     });

@@ -53,8 +53,9 @@ TEST_F(BaseInfo, EditorLayoutByKind)
                     labels << label->text();
             EXPECT_EQ(labels.join(','), QString::fromUtf8(c.labels));
             EXPECT_EQ(edit.cbx1 != nullptr, c.choice);
-            if (edit.cbx1)
+            if (edit.cbx1) {
                 EXPECT_EQ(edit.cbx1->count(), 2);
+            }
             EXPECT_TRUE(edit.windowTitle().endsWith(QStringLiteral("编辑")));
             typeInto(d, "edt1", QStringLiteral("甲"));
             if (edit.cbx1)

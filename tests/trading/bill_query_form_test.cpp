@@ -255,7 +255,7 @@ TEST_F(BillQueryWindow, DeleteRefusesPostedBillsAndKeepsTheCursorNearby)
 
 TEST_F(BillQueryWindow, CopyAndReversalFromTheList)
 {
-    const qint64 sale = postedSaleAndDraft();
+    postedSaleAndDraft();
     exec("INSERT INTO WareStock (WareID, DepotID, \"Number\", Total) VALUES (1, 0, 0, 0)");
     int answer = ui::msg::IdCancel;
     ui::MessageDriver messages(

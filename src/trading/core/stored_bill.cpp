@@ -26,6 +26,7 @@ BillStateChangedError storedBillChanged()
     return BillStateChangedError(QStringLiteral("单据状态已改变，不能保存，请重新打开单据后重试！"));
 }
 
+// The stored header: still there, as the header data set read it, and not final.
 void checkStoredHeader(db::Connection& connection, const BillKind& kind, const db::DataSet& header)
 {
     const QString table = QLatin1String(kind.headerTable);

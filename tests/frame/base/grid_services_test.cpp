@@ -222,7 +222,9 @@ TEST(GridServices, ExportAboveTheSheetLimitWritesNothingAndSaysWhy)
         const bool fits = rows == 65535;
         EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("导出.xls"))), fits);
         ASSERT_EQ(messages.shown().size(), fits ? 0u : 1u);
-        if (!fits) EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("65536")));
+        if (!fits) {
+            EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("65536")));
+        }
     }
 }
 

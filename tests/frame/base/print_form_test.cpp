@@ -288,8 +288,9 @@ TEST_F(PrintForm, PayslipPrintsTheHeadersWithEveryRecord)
         SCOPED_TRACE(i);
         EXPECT_EQ(headers[i].text, QStringLiteral("商品名称"));
         EXPECT_LT(headers[i].view.geometry.top(), values[i].view.geometry.top());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(headers[i].view.geometry.top(), values[i - 1].view.geometry.top());
+        }
     }
     // The loaded payslip template prints the same way.
     EXPECT_EQ(placed(preview(), header).size(), 4);

@@ -240,6 +240,7 @@ TEST(Schema, BillLinesAreLookedUpThroughTheirIndex)
     EnsureBillLineIndexes(c);
     EnsureBillLineIndexes(c);
     for (const char* table : tables)
-        if (QLatin1String(table) != QLatin1String("BillMoney"))
+        if (QLatin1String(table) != QLatin1String("BillMoney")) {
             EXPECT_EQ(plan(c, table), QStringLiteral("SEARCH %1 USING INDEX %1_IndexID (IndexID=?)").arg(table));
+        }
 }

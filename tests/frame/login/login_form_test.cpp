@@ -616,8 +616,9 @@ TEST_F(LoginForm, TabLeavesTheListSoTheButtonsActOnTheHighlightedSet)
         if (!deletes)
             on("TfrmLoginFromPass", press("确 定"));
         EXPECT_EQ(ShowLoginForm("OPEN"), !deletes);
-        if (!deletes)
+        if (!deletes) {
             EXPECT_EQ(CurAccountName, "小店账套");
+        }
         data->ADOConnet.close();  // the set is deleted only while it is not open
     }
     EXPECT_EQ(messageTexts(), QStringList{"数据删除后不可恢复，请先做好备份。确认要删除？"});

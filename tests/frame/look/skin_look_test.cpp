@@ -218,9 +218,10 @@ TEST_F(SkinLookWindows, AccountSetOptionsShowEveryTabWholeUnderEverySkin)
                 const QPoint at = tabs->mapTo(&form, QPoint(0, 0));
                 const QRect inSight = QRect(at, tabs->size()).intersected(form.rect());
                 for (int i = 0; i < tabs->count(); ++i)
-                    if (tabs->isTabVisible(i))
+                    if (tabs->isTabVisible(i)) {
                         EXPECT_TRUE(inSight.contains(tabs->tabRect(i).translated(at)))
                             << label << ": " << tabs->tabText(i).toStdString();
+                    }
                 d.reject();
             });
             ShowAccountInfo();

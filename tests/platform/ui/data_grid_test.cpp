@@ -247,8 +247,9 @@ TEST(DataGrid, AClearedNumberCellStoresNothingAndAnUnchangedCellLeavesTheRowWher
         EXPECT_TRUE(f.grid->dataModel()->setData(f.grid->model()->index(c.row, 2), c.typed, Qt::EditRole));
         const QVariant stored = f.source->stored(c.row, "Total");
         EXPECT_EQ(stored.isValid() && !stored.isNull(), c.stored.isValid());
-        if (c.stored.isValid())
+        if (c.stored.isValid()) {
             EXPECT_EQ(stored.toDouble(), c.stored.toDouble());
+        }
         EXPECT_EQ(f.source->currentRow(), c.currentRow);
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join('|').toStdString();

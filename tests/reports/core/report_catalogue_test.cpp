@@ -152,13 +152,16 @@ TEST_F(ReportCatalogue, EveryCodeOpensWithItsColumnsAndValues)
                     continue;
                 EXPECT_NE(set->findField(field), nullptr) << field.toStdString();
             }
-            if (!layout.group.isEmpty())
+            if (!layout.group.isEmpty()) {
                 EXPECT_NE(set->findField(layout.group), nullptr);
+            }
             const QString chartValue = GetListItem(layout.chart, 3);
-            if (!chartValue.isEmpty())
+            if (!chartValue.isEmpty()) {
                 EXPECT_NE(set->findField(chartValue), nullptr) << chartValue.toStdString();
-            if (twoUnit && !layout.calcField.isEmpty())
+            }
+            if (twoUnit && !layout.calcField.isEmpty()) {
                 EXPECT_NE(set->findField(layout.quantityField), nullptr);
+            }
             for (const Check& check : c.checks) {
                 SCOPED_TRACE(check.fields.toStdString());
                 QStringList got = rows(*set, check.fields, check.key, check.value);
