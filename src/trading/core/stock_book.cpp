@@ -173,8 +173,9 @@ void StockBook::updateRow(StockRow& row, double qty, double price, bool recomput
     // over is the rounding of fractional quantities and of its price, not stock
     if (batches() && KeptQuantity(row.number) == 0)
         row.number = row.total = 0;
-    // A row emptied by a return keeps its last price: Total / 0 has none.
-    if (recomputeAverage && !batches() && row.number != 0) {
+    // A row emptied by a return keeps its last price: Total / 0 has none, and
+    // a residue of fractional quantities gives no price either.
+    if (recomputeAverage && !batches() && KeptQuantity(row.number) != 0) {
         row.price = row.total / row.number;
         row.priced = true;
     }

@@ -42,6 +42,12 @@ TEST_F(PostingTest, ReturnThatEmptiesTheRowKeepsItsPrice)
     postNew(104, kBillPosted, {.unit = 7}, {{.number = 2, .price = 11}});
     postNew(104, kBillPosted, {.unit = 7}, {{.number = 2, .price = 9}});
     EXPECT_EQ(rows(kStock), QStringList{"1|0|9|0|0|0"});
+    // fractions leave a residue of binary noise, which prices nothing either
+    sqlite("DELETE FROM WareStock");
+    for (int i = 0; i < 3; ++i)
+        postNew(102, kBillPosted, {.unit = 7}, {{.number = 0.1, .price = 10}});
+    postNew(104, kBillPosted, {.unit = 7}, {{.number = 0.3, .price = 11}});
+    EXPECT_EQ(rows("SELECT round(\"Number\", 9), Price FROM WareStock"), QStringList{"0|null"});
 }
 
 TEST_F(PostingTest, BatchesKeepOneRowPerRoundedPrice)
